@@ -1,0 +1,79 @@
+// qubrix-cli info: what a record file holds.
+#include "uCli.h"
+
+#include "TDataHold.h"
+#include "uUtils.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ostream>
+#include <sys/stat.h>
+
+namespace {
+std::string Hex32(uint32_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%08X", v);
+    return buf;
+}
+
+// Reads a raw file of little-endian 32-bit words into the store as the program's BIN import does.
+// Returns an empty string on success, else the reason.
+std::string ReadBin(const std::string& path, TDataHold& store, int64_t& fileWords) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::strerror(errno);
+    fileWords = static_cast<int64_t>(st.st_size) / 4;
+    const int32_t count = static_cast<int32_t>(std::min<int64_t>(fileWords, TDataHold::Capacity));
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(store.Items());
+    const std::size_t want = static_cast<std::size_t>(count) * 4;
+    const std::size_t got = want ? std::fread(bytes, 1, want, f) : 0;
+    const bool failed = got != want || std::ferror(f);
+    std::fclose(f);
+    if (failed) return "read error";
+    // The words are little-endian on disk; on a big-endian host they would need swapping.
+    store.Load(count, false);
+    return {};
+}
+
+void PrintRecord(std::ostream& out, TDataHold& store) {
+    const int32_t n = store.ItemCount();
+    out << "items: " << n << "\n";
+    out << "run-length: " << (store.RunLengthMode() ? "yes" : "no") << "\n";
+    out << "last position: " << store.LastPosition() << "\n";
+    if (n > 0) {
+        out << "first word: " << Hex32(store.Items()[0]) << "\n";
+        out << "last word: " << Hex32(store.Items()[n - 1]) << "\n";
+    } else {
+        out << "first word: -\nlast word: -\n";
+    }
+    // A channel changes when some item differs from the first in its bit.
+    uint32_t changed = 0;
+    const uint32_t valueMask = store.RunLengthMode() ? 0xFFFFu : 0xFFFFFFFFu;
+    for (int32_t i = 1; i < n; ++i) changed |= (store.Items()[i] ^ store.Items()[0]) & valueMask;
+    out << "changing channels:";
+    if (!changed) out << " none";
+    for (int c = 0; c < 32; ++c)
+        if (changed & (1u << c)) out << " " << c + 1;
+    out << "\n";
+}
+} // namespace
+
+int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1) return CliUsageError(err, "info takes exactly one FILE");
+    const std::string& path = args[0];
+    const std::string ext = CliExtension(path);
+    if (ext != "bin") return CliFileFailure(err, path, "unknown file type (expected .bin)");
+    static TDataHold store; // 4 MiB: one per process, like the program's
+    int64_t fileWords = 0;
+    if (const auto reason = ReadBin(path, store, fileWords); !reason.empty())
+        return CliFileFailure(err, path, reason);
+    out << "file: " << path << "\n";
+    out << "format: raw binary\n";
+    if (fileWords > store.ItemCount())
+        out << "note: the file holds " << fileWords << " words; only " << store.ItemCount() << " are loaded\n";
+    PrintRecord(out, store);
+    return CliOk;
+}

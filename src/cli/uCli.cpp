@@ -1,0 +1,70 @@
+// qubrix-cli: argument dispatch, --help and --version.
+#include "uCli.h"
+
+#include "QubrixVersion.h"
+
+#include <ostream>
+
+namespace {
+// Every subcommand, in the order --help lists them.
+const TCliCommand Commands[] = {
+    {"info", "FILE", "describe a record file (.bin)", CliInfo},
+};
+
+void PrintHelp(std::ostream& out) {
+    out << "Usage: qubrix-cli COMMAND [ARGUMENTS]\n"
+           "       qubrix-cli --help | --version\n\n"
+           "Headless tool of the Qubrix logic analyzer client.\n\n"
+           "Commands:\n";
+    for (const auto& c : Commands) {
+        std::string head = std::string(c.Name) + " " + c.Synopsis;
+        if (head.size() < 28) head.resize(28, ' ');
+        out << "  " << head << " " << c.Summary << "\n";
+    }
+    out << "\nExit codes: 0 success, 1 wrong usage, 2 a file that cannot be read or written.\n";
+}
+} // namespace
+
+int CliUsageError(std::ostream& err, const std::string& message) {
+    err << "qubrix-cli: " << message << "\n"
+        << "Try 'qubrix-cli --help' for more information.\n";
+    return CliUsage;
+}
+
+int CliFileFailure(std::ostream& err, const std::string& file, const std::string& reason) {
+    err << "qubrix-cli: " << file << ": " << reason << "\n";
+    return CliFileError;
+}
+
+std::string CliExtension(const std::string& path) {
+    const auto slash = path.rfind('/');
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    std::string ext = path.substr(dot + 1);
+    for (auto& c : ext)
+        if (c >= 'A' && c <= 'Z') c = char(c + 32);
+    return ext;
+}
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) return CliUsageError(err, "no command given");
+    const std::string& first = args[0];
+    if (first == "--help" || first == "-h" || first == "help") {
+        PrintHelp(out);
+        return CliOk;
+    }
+    if (first == "--version") {
+        out << "qubrix-cli " << QubrixVersion << "\n";
+        return CliOk;
+    }
+    for (const auto& c : Commands) {
+        if (first != c.Name) continue;
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (!rest.empty() && (rest[0] == "--help" || rest[0] == "-h")) {
+            out << "Usage: qubrix-cli " << c.Name << " " << c.Synopsis << "\n" << c.Summary << "\n";
+            return CliOk;
+        }
+        return c.Run(rest, out, err);
+    }
+    return CliUsageError(err, "unknown command '" + first + "'");
+}

@@ -1,0 +1,31 @@
+// qubrix-cli: the command table and the shared conventions of its commands.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// Exit codes of every command.
+enum TCliExit : int { CliOk = 0, CliUsage = 1, CliFileError = 2 };
+
+// Runs the tool on its arguments (without the program name).
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// One subcommand: its arguments (after the command name) and the two streams.
+using TCliHandler = int (*)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+struct TCliCommand {
+    const char* Name;
+    const char* Synopsis; // argument summary for --help
+    const char* Summary;  // one line for --help
+    TCliHandler Run;
+};
+
+// Usage error: "qubrix-cli: <message>" and a hint to --help on err; returns CliUsage.
+int CliUsageError(std::ostream& err, const std::string& message);
+// File error: "qubrix-cli: <file>: <reason>" on err; returns CliFileError.
+int CliFileFailure(std::ostream& err, const std::string& file, const std::string& reason);
+// Lower-case extension of a path without the dot ("" when there is none).
+std::string CliExtension(const std::string& path);
+
+int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -1,0 +1,51 @@
+// TDataHold: the one record of samples, in plain or run-length mode, read through a single cursor.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class TDataHold {
+public:
+    static constexpr int32_t Capacity = 1048576;
+
+    TDataHold();
+    TDataHold(const TDataHold&) = delete;
+    TDataHold& operator=(const TDataHold&) = delete;
+
+    // Writers fill Items() from index 0, then call Load.
+    void Load(int32_t count, bool runLength);
+    [[nodiscard]] int64_t PositionOfItem(int32_t n) const;
+    uint32_t ValueAt(int64_t position);
+    bool SeekChange(uint32_t mask, bool forward, int64_t limit);
+
+    [[nodiscard]] int32_t ItemCount() const { return FItemCount; }
+    [[nodiscard]] int64_t LastPosition() const { return FLastPosition; }
+    [[nodiscard]] uint32_t CurrentValue() const { return FCurrentValue; }
+    [[nodiscard]] int64_t CursorPosition() const { return FCursorPosition; }
+    [[nodiscard]] int32_t CursorItem() const { return FCursorItem; }
+    [[nodiscard]] int32_t CursorOffset() const { return FCursorOffset; }
+    [[nodiscard]] bool RunLengthMode() const { return FRunLengthMode; }
+    [[nodiscard]] uint32_t* Items() { return FItems.get(); }
+    [[nodiscard]] const uint32_t* Items() const { return FItems.get(); }
+
+    // Number of samples an item stands for.
+    [[nodiscard]] int64_t ItemLength(int32_t item) const {
+        return FRunLengthMode ? int64_t(Item(item) >> 16) + 1 : 1;
+    }
+
+private:
+    [[nodiscard]] uint32_t Item(int32_t i) const { return FItems[static_cast<uint32_t>(i) & (Capacity - 1)]; }
+    [[nodiscard]] uint32_t Masked(int32_t i) const { return FRunLengthMode ? Item(i) & 0xFFFFu : Item(i); }
+    [[nodiscard]] int64_t Clamp(int64_t p) const;
+    void StepTowards(int64_t p); // one run-length step of the cursor towards p
+    void MoveTo(int64_t p);
+
+    int32_t FItemCount = 1;
+    int64_t FLastPosition = 0;
+    uint32_t FCurrentValue = 0;
+    int64_t FCursorPosition = 0;
+    int32_t FCursorItem = 0;
+    int32_t FCursorOffset = 0;
+    bool FRunLengthMode = false;
+    std::unique_ptr<uint32_t[]> FItems;
+};

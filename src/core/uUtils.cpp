@@ -1,0 +1,209 @@
+// Number and time texts: fixed tables and digit-by-digit conversions.
+#include "uUtils.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace {
+constexpr const char* Prefixes[13] = {"a", "f", "p", "n", "u", "m", "", "K", "M", "G", "T", "P", "E"};
+constexpr int MinExponent = -6;
+constexpr int MaxExponent = 6;
+} // namespace
+
+int64_t RoundHalfEven(double x) {
+    if (std::isnan(x)) return 0;
+    const double r = std::nearbyint(x); // the default rounding mode is to nearest, ties to even
+    if (r >= 9.2233720368547758e18) return std::numeric_limits<int64_t>::max();
+    if (r <= -9.2233720368547758e18) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(r);
+}
+
+std::string SIPrefix(int exponent) {
+    if (exponent < MinExponent) exponent = MinExponent;
+    if (exponent > MaxExponent) exponent = MaxExponent;
+    return Prefixes[exponent - MinExponent];
+}
+
+std::string BinText(uint32_t value, int digits, bool suppressLeadingZeros) {
+    std::string s;
+    bool suppress = suppressLeadingZeros;
+    for (int i = digits - 1; i >= 0; --i) {
+        const bool set = i < 32 && ((value >> i) & 1u);
+        if (set) {
+            s += '1';
+            suppress = false;
+        } else if (!suppress || i == 0) {
+            s += '0';
+        }
+    }
+    return s;
+}
+
+namespace {
+std::string DigitsText(uint32_t value, int bits, int bitsPerDigit) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    if (bits <= 0) return {};
+    const int count = (bits + bitsPerDigit - 1) / bitsPerDigit;
+    std::string s(static_cast<std::size_t>(count), '0');
+    uint64_t v = value;
+    for (int i = count - 1; i >= 0; --i) {
+        s[static_cast<std::size_t>(i)] = Digits[v & ((1u << bitsPerDigit) - 1)];
+        v >>= bitsPerDigit;
+    }
+    return s;
+}
+
+uint32_t DigitsValue(const std::string& text, uint32_t base) {
+    uint32_t r = 0;
+    for (const char c : text) {
+        uint32_t d = base; // not a digit of this base: counts as zero
+        if (c >= '0' && c <= '9') d = uint32_t(c - '0');
+        else if (c >= 'A' && c <= 'F') d = uint32_t(c - 'A' + 10);
+        else if (c >= 'a' && c <= 'f') d = uint32_t(c - 'a' + 10);
+        r = r * base + (d < base ? d : 0);
+    }
+    return r;
+}
+} // namespace
+
+std::string OctText(uint32_t value, int bits) { return DigitsText(value, bits, 3); }
+std::string HexText(uint32_t value, int bits) { return DigitsText(value, bits, 4); }
+
+uint32_t BinToInt(const std::string& text) {
+    uint32_t r = 0;
+    for (const char c : text) r = r * 2 + (c == '1' ? 1 : 0);
+    return r;
+}
+uint32_t OctToInt(const std::string& text) { return DigitsValue(text, 8); }
+uint32_t HexToInt(const std::string& text) { return DigitsValue(text, 16); }
+
+std::string FormatGrouped(int64_t n) {
+    const bool negative = n < 0;
+    const uint64_t magnitude = negative ? uint64_t(0) - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    const std::string digits = std::to_string(magnitude);
+    std::string s = negative ? "-" : "";
+    const std::size_t first = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
+    for (std::size_t i = 0; i < digits.size();) {
+        const std::size_t len = i == 0 ? first : 3;
+        s.append(digits, i, len);
+        s += ' ';
+        i += len;
+    }
+    return s;
+}
+
+std::string FixedText(double x, int decimals) {
+    if (decimals < 0) decimals = 0;
+    if (!std::isfinite(x)) return std::isnan(x) ? "nan" : (x < 0 ? "-inf" : "inf");
+    // Take the value's 15 significant decimal digits first, so that binary noise such as
+    // 1.2345 = 1.23449999... does not decide a tie, then round half away from zero.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
+    std::string mant; // 15 digits
+    for (const char* p = buf; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') mant += *p;
+    const int exp10 = std::atoi(std::strchr(buf, 'e') + 1);
+    // digits[k] has weight 10^(exp10 - k); keep those with weight >= 10^-decimals.
+    const int keep = exp10 + 1 + decimals; // number of mantissa digits that stay
+    std::string intDigits;                  // all kept digits as one integer, scaled by 10^decimals
+    if (keep <= 0) {
+        intDigits = (keep == 0 && mant[0] >= '5') ? "1" : "0";
+    } else {
+        if (static_cast<std::size_t>(keep) >= mant.size()) {
+            intDigits = mant + std::string(static_cast<std::size_t>(keep) - mant.size(), '0');
+        } else {
+            intDigits = mant.substr(0, static_cast<std::size_t>(keep));
+            if (mant[static_cast<std::size_t>(keep)] >= '5') {
+                int i = keep - 1;
+                while (i >= 0 && intDigits[static_cast<std::size_t>(i)] == '9') intDigits[static_cast<std::size_t>(i--)] = '0';
+                if (i < 0) intDigits.insert(intDigits.begin(), '1');
+                else ++intDigits[static_cast<std::size_t>(i)];
+            }
+        }
+    }
+    if (intDigits.size() < static_cast<std::size_t>(decimals) + 1)
+        intDigits.insert(0, static_cast<std::size_t>(decimals) + 1 - intDigits.size(), '0');
+    std::string s = intDigits.substr(0, intDigits.size() - static_cast<std::size_t>(decimals));
+    if (decimals > 0) s += "." + intDigits.substr(intDigits.size() - static_cast<std::size_t>(decimals));
+    bool allZero = true;
+    for (char c : intDigits)
+        if (c != '0') allZero = false;
+    if (x < 0 && !allZero) s.insert(s.begin(), '-');
+    return s;
+}
+
+std::string FormatSI(int decimals, double x) {
+    if (x == 0) return FixedText(0, decimals);
+    const double sign = x < 0 ? -1.0 : 1.0;
+    double a = std::fabs(x);
+    int e = 0;
+    // Outside the prefix table the value keeps the outermost letter.
+    if (a < 1) {
+        while (a < 1 && e > MinExponent) {
+            --e;
+            a *= 1000;
+        }
+    } else {
+        while (a > 1000 && e < MaxExponent) {
+            ++e;
+            a /= 1000;
+        }
+    }
+    return FixedText(sign * a, decimals) + SIPrefix(e);
+}
+
+int SIExponent(double x) {
+    if (x == 0) return 0;
+    double a = std::fabs(x);
+    int e = 0;
+    if (a < 10) {
+        while (a < 10 && e > MinExponent) {
+            --e;
+            a *= 1000;
+        }
+    } else {
+        while (a > 10000 && e < MaxExponent) {
+            ++e;
+            a /= 1000;
+        }
+    }
+    return e;
+}
+
+std::string FormatScaled(int exponent, double x) {
+    if (x == 0) return "0 s";
+    double v = x;
+    for (int i = exponent; i < 0; ++i) v *= 1000;
+    for (int i = 0; i < exponent; ++i) v /= 1000;
+    return FormatGrouped(RoundHalfEven(v)) + SIPrefix(exponent) + "s";
+}
+
+int64_t GridStep(int64_t n) {
+    int64_t step = 1;
+    while (n > 10) {
+        if (n / 2 <= 10) return step * 2;
+        if (n / 5 <= 10) return step * 5;
+        n /= 10;
+        step *= 10;
+    }
+    return step;
+}
+
+int32_t Log2Int(int32_t n) {
+    int64_t a = std::llabs(static_cast<int64_t>(n));
+    int32_t r = 0;
+    while (a > 1) {
+        a /= 2;
+        ++r;
+    }
+    return r;
+}
+
+int64_t Pow2(int32_t n) {
+    if (n <= 0) return 1;
+    if (n > 62) n = 62;
+    return int64_t(1) << n;
+}
