@@ -1,64 +1,586 @@
-// TfrmMain: creation, start-up step and destruction of the main window.
+// TfrmMain: creation, start-up, capture control, status bar, menus, tool bar and commands of the main window.
 #include "TfrmMain.h"
 
 #include "QubrixVersion.h"
+#include "TAboutBox.h"
+#include "TAnalyzer.h"
 #include "TDataHold.h"
+#include "TDeviceBusyFilter.h"
+#include "TMainCommands.h"
+#include "TMainHost.h"
+#include "TMainMenu.h"
+#include "TMainWindows.h"
+#include "TQtFileDialog.h"
+#include "TQtMessages.h"
+#include "TStatusBar.h"
+#include "TTimebaseList.h"
+#include "TToolPictures.h"
+#include "TfrmHelp.h"
+#include "uFileUtils.h"
 #include "uINIfile.h"
+#include "uUtils.h"
 
-#include <QLabel>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
 #include <QMdiArea>
-#include <QStatusBar>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSlider>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
-constexpr std::array<int, 6> PanelWidths{135, 160, 140, 140, 145, 50};
-constexpr std::array<const char*, 6> PanelTexts{"HW Not Detected", "Trig.:", "L:", "R:", "dT:", ""};
+constexpr int ProgressPanel = 5;
+
+QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The 27 entries of the window design; RebuildTimebaseList replaces them before anyone sees them.
+constexpr const char* DesignTimebases[] = {" 20 ns", " 50 ns", "100 ns", "200 ns", "500 ns", "  1 us", "  2 us",
+                                           "  5 us", " 10 us", " 20 us", " 50 us", "100 us", "200 us", "500 us",
+                                           "  1 ms", "  2 ms", "  5 ms", " 10 ms", " 20 ms", " 50 ms", "100 ms",
+                                           "200 ms", "500 ms", "   1 s", "   2 s", "   5 s", "  10 s"};
 } // namespace
 
-TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* parent) : QMainWindow(parent) {
+TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* parent, TMessages* messages)
+    : QMainWindow(parent) {
+    // FormCreate
     setObjectName("frmMain");
-    setWindowTitle(QubrixCaption);
+    SetCaption(QubrixCaption);
+    FCreationOrder.push_back("frmMain");
     OpenSettingsFile(settingsPath);
     setMinimumSize(510, 410);
+    resize(892, 554 + 80);
+    // The installed program icon when the desktop has it, else the first picture of the about box.
+    setWindowIcon(QIcon::fromTheme("qubrix", QIcon(TAboutBox::DrawFrames()[0])));
+
+    if (messages) {
+        FMessages = messages;
+    } else {
+        FOwnMessages = std::make_unique<TQtMessages>(this);
+        FMessages = FOwnMessages.get();
+    }
+
+    // The controller's poll timer is off until FinishStartup connects, so no callback comes before
+    // every window exists.
+    FAnalyzer = std::make_unique<TAnalyzer>();
+    FAnalyzer->OnStateChange = [this](TAnalyzer& a) { DeviceStateChanged(a); };
+    FAnalyzer->OnError = [this](const std::string& text) { FMessages->Error(QubrixTitle, text); };
+    FAnalyzer->OnReadProgress = [this](int32_t done, int32_t total) { ReadProgress(done, total); };
 
     FDataHold = std::make_unique<TDataHold>();
     FDataHold->Load(TDataHold::Capacity, false);
+    FFileUtils = std::make_unique<TFileUtils>(*FDataHold, *FMessages);
+    FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    FWindows = std::make_unique<TMainWindows>();
+    FHost = std::make_unique<TMainHost>(*this);
+    FCommands = std::make_unique<TMainCommands>(*FHost, *this, *FMessages);
 
     FMdiArea = new QMdiArea(this);
     FMdiArea->setObjectName("MdiArea");
+    FMdiArea->setBackground(palette().brush(QPalette::Dark)); // the desktop's application-workspace colour
     setCentralWidget(FMdiArea);
+    connect(FMdiArea, &QMdiArea::subWindowActivated, this, &TfrmMain::SubWindowActivated);
 
-    statusBar()->setObjectName("StatusBar1");
-    for (std::size_t i = 0; i < FPanels.size(); ++i) {
-        auto* label = new QLabel(PanelTexts[i], this);
-        label->setObjectName(QString("StatusPanel%1").arg(i));
-        label->setMinimumWidth(PanelWidths[i]);
-        statusBar()->addWidget(label, i + 1 == FPanels.size() ? 1 : 0);
-        FPanels[i] = label;
-    }
+    FStatusBar = new TStatusBar(this);
+    FStatusBar->OnDrawPanel = [this](QPainter& p, int panel, const QRect& r) { StatusBar1DrawPanel(p, panel, r); };
+    setStatusBar(FStatusBar);
+
+    BuildMenus();
+    BuildToolBar();
+
+    FPollTimer = new QTimer(this);
+    FPollTimer->setObjectName("PollTimer");
+    FPollTimer->setInterval(TAnalyzer::PollInterval);
+    connect(FPollTimer, &QTimer::timeout, this, &TfrmMain::PollTimerTick);
+    FBusyFilter = new TDeviceBusyFilter(this);
+    FHelp = new TfrmHelp(this);
+
+    // The design state: everything enabled but Go!, whose caption keeps its access key until the
+    // device first reports.
+    FTimebase->setCurrentIndex(0);
+    RebuildTimebaseList();
 }
 
 TfrmMain::~TfrmMain() {
+    FPollTimer->stop();
+    // Child windows leave the MDI area below; the activation signals must not reach a half-destroyed frame.
+    FMdiArea->disconnect(this);
+    // The other windows first, in the reverse order of their creation, each writing its settings.
+    FWindows->DestroyAll();
+    FHelp = nullptr;
     auto& s = Settings();
     s.WriteBool("MAIN", "FIRSTPROGRAMRUN", FFirstRun);
     s.WriteInteger("MAIN", "HEIGHT", height());
     s.WriteInteger("MAIN", "WIDTH", width());
     s.WriteBool("MAIN", "FWINDOWSTATEMAX", isMaximized());
+    FAnalyzer.reset(); // writes the HW keys
+    FCommands.reset();
+    FHost.reset();
+    FFileUtils.reset();
     FDataHold.reset();
+    // Qt children (menus, tool bar, status bar) hold no settings.
     CloseSettingsFile();
 }
 
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    // Never while a register transaction runs: the controller would be freed inside its own call.
+    if (FInDevice) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+// ---------------------------------------------------------------- start-up
+
+void TfrmMain::CreateWindows() {
+    FHost->CreateWindows(*FWindows);
+    for (const auto& name : FWindows->Names()) FCreationOrder.push_back(name);
+    FAboutBox = FWindows->About;
+}
+
 void TfrmMain::FinishStartup() {
+    FHost->ApplyChannelSetup();
+    RunDeviceCall([this] { FAnalyzer->Connect(); });
+    FPollTimer->start();
+    FHost->RefreshList();
     const auto& s = Settings();
     FFirstRun = s.ReadBool("MAIN", "FIRSTPROGRAMRUN", true);
     resize(width(), s.ReadInteger("MAIN", "HEIGHT", 600));
     resize(s.ReadInteger("MAIN", "WIDTH", 900), height());
+    show();
+    if (FFirstRun) {
+        // The about box follows the main window on the screen.
+        if (FAboutBox) FAboutBox->exec();
+        FFirstRun = false;
+    }
 }
 
-void TfrmMain::SetStatusText(int panel, const QString& text) {
-    if (panel >= 0 && panel < static_cast<int>(FPanels.size())) FPanels[static_cast<std::size_t>(panel)]->setText(text);
+void TfrmMain::SetCaption(const std::string& caption) {
+    FCaption = caption;
+    setWindowTitle(QString::fromLocal8Bit(caption.c_str()));
 }
 
-QString TfrmMain::StatusText(int panel) const {
-    if (panel < 0 || panel >= static_cast<int>(FPanels.size())) return {};
-    return FPanels[static_cast<std::size_t>(panel)]->text();
+// ---------------------------------------------------------------- status bar
+
+void TfrmMain::SetStatusText(int panel, const std::string& text) { FStatusBar->SetText(panel, Latin1(text)); }
+void TfrmMain::SetStatusText(int panel, const QString& text) { FStatusBar->SetText(panel, text); }
+QString TfrmMain::StatusText(int panel) const { return FStatusBar->Text(panel); }
+void TfrmMain::RepaintStatus() { FStatusBar->repaint(); }
+
+void TfrmMain::StatusBar1DrawPanel(QPainter& painter, int panel, const QRect& rect) {
+    painter.fillRect(rect, palette().color(QPalette::Base));
+    QColor colour = palette().color(QPalette::Text);
+    bool bold = false;
+    if (panel >= 1 && panel <= 3) {
+        const int cursor = panel == 1 ? 2 : panel - 2;
+        colour = FHost->CursorColour(cursor);
+        bold = panel != 1 && FHost->ActiveCursor() == cursor;
+    }
+    QFont font = painter.font();
+    font.setBold(bold);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     FStatusBar->Text(panel));
+}
+
+void TfrmMain::SetZoomTrackBar(int maximum, int position, int lineSize, int tickFrequency, int pageSize) {
+    const QSignalBlocker block(FZoom);
+    FZoom->setRange(0, std::max(0, maximum));
+    FZoom->setSingleStep(lineSize);
+    FZoom->setTickInterval(tickFrequency);
+    FZoom->setPageStep(pageSize);
+    FZoom->setValue(position);
+}
+
+void TfrmMain::tbZoomChange(int position) { FHost->SetZoom(double(Pow2(position)) * 100); }
+
+// ---------------------------------------------------------------- menus and tool bar
+
+QAction* TfrmMain::Action(const std::string& name) const {
+    const auto it = FActions.find(name);
+    return it == FActions.end() ? nullptr : it->second;
+}
+
+QMenu* TfrmMain::Menu(const std::string& name) const {
+    const auto it = FMenus.find(name);
+    return it == FMenus.end() ? nullptr : it->second;
+}
+
+void TfrmMain::BuildMenus() {
+    const std::map<std::string, void (TfrmMain::*)()> handlers{
+        {"Open1", &TfrmMain::Open1Click},
+        {"Save1", &TfrmMain::Save1Click},
+        {"SaveAs1", &TfrmMain::SaveAs1Click},
+        {"Print1", &TfrmMain::Print1Click},
+        {"PrinterSetup1", &TfrmMain::PrinterSetup1Click},
+        {"OpenLayout1", &TfrmMain::OpenLayout1Click},
+        {"SaveLayout1", &TfrmMain::SaveLayout1Click},
+        {"BINImport", &TfrmMain::BINImportClick},
+        {"INIExport", &TfrmMain::INIExportClick},
+        {"VCDExport", &TfrmMain::VCDExportClick},
+        {"Exit1", &TfrmMain::Exit1Click},
+        {"Trigger1", &TfrmMain::Trigger1Click},
+        {"Go1", &TfrmMain::Go1Click},
+        {"I2CDecoder", &TfrmMain::I2CDecoderClick},
+        {"PWMDecoder1", &TfrmMain::PWMDecoder1Click},
+        {"RS232Decoder", &TfrmMain::RS232DecoderClick},
+        {"SPIDecoder", &TfrmMain::SPIDecoderClick},
+        {"FrequencyMeasurement1", &TfrmMain::FrequencyMeasurement1Click},
+        {"General1", &TfrmMain::General1Click},
+        {"Colors1", &TfrmMain::Colors1Click},
+        {"Channel1", &TfrmMain::Channel1Click},
+        {"Hardware1", &TfrmMain::Hardware1Click},
+        {"Cascade1", &TfrmMain::Cascade1Click},
+        {"HorizontalTile1", &TfrmMain::HorizontalTile1Click},
+        {"VerticalTile1", &TfrmMain::VerticalTile1Click},
+        {"ArrangeIcons1", &TfrmMain::ArrangeIcons1Click},
+        {"ViewPort1", &TfrmMain::ViewPort1Click},
+        {"KeyboardShortcuts1", &TfrmMain::KeyboardShortcuts1Click},
+        {"License1", &TfrmMain::License1Click},
+        {"About1", &TfrmMain::About1Click},
+    };
+    const auto entries = MainMenuEntries();
+    QMenu* menus[3] = {nullptr, nullptr, nullptr};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& e = entries[i];
+        const bool hasItems = i + 1 < entries.size() && entries[i + 1].Level > e.Level;
+        QAction* action = nullptr;
+        if (hasItems) {
+            QMenu* menu = e.Level == 0 ? menuBar()->addMenu(e.Caption) : menus[e.Level - 1]->addMenu(e.Caption);
+            menu->setObjectName(QString(e.Name) + "Menu");
+            menus[e.Level] = menu;
+            FMenus[e.Name] = menu;
+            action = menu->menuAction();
+        } else {
+            action = new QAction(e.Caption, this);
+            if (e.Level == 0)
+                menuBar()->addAction(action);
+            else
+                menus[e.Level - 1]->addAction(action);
+            if (const auto h = handlers.find(e.Name); h != handlers.end())
+                connect(action, &QAction::triggered, this, [this, f = h->second] { (this->*f)(); });
+        }
+        action->setObjectName(e.Name);
+        if (*e.Shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(e.Shortcut)));
+        FActions[e.Name] = action;
+        if (e.SeparatorAfter && e.Level > 0) menus[e.Level - 1]->addSeparator();
+    }
+    // The Window menu lists the child windows each time it opens.
+    connect(FMenus["Window1"], &QMenu::aboutToShow, this, &TfrmMain::FillWindowMenu);
+    FActions["Go1"]->setEnabled(false);
+}
+
+void TfrmMain::BuildToolBar() {
+    FToolBar = addToolBar("ToolBar1");
+    FToolBar->setObjectName("ToolBar1");
+    FToolBar->setMovable(false);
+    FToolBar->setIconSize(QSize(20, 20));
+    for (const auto& e : ToolBarEntries()) {
+        if (*e.Name == 0) {
+            FToolBar->addSeparator();
+        } else if (std::strcmp(e.Name, "cbTimebase") == 0) {
+            FTimebase = new QComboBox(FToolBar);
+            FTimebase->setObjectName(e.Name);
+            FTimebase->setToolTip(e.Hint);
+            FTimebase->setEditable(false); // an entry is always selected when Go! is given
+            QFont bold = FTimebase->font();
+            bold.setBold(true);
+            FTimebase->setFont(bold);
+            FTimebase->setMinimumContentsLength(9);
+            for (const char* t : DesignTimebases) FTimebase->addItem(t);
+            FToolBar->addWidget(FTimebase);
+        } else if (std::strcmp(e.Name, "tbZoom") == 0) {
+            FZoom = new QSlider(Qt::Horizontal, FToolBar);
+            FZoom->setObjectName(e.Name);
+            FZoom->setToolTip(e.Hint);
+            FZoom->setRange(0, 100);
+            FZoom->setSingleStep(5);
+            FZoom->setPageStep(10);
+            FZoom->setTickInterval(10);
+            FZoom->setTickPosition(QSlider::TicksAbove);
+            FZoom->setValue(1);
+            FZoom->setFixedWidth(150);
+            connect(FZoom, &QSlider::valueChanged, this, &TfrmMain::tbZoomChange);
+            FToolBar->addWidget(FZoom);
+        } else {
+            auto* button = new QToolButton(FToolBar);
+            button->setObjectName(e.Name);
+            button->setToolTip(e.Hint);
+            button->setProperty("Tag", e.Tag);
+            button->setIcon(TToolPictures::Picture(e.Picture));
+            button->setProperty("Picture", e.Picture);
+            button->setAutoRaise(true);
+            if (e.Tag == 1) button->setText("Open ...");
+            connect(button, &QToolButton::clicked, this, [this, tag = e.Tag] { ToolBtnClick(tag); });
+            FToolBar->addWidget(button);
+            FButtons[e.Name] = button;
+        }
+    }
+    FButtons["btnStart"]->setEnabled(false);
+}
+
+void TfrmMain::ApplyCommandStates() {
+    const bool on = FStates.CommandsEnabled;
+    for (const char* b : {"btnOpen", "btnSave"}) FButtons[b]->setEnabled(on);
+    FButtons["btnPrint"]->setEnabled(FStates.PrintEnabled);
+    for (const char* m : {"File1", "Setup1", "Trigger1", "Help1", "ViewPort1", "Decoders1"}) FActions[m]->setEnabled(on);
+    FTimebase->setEnabled(FStates.TimebaseEnabled);
+    FButtons["btnTimeBaseDec"]->setEnabled(FStates.TimebaseEnabled);
+    FButtons["btnTimeBaseInc"]->setEnabled(FStates.TimebaseEnabled);
+    QToolButton* start = FButtons["btnStart"];
+    start->setEnabled(FStates.GoEnabled);
+    start->setIcon(TToolPictures::Picture(FStates.StartPicture()));
+    start->setProperty("Picture", FStates.StartPicture());
+    FActions["Go1"]->setEnabled(FStates.GoEnabled);
+    FActions["Go1"]->setText(FStates.GoCaption());
+}
+
+void TfrmMain::ToolBtnClick(int tag) {
+    switch (tag) {
+    case 1: Open1Click(); break;
+    case 2: Save1Click(); break;
+    case 3: Print1Click(); break;
+    case 4: FTimebase->setCurrentIndex(TTimebaseList::Step(FTimebase->currentIndex(), FTimebase->count(), -1)); break;
+    case 5: FTimebase->setCurrentIndex(TTimebaseList::Step(FTimebase->currentIndex(), FTimebase->count(), 1)); break;
+    case 6: Go1Click(); break;
+    case 7: FHost->CenterOnCursor(0); break;
+    case 8: FHost->CenterOnCursor(1); break;
+    case 9: FHost->CenterOnCursor(2); break;
+    case 10: FHost->ZoomBetweenCursors(); break;
+    case 11: FHost->SetZoom(FHost->ViewZoom() * 2); break;
+    case 12: FHost->SetZoom(FHost->ViewZoom() / 2); break;
+    case 13: FHost->JumpToChange(false); break;
+    case 14: FHost->JumpToChange(true); break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------- capture control
+
+void TfrmMain::RunDeviceCall(const std::function<void()>& call) {
+    // One register transaction at a time: a poll tick never starts inside another device call.
+    if (FInDevice) return;
+    FInDevice = true;
+    call();
+    FInDevice = false;
+}
+
+void TfrmMain::PollTimerTick() {
+    if (FAnalyzer->PollTimerEnabled) RunDeviceCall([this] { FAnalyzer->PollTick(); });
+}
+
+void TfrmMain::ReadProgress(int32_t done, int32_t total) {
+    FStatusBar->SetProgress(done, total);
+    // Repaint the window between batches, at most every 50 ms; the busy filter holds back every
+    // timer and input event, so nothing else talks to the device meanwhile.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (done != 0 && done < total && now - FLastProgressPaint < 50) return;
+    FLastProgressPaint = now;
+    FStatusBar->repaint();
+    // Installed only around the repaint, so an error box during the read-back still takes its OK.
+    qApp->installEventFilter(FBusyFilter);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    qApp->removeEventFilter(FBusyFilter);
+}
+
+void TfrmMain::DeviceStateChanged(TAnalyzer& sender) {
+    const auto state = static_cast<TDeviceState>(sender.State);
+    const auto previous = static_cast<TDeviceState>(sender.PreviousState);
+    const TStateReaction r = FStates.DeviceStateChanged(state, previous, sender.FirmwareVersion, sender.SAMode);
+    SetStatusText(0, r.Panel0);
+    if (state != TDeviceState::ReadingBack) {
+        FStatusBar->SetProgress(0, 0);
+    }
+    if (r.RebuildTimebase) {
+        RebuildTimebaseList();
+        FHost->LimitChannels(r.LimitChannels);
+    }
+    ApplyCommandStates();
+    if (r.TakeOver) TakeOverCapture();
+    FStatusBar->repaint();
+}
+
+void TfrmMain::TakeOverCapture() {
+    TAnalyzer& a = *FAnalyzer;
+    const int32_t count = std::clamp<int32_t>(a.SampleCount, 1, TDataHold::Capacity);
+    std::copy_n(a.SampleBuffer, count, FDataHold->Items());
+    FHost->SetSampleRate(a.SampleRates[std::min<int>(a.TimebaseIndex, 31)]);
+    FDataHold->Load(count, a.SAMode);
+    FHost->ResetView(FDataHold->PositionOfItem(a.TriggerItem()), FHost->ViewPosition(), FHost->ViewZoom());
+    FHost->RefreshList();
+    FHost->ClearResults();
+}
+
+void TfrmMain::RebuildTimebaseList() {
+    const int remembered = FTimebase->currentIndex() < 0 ? FTimebase->count() : FTimebase->currentIndex();
+    const bool sa = FAnalyzer->SAMode;
+    const auto entries = TTimebaseList::Entries(sa, FAnalyzer->Frequency, FAnalyzer->SampleRates);
+    FTimebase->clear();
+    for (const auto& e : entries) FTimebase->addItem(Latin1(e));
+    FTimebase->setCurrentIndex(TTimebaseList::SelectionAfterRebuild(sa, remembered, FTimebase->count()));
+    FStates.TimebaseRebuilt(sa);
+    FTimebase->setEnabled(FStates.TimebaseEnabled);
+    FButtons["btnTimeBaseDec"]->setEnabled(FStates.TimebaseEnabled);
+    FButtons["btnTimeBaseInc"]->setEnabled(FStates.TimebaseEnabled);
+}
+
+void TfrmMain::Go1Click() {
+    TAnalyzer& a = *FAnalyzer;
+    if (a.State != Ready) {
+        RunDeviceCall([&a] { a.StopCapture(); });
+        return;
+    }
+    FStates.CaptureStarted();
+    ApplyCommandStates();
+    a.TimebaseIndex = static_cast<uint8_t>(TTimebaseList::CaptureIndex(FTimebase->currentIndex(), FTimebase->count()));
+    a.SetTriggerSettings(FHost->Trigger());
+    RunDeviceCall([&a] { a.StartCapture(); });
+}
+
+// ---------------------------------------------------------------- file commands
+
+void TfrmMain::Open1Click() { FCommands->Open(); }
+void TfrmMain::Save1Click() { FCommands->Save(); }
+void TfrmMain::SaveAs1Click() { FCommands->SaveAs(); }
+void TfrmMain::SaveToFile(const std::string& path) { FCommands->SaveToFile(path); }
+void TfrmMain::OpenLayout1Click() { FCommands->OpenLayout(); }
+void TfrmMain::SaveLayout1Click() { FCommands->SaveLayout(); }
+void TfrmMain::BINImportClick() { FCommands->ImportBin(); }
+void TfrmMain::INIExportClick() { FCommands->ExportBinIni(); }
+void TfrmMain::VCDExportClick() { FCommands->ExportVcd(); }
+void TfrmMain::Exit1Click() { close(); }
+
+void TfrmMain::Print1Click() {
+    const bool ok = PrintDialog ? PrintDialog(*FPrinter) : [this] {
+        QPrintDialog dialog(FPrinter.get(), this);
+        dialog.setObjectName("PrintDialog1");
+        return dialog.exec() == QDialog::Accepted;
+    }();
+    if (ok) FHost->PrintPage(*FPrinter);
+}
+
+void TfrmMain::PrinterSetup1Click() {
+    if (PageSetupDialog) {
+        (void)PageSetupDialog(*FPrinter);
+        return;
+    }
+    QPageSetupDialog dialog(FPrinter.get(), this);
+    dialog.setObjectName("PrinterSetupDialog1");
+    dialog.exec();
+}
+
+// ---------------------------------------------------------------- dialogs
+
+void TfrmMain::Trigger1Click() { FHost->RunTriggerDialog(); }
+void TfrmMain::I2CDecoderClick() { FHost->RunDecoder("I2C"); }
+void TfrmMain::PWMDecoder1Click() { FHost->RunDecoder("PWM"); }
+void TfrmMain::RS232DecoderClick() { FHost->RunDecoder("RS232"); }
+void TfrmMain::SPIDecoderClick() { FHost->RunDecoder("SPI"); }
+void TfrmMain::FrequencyMeasurement1Click() { FHost->RunDecoder("FREQ"); }
+void TfrmMain::General1Click() { FHost->RunGeneralSetup(); }
+void TfrmMain::Colors1Click() { FHost->RunColors(); }
+void TfrmMain::Channel1Click() { FHost->RunChannelSetup(); }
+
+void TfrmMain::Hardware1Click() {
+    // No poll tick while the user changes the interface.
+    FAnalyzer->PollTimerEnabled = false;
+    if (FHost->RunHardwareSetup()) RebuildTimebaseList();
+    FAnalyzer->PollTimerEnabled = true;
+}
+
+void TfrmMain::ViewPort1Click() { FHost->TogglePortValues(); }
+
+// ---------------------------------------------------------------- child windows
+
+void TfrmMain::Cascade1Click() { FMdiArea->cascadeSubWindows(); }
+void TfrmMain::HorizontalTile1Click() { TileSubWindows(false); }
+void TfrmMain::VerticalTile1Click() { TileSubWindows(true); }
+
+void TfrmMain::TileSubWindows(bool sideBySide) {
+    std::vector<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* w : FMdiArea->subWindowList())
+        if (w->isVisible() && !w->isMinimized()) shown.push_back(w);
+    if (shown.empty()) return;
+    const QRect area = FMdiArea->viewport()->rect();
+    const int n = static_cast<int>(shown.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* w = shown[static_cast<std::size_t>(i)];
+        if (w->isMaximized()) w->showNormal();
+        if (sideBySide)
+            w->setGeometry(area.width() * i / n, 0, area.width() * (i + 1) / n - area.width() * i / n, area.height());
+        else
+            w->setGeometry(0, area.height() * i / n, area.width(),
+                           area.height() * (i + 1) / n - area.height() * i / n);
+    }
+}
+
+void TfrmMain::ArrangeIcons1Click() {
+    // Minimized child windows in a row along the bottom of the area.
+    int x = 0;
+    const int bottom = FMdiArea->viewport()->height();
+    for (QMdiSubWindow* w : FMdiArea->subWindowList()) {
+        if (!w->isMinimized()) continue;
+        w->move(x, bottom - w->height());
+        x += w->width();
+    }
+}
+
+void TfrmMain::FillWindowMenu() {
+    QMenu* menu = FMenus["Window1"];
+    for (QAction* a : menu->actions())
+        if (a->property("WindowEntry").toBool()) {
+            menu->removeAction(a);
+            a->deleteLater();
+        }
+    const auto windows = FMdiArea->subWindowList();
+    if (windows.isEmpty()) return;
+    QAction* sep = menu->addSeparator();
+    sep->setProperty("WindowEntry", true);
+    int n = 1;
+    for (QMdiSubWindow* w : windows) {
+        QAction* a = menu->addAction(QString("&%1 %2").arg(n++).arg(w->windowTitle()));
+        a->setProperty("WindowEntry", true);
+        a->setCheckable(true);
+        a->setChecked(w == FMdiArea->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, w] {
+            w->showNormal();
+            FMdiArea->setActiveSubWindow(w);
+        });
+    }
+}
+
+void TfrmMain::SubWindowActivated(QMdiSubWindow* window) {
+    // The Wave window's "W&ave" menu stands in the menu bar while that window is active (the Text view
+    // carries its menu in its own window).
+    const std::pair<QMdiSubWindow*, QMenu*> children[] = {{FWindows->WaveSub, FHost->WaveMenu()}};
+    for (const auto& [sub, menu] : children) {
+        if (!sub || !menu) continue;
+        const bool active = window == sub;
+        const bool shown = menuBar()->actions().contains(menu->menuAction());
+        if (active && !shown)
+            menuBar()->insertMenu(FMenus["Window1"]->menuAction(), menu);
+        else if (!active && shown)
+            menuBar()->removeAction(menu->menuAction());
+    }
+}
+
+// ---------------------------------------------------------------- help
+
+void TfrmMain::KeyboardShortcuts1Click() { FHelp->ShowTopic("KeyboardShortcuts"); }
+void TfrmMain::License1Click() { FHelp->ShowTopic("GNUGPL"); }
+void TfrmMain::About1Click() {
+    if (FAboutBox) FAboutBox->exec();
 }

@@ -1,35 +1,171 @@
-// TfrmMain: the MDI main window that owns the sample store and opens and closes the settings file.
+// TfrmMain: the MDI main window: start and end of the program, capture control, status bar and commands.
 #pragma once
+
+#include "TCommandStates.h"
+#include "TFileDialogSpec.h"
+#include "TStatusSink.h"
 
 #include <QMainWindow>
 
-#include <array>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-class QLabel;
+class QAction;
+class QComboBox;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QPrinter;
+class QSlider;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class TAboutBox;
+class TAnalyzer;
 class TDataHold;
+class TDeviceBusyFilter;
+class TFileUtils;
+class TMainCommands;
+class TMainHost;
+class TMessages;
+class TStatusBar;
+class TfrmHelp;
+struct TMainWindows;
 
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, public TStatusSink {
     Q_OBJECT
 public:
     // settingsPath: the settings file to use; without one the file beside the executable.
-    explicit TfrmMain(const std::optional<std::string>& settingsPath = std::nullopt, QWidget* parent = nullptr);
+    // messages: where message boxes go; without one Qt's message boxes.
+    explicit TfrmMain(const std::optional<std::string>& settingsPath = std::nullopt, QWidget* parent = nullptr,
+                      TMessages* messages = nullptr);
     ~TfrmMain() override;
 
+    // The other twenty windows, in their fixed order; each reads its settings.
+    void CreateWindows();
     void FinishStartup();
 
-    [[nodiscard]] TDataHold& DataHold() { return *FDataHold; }
-    [[nodiscard]] QMdiArea* MdiArea() const { return FMdiArea; }
-    [[nodiscard]] bool FirstRun() const { return FFirstRun; }
+    // TStatusSink
+    void SetStatusText(int panel, const std::string& text) override;
+    void RepaintStatus() override;
+    void SetZoomTrackBar(int maximum, int position, int lineSize, int tickFrequency, int pageSize) override;
+
     void SetStatusText(int panel, const QString& text);
     [[nodiscard]] QString StatusText(int panel) const;
 
+    [[nodiscard]] TDataHold& DataHold() { return *FDataHold; }
+    [[nodiscard]] TAnalyzer& Analyzer() { return *FAnalyzer; }
+    [[nodiscard]] TFileUtils& FileUtils() { return *FFileUtils; }
+    [[nodiscard]] TMessages& Messages() { return *FMessages; }
+    [[nodiscard]] QMdiArea* MdiArea() const { return FMdiArea; }
+    [[nodiscard]] TStatusBar* StatusBar1() const { return FStatusBar; }
+    [[nodiscard]] TAboutBox* AboutBox() const { return FAboutBox; }
+    [[nodiscard]] TfrmHelp* Help() const { return FHelp; }
+    [[nodiscard]] QPrinter& Printer() { return *FPrinter; }
+    [[nodiscard]] const TCommandStates& CommandStates() const { return FStates; }
+    [[nodiscard]] bool FirstRun() const { return FFirstRun; }
+    // The caption the program set (the toolkit adds the maximized child's title to what it shows).
+    [[nodiscard]] const std::string& Caption() const { return FCaption; }
+    void SetCaption(const std::string& caption);
+    // objectNames of the windows in the order they were created (the main window first).
+    [[nodiscard]] const std::vector<std::string>& CreationOrder() const { return FCreationOrder; }
+    [[nodiscard]] QAction* Action(const std::string& name) const;
+    [[nodiscard]] QMenu* Menu(const std::string& name) const;
+    [[nodiscard]] TMainWindows& Windows() { return *FWindows; }
+
+    // Capture control.
+    void DeviceStateChanged(TAnalyzer& sender);
+    void RebuildTimebaseList();
+    void Go1Click();
+    void PollTimerTick();
+    void ToolBtnClick(int tag);
+    void tbZoomChange(int position);
+
+    // Commands of the menus.
+    void Open1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void SaveToFile(const std::string& path);
+    void Print1Click();
+    void PrinterSetup1Click();
+    void OpenLayout1Click();
+    void SaveLayout1Click();
+    void BINImportClick();
+    void INIExportClick();
+    void VCDExportClick();
+    void Exit1Click();
+    void Trigger1Click();
+    void I2CDecoderClick();
+    void PWMDecoder1Click();
+    void RS232DecoderClick();
+    void SPIDecoderClick();
+    void FrequencyMeasurement1Click();
+    void General1Click();
+    void Colors1Click();
+    void Channel1Click();
+    void Hardware1Click();
+    void Cascade1Click();
+    void HorizontalTile1Click();
+    void VerticalTile1Click();
+    void ArrangeIcons1Click();
+    void ViewPort1Click();
+    void KeyboardShortcuts1Click();
+    void License1Click();
+    void About1Click();
+
+    // Seams for tests and for the platform: file dialogs, the print dialog and printing's page.
+    std::function<std::optional<std::string>(TFileDialogKind, const std::string&)> FileDialog;
+    std::function<bool(QPrinter&)> PrintDialog;
+    std::function<bool(QPrinter&)> PageSetupDialog;
+
+    // Draws one status panel (owner-drawn status bar).
+    void StatusBar1DrawPanel(QPainter& painter, int panel, const QRect& rect);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void BuildMenus();
+    void BuildToolBar();
+    void ApplyCommandStates();
+    void TakeOverCapture();
+    void ReadProgress(int32_t done, int32_t total);
+    void SubWindowActivated(QMdiSubWindow* window);
+    void FillWindowMenu();
+    void TileSubWindows(bool sideBySide);
+    void RunDeviceCall(const std::function<void()>& call);
+
+    std::unique_ptr<TMessages> FOwnMessages;
+    TMessages* FMessages = nullptr;
+    std::unique_ptr<TAnalyzer> FAnalyzer;
     std::unique_ptr<TDataHold> FDataHold;
+    std::unique_ptr<TFileUtils> FFileUtils;
+    std::unique_ptr<QPrinter> FPrinter;
+    std::unique_ptr<TMainWindows> FWindows;
+    std::unique_ptr<TMainHost> FHost;
+    std::unique_ptr<TMainCommands> FCommands;
+    TCommandStates FStates;
+
     QMdiArea* FMdiArea = nullptr;
-    std::array<QLabel*, 6> FPanels{};
+    TStatusBar* FStatusBar = nullptr;
+    QToolBar* FToolBar = nullptr;
+    QComboBox* FTimebase = nullptr;
+    QSlider* FZoom = nullptr;
+    QTimer* FPollTimer = nullptr;
+    TDeviceBusyFilter* FBusyFilter = nullptr;
+    TAboutBox* FAboutBox = nullptr;
+    TfrmHelp* FHelp = nullptr;
+    QMenu* FWaveMenu = nullptr;
+    std::map<std::string, QAction*> FActions;
+    std::map<std::string, QMenu*> FMenus;
+    std::map<std::string, QToolButton*> FButtons;
+    std::vector<std::string> FCreationOrder;
+    std::string FCaption;
     bool FFirstRun = true;
+    bool FInDevice = false;
+    qint64 FLastProgressPaint = 0;
 };

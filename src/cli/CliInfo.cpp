@@ -2,6 +2,9 @@
 #include "uCli.h"
 
 #include "TDataHold.h"
+#include "TRecordView.h"
+#include "TStreamMessages.h"
+#include "uFileUtils.h"
 #include "uUtils.h"
 
 #include <cerrno>
@@ -59,14 +62,58 @@ void PrintRecord(std::ostream& out, TDataHold& store) {
         if (changed & (1u << c)) out << " " << c + 1;
     out << "\n";
 }
+
+// A native data file: its header as stored, then the record as the program loads it.
+int InfoData(const std::string& path, TDataHold& store, std::ostream& out, std::ostream& err) {
+    TDataFileHeader h;
+    int code = FileCannotOpen;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        struct stat st {};
+        code = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)
+                   ? ReadDataFileHeader(f, static_cast<int64_t>(st.st_size), h, DefaultSampleRates())
+                   : FileCannotOpen;
+        std::fclose(f);
+    }
+    if (code != FileOk) return CliFileFailure(err, path, FileResultText(code));
+    TStreamMessages messages(err);
+    TFileUtils files(store, messages);
+    TRecordView view(store);
+    files.SetContext({&view, {}, nullptr, nullptr, DefaultSampleRates()});
+    if (const int r = files.LoadData(path); r != FileOk) return CliFileFailure(err, path, FileResultText(r));
+    const auto& t = h.Trigger;
+    out << "file: " << path << "\n";
+    out << "format: " << (h.Legacy ? "Qubrix data file, previous version" : "Qubrix data file") << "\n";
+    out << "stored items: " << h.Count << "\n";
+    if (h.Legacy)
+        out << "sample rate: " << FormatSI(4, h.SampleRate) << "Hz (timebase " << int(h.TimebaseIndex)
+            << " at the default 100 MHz clock)\n";
+    else
+        out << "sample rate: " << FormatSI(4, h.SampleRate) << "Hz\n";
+    out << "trigger position: " << h.TriggerPosition << "\n";
+    out << "trigger length: " << int(t.TriggerLength) << "\n";
+    out << "trigger events: " << int(t.TriggerEvents) << "\n";
+    out << "size code: " << int(t.SizeCode) << "\n";
+    out << "enable mask: " << Hex32(t.EnableMask) << "\n";
+    out << "value mask: " << Hex32(t.ValueMask) << "\n";
+    out << "edge mask: " << Hex32(t.EdgeMask) << "\n";
+    out << "external trigger: " << (t.ExternalEnabled ? "on" : "off") << ", "
+        << (t.ExternalHigh ? "high" : "low") << "\n";
+    out << "invert internal trigger: " << (t.InvertInternal ? "yes" : "no") << "\n";
+    if (h.Count > store.ItemCount())
+        out << "note: the file holds " << h.Count << " words; only " << store.ItemCount() << " are loaded\n";
+    PrintRecord(out, store);
+    return CliOk;
+}
 } // namespace
 
 int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 1) return CliUsageError(err, "info takes exactly one FILE");
     const std::string& path = args[0];
     const std::string ext = CliExtension(path);
-    if (ext != "bin") return CliFileFailure(err, path, "unknown file type (expected .bin)");
+    if (ext != "bin" && ext != "alg")
+        return CliFileFailure(err, path, "unknown file type (expected .bin or .alg)");
     static TDataHold store; // 4 MiB: one per process, like the program's
+    if (ext == "alg") return InfoData(path, store, out, err);
     int64_t fileWords = 0;
     if (const auto reason = ReadBin(path, store, fileWords); !reason.empty())
         return CliFileFailure(err, path, reason);

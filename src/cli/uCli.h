@@ -29,3 +29,8 @@ int CliFileFailure(std::ostream& err, const std::string& file, const std::string
 std::string CliExtension(const std::string& path);
 
 int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// capture exits 3 when the transport fails or no device answers.
+int CliCapture(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int CliLayout(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

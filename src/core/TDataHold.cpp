@@ -20,6 +20,7 @@ void TDataHold::Load(int32_t count, bool runLength) {
     FCursorItem = 0;
     FCursorOffset = 0;
     FCurrentValue = Masked(0);
+    ++FLoadCount;
 }
 
 int64_t TDataHold::PositionOfItem(int32_t n) const {

@@ -25,6 +25,8 @@ public:
     [[nodiscard]] int32_t CursorItem() const { return FCursorItem; }
     [[nodiscard]] int32_t CursorOffset() const { return FCursorOffset; }
     [[nodiscard]] bool RunLengthMode() const { return FRunLengthMode; }
+    // Counts the calls of Load, so readers that keep facts about a record can tell it was replaced.
+    [[nodiscard]] uint64_t LoadCount() const { return FLoadCount; }
     [[nodiscard]] uint32_t* Items() { return FItems.get(); }
     [[nodiscard]] const uint32_t* Items() const { return FItems.get(); }
 
@@ -47,5 +49,6 @@ private:
     int32_t FCursorItem = 0;
     int32_t FCursorOffset = 0;
     bool FRunLengthMode = false;
+    uint64_t FLoadCount = 0;
     std::unique_ptr<uint32_t[]> FItems;
 };

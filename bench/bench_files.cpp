@@ -1,0 +1,118 @@
+// Data-file throughput: native save and load, BIN import and VCD export of a full record with every channel
+// toggling.
+#include "TChannelModel.h"
+#include "TDataHold.h"
+#include "TDisplayList.h"
+#include "TMessages.h"
+#include "TRecordView.h"
+#include "uFileUtils.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class TQuietMessages final : public TMessages {
+public:
+    void Show(TMessageKind, const std::string&, const std::string&) override {}
+    bool Ask(const std::string&, const std::string&) override { return false; }
+    void Beep() override {}
+};
+
+// One full record with every bit flipping at every sample, shown as 32 single-channel rows.
+struct TBench {
+    TBench() : Files(Store, Messages), View(Store) {
+        for (int32_t i = 0; i < TDataHold::Capacity; ++i)
+            Store.Items()[i] = (i & 1) ? 0xFFFFFFFFu : 0u;
+        Store.Load(TDataHold::Capacity, false);
+        TChannelModel model;
+        for (int c = 0; c < 32; ++c)
+            model.SetEnabled(c, true);
+        BuildDisplayList(List, model);
+        View.MoveCursor(2, 8192);
+        Files.SetContext({&View, [this](double r) { View.SetSampleRate(r); }, &Trigger, &List, {}});
+        Files.DateText = [] { return std::string("21.12.2026 08:00:00"); };
+        Dir = std::filesystem::temp_directory_path() / ("qubrix-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(Dir);
+    }
+    ~TBench() { std::filesystem::remove_all(Dir); }
+    std::string File(const char* name) const { return (Dir / name).string(); }
+
+    TDataHold Store;
+    TQuietMessages Messages;
+    TFileUtils Files;
+    TRecordView View;
+    TriggerSettings Trigger;
+    TDisplayList List;
+    std::filesystem::path Dir;
+};
+
+TBench& Bench() {
+    static TBench b;
+    return b;
+}
+
+void BM_SaveData(benchmark::State& state) {
+    auto& b = Bench();
+    for (auto _ : state)
+        if (b.Files.SaveData(b.File("r.alg"), false) != 0) state.SkipWithError("save failed");
+    state.SetBytesProcessed(state.iterations() * (50 + 4 * int64_t(TDataHold::Capacity)));
+}
+
+void BM_LoadData(benchmark::State& state) {
+    auto& b = Bench();
+    b.Files.SaveData(b.File("l.alg"), false);
+    for (auto _ : state)
+        if (b.Files.LoadData(b.File("l.alg")) != 0 || b.Store.ItemCount() != TDataHold::Capacity)
+            state.SkipWithError("load failed");
+    state.SetBytesProcessed(state.iterations() * (50 + 4 * int64_t(TDataHold::Capacity)));
+}
+
+void BM_ImportBin(benchmark::State& state) {
+    auto& b = Bench();
+    b.Files.SaveData(b.File("i.bin"), true);
+    for (auto _ : state)
+        if (b.Files.ImportBin(b.File("i.bin")) != 0 || b.Store.ItemCount() != TDataHold::Capacity)
+            state.SkipWithError("import failed");
+    state.SetBytesProcessed(state.iterations() * 4 * int64_t(TDataHold::Capacity));
+}
+
+void BM_ExportVcd(benchmark::State& state) {
+    auto& b = Bench();
+    for (auto _ : state)
+        if (b.Files.ExportVcd(b.File("e.vcd")) != 0) state.SkipWithError("export failed");
+    const auto size = static_cast<int64_t>(std::filesystem::file_size(b.File("e.vcd")));
+    state.SetBytesProcessed(state.iterations() * size);
+    state.counters["file_MB"] = double(size) / 1e6;
+}
+
+// The yardstick: the same number of bytes as the dump, in one fwrite; with Arg(1) also synced like a save.
+void BM_FwriteVcdSize(benchmark::State& state) {
+    auto& b = Bench();
+    b.Files.ExportVcd(b.File("y.vcd"));
+    const auto size = std::filesystem::file_size(b.File("y.vcd"));
+    std::unique_ptr<char[]> data(new char[size]);
+    std::fill(data.get(), data.get() + size, 'x');
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(b.File("f.out").c_str(), "wb");
+        if (!f || std::fwrite(data.get(), 1, size, f) != size) state.SkipWithError("fwrite failed");
+        if (f && state.range(0)) fsync(fileno(f));
+        if (f) std::fclose(f);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
+}
+
+} // namespace
+
+BENCHMARK(BM_SaveData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportBin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportVcd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FwriteVcdSize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

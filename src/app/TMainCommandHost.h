@@ -1,0 +1,42 @@
+// TMainCommandHost: what the main window's file commands need of the windows and the file layer.
+#pragma once
+
+#include "TFileDialogSpec.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class TMainCommandHost {
+public:
+    virtual ~TMainCommandHost() = default;
+
+    // A file dialog of the kind, preset with a file name; nothing when cancelled.
+    virtual std::optional<std::string> RunFileDialog(TFileDialogKind kind, const std::string& preset) = 0;
+    [[nodiscard]] virtual bool FileExists(const std::string& path) const = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+
+    // The data-file reader/writer: 0 or a negative code.
+    virtual int LoadData(const std::string& path) = 0;
+    virtual int SaveData(const std::string& path, bool bin) = 0;
+    virtual int ImportBin(const std::string& path) = 0;
+    virtual int SaveBinDescription(const std::string& path) = 0;
+    virtual int ExportVcd(const std::string& path) = 0;
+    virtual int LoadLayout(const std::string& path) = 0;
+    virtual int SaveLayout(const std::string& path) = 0;
+    [[nodiscard]] virtual std::string FileName() const = 0;
+
+    // The Wave view's view model and the Text view.
+    [[nodiscard]] virtual int64_t TriggerSample() const = 0;
+    [[nodiscard]] virtual int64_t ViewPosition() const = 0;
+    [[nodiscard]] virtual double ViewZoom() const = 0;
+    virtual void ResetView(int64_t trigger, int64_t position, double zoom) = 0;
+    virtual void RefreshCursors() = 0;
+    virtual void RenderDisplay() = 0; // the screen picture again, then shown
+    virtual void RefreshList() = 0;
+
+    // The general setup's file options.
+    [[nodiscard]] virtual bool SaveLayoutWithFile() const = 0;
+    [[nodiscard]] virtual bool LoadLayoutWithFile() const = 0;
+    [[nodiscard]] virtual bool ConfirmLoad() const = 0;
+};

@@ -1,0 +1,121 @@
+// TMainCommands: Open, Save, Save As, layouts, BIN import and the BIN + INI and VCD exports.
+#include "TMainCommands.h"
+
+#include "QubrixVersion.h"
+#include "TMainCommandHost.h"
+#include "TMessages.h"
+#include "TStatusSink.h"
+
+namespace {
+constexpr int ProgressPanel = 5;
+constexpr const char* OpenErrorCaption = "Open File Error";
+constexpr const char* SaveErrorCaption = "File Save Error";
+constexpr const char* SaveErrorText = "A file save error occured. Please try again.";
+} // namespace
+
+std::string TMainCommands::CaptionFor(const std::string& fileName) {
+    return std::string(QubrixCaption) + " - " + fileName;
+}
+
+void TMainCommands::Progress(const std::string& text) {
+    FStatus.SetStatusText(ProgressPanel, text);
+    FStatus.RepaintStatus();
+}
+
+void TMainCommands::SaveError() { FMessages.Error(SaveErrorCaption, SaveErrorText); }
+
+void TMainCommands::Open() {
+    const auto path = FHost.RunFileDialog(TFileDialogKind::OpenData, "");
+    if (!path) return;
+    Progress("Loading data ...");
+    if (FHost.LoadData(*path) < 0) {
+        FMessages.Error(OpenErrorCaption, "An error occured while loading data.");
+    } else {
+        const std::string layout = WithoutExtension(*path) + ".aly";
+        if (FHost.LoadLayoutWithFile() && FHost.FileExists(layout)) {
+            const bool load = !FHost.ConfirmLoad() ||
+                              FMessages.Ask("Auto-open layout",
+                                            "Do you want to open the layout file \"" + layout + "\" too?");
+            if (load && FHost.LoadLayout(layout) < 0)
+                FMessages.Error("Open layout", "An error occured while loading layout file.");
+        }
+        FHost.SetCaption(CaptionFor(FHost.FileName()));
+        const int64_t trigger = FHost.TriggerSample();
+        FHost.ResetView(trigger, trigger, 100);
+        FHost.RefreshList();
+    }
+    Progress("");
+}
+
+void TMainCommands::Save() {
+    const std::string name = FHost.FileName();
+    if (name.empty())
+        SaveAs();
+    else
+        SaveToFile(name);
+}
+
+void TMainCommands::SaveAs() {
+    if (const auto path = FHost.RunFileDialog(TFileDialogKind::SaveData, FHost.FileName())) SaveToFile(*path);
+}
+
+void TMainCommands::SaveToFile(const std::string& path) {
+    Progress("Saving data ...");
+    if (FHost.SaveData(path, false) < 0) {
+        SaveError();
+    } else {
+        FHost.SetCaption(CaptionFor(FHost.FileName()));
+        // The layout beside the data file is a convenience; its failure does not fail the save.
+        if (FHost.SaveLayoutWithFile()) (void)FHost.SaveLayout(WithoutExtension(FHost.FileName()) + ".aly");
+    }
+    Progress("");
+}
+
+void TMainCommands::OpenLayout() {
+    const auto path = FHost.RunFileDialog(TFileDialogKind::OpenLayout, "");
+    if (!path) return;
+    if (FHost.LoadLayout(*path) < 0) {
+        FMessages.Error(OpenErrorCaption, "An error occured while loading layout.");
+        return;
+    }
+    FHost.ResetView(FHost.TriggerSample(), FHost.ViewPosition(), FHost.ViewZoom());
+    FHost.RefreshList();
+}
+
+void TMainCommands::SaveLayout() {
+    const auto path = FHost.RunFileDialog(TFileDialogKind::SaveLayout, "");
+    if (path && FHost.SaveLayout(*path) < 0) SaveError();
+}
+
+void TMainCommands::ImportBin() {
+    const auto path = FHost.RunFileDialog(TFileDialogKind::Import, "");
+    if (!path) return;
+    Progress("Importing BIN file ...");
+    if (FHost.ImportBin(*path) < 0)
+        FMessages.Error(OpenErrorCaption, "An error occured while loading data.");
+    else
+        FHost.RenderDisplay();
+    FHost.RefreshCursors();
+    Progress("");
+}
+
+void TMainCommands::ExportBinIni() {
+    const auto bin = FHost.RunFileDialog(TFileDialogKind::ExportBin, WithoutExtension(FHost.FileName()));
+    if (!bin) return;
+    Progress("Exporting BIN file ...");
+    if (FHost.SaveData(*bin, true) < 0) {
+        SaveError();
+    } else if (const auto ini = FHost.RunFileDialog(TFileDialogKind::ExportIni, WithoutExtension(*bin))) {
+        Progress("Exporting INI file ...");
+        if (FHost.SaveBinDescription(WithDefaultExtension(*ini, "ini")) < 0) SaveError();
+    }
+    Progress("");
+}
+
+void TMainCommands::ExportVcd() {
+    const auto path = FHost.RunFileDialog(TFileDialogKind::ExportVcd, WithoutExtension(FHost.FileName()));
+    if (!path) return;
+    Progress("Exporting VCD file ...");
+    if (FHost.ExportVcd(WithDefaultExtension(*path, "vcd")) < 0) SaveError();
+    Progress("");
+}

@@ -1,0 +1,35 @@
+// TMainCommands: the steps, progress texts and messages of the main window's file commands.
+#pragma once
+
+#include <string>
+
+class TMainCommandHost;
+class TMessages;
+class TStatusSink;
+
+class TMainCommands {
+public:
+    TMainCommands(TMainCommandHost& host, TStatusSink& status, TMessages& messages)
+        : FHost(host), FStatus(status), FMessages(messages) {}
+
+    void Open();
+    void Save();
+    void SaveAs();
+    void SaveToFile(const std::string& path);
+    void OpenLayout();
+    void SaveLayout();
+    void ImportBin();
+    void ExportBinIni();
+    void ExportVcd();
+
+    // The caption after a file was opened or saved.
+    [[nodiscard]] static std::string CaptionFor(const std::string& fileName);
+
+private:
+    void Progress(const std::string& text);
+    void SaveError();
+
+    TMainCommandHost& FHost;
+    TStatusSink& FStatus;
+    TMessages& FMessages;
+};

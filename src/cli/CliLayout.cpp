@@ -1,0 +1,55 @@
+// qubrix-cli layout: the groups and the 32 channels of a layout file.
+#include "uCli.h"
+
+#include "TChannelModel.h"
+#include "uLayoutFile.h"
+
+#include <cstdio>
+#include <ostream>
+
+namespace {
+const char* RadixName(int32_t radix) {
+    switch (radix) {
+    case 0:
+        return "binary";
+    case 1:
+        return "octal";
+    case 2:
+        return "decimal";
+    case 3:
+        return "hexadecimal";
+    default:
+        return "unknown";
+    }
+}
+} // namespace
+
+int CliLayout(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1) return CliUsageError(err, "layout takes exactly one FILE");
+    const std::string& path = args[0];
+    TChannelModel model; // all 32 channels available, so the file is shown as it is
+    const int r = LoadLayout(model, path);
+    if (r == -2) return CliFileFailure(err, path, "not a valid Qubrix layout file");
+    if (r < 0) return CliFileFailure(err, path, "cannot be opened");
+    out << "file: " << path << "\n";
+    out << "groups: " << model.GroupCount() << "\n";
+    for (int g = 0; g < model.GroupCount(); ++g) {
+        const auto& group = model.Group(g);
+        out << "group " << g + 1 << ": " << group.Name << " (" << RadixName(group.Radix) << ")";
+        out << "; members, least significant first:";
+        if (group.Members.empty()) out << " none";
+        for (const auto& m : group.Members)
+            out << " " << m.Channel + 1;
+        out << "\n";
+    }
+    out << "channels:\n";
+    for (int i = 0; i < TChannelModel::ChannelCount; ++i) {
+        const auto& c = model.Channel(i);
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "0x%06X", c.Color);
+        const int g = model.GroupOfChannel(i);
+        out << "  " << i + 1 << ". " << c.Description << " (" << (c.Enabled ? "enabled" : "disabled")
+            << ", colour " << colour << (g >= 0 ? ", group " + model.Group(g).Name : std::string()) << ")\n";
+    }
+    return CliOk;
+}

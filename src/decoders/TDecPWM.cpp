@@ -1,0 +1,94 @@
+// TDecPWM: the pulse-width coded bit stream decoder (one bit per period, preambles, bursts).
+#include "TDecPWM.h"
+
+#include "uDecUtils.h"
+#include "uUtils.h"
+
+std::string TDecPWM::Validate(const TDecPWMOptions& o) {
+    std::string pending;
+    if (o.Channel < 0) pending = "channel";
+    if (o.BitOrder != 0 && o.BitOrder != 1) pending = "bit order";
+    return pending;
+}
+
+std::vector<std::string> TDecPWM::Decode(TDataHold& store, const TDecContext& context,
+                                         const TDecPWMOptions& o) {
+    const uint32_t mask = DecBit(o.Channel);
+    TDecData d = DecBegin(store, context, o.Invert ? mask : 0u);
+    std::vector<std::string> lines;
+    lines.push_back(DecLine(d, "start of decoding"));
+
+    const int lo = o.ThresholdLo, hi = o.ThresholdHi;
+    const unsigned one = o.SwapLog ? 0 : 1;
+    bool seen = false;
+    unsigned bitCount = 0;
+    uint8_t byte = 0;
+    int64_t rise = d.DecSample, fall = 0, referencePeriod = 1;
+    bool level = d.DecValue & mask;
+    for (;;) {
+        const bool previous = level;
+        const bool end = DecNextChange(d, mask);
+        level = d.DecValue & mask;
+        if ((!previous && level) || end) {
+            const int64_t previousRise = rise;
+            rise = d.DecSample;
+            if (!seen) {
+                byte = 0;
+                bitCount = 0;
+            } else {
+                bool taken = false, flush = false;
+                unsigned bitValue = 0;
+                const int64_t high = fall - previousRise;
+                const int64_t period = rise - previousRise;
+                // A last rising edge right at the range end leaves an empty period: nothing to judge.
+                if (period > 0) {
+                    const int64_t duty = RoundHalfEven(100.0 * double(high) / double(period));
+                    if (duty < lo / 4) {
+                        // The last period of a burst runs on into the idle line: judge it by the one before.
+                        const int64_t relative =
+                            RoundHalfEven(100.0 * double(high) / double(referencePeriod));
+                        bitValue = relative > hi ? one : one ^ 1;
+                        taken = flush = true;
+                    } else if (duty <= lo) {
+                        bitValue = one ^ 1;
+                        referencePeriod = period;
+                        taken = true;
+                    } else if (duty < hi) {
+                        if (bitCount != 0 && !end) {
+                            lines.push_back(DecLine(d, "Error, unexpected preamble"));
+                            flush = true;
+                        }
+                    } else if (!end) {
+                        bitValue = one;
+                        referencePeriod = period;
+                        taken = true;
+                    }
+                }
+                if (end) flush = true;
+                if (taken) {
+                    if (o.BitOrder == 0)
+                        byte = static_cast<uint8_t>(byte | (bitValue << bitCount));
+                    else
+                        byte = static_cast<uint8_t>(byte * 2 + bitValue);
+                    ++bitCount;
+                }
+                if (bitCount == 8 || flush) {
+                    const std::string text = DecCharText(byte, " ");
+                    if (bitCount == 8)
+                        lines.push_back(DecLine(d, DecHex(byte, 2) + " " + text + " "));
+                    else
+                        lines.push_back(DecLine(
+                            d, DecFormat("(partial data - %u bits) 0x%.2X ", bitCount, unsigned(byte)) +
+                                   text + " "));
+                    bitCount = 0;
+                    byte = 0;
+                }
+            }
+            seen = true;
+        }
+        if (previous && !level && seen) fall = d.DecSample;
+        if (end) break;
+    }
+    lines.push_back(DecLine(d, "end of decoding"));
+    return lines;
+}

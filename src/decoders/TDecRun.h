@@ -1,0 +1,48 @@
+// TDecRun: the run of a decoding from a dialog's OK: validation box, progress text, results.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class TMessages;
+class TStatusSink;
+
+enum class TDecKind { I2C, SPI, RS232, PWM, Freq };
+
+// The results list as the run reaches it (the results window implements it).
+class TDecResultsSink {
+public:
+    virtual ~TDecResultsSink() = default;
+    virtual void ClearResults() = 0;
+    virtual void ShowResults(const std::string& caption, const std::vector<std::string>& lines) = 0;
+};
+
+struct TDecKindTexts {
+    const char* DialogCaption;
+    const char* Section;
+    const char* Progress;
+    const char* ResultsCaption;
+};
+[[nodiscard]] const TDecKindTexts& DecKindTexts(TDecKind kind);
+
+class TDecRun {
+public:
+    static constexpr int ProgressPanel = 5;
+
+    TDecRun(TDecResultsSink& results, TMessages& messages, TStatusSink* status)
+        : FResults(results), FMessages(messages), FStatus(status) {}
+
+    // Clears the results; on a pending invalid text shows "Invalid <text>" and returns false.
+    // Otherwise calls accepted (the dialog lets go of its lists and hides), shows the progress
+    // text, decodes and shows the lines; returns true.
+    bool Run(TDecKind kind, const std::string& invalid, const std::function<void()>& accepted,
+             const std::function<std::vector<std::string>()>& decode);
+
+private:
+    void Status(const std::string& text);
+
+    TDecResultsSink& FResults;
+    TMessages& FMessages;
+    TStatusSink* FStatus;
+};

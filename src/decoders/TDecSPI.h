@@ -1,0 +1,25 @@
+// TDecSPI: the four-wire bus decoder (frames by slave select, one line per byte pair).
+#pragma once
+
+#include "TDecContext.h"
+
+#include <string>
+#include <vector>
+
+class TDataHold;
+
+struct TDecSPIOptions {
+    int MOSI = -1, MISO = -1, SCK = -1, SS = -1; // channels 0..31, -1 when not validly selected
+    bool InvertMOSI = false, InvertMISO = false, InvertSCK = false, InvertSS = false;
+    bool IgnoreSS = false;
+    int Mode = 0;     // 0..3, -1 when none is selected
+    int BitOrder = 1; // 0 LSB first, 1 MSB first
+    bool Conflict = false;
+};
+
+class TDecSPI {
+public:
+    [[nodiscard]] static std::string Validate(const TDecSPIOptions& o);
+    [[nodiscard]] static std::vector<std::string> Decode(TDataHold& store, const TDecContext& context,
+                                                         const TDecSPIOptions& o);
+};

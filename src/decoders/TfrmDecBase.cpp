@@ -1,0 +1,130 @@
+// TfrmDecBase: what every decoder dialog shares: the settings group, the range, OK and Cancel, the run.
+#include "TfrmDecBase.h"
+
+#include "TChannelModel.h"
+#include "TChannelSel.h"
+#include "TViewNavigator.h"
+#include "TfrmDecDisplay.h"
+#include "uINIfile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TfrmDecBase::TfrmDecBase(TDecKind kind, const TDecEnvironment& env, QWidget* parent)
+    : QDialog(parent), FKind(kind), FEnv(env) {
+    setWindowTitle(DecKindTexts(kind).DialogCaption);
+    setModal(true);
+    FFullRange = Settings().ReadBool(Section(), "DEC_FULL_RANGE", true);
+
+    gbSettings = new QGroupBox("Decoder settings", this);
+    gbSettings->setObjectName("gbSettings");
+    FGrid = new QGridLayout(gbSettings);
+
+    gbRange = new QGroupBox("Decode range", this);
+    gbRange->setObjectName("gbRange");
+    rbAllData = new QRadioButton("All data", gbRange);
+    rbAllData->setObjectName("rbAllData");
+    rbCursors = new QRadioButton("Between cursors", gbRange);
+    rbCursors->setObjectName("rbCursors");
+    auto* range = new QHBoxLayout(gbRange);
+    range->addWidget(rbAllData);
+    range->addWidget(rbCursors);
+
+    btnOK = new QPushButton("OK", this);
+    btnOK->setObjectName("btnOK");
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton("Cancel", this);
+    btnCancel->setObjectName("btnCancel");
+    btnCancel->setAutoDefault(false);
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(gbSettings);
+    layout->addWidget(gbRange);
+    layout->addLayout(buttons);
+}
+
+TfrmDecBase::~TfrmDecBase() {
+    Settings().WriteBool(Section(), "DEC_FULL_RANGE", FFullRange);
+}
+
+const char* TfrmDecBase::Section() const {
+    return DecKindTexts(FKind).Section;
+}
+
+QComboBox* TfrmDecBase::AddCombo(int row, const char* name, const char* label, const QStringList& items) {
+    auto* l = new QLabel(label, gbSettings);
+    auto* box = new QComboBox(gbSettings);
+    box->setObjectName(name);
+    box->addItems(items);
+    l->setBuddy(box);
+    FGrid->addWidget(l, row, 0);
+    FGrid->addWidget(box, row, 1);
+    return box;
+}
+
+QCheckBox* TfrmDecBase::AddCheck(int row, int column, const char* name, const char* caption) {
+    auto* box = new QCheckBox(caption, gbSettings);
+    box->setObjectName(name);
+    FGrid->addWidget(box, row, column);
+    return box;
+}
+
+void TfrmDecBase::NewChannelSel() {
+    FChannelSel = std::make_unique<TChannelSel>(*FEnv.Channels);
+}
+
+void TfrmDecBase::showEvent(QShowEvent* event) {
+    // The stored values come back at every opening; the lists follow the channel model.
+    (FFullRange ? rbAllData : rbCursors)->setChecked(true);
+    if (FEnv.Channels) FormActivate();
+    QDialog::showEvent(event);
+}
+
+TDecContext TfrmDecBase::Context() const {
+    TDecContext c;
+    if (FEnv.View) {
+        c.SampleRate = FEnv.View->SampleRate();
+        c.TriggerSample = FEnv.View->CursorSample(2);
+        c.Cursor1 = FEnv.View->CursorSample(0);
+        c.Cursor2 = FEnv.View->CursorSample(1);
+    }
+    c.FullRange = rbAllData->isChecked();
+    return c;
+}
+
+void TfrmDecBase::btnOKClick() {
+    if (!FEnv.Store || !FEnv.Channels || !FEnv.Messages || !FEnv.Results) return; // not wired to a program
+    if (!FChannelSel) FormActivate();
+    const std::string invalid = Validate();
+    const TDecContext context = Context();
+    TDecRun run(*FEnv.Results, *FEnv.Messages, FEnv.Status);
+    const bool done = run.Run(
+        FKind, invalid,
+        [this] {
+            StoreControls();
+            FFullRange = rbAllData->isChecked();
+            FChannelSel.reset();
+            setResult(QDialog::Accepted);
+            hide();
+        },
+        [&] { return Decode(context); });
+    if (done) accept();
+}
+
+void TfrmDecBase::btnCancelClick() {
+    FChannelSel.reset();
+    reject();
+}

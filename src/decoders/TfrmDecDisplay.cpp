@@ -1,0 +1,121 @@
+// TfrmDecDisplay: the results window of the decoders, with the jump to a line's sample and the save.
+#include "TfrmDecDisplay.h"
+
+#include "TMessages.h"
+#include "TStatusSink.h"
+#include "uDecResults.h"
+
+#include <QFileDialog>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TfrmDecDisplay::TfrmDecDisplay(TMessages& messages, QWidget* parent) : QDialog(parent), FMessages(messages) {
+    setObjectName("frmDecDisplay");
+    setWindowTitle("Decoded data");
+    setModal(false);
+    resize(460, 420);
+
+    lbResults = new QListWidget(this);
+    lbResults->setObjectName("lbResults");
+    lbResults->setSelectionMode(QAbstractItemView::SingleSelection);
+    QFont font("Courier New", 8);
+    font.setStyleHint(QFont::TypeWriter);
+    lbResults->setFont(font);
+    lbResults->installEventFilter(this);
+    connect(lbResults, &QListWidget::itemDoubleClicked, this, [this] { lbResultsDblClick(); });
+
+    rbCursor1 = new QRadioButton("1", this);
+    rbCursor1->setObjectName("rbCursor1");
+    rbCursor1->setChecked(true);
+    rbCursor2 = new QRadioButton("2", this);
+    rbCursor2->setObjectName("rbCursor2");
+    lblHint = new QLabel("Dbl-click or Enter moves cur.", this);
+    lblHint->setObjectName("lblHint");
+    btnSave = new QPushButton("Save", this);
+    btnSave->setObjectName("btnSave");
+    btnSave->setAutoDefault(false);
+    btnClose = new QPushButton("Close", this);
+    btnClose->setObjectName("btnClose");
+    btnClose->setAutoDefault(false);
+    connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::hide);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lblHint);
+    bottom->addWidget(rbCursor1);
+    bottom->addWidget(rbCursor2);
+    bottom->addStretch();
+    bottom->addWidget(btnSave);
+    bottom->addWidget(btnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbResults);
+    layout->addLayout(bottom);
+}
+
+void TfrmDecDisplay::ClearResults() {
+    FLines.clear();
+    lbResults->clear();
+}
+
+void TfrmDecDisplay::ShowResults(const std::string& caption, const std::vector<std::string>& lines) {
+    FLines = lines;
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(lines.size()));
+    for (const auto& l : lines)
+        items.push_back(QString::fromLatin1(l.data(), static_cast<qsizetype>(l.size())));
+    lbResults->clear();
+    lbResults->addItems(items);
+    setWindowTitle(QString::fromLatin1(caption.c_str()));
+    show();
+    raise();
+}
+
+void TfrmDecDisplay::lbResultsDblClick() {
+    const int row = lbResults->currentRow();
+    if (!FView || row < 0 || row >= static_cast<int>(FLines.size()) || !lbResults->currentItem() ||
+        !lbResults->currentItem()->isSelected())
+        return;
+    DecJumpToLine(FLines[static_cast<std::size_t>(row)], rbCursor1->isChecked() ? 0 : 1, *FView);
+}
+
+bool TfrmDecDisplay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lbResults && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            lbResultsDblClick();
+            return true; // not the dialog's default button
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+std::string TfrmDecDisplay::ChooseFile() {
+    if (FSaveDialog) return FSaveDialog();
+    QFileDialog dialog(this, "Save");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("txt");
+    dialog.setNameFilters({"Text file (*.txt)", "All files (*.*)"});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first().toStdString();
+}
+
+void TfrmDecDisplay::btnSaveClick() {
+    const std::string path = ChooseFile();
+    if (path.empty()) return;
+    if (FStatus) {
+        FStatus->SetStatusText(TDecRun::ProgressPanel, "Saving data ...");
+        FStatus->RepaintStatus();
+    }
+    const std::string reason = DecSaveLines(path, FLines);
+    if (FStatus) {
+        FStatus->SetStatusText(TDecRun::ProgressPanel, "");
+        FStatus->RepaintStatus();
+    }
+    if (!reason.empty()) FMessages.Error("Error", path + ": " + reason);
+}

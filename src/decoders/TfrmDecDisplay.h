@@ -1,0 +1,53 @@
+// TfrmDecDisplay: the results window of the decoders, with the jump to a line's sample and the save.
+#pragma once
+
+#include "TDecRun.h"
+
+#include <QDialog>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class TMessages;
+class TStatusSink;
+class TViewNavigator;
+
+class TfrmDecDisplay final : public QDialog, public TDecResultsSink {
+    Q_OBJECT
+public:
+    TfrmDecDisplay(TMessages& messages, QWidget* parent = nullptr);
+
+    void SetView(TViewNavigator* view) { FView = view; }
+    void SetStatus(TStatusSink* status) { FStatus = status; }
+    // The save dialog; returns the chosen file or "" when cancelled. Tests replace it.
+    void SetSaveDialog(std::function<std::string()> dialog) { FSaveDialog = std::move(dialog); }
+
+    void ClearResults() override;
+    void ShowResults(const std::string& caption, const std::vector<std::string>& lines) override;
+    [[nodiscard]] const std::vector<std::string>& Lines() const { return FLines; }
+
+    void lbResultsDblClick();
+    void btnSaveClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::string ChooseFile();
+
+    TMessages& FMessages;
+    TViewNavigator* FView = nullptr;
+    TStatusSink* FStatus = nullptr;
+    std::function<std::string()> FSaveDialog;
+    std::vector<std::string> FLines; // the 8-bit texts as the decoders made them
+    QListWidget* lbResults;
+    QRadioButton* rbCursor1;
+    QRadioButton* rbCursor2;
+    QLabel* lblHint;
+    QPushButton* btnSave;
+    QPushButton* btnClose;
+};

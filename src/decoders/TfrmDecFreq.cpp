@@ -1,0 +1,36 @@
+// TfrmDecFreq: the frequency measurement dialog.
+#include "TfrmDecFreq.h"
+
+#include "TChannelSel.h"
+#include "uINIfile.h"
+
+#include <QComboBox>
+
+TfrmDecFreq::TfrmDecFreq(const TDecEnvironment& env, QWidget* parent)
+    : TfrmDecBase(TDecKind::Freq, env, parent) {
+    setObjectName("frmDecFreq");
+    cbChannel = AddCombo(0, "cbChannel", "Channel");
+    FChannel = Settings().ReadInteger("DEC_FREQ", "CHANNEL", 0);
+}
+
+TfrmDecFreq::~TfrmDecFreq() {
+    Settings().WriteInteger("DEC_FREQ", "CHANNEL", FChannel);
+}
+
+void TfrmDecFreq::FormActivate() {
+    NewChannelSel();
+    FChannelSel->AddComboBox(cbChannel, FChannel);
+}
+
+std::string TfrmDecFreq::Validate() {
+    FOptions = {.Channel = FChannelSel->ChannelOf(cbChannel)};
+    return TDecFreq::Validate(FOptions);
+}
+
+std::vector<std::string> TfrmDecFreq::Decode(const TDecContext& context) {
+    return TDecFreq::Decode(*FEnv.Store, context, FOptions);
+}
+
+void TfrmDecFreq::StoreControls() {
+    FChannel = cbChannel->currentIndex();
+}

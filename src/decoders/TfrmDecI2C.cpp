@@ -1,0 +1,58 @@
+// TfrmDecI2C: the I2C decoder dialog.
+#include "TfrmDecI2C.h"
+
+#include "TChannelSel.h"
+#include "uINIfile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+TfrmDecI2C::TfrmDecI2C(const TDecEnvironment& env, QWidget* parent)
+    : TfrmDecBase(TDecKind::I2C, env, parent) {
+    setObjectName("frmDecI2C");
+    cbChannelSDA = AddCombo(0, "cbChannelSDA", "SDA channel");
+    cbInvertSDA = AddCheck(0, 2, "cbInvertSDA", "inverted");
+    cbChannelSCL = AddCombo(1, "cbChannelSCL", "SCL channel");
+    cbInvertSCL = AddCheck(1, 2, "cbInvertSCL", "inverted");
+    const TSettingsFile& s = Settings();
+    FChannelSDA = s.ReadInteger("DEC_I2C", "CHANNEL_SDA", 0);
+    FInvertSDA = s.ReadBool("DEC_I2C", "INVERT_SDA", false);
+    FChannelSCL = s.ReadInteger("DEC_I2C", "CHANNEL_SCL", 1);
+    FInvertSCL = s.ReadBool("DEC_I2C", "INVERT_SCL", false);
+}
+
+TfrmDecI2C::~TfrmDecI2C() {
+    TSettingsFile& s = Settings();
+    s.WriteInteger("DEC_I2C", "CHANNEL_SDA", FChannelSDA);
+    s.WriteBool("DEC_I2C", "INVERT_SDA", FInvertSDA);
+    s.WriteInteger("DEC_I2C", "CHANNEL_SCL", FChannelSCL);
+    s.WriteBool("DEC_I2C", "INVERT_SCL", FInvertSCL);
+}
+
+void TfrmDecI2C::FormActivate() {
+    cbInvertSDA->setChecked(FInvertSDA);
+    cbInvertSCL->setChecked(FInvertSCL);
+    NewChannelSel();
+    FChannelSel->AddComboBox(cbChannelSDA, FChannelSDA);
+    FChannelSel->AddComboBox(cbChannelSCL, FChannelSCL);
+}
+
+std::string TfrmDecI2C::Validate() {
+    FOptions = {.SDA = FChannelSel->ChannelOf(cbChannelSDA),
+                .SCL = FChannelSel->ChannelOf(cbChannelSCL),
+                .InvertSDA = cbInvertSDA->isChecked(),
+                .InvertSCL = cbInvertSCL->isChecked(),
+                .Conflict = FChannelSel->Conflict()};
+    return TDecI2C::Validate(FOptions);
+}
+
+std::vector<std::string> TfrmDecI2C::Decode(const TDecContext& context) {
+    return TDecI2C::Decode(*FEnv.Store, context, FOptions);
+}
+
+void TfrmDecI2C::StoreControls() {
+    FChannelSDA = cbChannelSDA->currentIndex();
+    FChannelSCL = cbChannelSCL->currentIndex();
+    FInvertSDA = cbInvertSDA->isChecked();
+    FInvertSCL = cbInvertSCL->isChecked();
+}

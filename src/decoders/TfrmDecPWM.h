@@ -1,0 +1,38 @@
+// TfrmDecPWM: the PWM decoder dialog.
+#pragma once
+
+#include "TDecPWM.h"
+#include "TfrmDecBase.h"
+
+class QSpinBox;
+
+class TfrmDecPWM final : public TfrmDecBase {
+    Q_OBJECT
+public:
+    TfrmDecPWM(const TDecEnvironment& env, QWidget* parent = nullptr);
+    ~TfrmDecPWM() override;
+
+    void seThresholdHiChange();
+    void seThresholdLoChange();
+
+protected:
+    void FormActivate() override;
+    std::string Validate() override;
+    std::vector<std::string> Decode(const TDecContext& context) override;
+    void StoreControls() override;
+
+private:
+    QSpinBox* AddSpin(int row, const char* name, const char* label, const char* note, int min, int max);
+
+    int FChannel;
+    bool FInvert;
+    int FBitOrder, FThresholdHi, FThresholdLo;
+    bool FSwapLog;
+    TDecPWMOptions FOptions;
+    QComboBox* cbChannel;
+    QCheckBox* cbInvert;
+    QComboBox* cbBitOrder;
+    QSpinBox* seThresholdHi;
+    QSpinBox* seThresholdLo;
+    QCheckBox* cbSwapLog;
+};

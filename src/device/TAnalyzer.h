@@ -1,0 +1,118 @@
+// TAnalyzer (unit uCommunication): the device controller - register map, detection, capture protocol,
+// read-back.
+#pragma once
+
+#include "Registers.h"
+#include "TLptTransport.h"
+#include "TUsbTransport.h"
+#include "TriggerSettings.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class TDemoDevice;
+
+enum TAnalyzerState : uint8_t {
+    NotDetected = 0,
+    Ready = 1,
+    Running = 2,
+    RunningFlagged = 3,
+    ReadingBack = 4
+};
+
+class TAnalyzer {
+public:
+    static constexpr int32_t BufferWords = DeviceMemoryWords;
+    static constexpr int PollInterval = 250; // ms between PollTick calls of the owner's timer
+    static constexpr int TimebaseCount = 20; // 0..18 internal, 19 external clock
+    static constexpr uint8_t ExternalClockIndex = 19;
+    static constexpr uint8_t ConnectionLpt = 1, ConnectionUsb = 2;
+
+    using TStateCallback = std::function<void(TAnalyzer&)>;
+    using TErrorCallback = std::function<void(const std::string&)>;
+    using TProgressCallback = std::function<void(int32_t done, int32_t total)>;
+
+    // Reads the HW keys through Settings(); the poll timer starts disabled.
+    TAnalyzer();
+    // Writes the HW keys; the transport is not closed.
+    ~TAnalyzer();
+    TAnalyzer(const TAnalyzer&) = delete;
+    TAnalyzer& operator=(const TAnalyzer&) = delete;
+
+    void Connect();
+    uint8_t ReadRegister(uint8_t r);
+    void WriteRegister(uint8_t r, uint8_t v);
+    uint16_t Detect();
+    void SetFrequency(double hz);
+    void SetSubversion(uint16_t subversion);
+    [[nodiscard]] int32_t TriggerItem() const;
+    uint32_t ReadPortValues();
+    void StartCapture();
+    void StopCapture();
+    void PollTick();
+    void ReadBack();
+
+    // Copies the nine trigger fields in, as the start command does before StartCapture.
+    void SetTriggerSettings(const TriggerSettings& t);
+    // The status panel text of the current state ("HW Not Detected", "FW 1.7(TA) Ready ...", ...).
+    [[nodiscard]] std::string StateText() const;
+    // Divisor of timebase index i (0..18) in the table of Subversion; index 19 and above use entry 1.
+    [[nodiscard]] int32_t Divisor(int index) const;
+
+    // The two transports (their dialogs edit these objects).
+    [[nodiscard]] TLptTransport& Lpt() { return FLpt; }
+    [[nodiscard]] TUsbTransport& Usb() { return FUsb; }
+
+    // The built-in emulated analyzer instead of the hardware, behind the same transports (HW/DEMO_DEVICE).
+    void SetDemoDevice(bool on);
+    [[nodiscard]] bool DemoDevice() const { return FDemoOn; }
+    [[nodiscard]] TDemoDevice& Demo();
+
+    uint8_t ControlShadow = 0;
+    double Frequency = 100000000.0;
+    uint16_t FirmwareVersion = 0;
+    bool SAMode = false;
+    uint16_t Subversion = 100;
+    uint8_t OpenConnection = 0;
+    bool CommFailed = false;
+    bool PollTimerEnabled = false; // the owner's 250 ms timer calls PollTick while this is set
+    uint8_t TimebaseIndex = 0;
+    double SampleRates[32] = {};
+    bool FallingEdge = false;
+
+    uint8_t TriggerEvents = 1;
+    uint8_t TriggerLength = 1;
+    uint32_t EnableMask = 0;
+    uint32_t ValueMask = 0;
+    uint32_t EdgeMask = 0;
+    uint8_t SizeCode = 0;
+    bool InvertInternal = false;
+    bool ExternalEnabled = false;
+    int32_t ExternalHigh = 1;
+
+    uint8_t Connection = ConnectionLpt;
+    uint8_t State = NotDetected;
+    uint8_t PreviousState = NotDetected;
+    uint32_t* const SampleBuffer;
+    int32_t SampleCount = BufferWords;
+
+    TStateCallback OnStateChange;     // called only when set
+    TErrorCallback OnError;           // a modal error box with one OK button
+    TProgressCallback OnReadProgress; // words done of the total during ReadBack
+
+private:
+    void Fail(const std::string& message, bool toNotDetected);
+    void StateChanged();
+    void ReadBackLpt();
+    void ReadBackUsb();
+    void Progress(int32_t done);
+    void AttachBackEnds();
+
+    std::unique_ptr<uint32_t[]> FBuffer;
+    TLptTransport FLpt;
+    TUsbTransport FUsb;
+    std::unique_ptr<TDemoDevice> FDemo;
+    bool FDemoOn = false;
+};

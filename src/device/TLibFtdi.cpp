@@ -1,0 +1,175 @@
+// TLibFtdi: listing, opening by description, bit mode, time-outs and buffered reads on libftdi1.
+#include "TLibFtdi.h"
+
+#include <chrono>
+#include <ftdi.h>
+#include <libusb.h>
+#include <thread>
+
+namespace {
+// Calls the device with each device of the listing, stops when f returns true.
+template <class F> int ForEachChip(ftdi_context* ctx, F f) {
+    ftdi_device_list* list = nullptr;
+    const int n = ftdi_usb_find_all(ctx, &list, TLibFtdi::VendorId, TLibFtdi::ProductId);
+    if (n < 0) return n;
+    for (ftdi_device_list* d = list; d; d = d->next)
+        if (f(d->dev)) break;
+    ftdi_list_free(&list);
+    return 0;
+}
+
+std::string Product(ftdi_context* ctx, libusb_device* dev) {
+    char product[128] = {};
+    if (ftdi_usb_get_strings(ctx, dev, nullptr, 0, product, sizeof product, nullptr, 0) < 0) return {};
+    return product;
+}
+} // namespace
+
+TLibFtdi::TLibFtdi() = default;
+
+TLibFtdi::~TLibFtdi() {
+    if (FCtx) {
+        ftdi_usb_close(FCtx);
+        ftdi_free(FCtx);
+    }
+    if (FList) ftdi_free(FList);
+}
+
+int TLibFtdi::MapError(int result) {
+    if (result >= 0) return FtStatus::Ok;
+    switch (result) {
+    case -3:   // no device found
+    case -666: // device unavailable (unplugged)
+        return FtStatus::DeviceNotFound;
+    case -4: // unable to open
+    case -5: // unable to claim
+        return FtStatus::DeviceNotOpened;
+    case -12: // out of memory
+        return FtStatus::InsufficientResources;
+    default:
+        return FtStatus::IoError;
+    }
+}
+
+int TLibFtdi::Scan() {
+    if (!FList && !(FList = ftdi_new())) return FtStatus::InsufficientResources;
+    FDescriptions.clear();
+    const int r = ForEachChip(FList, [this](libusb_device* dev) {
+        const std::string p = Product(FList, dev);
+        // A chip whose strings cannot be read keeps its places, so the indices stay in step.
+        FDescriptions.push_back(p.empty() ? std::string() : p + " A");
+        FDescriptions.push_back(p.empty() ? std::string() : p + " B");
+        return false;
+    });
+    return MapError(r);
+}
+
+int TLibFtdi::DeviceCount(uint32_t& count) {
+    const int s = Scan();
+    count = static_cast<uint32_t>(FDescriptions.size());
+    return s;
+}
+
+int TLibFtdi::DescriptionByIndex(uint32_t index, std::string& desc) {
+    if (index >= FDescriptions.size() || FDescriptions[index].empty()) return FtStatus::DeviceNotFound;
+    desc = FDescriptions[index];
+    return FtStatus::Ok;
+}
+
+int TLibFtdi::OpenByDescription(const std::string& desc) {
+    Close();
+    if (desc.size() < 3) return FtStatus::DeviceNotFound;
+    const bool channelB = desc.compare(desc.size() - 2, 2, " B") == 0;
+    if (!channelB && desc.compare(desc.size() - 2, 2, " A") != 0) return FtStatus::DeviceNotFound;
+    const std::string product = desc.substr(0, desc.size() - 2);
+    ftdi_context* ctx = ftdi_new();
+    if (!ctx) return FtStatus::InsufficientResources;
+    ftdi_set_interface(ctx, channelB ? INTERFACE_B : INTERFACE_A);
+    int result = -3;
+    ForEachChip(ctx, [&](libusb_device* dev) {
+        if (Product(ctx, dev) != product) return false;
+        result = ftdi_usb_open_dev(ctx, dev);
+        return true;
+    });
+    if (result < 0) {
+        ftdi_free(ctx);
+        return MapError(result);
+    }
+    FCtx = ctx;
+    FRx.clear();
+    return FtStatus::Ok;
+}
+
+int TLibFtdi::SetLatencyTimer(uint8_t ms) {
+    if (!FCtx) return FtStatus::InvalidHandle;
+    return MapError(ftdi_set_latency_timer(FCtx, ms));
+}
+
+int TLibFtdi::SetBitMode(uint8_t mask, uint8_t mode) {
+    if (!FCtx) return FtStatus::InvalidHandle;
+    return MapError(ftdi_set_bitmode(FCtx, mask, mode));
+}
+
+int TLibFtdi::SetTimeouts(uint32_t readMs, uint32_t writeMs) {
+    if (!FCtx) return FtStatus::InvalidHandle;
+    FReadTimeoutMs = readMs;
+    FCtx->usb_read_timeout = static_cast<int>(readMs);
+    FCtx->usb_write_timeout = static_cast<int>(writeMs);
+    return FtStatus::Ok;
+}
+
+int TLibFtdi::Gather() {
+    uint8_t chunk[4096];
+    for (;;) {
+        // ftdi_read_data returns at once with what the chip has, 0 when it has nothing.
+        const int n = ftdi_read_data(FCtx, chunk, sizeof chunk);
+        if (n < 0) return MapError(n);
+        if (n == 0) return FtStatus::Ok;
+        FRx.insert(FRx.end(), chunk, chunk + n);
+        if (n < static_cast<int>(sizeof chunk)) return FtStatus::Ok;
+    }
+}
+
+int TLibFtdi::GetQueueStatus(uint32_t& bytes) {
+    bytes = 0;
+    if (!FCtx) return FtStatus::InvalidHandle;
+    const int s = Gather();
+    bytes = static_cast<uint32_t>(FRx.size());
+    return s;
+}
+
+int TLibFtdi::Write(const uint8_t* data, uint32_t size, uint32_t& written) {
+    written = 0;
+    if (!FCtx) return FtStatus::InvalidHandle;
+    const int n = ftdi_write_data(FCtx, data, static_cast<int>(size));
+    if (n < 0) return MapError(n);
+    written = static_cast<uint32_t>(n);
+    return FtStatus::Ok;
+}
+
+int TLibFtdi::Read(uint8_t* data, uint32_t size, uint32_t& got) {
+    got = 0;
+    if (!FCtx) return FtStatus::InvalidHandle;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(FReadTimeoutMs);
+    while (FRx.size() < size) {
+        if (const int s = Gather()) return s;
+        if (FRx.size() >= size || Clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    const uint32_t n = FRx.size() < size ? static_cast<uint32_t>(FRx.size()) : size;
+    for (uint32_t i = 0; i < n; ++i)
+        data[i] = FRx[i];
+    FRx.erase(FRx.begin(), FRx.begin() + n);
+    got = n;
+    return FtStatus::Ok;
+}
+
+int TLibFtdi::Close() {
+    if (!FCtx) return FtStatus::InvalidHandle;
+    const int r = ftdi_usb_close(FCtx);
+    ftdi_free(FCtx);
+    FCtx = nullptr;
+    FRx.clear();
+    return MapError(r);
+}

@@ -1,0 +1,36 @@
+// TPpdevPortIo: the "Kernel driver" access path - port addresses mapped onto a Linux /dev/parportN.
+#pragma once
+
+#include "TPortIo.h"
+
+#include <string>
+
+class TPpdevPortIo : public TPortIo {
+public:
+    // Folders searched for the port list and the device nodes (tests point them elsewhere).
+    explicit TPpdevPortIo(std::string procDir = "/proc/sys/dev/parport", std::string devDir = "/dev");
+    ~TPpdevPortIo() override;
+    TPpdevPortIo(const TPpdevPortIo&) = delete;
+    TPpdevPortIo& operator=(const TPpdevPortIo&) = delete;
+
+    // Opens and claims the parportN whose base-addr is base; throws TDeviceError naming the port.
+    void Open(uint16_t base) override;
+    void Close() override;
+    uint8_t Read(uint16_t port) override;
+    void Write(uint16_t port, uint8_t value) override;
+
+    // The parportN of a base address, or -1.
+    [[nodiscard]] int FindPort(uint16_t base) const;
+
+private:
+    void SetMode(int mode);
+    [[noreturn]] void Failure(const char* what) const;
+
+    std::string FProcDir, FDevDir;
+    int FFd = -1;
+    uint16_t FBase = 0;
+    int FMode = -1;
+    bool FEpp = false;
+    bool FTimeout = false; // an EPP cycle the driver reported as failed
+    uint8_t FEcr = 0;
+};

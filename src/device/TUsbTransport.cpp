@@ -1,0 +1,200 @@
+// TUsbTransport: command queueing and flushing, opening by description, initialisation and synchronisation.
+#include "TUsbTransport.h"
+
+#include "TDeviceError.h"
+#include "TLibFtdi.h"
+#include "uINIfile.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+const char* const StatusTexts[] = {
+    "",
+    " - Invalid Handle...",
+    " - Device Not Found....",
+    " - Device Not Opened...",
+    " - General IO Error...",
+    " - Insufficient Resources...",
+    " - Invalid Parameter ...",
+    " - Invalid baud rate ...",
+    " Device not opened for erase  ...",
+    " Device not opened for write ...",
+    " - Failed to write ...",
+    " - EEPROM read Failed ...",
+    " - EEPROM write failed ...",
+    " - EEPROM erase failed ...",
+    " - EEPROM not present ...",
+    " - EEPROM not programmed ...",
+    " - invalid Arguments ...",
+    " - other error  ...",
+};
+constexpr std::size_t DescriptionLimit = 49; // the description buffer holds 49 characters and a zero
+} // namespace
+
+TUsbTransport::TUsbTransport() : FApi(nullptr), FOwnApi(std::make_unique<TLibFtdi>()) {
+    FApi = FOwnApi.get();
+    AutoDetect = Settings().ReadBool("HW", "USB_AUTODETECT", true);
+    Description = Settings().ReadString("HW", "USB_DESCRIPTION", DefaultDescription);
+}
+
+TUsbTransport::~TUsbTransport() {
+    Settings().WriteBool("HW", "USB_AUTODETECT", AutoDetect);
+    Settings().WriteString("HW", "USB_DESCRIPTION", Description);
+}
+
+void TUsbTransport::SetApi(TFtdiApi* api) {
+    FApi = api ? api : FOwnApi.get();
+}
+
+std::string TUsbTransport::StatusText(int status) {
+    if (status < 0 || status > 17) return {};
+    return StatusTexts[status];
+}
+
+void TUsbTransport::Check(int status, const char* name) {
+    if (status == FtStatus::Ok) return;
+    // Above the table the message stays empty.
+    if (status < 0 || status > 17) throw TDeviceError("");
+    throw TDeviceError(std::string(name) + StatusTexts[status]);
+}
+
+void TUsbTransport::Append(uint8_t b) {
+    // The read-back's batches fit with room to spare; a caller that overfills is a fault, not a wrap.
+    if (TxLength >= BufferSize) throw TDeviceError("FT_Write" + StatusText(FtStatus::InsufficientResources));
+    TxBuffer[TxLength++] = b;
+}
+
+void TUsbTransport::Send() {
+    uint32_t written = 0;
+    const int status = FApi->Write(TxBuffer, static_cast<uint32_t>(TxLength), written);
+    // What was not taken stays counted; the queue is kept from the front.
+    if (written > static_cast<uint32_t>(TxLength)) written = static_cast<uint32_t>(TxLength);
+    TxLength -= static_cast<int32_t>(written);
+    Check(status, "FT_Write");
+}
+
+int32_t TUsbTransport::ReadRegister(uint8_t r, bool flush) {
+    if (LastAccess == 1) {
+        Append(0x90);
+        Append(r);
+    } else {
+        Append(0x91);
+        Append(0x01);
+        Append(r);
+    }
+    ++PendingReads;
+    LastAccess = 1;
+    if (!flush) return 0;
+    Append(0x87);
+    Send();
+    uint32_t got = 0;
+    const uint32_t want = static_cast<uint32_t>(PendingReads < BufferSize ? PendingReads : BufferSize);
+    PendingReads = 0;
+    Check(FApi->Read(RxBuffer, want, got), "FT_Read");
+    return static_cast<int32_t>(got);
+}
+
+void TUsbTransport::WriteRegister(uint8_t r, uint8_t v, bool flush) {
+    if (LastAccess == 2) {
+        Append(0x92);
+        Append(r);
+        Append(v);
+    } else {
+        Append(0x93);
+        Append(0x00);
+        Append(r);
+        Append(v);
+    }
+    LastAccess = 2;
+    if (flush) Send();
+}
+
+void TUsbTransport::OpenUsb() {
+    const std::string d = AutoDetect ? std::string(DefaultDescription) : Description;
+    if (d.empty()) throw TDeviceError("No USB device selected.");
+    if (!OpenByDescription(d)) throw TDeviceError("USB device opening failed.");
+    if (!InitUsb()) throw TDeviceError("USB initialisation failed.");
+}
+
+void TUsbTransport::CloseUsb() {
+    if (DeviceOpen) {
+        DeviceOpen = false;
+        Check(FApi->Close(), "FT_Close");
+    }
+    DeviceOpen = false;
+}
+
+bool TUsbTransport::OpenByDescription(const std::string& d) {
+    DeviceOpen = false;
+    uint32_t count = 0;
+    Check(FApi->DeviceCount(count), "GetFTDeviceCount");
+    const std::string wanted = d.substr(0, DescriptionLimit);
+    bool found = false;
+    for (uint32_t i = 0; i < count && !found; ++i) {
+        std::string desc;
+        if (FApi->DescriptionByIndex(i, desc) != FtStatus::Ok) continue;
+        found = desc.substr(0, DescriptionLimit) == wanted;
+    }
+    if (!found) return false;
+    if (FApi->OpenByDescription(wanted) != FtStatus::Ok) return false;
+    uint32_t queued = 0;
+    Check(FApi->GetQueueStatus(queued), "FT_GetQueueStatus");
+    DeviceOpen = true;
+    return true;
+}
+
+bool TUsbTransport::InitUsb() {
+    FApi->SetLatencyTimer(16);
+    FApi->SetBitMode(0x00, 0x00);
+    FApi->SetBitMode(0x00, 0x08);
+    Check(FApi->SetTimeouts(1000, 1000), "FT_SetTimeouts");
+    return Synchronize();
+}
+
+bool TUsbTransport::Synchronize() {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(SyncTimeoutMs);
+    // Reads that a failed transfer left counted would shift every later answer by their number.
+    PendingReads = 0;
+    uint32_t queued = 0;
+    Check(FApi->GetQueueStatus(queued), "FT_GetQueueStatus");
+    uint32_t got = 0;
+    if (queued) Check(FApi->Read(RxBuffer, queued < BufferSize ? queued : BufferSize, got), "FT_Read");
+    // The chip answers an invalid command with 0xFA and the command; the wait for it is bounded.
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        TxLength = 0;
+        Append(0xAA);
+        Send();
+        Check(FApi->GetQueueStatus(queued), "FT_GetQueueStatus");
+        if (!queued) std::this_thread::yield();
+    } while (!queued && Clock::now() < deadline);
+    if (!queued) return false;
+    Check(FApi->Read(RxBuffer, queued < BufferSize ? queued : BufferSize, got), "FT_Read");
+    TxLength = 0;
+    Append(0xAB);
+    Send();
+    do {
+        Check(FApi->GetQueueStatus(queued), "FT_GetQueueStatus");
+        if (!queued) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (!queued && Clock::now() < deadline);
+    if (!queued) return false;
+    Check(FApi->Read(RxBuffer, queued < BufferSize ? queued : BufferSize, got), "FT_Read");
+    for (uint32_t i = 0; i + 1 < got; ++i)
+        if (RxBuffer[i] == 0xFA && RxBuffer[i + 1] == 0xAB) return true;
+    return false;
+}
+
+std::vector<std::string> TUsbTransport::ChannelADescriptions() {
+    std::vector<std::string> list;
+    uint32_t count = 0;
+    Check(FApi->DeviceCount(count), "GetFTDeviceCount");
+    for (uint32_t i = 0; i < count; ++i) {
+        std::string desc;
+        if (FApi->DescriptionByIndex(i, desc) != FtStatus::Ok) continue;
+        desc = desc.substr(0, DescriptionLimit);
+        if (desc.size() > 2 && desc.compare(desc.size() - 2, 2, " A") == 0) list.push_back(desc);
+    }
+    return list;
+}

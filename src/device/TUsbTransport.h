@@ -1,0 +1,59 @@
+// TUsbTransport: the USB transport over an FT2232 in MCU host bus mode, logic of the "USB setup" dialog.
+#pragma once
+
+#include "TFtdiApi.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TUsbTransport {
+public:
+    static constexpr int BufferSize = 65536;
+    static constexpr const char* DefaultDescription = "Qubrix USB Interface A";
+
+    // Reads USB_AUTODETECT and USB_DESCRIPTION; the back end defaults to libftdi1.
+    TUsbTransport();
+    ~TUsbTransport(); // writes both keys
+    TUsbTransport(const TUsbTransport&) = delete;
+    TUsbTransport& operator=(const TUsbTransport&) = delete;
+
+    void SetApi(TFtdiApi* api); // nullptr restores the built-in one; not owned
+    [[nodiscard]] TFtdiApi& Api() { return *FApi; }
+
+    void OpenUsb();
+    void CloseUsb();
+    // Queues a read of r; with flush sends the queue and returns the bytes that arrived for all pending
+    // reads.
+    int32_t ReadRegister(uint8_t r, bool flush);
+    void WriteRegister(uint8_t r, uint8_t v, bool flush);
+
+    bool OpenByDescription(const std::string& d);
+    bool InitUsb();
+    bool Synchronize();
+    // Channel-A descriptions of the attached devices for the drop-down list; throws on a count failure.
+    std::vector<std::string> ChannelADescriptions();
+
+    // The message of a non-zero status; "" above 17.
+    static std::string StatusText(int status);
+    // Throws TDeviceError(name + text) for a non-zero status.
+    static void Check(int status, const char* name);
+
+    bool AutoDetect = true;
+    std::string Description = DefaultDescription;
+    bool DeviceOpen = false;
+    uint8_t TxBuffer[BufferSize] = {};
+    int32_t TxLength = 0;
+    uint8_t RxBuffer[BufferSize] = {};
+    int32_t PendingReads = 0;
+    uint8_t LastAccess = 0;
+    int32_t SyncTimeoutMs = 1000; // whole synchronisation wait
+
+private:
+    void Append(uint8_t b);
+    void Send();
+
+    TFtdiApi* FApi;
+    std::unique_ptr<TFtdiApi> FOwnApi;
+};

@@ -1,0 +1,121 @@
+// TDeviceModel: the analyzer's side of the wire - registers, firmware, trigger engine, sample memory and
+// read-out.
+#pragma once
+
+#include "Registers.h"
+#include "TSignalSource.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// Contract between the model and the controller's read-back
+// ---------------------------------------------------------
+// Memory is shown in read-out order: read address a (0 after a capture) holds word Memory()[a].
+// Time runs forward with the address, so the model has already turned its ring to the oldest word.
+//
+// Status register 3:
+//   0x60  idle (bit 5 idle, bit 6 sampler alive): power-up, after the closing 0x40 / 0x00 writes
+//   0x40  running, waiting for the trigger
+//   0x50  running, trigger seen (bit 4), post-trigger part still filling
+//   0xC0  capture complete (bit 7), memory ready for read-out; bit 3 is added while the read
+//         address stands on the mark and the read-back was opened by writing 0xFF or 0x1F to register 4
+//   0xFF  a device that is gone (every register reads 0xFF)
+//
+// The mark sits at MarkAddress() = MarkOffset, plus (31 - SizeCode) x 8192 for size codes 16..30 (the
+// words the controller skips before its search). After the mark the controller passes three more
+// words (TA) or one (SA) - none in TA mode when the mark is already at address 0 - so the record it
+// keeps starts at RecordStart(). The model puts the trigger word at RecordStart() + TriggerItem,
+// with TriggerItem = 8192 x (SizeCode + 1) for codes 0..14 and 0 otherwise: the controller's record
+// then holds the trigger at item TriggerItem. Both transports' read-backs end up at the same word:
+// the parallel port walks the read address up to the mark, USB reads data and status together and
+// sees the mark in the status read after the word before it (the address advances after the fourth
+// byte of a word).
+//
+// Words: TA firmware stores Word(t) of the source per sample. SA firmware stores run-length items,
+// bits 0..15 the value of channels 1..16 and bits 16..31 the repeat count (the value holds count + 1
+// samples); a run never crosses the trigger, so the trigger sample begins its item.
+//
+// Trigger: over channels 1..16, level conditions ((word XOR value) AND enable AND NOT edge) = 0 and
+// edge conditions (the previous sample had the opposite level, this one the value level), the whole
+// result inverted by register 13 bit 7; with the external input enabled (bit 1) the condition is
+// the external input equal to bit 0 instead. An event is a run of matching samples reaching the
+// minimal length (register 2; register 2 + 1 in SA firmware); the trigger is the sample at which the
+// n-th event (register 1) completes. The search starts once RecordStart() + TriggerItem samples
+// have been taken, so the whole memory holds sampled data.
+//
+// Timing: each status read while running counts as one poll. The first RunPolls reads report 0x40,
+// the next one 0x50 (when a trigger was found) and from then on the capture is complete. A stop
+// command (0x88) completes the capture at once; without a trigger the record is taken as if the
+// trigger had come at the earliest sample.
+class TDeviceModel {
+public:
+    static constexpr uint8_t FirmwareTA = 0x17; // 1.7, TA mode
+    static constexpr uint8_t FirmwareSA = 0x23; // 2.3, SA mode
+    static constexpr int32_t DefaultMarkOffset = 4;
+    static constexpr int64_t SearchSamples = 4 * 1048576; // how far the trigger engine looks ahead
+    enum class TPhase { Idle, Reset, Running, Done };
+
+    explicit TDeviceModel(const TSignalSource* source = nullptr);
+    TDeviceModel(const TDeviceModel&) = delete;
+    TDeviceModel& operator=(const TDeviceModel&) = delete;
+
+    void SetSource(const TSignalSource* source) { FSource = source; }
+    [[nodiscard]] const TSignalSource* Source() const { return FSource; }
+
+    // One register access from the bus.
+    uint8_t Read(uint8_t reg);
+    void Write(uint8_t reg, uint8_t value);
+    // The peripheral's reset line (parallel-port init): register 0 is selected again.
+    void BusReset() { ++FBusResets; }
+
+    uint8_t Firmware = FirmwareTA; // version register value; change it to inject a firmware change
+    bool Vanished = false;         // every register reads 0xFF, writes are lost
+    int32_t MarkOffset = DefaultMarkOffset;
+    int RunPolls = 1;
+
+    [[nodiscard]] bool SAFirmware() const { return (Firmware & Reg::MajorMask) == Reg::MajorSA; }
+    [[nodiscard]] TPhase Phase() const { return FPhase; }
+    [[nodiscard]] uint8_t Register(uint8_t reg) const { return FRegs[reg % Reg::Count]; }
+    [[nodiscard]] int32_t MarkAddress() const;
+    [[nodiscard]] int32_t RecordStart() const;
+    [[nodiscard]] int32_t TriggerItem() const;
+    [[nodiscard]] bool Triggered() const { return FTriggered; }
+    [[nodiscard]] int64_t TriggerSample() const { return FTriggerSample; }
+    [[nodiscard]] const uint32_t* Memory() const { return FMemory.get(); }
+    [[nodiscard]] int32_t ReadAddress() const { return FReadAddress; }
+    [[nodiscard]] int BusResets() const { return FBusResets; }
+
+    // Register writes as they arrived, while LogWrites is set.
+    bool LogWrites = false;
+    std::vector<std::pair<uint8_t, uint8_t>> WriteLog;
+    int64_t RegisterReads = 0, RegisterWrites = 0;
+
+private:
+    [[nodiscard]] uint8_t Status();
+    [[nodiscard]] uint32_t Sample(int64_t t) const;
+    void Run();
+    void Complete();
+    [[nodiscard]] bool Match(int64_t t) const;
+    void FillTA(int64_t trigger);
+    void FillSA(int64_t trigger);
+
+    const TSignalSource* FSource;
+    uint8_t FRegs[Reg::Count] = {};
+    // Set-up latched by the run command.
+    uint8_t FSizeCode = 0, FEvents = 1, FLength = 1, FExternal = 0;
+    uint16_t FValue = 0, FEdge = 0, FEnable = 0;
+    TPhase FPhase = TPhase::Idle;
+    int FPolls = 0;
+    bool FTriggered = false;
+    int64_t FTriggerSample = 0;
+    bool FOpened = false;   // read-back opened by register 4
+    bool FReadMode = false; // register 0 reads give memory bytes
+    int32_t FReadAddress = 0;
+    int FByte = 0;
+    uint32_t FLatched = 0;
+    int64_t FNow = 0; // live sample for port value reads
+    int FBusResets = 0;
+    std::unique_ptr<uint32_t[]> FMemory;
+};

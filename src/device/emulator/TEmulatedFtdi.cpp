@@ -1,0 +1,154 @@
+// TEmulatedFtdi: MCU host bus command decoding, answer buffering and fault injection.
+#include "TEmulatedFtdi.h"
+
+#include <algorithm>
+
+TEmulatedFtdi::TEmulatedFtdi(TDeviceModel& model) : FModel(model) {}
+
+void TEmulatedFtdi::FailCall(TCall call, int status, int64_t n) {
+    FFailAt[call] = n ? FCalls[call] + n : 0;
+    FFailStatus[call] = status;
+}
+
+int TEmulatedFtdi::Fault(TCall call) {
+    ++FCalls[call];
+    if (FFailAt[call] && FCalls[call] == FFailAt[call]) return FFailStatus[call];
+    if (Unplugged && call != CallCount && call != CallDescription) return FtStatus::IoError;
+    return FtStatus::Ok;
+}
+
+int TEmulatedFtdi::DeviceCount(uint32_t& count) {
+    if (const int s = Fault(CallCount)) return s;
+    count = Unplugged ? 0 : static_cast<uint32_t>(Descriptions.size());
+    return FtStatus::Ok;
+}
+
+int TEmulatedFtdi::DescriptionByIndex(uint32_t index, std::string& desc) {
+    if (const int s = Fault(CallDescription)) return s;
+    if (Unplugged || index >= Descriptions.size()) return FtStatus::DeviceNotFound;
+    desc = Descriptions[index];
+    return FtStatus::Ok;
+}
+
+int TEmulatedFtdi::OpenByDescription(const std::string& desc) {
+    if (const int s = Fault(CallOpen)) return s;
+    if (Descriptions.empty() || desc != Descriptions.front()) return FtStatus::DeviceNotFound;
+    FOpen = true;
+    FMode = 0;
+    FCommand.clear();
+    return FtStatus::Ok;
+}
+
+int TEmulatedFtdi::SetLatencyTimer(uint8_t ms) {
+    if (const int s = Fault(CallLatency)) return s;
+    if (!FOpen) return FtStatus::InvalidHandle;
+    FLatency = ms;
+    return FtStatus::Ok;
+}
+
+int TEmulatedFtdi::SetBitMode(uint8_t mask, uint8_t mode) {
+    (void)mask;
+    if (const int s = Fault(CallBitMode)) return s;
+    if (!FOpen) return FtStatus::InvalidHandle;
+    FMode = mode;
+    FCommand.clear();
+    return FtStatus::Ok;
+}
+
+int TEmulatedFtdi::SetTimeouts(uint32_t readMs, uint32_t writeMs) {
+    (void)writeMs;
+    if (const int s = Fault(CallTimeouts)) return s;
+    if (!FOpen) return FtStatus::InvalidHandle;
+    FReadTimeout = readMs;
+    return FtStatus::Ok;
+}
+
+int TEmulatedFtdi::GetQueueStatus(uint32_t& bytes) {
+    if (const int s = Fault(CallQueue)) return s;
+    if (!FOpen) return FtStatus::InvalidHandle;
+    bytes = static_cast<uint32_t>(FVisible.size());
+    return FtStatus::Ok;
+}
+
+int TEmulatedFtdi::Write(const uint8_t* data, uint32_t size, uint32_t& written) {
+    written = 0;
+    if (const int s = Fault(CallWrite)) return s;
+    if (!FOpen) return FtStatus::InvalidHandle;
+    ++FWrites;
+    for (uint32_t i = 0; i < size; ++i) {
+        if (LogBytes) Sent.push_back(data[i]);
+        if (FMode == 0x08) Feed(data[i]);
+    }
+    written = size;
+    return FtStatus::Ok;
+}
+
+void TEmulatedFtdi::Feed(uint8_t b) {
+    FCommand.push_back(b);
+    const uint8_t op = FCommand.front();
+    const auto answer = [this](uint8_t reg) {
+        FHeld.push_back(FHigh == 0x01 ? FModel.Read(reg) : uint8_t(0xFF));
+    };
+    const auto write = [this](uint8_t reg, uint8_t v) {
+        if (FHigh == 0x00) FModel.Write(reg, v);
+    };
+    switch (op) {
+    case 0x90:
+        if (FCommand.size() < 2) return;
+        answer(FCommand[1]);
+        break;
+    case 0x91:
+        if (FCommand.size() < 3) return;
+        FHigh = FCommand[1];
+        answer(FCommand[2]);
+        break;
+    case 0x92:
+        if (FCommand.size() < 3) return;
+        write(FCommand[1], FCommand[2]);
+        break;
+    case 0x93:
+        if (FCommand.size() < 4) return;
+        FHigh = FCommand[1];
+        write(FCommand[2], FCommand[3]);
+        break;
+    case 0x87:
+        FVisible.insert(FVisible.end(), FHeld.begin(), FHeld.end());
+        FHeld.clear();
+        break;
+    default:
+        // The chip's answer to a command it does not know.
+        FVisible.insert(FVisible.end(), FHeld.begin(), FHeld.end());
+        FHeld.clear();
+        if (!(BadSyncAnswer && op == 0xAB)) FVisible.push_back(0xFA);
+        FVisible.push_back(op);
+        break;
+    }
+    FCommand.clear();
+}
+
+int TEmulatedFtdi::Read(uint8_t* data, uint32_t size, uint32_t& got) {
+    got = 0;
+    if (const int s = Fault(CallRead)) return s;
+    if (!FOpen) return FtStatus::InvalidHandle;
+    ++FReads;
+    uint32_t n = std::min<uint32_t>(size, static_cast<uint32_t>(FVisible.size()));
+    const bool shortRead = FShortAt && FReads == FShortAt && n > 0;
+    if (shortRead) --n;
+    for (uint32_t i = 0; i < n; ++i) {
+        data[i] = FVisible.front();
+        FVisible.pop_front();
+    }
+    if (shortRead) FVisible.pop_front(); // the missing byte is lost on the way
+    got = n;
+    return FtStatus::Ok;
+}
+
+int TEmulatedFtdi::Close() {
+    if (const int s = Fault(CallClose)) return s;
+    if (!FOpen) return FtStatus::InvalidHandle;
+    FOpen = false;
+    FVisible.clear();
+    FHeld.clear();
+    FCommand.clear();
+    return FtStatus::Ok;
+}

@@ -1,0 +1,83 @@
+// TEmulatedFtdi: an FT2232 whose channel A runs MCU host bus emulation in front of the emulated analyzer.
+#pragma once
+
+#include "TDeviceModel.h"
+#include "TFtdiApi.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+// Reads answer at bus address 0x01rr and writes go to 0x00rr; a read at another high address byte
+// answers 0xFF and a write there is lost, so a short command after the wrong long one misbehaves.
+// Read answers stay in the chip until 0x87 (the latency timer is not modelled); an unknown command
+// byte is answered at once with 0xFA and the byte. Commands are only decoded in bit mode 0x08.
+class TEmulatedFtdi : public TFtdiApi {
+public:
+    enum TCall {
+        CallCount,
+        CallDescription,
+        CallOpen,
+        CallLatency,
+        CallBitMode,
+        CallTimeouts,
+        CallQueue,
+        CallWrite,
+        CallRead,
+        CallClose,
+        CallKinds
+    };
+
+    explicit TEmulatedFtdi(TDeviceModel& model);
+
+    int DeviceCount(uint32_t& count) override;
+    int DescriptionByIndex(uint32_t index, std::string& desc) override;
+    int OpenByDescription(const std::string& desc) override;
+    int SetLatencyTimer(uint8_t ms) override;
+    int SetBitMode(uint8_t mask, uint8_t mode) override;
+    int SetTimeouts(uint32_t readMs, uint32_t writeMs) override;
+    int GetQueueStatus(uint32_t& bytes) override;
+    int Write(const uint8_t* data, uint32_t size, uint32_t& written) override;
+    int Read(uint8_t* data, uint32_t size, uint32_t& got) override;
+    int Close() override;
+
+    // Attached interfaces (channel A first); the emulated analyzer sits behind the first one.
+    std::vector<std::string> Descriptions{"Qubrix USB Interface A", "Qubrix USB Interface B"};
+
+    // Faults. The k-th Read from now on (1 = the next) returns one byte fewer than asked; 0 = never.
+    void ShortRead(int64_t k) { FShortAt = k ? FReads + k : 0; }
+    // The n-th call of that kind from now on returns status; n = 0 clears it.
+    void FailCall(TCall call, int status, int64_t n = 1);
+    // Unplugged: the device list is empty and every call on the handle gives a general I/O error.
+    bool Unplugged = false;
+    // The synchronisation answer of 0xAB lacks its 0xFA.
+    bool BadSyncAnswer = false;
+
+    [[nodiscard]] bool IsOpen() const { return FOpen; }
+    [[nodiscard]] uint8_t BitMode() const { return FMode; }
+    [[nodiscard]] uint8_t Latency() const { return FLatency; }
+    [[nodiscard]] uint32_t ReadTimeout() const { return FReadTimeout; }
+    [[nodiscard]] int64_t Writes() const { return FWrites; }
+    [[nodiscard]] int64_t Reads() const { return FReads; }
+    // Every byte sent, while LogBytes is set.
+    bool LogBytes = false;
+    std::vector<uint8_t> Sent;
+
+private:
+    int Fault(TCall call);
+    void Feed(uint8_t b);
+
+    TDeviceModel& FModel;
+    bool FOpen = false;
+    uint8_t FMode = 0, FLatency = 0;
+    uint32_t FReadTimeout = 0;
+    int64_t FWrites = 0, FReads = 0, FShortAt = 0;
+    int64_t FCalls[CallKinds] = {};
+    int64_t FFailAt[CallKinds] = {};
+    int FFailStatus[CallKinds] = {};
+    std::vector<uint8_t> FCommand; // bytes of the command being parsed
+    uint8_t FHigh = 0;             // the bus address's high byte, kept by the short commands
+    std::deque<uint8_t> FVisible;  // readable by Read
+    std::vector<uint8_t> FHeld;    // answers waiting for 0x87
+};

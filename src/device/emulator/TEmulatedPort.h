@@ -1,0 +1,56 @@
+// TEmulatedPort: a PC parallel port with the emulated analyzer behind it, as an EPP or PS/2-mode peripheral.
+#pragma once
+
+#include "TDeviceModel.h"
+#include "TPortIo.h"
+
+#include <cstdint>
+
+// EPP mode (extended control register mode 100): base + 3 runs address cycles, base + 4 data cycles,
+// status bit 0 is the time-out flag (sticky; a status write with bit 0 set clears it).
+// PS/2 mode (mode 001): the handshake is decoded from the control register, bit 0 write line, bit 1
+// data strobe, bit 3 address strobe, bit 5 data direction (1 = input):
+//   address write  0x01 -> 0x09 -> 0x01 (three steps in a row) latches the data register as the selected
+//   register data write     0x01 -> 0x03 -> 0x01 writes the data register into the selected register data
+//   read      0x20 -> 0x22 makes the device drive the selected register onto the data lines
+//                  until the strobe goes away again; reading the data port then gives it
+// Any other step commits nothing, so a wrong sequence loses or garbles the access. A control write
+// with bit 2 set (the init line) resets the selected register to 0.
+class TEmulatedPort : public TPortIo {
+public:
+    explicit TEmulatedPort(TDeviceModel& model) : FModel(model) {}
+
+    void Open(uint16_t base) override;
+    uint8_t Read(uint16_t port) override;
+    void Write(uint16_t port, uint8_t value) override;
+
+    // Fault: the n-th EPP cycle from now on (1 = the next) times out and is not performed; 0 = never.
+    void FailEppCycle(int64_t n) { FTimeoutAt = n ? FEppCycles + n : 0; }
+    // Fault: the port cannot be opened (the reason is the message).
+    const char* OpenFailure = nullptr;
+
+    [[nodiscard]] int64_t EppCycles() const { return FEppCycles; }
+    [[nodiscard]] int64_t AddressCycles() const { return FAddressCycles; }
+    [[nodiscard]] int64_t DataCycles() const { return FDataCycles; }
+    [[nodiscard]] uint8_t Selected() const { return FSelected; }
+    [[nodiscard]] uint16_t Base() const { return FBase; }
+    [[nodiscard]] bool EppMode() const { return (FEcr & 0xE0) == 0x80; }
+    [[nodiscard]] bool Ps2Mode() const { return (FEcr & 0xE0) == 0x20; }
+    int64_t PortAccesses = 0;
+
+private:
+    bool EppCycle(); // false: this cycle times out
+    void ControlWrite(uint8_t value);
+
+    TDeviceModel& FModel;
+    uint16_t FBase = 0x378;
+    uint8_t FEcr = 0;
+    uint8_t FData = 0;      // what the host drives
+    uint8_t FDriven = 0xFF; // what the device drives during a read strobe
+    bool FDriving = false;
+    uint8_t FControl = 0;
+    uint8_t FBeforeControl = 0;
+    bool FTimeout = false;
+    uint8_t FSelected = 0;
+    int64_t FEppCycles = 0, FTimeoutAt = 0, FAddressCycles = 0, FDataCycles = 0;
+};

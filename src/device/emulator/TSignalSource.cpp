@@ -1,0 +1,102 @@
+// TSignalSource: change searches and the counter, scripted and demo sources.
+#include "TSignalSource.h"
+
+#include <algorithm>
+
+int64_t TSignalSource::NextChange(int64_t t, uint32_t mask, int64_t limit) const {
+    const uint32_t ref = Word(t) & mask;
+    for (int64_t u = t + 1; u < limit; ++u)
+        if ((Word(u) & mask) != ref) return u;
+    return limit;
+}
+
+int64_t TSignalSource::PreviousChange(int64_t t, uint32_t mask, int64_t limit) const {
+    const uint32_t ref = Word(t) & mask;
+    for (int64_t u = t - 1; u > limit; --u)
+        if ((Word(u) & mask) != ref) return u;
+    return limit;
+}
+
+uint32_t TScriptedSource::Word(int64_t t) const {
+    if (Words.empty()) return 0;
+    return t < static_cast<int64_t>(Words.size()) ? Words[static_cast<size_t>(t)] : Words.back();
+}
+
+bool TScriptedSource::External(int64_t t) const {
+    if (Externals.empty()) return false;
+    return t < static_cast<int64_t>(Externals.size()) ? Externals[static_cast<size_t>(t)] : Externals.back();
+}
+
+int64_t TScriptedSource::NextChange(int64_t t, uint32_t mask, int64_t limit) const {
+    // Past the script nothing changes any more.
+    const int64_t end = std::min<int64_t>(limit, static_cast<int64_t>(Words.size()));
+    const uint32_t ref = Word(t) & mask;
+    for (int64_t u = t + 1; u < end; ++u)
+        if ((Word(u) & mask) != ref) return u;
+    return limit;
+}
+
+namespace {
+// I2C: a frame of 1200 samples every 20000: start, 0xA0 (0x50 write), ack, two data bytes, stop.
+uint32_t I2cBits(int64_t t) {
+    constexpr int64_t Bit = 100; // samples per SCL period
+    const int64_t p = t % 20000;
+    if (p < 50) return 0b11;  // idle
+    if (p < 100) return 0b01; // start: SDA falls while SCL high
+    const int64_t q = p - 100;
+    const int64_t bit = q / Bit, phase = q % Bit;
+    static const uint8_t Bytes[3] = {0xA0, 0x12, 0xC5};
+    if (bit < 27) {
+        const int byte = static_cast<int>(bit / 9), pos = static_cast<int>(bit % 9);
+        const bool sda = pos == 8 ? false : ((Bytes[byte] >> (7 - pos)) & 1) != 0; // ack drives low
+        const bool scl = phase >= 25 && phase < 75;
+        return (scl ? 1u : 0u) | (sda ? 2u : 0u);
+    }
+    if (q < 27 * Bit + 50) return 0b01;                                // SCL rises with SDA low
+    return q < 27 * Bit + 100 ? 0b01 | (phase >= 75 ? 2u : 0u) : 0b11; // stop: SDA rises
+}
+
+// SPI mode 0: /CS low for 32 bits of 40 samples every 5000 samples.
+uint32_t SpiBits(int64_t t) {
+    const int64_t p = t % 5000;
+    if (p < 100 || p >= 100 + 32 * 40) return 0b1000; // /CS high
+    const int64_t q = p - 100, bit = q / 40, phase = q % 40;
+    const uint32_t frame = 0xDEADBEEFu ^ static_cast<uint32_t>(t / 5000);
+    const uint32_t miso = ~frame;
+    const bool sclk = phase >= 20;
+    const bool mosi = (frame >> (31 - bit)) & 1u;
+    const bool so = (miso >> (31 - bit)) & 1u;
+    return (sclk ? 1u : 0u) | (mosi ? 2u : 0u) | (so ? 4u : 0u);
+}
+
+bool UartBit(int64_t t) {
+    static const char Text[] = "Qubrix demo\r\n";
+    constexpr int64_t Bit = 100, Frame = 10 * Bit, Gap = 2 * Bit;
+    constexpr int64_t Chars = sizeof Text - 1;
+    const int64_t p = t % ((Frame + Gap) * Chars + 5000);
+    const int64_t c = p / (Frame + Gap), q = p % (Frame + Gap);
+    if (c >= Chars || q >= Frame) return true; // idle high
+    const int64_t bit = q / Bit;
+    if (bit == 0) return false; // start
+    if (bit == 9) return true;  // stop
+    return (static_cast<uint8_t>(Text[c]) >> (bit - 1)) & 1u;
+}
+
+bool PwmBit(int64_t t) {
+    const int64_t burst = (t / 200000) % 2;
+    if (burst) return false; // pause between bursts
+    const int64_t period = t / 2000;
+    const int64_t duty = 200 + (period % 8) * 200;
+    return t % 2000 < duty;
+}
+} // namespace
+
+uint32_t TDemoSource::Word(int64_t t) const {
+    uint32_t w = static_cast<uint32_t>((t / 64) & 0xFF);
+    w |= I2cBits(t) << 8;
+    w |= SpiBits(t) << 10;
+    w |= (UartBit(t) ? 1u : 0u) << 14;
+    w |= (PwmBit(t) ? 1u : 0u) << 15;
+    w |= static_cast<uint32_t>((t / 16384) & 0xFFFF) << 16;
+    return w;
+}

@@ -1,0 +1,56 @@
+// TSignalSource: what the analyzer's 32 inputs and its external trigger input carry, sample by sample.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class TSignalSource {
+public:
+    virtual ~TSignalSource() = default;
+    // Input levels at sample t (t >= 0); bit n is channel n + 1.
+    [[nodiscard]] virtual uint32_t Word(int64_t t) const = 0;
+    // Level of the external trigger input at sample t.
+    [[nodiscard]] virtual bool External(int64_t t) const {
+        (void)t;
+        return false;
+    }
+    // First sample after t whose word differs from Word(t) in mask, or limit when none comes before it.
+    [[nodiscard]] virtual int64_t NextChange(int64_t t, uint32_t mask, int64_t limit) const;
+    // Last sample before t whose word differs from Word(t) in mask, or limit when none lies after it.
+    [[nodiscard]] virtual int64_t PreviousChange(int64_t t, uint32_t mask, int64_t limit) const;
+};
+
+// The inputs carry the sample number (so every captured word is one more than the one before).
+class TCounterSource : public TSignalSource {
+public:
+    [[nodiscard]] uint32_t Word(int64_t t) const override { return static_cast<uint32_t>(t); }
+};
+
+// Scripted words for tests: Words[t] while t is inside the script, then the last word forever.
+class TScriptedSource : public TSignalSource {
+public:
+    TScriptedSource() = default;
+    explicit TScriptedSource(std::vector<uint32_t> words, std::vector<bool> external = {})
+        : Words(std::move(words)), Externals(std::move(external)) {}
+    [[nodiscard]] uint32_t Word(int64_t t) const override;
+    [[nodiscard]] bool External(int64_t t) const override;
+    [[nodiscard]] int64_t NextChange(int64_t t, uint32_t mask, int64_t limit) const override;
+
+    std::vector<uint32_t> Words;
+    std::vector<bool> Externals;
+};
+
+// The demo signals, on fixed channels, with one sample every 10 ns at the default clock:
+//   channels 1..8    counter bus, one step every 64 samples
+//   channels 9, 10   I2C SCL, SDA: a write of two bytes to address 0x50, repeated
+//   channels 11..14  SPI SCLK, MOSI, MISO, /CS: four-byte frames, mode 0
+//   channel 15       UART TX, 8N1, "Qubrix demo\r\n" at 100 samples per bit
+//   channel 16       PWM, period 2000 samples, duty sweeping in bursts
+//   channels 17..32  the counter's high bits (sample number / 16384)
+//   external input   high for 1000 samples every 100000
+class TDemoSource : public TSignalSource {
+public:
+    [[nodiscard]] uint32_t Word(int64_t t) const override;
+    [[nodiscard]] bool External(int64_t t) const override { return t % 100000 < 1000; }
+};

@@ -1,0 +1,15 @@
+// TGeneralSetup: the five values of the general setup (section SETUP of the settings file).
+#pragma once
+
+struct TGeneralSetup {
+    bool LoadLayoutWithFile = true; // LOADLAYOUTWFILE
+    bool ConfirmLoad = true;        // CONFIRMBEFORE
+    bool SaveLayoutWithFile = true; // SAVELAYOUTWFILE
+    bool ShowGrid = true;           // SHOWGRID
+    bool WheelScrolls = false;      // MOUSEWHEELSCROLLS: false "Zooms In/Out"
+
+    // Through Settings().
+    void Read();
+    void Write() const;
+    bool operator==(const TGeneralSetup&) const = default;
+};

@@ -1,0 +1,104 @@
+// TfrmSetup: layout and handlers of the general setup.
+#include "TfrmSetup.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TfrmSetup::TfrmSetup(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmSetup");
+    setWindowTitle("General Setup");
+    FValues.Read();
+
+    auto* loadSave = new QGroupBox("Load / Save", this);
+    loadSave->setObjectName("gbLoadSave");
+    FLoad = new QCheckBox("Load Layout with File", loadSave);
+    FLoad->setObjectName("cbLoadLayoutWFile");
+    FConfirm = new QCheckBox("Confirm Load", loadSave);
+    FConfirm->setObjectName("cbConfirmBefore");
+    FSave = new QCheckBox("Save Layout with File", loadSave);
+    FSave->setObjectName("cbSaveLayoutWFile");
+    auto* ll = new QVBoxLayout(loadSave);
+    ll->addWidget(FLoad);
+    auto* indent = new QHBoxLayout;
+    indent->addSpacing(20);
+    indent->addWidget(FConfirm);
+    ll->addLayout(indent);
+    ll->addWidget(FSave);
+
+    auto* waves = new QGroupBox("Waveforms", this);
+    waves->setObjectName("gbWaveforms");
+    FGrid = new QCheckBox("Show Grid", waves);
+    FGrid->setObjectName("cbShowGrid");
+    FScrolls = new QRadioButton("Scrolls left/right", waves);
+    FScrolls->setObjectName("rbWheelScrolls");
+    FZooms = new QRadioButton("Zooms In/Out", waves);
+    FZooms->setObjectName("rbWheelZooms");
+    auto* wl = new QVBoxLayout(waves);
+    wl->addWidget(FGrid);
+    wl->addWidget(new QLabel("Mousewheel:", waves));
+    auto* wheel = new QVBoxLayout;
+    wheel->setContentsMargins(20, 0, 0, 0);
+    wheel->addWidget(FScrolls);
+    wheel->addWidget(FZooms);
+    wl->addLayout(wheel);
+
+    for (QCheckBox* b : {FLoad, FSave, FGrid})
+        connect(b, &QCheckBox::clicked, this, &TfrmSetup::UpdateConfirmLoad);
+
+    auto* ok = new QPushButton("OK", this);
+    ok->setObjectName("btnOK");
+    ok->setDefault(true);
+    auto* cancel = new QPushButton("Cancel", this);
+    cancel->setObjectName("btnCancel");
+    connect(ok, &QPushButton::clicked, this, &TfrmSetup::btnOKClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(loadSave);
+    layout->addWidget(waves);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+TfrmSetup::~TfrmSetup() {
+    FValues.Write();
+}
+
+void TfrmSetup::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) FormShow();
+    QDialog::showEvent(event);
+}
+
+void TfrmSetup::FormShow() {
+    FLoad->setChecked(FValues.LoadLayoutWithFile);
+    FConfirm->setChecked(FValues.ConfirmLoad);
+    FSave->setChecked(FValues.SaveLayoutWithFile);
+    FGrid->setChecked(FValues.ShowGrid);
+    FScrolls->setChecked(FValues.WheelScrolls);
+    FZooms->setChecked(!FValues.WheelScrolls);
+    UpdateConfirmLoad();
+}
+
+void TfrmSetup::UpdateConfirmLoad() {
+    FConfirm->setEnabled(FLoad->isChecked());
+}
+
+void TfrmSetup::btnOKClick() {
+    FValues.LoadLayoutWithFile = FLoad->isChecked();
+    FValues.ConfirmLoad = FConfirm->isChecked();
+    FValues.SaveLayoutWithFile = FSave->isChecked();
+    FValues.ShowGrid = FGrid->isChecked();
+    FValues.WheelScrolls = FScrolls->isChecked();
+    if (FOnChanged) FOnChanged();
+    accept();
+}

@@ -1,0 +1,62 @@
+// TCursor: paints the marker and passes its mouse events to the view model in area coordinates.
+#include "TCursor.h"
+
+#include "TQPainterCanvas.h"
+#include "TViewModel.h"
+
+#include <QMouseEvent>
+#include <algorithm>
+#include <QPainter>
+
+TCursor::TCursor(TViewModel& model, int index, QWidget* parent) : QWidget(parent), FModel(model), FIndex(index) {
+    setObjectName(QString("Cursor%1").arg(index));
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(index <= 1 ? Qt::SizeHorCursor : Qt::ArrowCursor);
+}
+
+void TCursor::Sync() {
+    const auto& c = FModel.Cursor(FIndex);
+    setGeometry(c.Left, c.Top, std::max(c.Width, 1), std::max(c.Height, 1));
+    setVisible(c.Visible);
+    update();
+}
+
+void TCursor::paintEvent(QPaintEvent*) {
+    const auto& c = FModel.Cursor(FIndex);
+    QPainter p(this);
+    p.setPen(TQPainterCanvas::ToQColor(c.Color));
+    if (c.Horizontal) {
+        const int y = (height() + 1) / 2 - 1;
+        p.drawLine(0, y, width() - 1, y);
+    } else {
+        const int x = (width() + 1) / 2 - 1;
+        p.drawLine(x, 0, x, height() - 1);
+        if (FIndex == FModel.ActiveCursor()) p.drawLine(x + 1, 0, x + 1, height() - 1);
+    }
+}
+
+namespace {
+TMouseButton ButtonOf(Qt::MouseButton b) {
+    if (b == Qt::RightButton) return TMouseButton::Right;
+    if (b == Qt::MiddleButton) return TMouseButton::Middle;
+    return TMouseButton::Left;
+}
+} // namespace
+
+void TCursor::mousePressEvent(QMouseEvent* event) {
+    const QPoint pt = event->position().toPoint() + pos();
+    FModel.CursorMousePress(FIndex, ButtonOf(event->button()), pt.x(), pt.y());
+}
+
+void TCursor::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pt = event->position().toPoint() + pos();
+    FModel.CursorMouseMove(FIndex, pt.x(), pt.y());
+}
+
+void TCursor::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint pt = event->position().toPoint() + pos();
+    FModel.CursorMouseRelease(FIndex, pt.x(), pt.y());
+}

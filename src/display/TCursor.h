@@ -1,0 +1,25 @@
+// TCursor: a one-pixel marker line over the waveform picture; also where the area's clicks land.
+#pragma once
+
+#include <QWidget>
+
+class TViewModel;
+
+class TCursor : public QWidget {
+    Q_OBJECT
+public:
+    TCursor(TViewModel& model, int index, QWidget* parent);
+    [[nodiscard]] int Index() const { return FIndex; }
+    // Takes place, shape, colour and visibility from the view model.
+    void Sync();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    TViewModel& FModel;
+    int FIndex;
+};

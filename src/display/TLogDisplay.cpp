@@ -1,0 +1,57 @@
+// TLogDisplay: off-screen rendering through TQPainterCanvas and the mouse of the waveform area.
+#include "TLogDisplay.h"
+
+#include "TQPainterCanvas.h"
+#include "TViewModel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TLogDisplay::TLogDisplay(TViewModel& model, QWidget* parent) : QWidget(parent), FModel(model) {
+    setObjectName("LogDisplay");
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TLogDisplay::RenderPicture() {
+    if (FPicture.size() != size()) FPicture = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    {
+        QPainter painter(&FPicture);
+        painter.setFont(font());
+        TQPainterCanvas canvas(painter);
+        FModel.Renderer().Render(canvas, 0, 0, width(), height());
+    }
+    ++FRenderCount;
+    update();
+}
+
+void TLogDisplay::paintEvent(QPaintEvent* event) {
+    if (FPicture.size() != size()) RenderPicture();
+    QPainter p(this);
+    p.drawImage(event->rect(), FPicture, event->rect());
+}
+
+void TLogDisplay::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pt = event->position().toPoint();
+    FModel.CursorMouseMove(3, pt.x(), pt.y());
+}
+
+namespace {
+TMouseButton ButtonOf(Qt::MouseButton b) {
+    if (b == Qt::RightButton) return TMouseButton::Right;
+    if (b == Qt::MiddleButton) return TMouseButton::Middle;
+    return TMouseButton::Left;
+}
+} // namespace
+
+// The cross cursor lies under the pointer, so a click on the picture is a click on it.
+void TLogDisplay::mousePressEvent(QMouseEvent* event) {
+    const QPoint pt = event->position().toPoint();
+    FModel.CursorMousePress(3, ButtonOf(event->button()), pt.x(), pt.y());
+}
+
+void TLogDisplay::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint pt = event->position().toPoint();
+    FModel.CursorMouseRelease(3, pt.x(), pt.y());
+}

@@ -1,0 +1,29 @@
+// TLogDisplay: the drawing control of the waveform area; paints a copy of its off-screen picture.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+class TViewModel;
+
+class TLogDisplay : public QWidget {
+    Q_OBJECT
+public:
+    TLogDisplay(TViewModel& model, QWidget* parent);
+
+    // Render the whole picture into the off-screen image at its own size, then show it.
+    void RenderPicture();
+    [[nodiscard]] const QImage& Picture() const { return FPicture; }
+    [[nodiscard]] int RenderCount() const { return FRenderCount; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    TViewModel& FModel;
+    QImage FPicture;
+    int FRenderCount = 0;
+};

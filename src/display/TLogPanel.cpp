@@ -1,0 +1,106 @@
+// TLogPanel: child layout of the waveform area and the translation of Qt input for the view model.
+#include "TLogPanel.h"
+
+#include "TCursor.h"
+#include "TLogDisplay.h"
+#include "uINIfile.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QWheelEvent>
+
+namespace {
+int ParentHeight(QWidget* parent) { return parent && parent->height() > 0 ? parent->height() : 100; }
+
+// The key codes the view model and its status text use.
+int KeyCode(const QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Left: return ViewKey::Left;
+    case Qt::Key_Right: return ViewKey::Right;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Home: return ViewKey::Home;
+    case Qt::Key_End: return ViewKey::End;
+    case Qt::Key_Comma: case Qt::Key_Less: return ViewKey::Comma;
+    case Qt::Key_Period: case Qt::Key_Greater: return ViewKey::Period;
+    case Qt::Key_Exclam: return ViewKey::Key1;
+    case Qt::Key_At: case Qt::Key_QuoteDbl: return ViewKey::Key2;
+    default: break;
+    }
+    const int k = e->key();
+    if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z)) return k;
+    if (e->nativeVirtualKey() != 0) return static_cast<int>(e->nativeVirtualKey());
+    return k & 0xFFFF;
+}
+} // namespace
+
+TLogPanel::TLogPanel(TDataHold& store, QWidget* parent)
+    : QWidget(parent), FModel(store, parent ? parent->width() : 100, ParentHeight(parent)) {
+    setObjectName("LogPanel");
+    setFocusPolicy(Qt::StrongFocus);
+    FModel.SetHost(this);
+    FModel.ReadSettings(Settings());
+    FDisplay = new TLogDisplay(FModel, this);
+    FDisplay->setGeometry(0, 0, FModel.PanelWidth(), FModel.DisplayHeight());
+    for (const int i : {2, 3, 4, 0, 1}) {
+        FCursors[static_cast<std::size_t>(i)] = new TCursor(FModel, i, this);
+        FCursors[static_cast<std::size_t>(i)]->Sync();
+    }
+    FInfoLabel = new QLabel("Position: 0.0%", this);
+    FInfoLabel->setObjectName("InfoLabel");
+    FInfoLabel->setAttribute(Qt::WA_TranslucentBackground);
+    FInfoLabel->move(2, FModel.InfoLabelTop());
+    FInfoLabel->adjustSize();
+    resize(FModel.PanelWidth(), FModel.PanelHeight());
+}
+
+TLogPanel::~TLogPanel() {
+    FModel.SetHost(nullptr);
+    FModel.WriteSettings(Settings());
+}
+
+void TLogPanel::AdjustSize() {
+    QWidget* p = parentWidget();
+    if (!p) return;
+    FModel.AdjustSize(p->width(), p->height());
+    setGeometry(0, 0, FModel.PanelWidth(), std::max(FModel.PanelHeight(), 0));
+    FDisplay->setGeometry(0, 0, FModel.PanelWidth(), std::max(FModel.DisplayHeight(), 0));
+    FInfoLabel->move(2, FModel.InfoLabelTop());
+    // The mapping changed with the width: markers would otherwise stand at their old pixels.
+    if (FModel.Zoom() > 0) FModel.RefreshCursors();
+    for (auto* c : FCursors) c->Sync();
+}
+
+void TLogPanel::RenderDisplay() {
+    if (FDisplay) FDisplay->RenderPicture();
+}
+
+void TLogPanel::CursorChanged(int index) {
+    if (auto* c = FCursors.at(static_cast<std::size_t>(index))) c->Sync();
+}
+
+void TLogPanel::SetInfoText(const std::string& text) {
+    if (!FInfoLabel) return;
+    FInfoLabel->setText(QString::fromLatin1(text.c_str()));
+    FInfoLabel->adjustSize();
+}
+
+void TLogPanel::TakeFocus() {
+    if (hasFocus()) return;
+    if (window()) window()->activateWindow();
+    setFocus(Qt::MouseFocusReason);
+}
+
+void TLogPanel::ShowDisplayPopup() { emit DisplayPopupRequested(QCursor::pos()); }
+
+void TLogPanel::keyPressEvent(QKeyEvent* event) {
+    const auto mods = event->modifiers();
+    FModel.KeyDown(KeyCode(event), mods.testFlag(Qt::ControlModifier), mods.testFlag(Qt::AltModifier));
+    event->accept();
+}
+
+void TLogPanel::wheelEvent(QWheelEvent* event) {
+    FModel.Wheel(event->angleDelta().y(), Settings().ReadBool("SETUP", "MOUSEWHEELSCROLLS", false));
+    event->accept();
+}

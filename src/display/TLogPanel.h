@@ -1,0 +1,56 @@
+// TLogPanel: the waveform area widget; holds the view model, the drawing control, the five markers
+// and the information label, and passes keys and the wheel to the view model.
+#pragma once
+
+#include "TViewHost.h"
+#include "TViewModel.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class TCursor;
+class TDataHold;
+class TLogDisplay;
+
+class TLogPanel : public QWidget, public TViewHost {
+    Q_OBJECT
+public:
+    // Reads the cursor and renderer colours from the shared settings; writes them when destroyed.
+    TLogPanel(TDataHold& store, QWidget* parent);
+    ~TLogPanel() override;
+
+    [[nodiscard]] TViewModel& Model() { return FModel; }
+    [[nodiscard]] TLogDisplay* Display() const { return FDisplay; }
+    [[nodiscard]] TCursor* CursorMarker(int i) const { return FCursors.at(static_cast<std::size_t>(i)); }
+    [[nodiscard]] QLabel* InfoLabel() const { return FInfoLabel; }
+
+    // After a resize of the parent: the view model's AdjustSize and the children's geometry.
+    void AdjustSize();
+
+    // TViewHost
+    void RenderDisplay() override;
+    void CursorChanged(int index) override;
+    void SetInfoText(const std::string& text) override;
+    void RefreshValues() override { emit ValuesChanged(); }
+    void RowSelectionChanged() override { emit SelectionChanged(); }
+    void TakeFocus() override;
+    void ShowDisplayPopup() override;
+
+signals:
+    void ValuesChanged();
+    void SelectionChanged();
+    void DisplayPopupRequested(const QPoint& globalPos);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    TViewModel FModel;
+    TLogDisplay* FDisplay = nullptr;
+    std::array<TCursor*, TViewModel::CursorCount> FCursors{};
+    QLabel* FInfoLabel = nullptr;
+};

@@ -1,0 +1,299 @@
+// TLogRenderer: background, scale, grid and one trace per row, by the change walk or its per-pixel summary.
+#include "TLogRenderer.h"
+
+#include "TDataHold.h"
+#include "TViewModel.h"
+#include "uINIfile.h"
+#include "uUtils.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+struct TRenderingGuard {
+    bool& Flag;
+    explicit TRenderingGuard(bool& f) : Flag(f) { Flag = true; }
+    ~TRenderingGuard() { Flag = false; }
+    TRenderingGuard(const TRenderingGuard&) = delete;
+    TRenderingGuard& operator=(const TRenderingGuard&) = delete;
+};
+
+// One rendering at a time for the whole program: nested painting must not start a second one.
+bool GRendering = false;
+
+// OR of the bits that change between neighbours in p[0 .. n] (n + 1 words); eight independent
+// lanes keep the loop at memory speed.
+uint32_t ChangedBits(const uint32_t* p, int64_t n) {
+    uint32_t a[8] = {};
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int k = 0; k < 8; ++k) a[k] |= p[i + k] ^ p[i + k + 1];
+    uint32_t r = a[0] | a[1] | a[2] | a[3] | a[4] | a[5] | a[6] | a[7];
+    for (; i < n; ++i) r |= p[i] ^ p[i + 1];
+    return r;
+}
+} // namespace
+
+void TLogRenderer::ReadSettings(const TSettingsFile& s) {
+    BackgroundColor = static_cast<uint32_t>(s.ReadInteger("GUI", "BACKGROUND_COLOR", 0));
+    GroupColor = static_cast<uint32_t>(s.ReadInteger("GUI", "GROUP_COLOR", 0x33B955));
+    ScaleColor = static_cast<uint32_t>(s.ReadInteger("GUI", "SCALE_COLOR", 0xFFFFFF));
+    GridColor = static_cast<uint32_t>(s.ReadInteger("GUI", "GRID_COLOR", 0x444444));
+    ShowGrid = s.ReadBool("SETUP", "SHOWGRID", true);
+}
+
+void TLogRenderer::WriteSettings(TSettingsFile& s) const {
+    s.WriteInteger("GUI", "BACKGROUND_COLOR", static_cast<int32_t>(BackgroundColor));
+    s.WriteInteger("GUI", "GROUP_COLOR", static_cast<int32_t>(GroupColor));
+    s.WriteInteger("GUI", "SCALE_COLOR", static_cast<int32_t>(ScaleColor));
+    s.WriteInteger("GUI", "GRID_COLOR", static_cast<int32_t>(GridColor));
+}
+
+bool TLogRenderer::SetColors(uint32_t background, uint32_t group, uint32_t grid, uint32_t scale) {
+    if (background == BackgroundColor && group == GroupColor && grid == GridColor && scale == ScaleColor) return false;
+    BackgroundColor = background;
+    GroupColor = group;
+    GridColor = grid;
+    ScaleColor = scale;
+    return true;
+}
+
+int TLogRenderer::RowAt(int y) const { return std::max((y - 3) / std::max(FRowHeight, 1), 0); }
+
+void TLogRenderer::ComputeRowHeight(TCanvas& canvas, int height) {
+    int rh = (height - 10) / (FList.Count + 1);
+    rh = std::min(rh, 2 * canvas.FontHeight());
+    // A very short area still gets a pitch of one pixel, so that row arithmetic never divides by zero.
+    FRowHeight = std::max(rh, 1);
+}
+
+TLogRenderer::TRowGeometry TLogRenderer::Row(int k, int y0) const {
+    const int rh = FRowHeight;
+    return {y0 + 3 + k * rh, y0 + 3 + (rh * 8 / 10) + k * rh, y0 + (6 + rh * 8 / 10) / 2 + k * rh};
+}
+
+void TLogRenderer::Render(TCanvas& canvas, int x0, int y0, int width, int height) {
+    if (GRendering) return;
+    TRenderingGuard guard(GRendering);
+    FRendering = true;
+    canvas.FillRect(x0, y0, width, height, BackgroundColor);
+    if (width < 11 || FList.Count == 0) {
+        FRendering = false;
+        return;
+    }
+    ComputeRowHeight(canvas, height);
+    DrawScale(canvas, x0, y0, width, height);
+    if (!UseReferenceWalk && !FView.Store().RunLengthMode()) DrawRowsFast(canvas, x0, y0, width);
+    else
+        for (int k = 0; k < FList.Count; ++k) DrawRowReference(canvas, k, x0, y0, width);
+    FRendering = false;
+}
+
+bool TLogRenderer::WalkEvent(TCanvas& canvas, int k, const TRowGeometry& g, int x0, int width, TWalkState& s,
+                             bool found, int32_t m, uint32_t next) {
+    if (m != s.F) {
+        m = std::min(m, width - 10);
+        if (FList.Rows[static_cast<std::size_t>(k)].IsGroup) GroupSegment(canvas, k, g, x0, s.F, m, s.Value, found);
+        else ChannelSegment(canvas, g, x0, s.F, m, s.Value, found);
+    }
+    s.Value = next;
+    if (!found) return false;
+    s.F = m;
+    return true;
+}
+
+void TLogRenderer::DrawRowReference(TCanvas& canvas, int k, int x0, int y0, int width) {
+    const auto& row = FList.Rows[static_cast<std::size_t>(k)];
+    const TRowGeometry g = Row(k, y0);
+    if (ShowGrid) {
+        canvas.SetPenColor(GridColor);
+        const int y = g.High + FRowHeight * 9 / 10;
+        canvas.Line(x0 + 5, y, x0 + width - 10, y);
+    }
+    canvas.SetPenColor(row.IsGroup ? GroupColor : row.Color);
+    TDataHold& store = FView.Store();
+    const uint32_t mask = row.Mask;
+    const int64_t first = FView.PixelToSample(0);
+    const int64_t limit = FView.PixelToSample(width - 10) + 1;
+    TWalkState s;
+    if (first > 0) {
+        const uint32_t a = store.ValueAt(first - 1) & mask;
+        const uint32_t b = store.ValueAt(first) & mask;
+        s.F = a != b ? 0 : -1;
+        s.Value = b;
+    } else {
+        s.Value = store.ValueAt(first) & mask;
+        s.F = -1;
+    }
+    for (;;) {
+        const bool found = store.SeekChange(mask, true, limit);
+        const uint32_t next = store.CurrentValue();
+        const int32_t m = FView.SampleToPixel(store.CursorPosition());
+        if (!WalkEvent(canvas, k, g, x0, width, s, found, m, next)) break;
+    }
+}
+
+void TLogRenderer::DrawRowsFast(TCanvas& canvas, int x0, int y0, int width) {
+    // One pass over the samples in view gathers, per pixel, which bits changed and the last word;
+    // every row's walk then visits pixels instead of samples. Samples that map right of the
+    // drawing width (at most the one after it) keep one event each, as in the walk.
+    TDataHold& store = FView.Store();
+    const uint32_t* items = store.Items();
+    const int64_t lp = store.LastPosition();
+    const int w = width - 10;
+    const int64_t first = FView.PixelToSample(0);
+    const int64_t limit = std::min(FView.PixelToSample(w) + 1, lp);
+    const int64_t firstC = std::clamp<int64_t>(first, 0, std::max<int64_t>(lp, 0));
+
+    struct TBucket {
+        int32_t Pixel;
+        uint32_t Changed;
+        uint32_t Last;
+    };
+    thread_local std::vector<TBucket> buckets;
+    buckets.clear();
+    const double spp = static_cast<double>(FView.SamplesPerPixel());
+    int64_t c = firstC + 1;
+    while (c <= limit) {
+        const int32_t p = FView.SampleToPixel(c);
+        if (p > w) {
+            for (; c <= limit; ++c) buckets.push_back({FView.SampleToPixel(c), items[c] ^ items[c - 1], items[c]});
+            break;
+        }
+        // First sample of the next pixel: estimate, then correct against the exact mapping.
+        int64_t e = FView.Position() + static_cast<int64_t>(std::ceil(static_cast<double>(p + 1) * spp));
+        e = std::clamp<int64_t>(e, c + 1, limit + 1);
+        while (e > c + 1 && FView.SampleToPixel(e - 1) > p) --e;
+        while (e <= limit && FView.SampleToPixel(e) <= p) ++e;
+        const uint32_t changed = ChangedBits(items + c - 1, e - c);
+        if (changed) buckets.push_back({p, changed, items[e - 1]});
+        c = e;
+    }
+    const int32_t endPixel = FView.SampleToPixel(std::max<int64_t>(limit, firstC));
+    const uint32_t endWord = items[std::max<int64_t>(limit, firstC)];
+
+    for (int k = 0; k < FList.Count; ++k) {
+        const auto& row = FList.Rows[static_cast<std::size_t>(k)];
+        const TRowGeometry g = Row(k, y0);
+        if (ShowGrid) {
+            canvas.SetPenColor(GridColor);
+            const int y = g.High + FRowHeight * 9 / 10;
+            canvas.Line(x0 + 5, y, x0 + width - 10, y);
+        }
+        canvas.SetPenColor(row.IsGroup ? GroupColor : row.Color);
+        const uint32_t mask = row.Mask;
+        TWalkState s;
+        if (first > 0) {
+            const uint32_t a = items[firstC - 1] & mask;
+            const uint32_t b = items[firstC] & mask;
+            s.F = a != b ? 0 : -1;
+            s.Value = b;
+        } else {
+            s.Value = items[firstC] & mask;
+        }
+        bool more = true;
+        for (const auto& b : buckets) {
+            if (!(b.Changed & mask)) continue;
+            more = WalkEvent(canvas, k, g, x0, width, s, true, b.Pixel, b.Last & mask);
+            if (!more) break;
+        }
+        if (more) WalkEvent(canvas, k, g, x0, width, s, false, endPixel, endWord & mask);
+    }
+}
+
+void TLogRenderer::ChannelSegment(TCanvas& canvas, const TRowGeometry& g, int x0, int f, int m, uint32_t v, bool found) {
+    if (f < 0) f = 0;
+    const int xf = x0 + 5 + f;
+    const int xm = x0 + 5 + m;
+    if (found) canvas.Line(xm, g.High, xm, g.Low);
+    if (v != 0) {
+        canvas.Line(xf, g.High, xm, g.High);
+    } else {
+        // A low level is drawn two pixels thick.
+        canvas.Line(xf, g.Low, xm, g.Low);
+        canvas.Line(xf, g.Low - 1, xm, g.Low - 1);
+    }
+}
+
+void TLogRenderer::GroupSegment(TCanvas& canvas, int k, const TRowGeometry& g, int x0, int f, int m, uint32_t v,
+                                bool found) {
+    const int X = x0 + 5;
+    bool opening = true;
+    if (f < 0) {
+        f = 0;
+        opening = false;
+    }
+    const int t = std::min((m - f) / 2, 2);
+    if (opening) {
+        const TCanvasPoint open[] = {{X + f + t, g.Low}, {X + f, g.Middle}, {X + f + t, g.High}};
+        canvas.Polyline(open);
+        f += t;
+    }
+    if (found) {
+        const TCanvasPoint bus[] = {
+            {X + f, g.Low}, {X + m - t, g.Low}, {X + m, g.Middle}, {X + m - t, g.High}, {X + f, g.High}};
+        canvas.Polyline(bus);
+    } else {
+        canvas.Line(X + f, g.Low, X + m, g.Low);
+        canvas.Line(X + f, g.High, X + m, g.High);
+    }
+    const std::string text = ValueText(FList, v, k);
+    const TTextSize size = canvas.TextExtent(text);
+    if (size.Width + 2 < m - f && size.Height < g.Low - g.High)
+        canvas.TextOut(X + f + 2, g.Middle - size.Height / 2, text);
+}
+
+void TLogRenderer::DrawScale(TCanvas& canvas, int x0, int y0, int width, int height) {
+    ComputeRowHeight(canvas, height);
+    canvas.SetPenColor(ScaleColor);
+    canvas.SetFontColor(ScaleColor);
+    const int b = y0 + height - FRowHeight - 5;
+    canvas.Line(x0 + 5, b, x0 + width - 5, b);
+    const int w = width - 10;
+    const double spp = static_cast<double>(FView.SamplesPerPixel());
+    const int64_t span = RoundHalfEven(w * spp);
+    const double rate = FView.SampleRate();
+    const int e = SIExponent(static_cast<double>(span) / rate);
+    const int64_t step = std::max<int64_t>(GridStep(span), 1);
+    const int64_t t = FView.CursorSample(2);
+    int64_t c = ((FView.Position() - t) / step) * step;
+    const int zeroHeight = canvas.TextExtent("0").Height;
+    int x = 0;
+    // The labels advance by at least one pixel per step once in view, so the loop is bounded by the
+    // width; the count guards records whose mapping degenerates.
+    for (int guard = 0; x <= w && guard < 100000; ++guard) {
+        x = FView.SampleToPixel(t + c);
+        if (x >= 0 && x <= w) {
+            canvas.Line(x0 + 5 + x, b + 5, x0 + 5 + x, b - 3);
+            if (ShowGrid) {
+                canvas.SetPenColor(GridColor);
+                canvas.Line(x0 + 5 + x, b - 3, x0 + 5 + x, y0);
+                canvas.SetPenColor(ScaleColor);
+            }
+            const std::string label =
+                SampleUnits ? FormatGrouped(c) : FormatScaled(e, static_cast<double>(c) / rate);
+            const int lw = canvas.TextExtent(label).Width;
+            int left = std::max(x + 5 - lw / 2, 5);
+            left = std::min(left, width - 5 - lw);
+            const int top = std::min(height - FRowHeight + 1, height - zeroHeight);
+            canvas.TextOut(x0 + left, y0 + top, label);
+        }
+        c += step;
+    }
+    if (spp < 0.5) {
+        for (int p = 0; p <= w; ++p)
+            if (FView.PixelToSample(p) != FView.PixelToSample(p + 1)) canvas.Line(x0 + 5 + p, b - 3, x0 + 5 + p, b);
+    }
+}
+
+void TLogRenderer::DrawNames(TCanvas& canvas, int x0, int y0, int width, int height) {
+    if (width < 11 || FList.Count == 0) return;
+    ComputeRowHeight(canvas, height);
+    for (int k = 0; k < FList.Count; ++k) {
+        const auto& row = FList.Rows[static_cast<std::size_t>(k)];
+        canvas.SetFontColor(row.IsGroup ? GroupColor : row.Color);
+        const std::string text = std::to_string(k + 1) + ". " + row.Name;
+        const int h = canvas.TextExtent(text).Height;
+        canvas.TextOut(x0 + 5, Row(k, y0).Middle - h / 2, text);
+    }
+}

@@ -1,0 +1,75 @@
+// TLogRenderer: draws the waveforms, the time scale and the row names onto any canvas and origin.
+#pragma once
+
+#include "TCanvas.h"
+#include "TDisplayList.h"
+
+#include <cstdint>
+#include <vector>
+
+class TSettingsFile;
+class TViewModel;
+
+class TLogRenderer {
+public:
+    explicit TLogRenderer(TViewModel& view) : FView(view) {}
+
+    uint32_t BackgroundColor = 0;
+    uint32_t GroupColor = 0x33B955;
+    uint32_t ScaleColor = 0xFFFFFF;
+    uint32_t GridColor = 0x444444;
+    // Scale labels in sample numbers ("Sample number") instead of time.
+    bool SampleUnits = false;
+    // The general setup's "Show Grid".
+    bool ShowGrid = true;
+    // Draw every row by the per-row walk over the store's changes (the reference the fast path
+    // must match call for call).
+    bool UseReferenceWalk = false;
+
+    void ReadSettings(const TSettingsFile& settings);
+    void WriteSettings(TSettingsFile& settings) const;
+    // False when all four equal the current colours (nothing to draw again).
+    bool SetColors(uint32_t background, uint32_t group, uint32_t grid, uint32_t scale);
+
+    [[nodiscard]] TDisplayList& List() { return FList; }
+    [[nodiscard]] const TDisplayList& List() const { return FList; }
+    [[nodiscard]] int RowHeight() const { return FRowHeight; }
+    // Row under y in the control ((y - 3) div RowHeight, at least 0); may be >= the row count.
+    [[nodiscard]] int RowAt(int y) const;
+
+    void Render(TCanvas& canvas, int x0, int y0, int width, int height);
+    void DrawScale(TCanvas& canvas, int x0, int y0, int width, int height);
+    void DrawNames(TCanvas& canvas, int x0, int y0, int width, int height);
+
+    [[nodiscard]] bool Rendering() const { return FRendering; }
+
+private:
+    struct TRowGeometry {
+        int High = 0;
+        int Low = 0;
+        int Middle = 0;
+    };
+    // One step of the walk: a change (found) or the end of the view, at raw pixel m, then value next.
+    struct TWalkState {
+        int F = -1;
+        uint32_t Value = 0;
+    };
+    void ComputeRowHeight(TCanvas& canvas, int height);
+    [[nodiscard]] TRowGeometry Row(int k, int y0) const;
+    void DrawRowReference(TCanvas& canvas, int k, int x0, int y0, int width);
+    void DrawRowsFast(TCanvas& canvas, int x0, int y0, int width);
+    // Feeds one event of the walk; returns false when the walk ends.
+    [[gnu::always_inline]] inline bool WalkEvent(TCanvas& canvas, int k, const TRowGeometry& g, int x0, int width, TWalkState& s, bool found,
+                   int32_t m, uint32_t next);
+    [[gnu::always_inline]] inline void ChannelSegment(TCanvas& canvas, const TRowGeometry& g, int x0, int f, int m, uint32_t v, bool found);
+    void GroupSegment(TCanvas& canvas, int k, const TRowGeometry& g, int x0, int f, int m, uint32_t v, bool found);
+
+    TViewModel& FView;
+    TDisplayList FList;
+    int FRowHeight = 1;
+    bool FRendering = false;
+    // Per-pixel summary of the view for the fast path: OR of the changed bits and the last word.
+    std::vector<uint32_t> FChanged;
+    std::vector<uint32_t> FLast;
+    std::vector<uint8_t> FHasSamples;
+};

@@ -1,0 +1,114 @@
+// TfrmWave: the Wave window - name and value columns, the waveform area, its scroll bar, the
+// "W&ave" menu and the three popup menus.
+#pragma once
+
+#include "TChannelModel.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QSplitter;
+class QTableWidget;
+class TCursorLineListener;
+class TDataHold;
+class TLogPanel;
+class TStatusSink;
+class TViewModel;
+class TWOwnrScrllBar;
+class TfrmSetZoomPos;
+
+class TfrmWave : public QWidget, public TNameColumnListener {
+    Q_OBJECT
+public:
+    explicit TfrmWave(TDataHold& store, QWidget* parent = nullptr);
+    ~TfrmWave() override;
+
+    [[nodiscard]] TLogPanel* LogPanel() const { return FLogPanel; }
+    [[nodiscard]] TViewModel& Model() const;
+    [[nodiscard]] TWOwnrScrllBar* Scrollbar() const { return FScrollbar; }
+    [[nodiscard]] QMenu* WaveMenu() const { return FWaveMenu; }
+    [[nodiscard]] QMenu* DisplayPopupMenu() const { return FDisplayPopup; }
+    [[nodiscard]] QMenu* SigChanPopupMenu() const { return FSigChanPopup; }
+    [[nodiscard]] QMenu* SetPosPopupMenu() const { return FSetPosPopup; }
+    [[nodiscard]] QTableWidget* sgSigNames() const { return FNames; }
+    [[nodiscard]] QTableWidget* sgSigValues() const { return FValues; }
+
+    // Wiring from outside: the channel model (its name column comes here), the main window's
+    // status bar, the Text view's cursor marks, the main window's channel setup command and the
+    // Text view's RefreshList.
+    void SetChannelModel(TChannelModel* model);
+    void SetStatusSink(TStatusSink* sink);
+    void SetCursorLineListener(TCursorLineListener* listener);
+    std::function<void()> OnChannelSetup;
+    std::function<void()> OnRefreshList;
+    // The shared zoom/position dialog; without one the window uses its own.
+    void SetZoomPosDialog(TfrmSetZoomPos* dialog);
+    [[nodiscard]] TfrmSetZoomPos* ZoomPosDialog() const { return FDialog; }
+
+    void NameColumnChanged(const std::vector<std::string>& rows) override;
+
+    // The colours dialog: renderer colours (drawn again when changed) and the grids' background.
+    void SetColors(uint32_t background, uint32_t group, uint32_t grid, uint32_t scale);
+    // The general setup's OK: "Show Grid" is read again and the waveform drawn again.
+    void ApplyGeneralSetup();
+
+    // Event handlers and commands (also used by tests).
+    void FormResize();
+    void RefreshValues();
+    void ScrollbarChange();
+    void sgSigNamesMouseDown(int y);
+    void sgSigNamesDblClick();
+    // Prepares SigChanPopupMenu for the row under y; returns that row or -1.
+    int sgSigValuesContextPopup(int y);
+    void SetValueMode(int mode);
+    void SetRadix(int radix);
+    void SetScaleUnits(bool sampleNumbers);
+    // Fill the dialog for "Set zoom" / "Set position" (without showing it) and show it modally.
+    void PrepareZoomDialog();
+    void PreparePositionDialog();
+    void ShowZoomDialog();
+    void ShowPositionDialog();
+    [[nodiscard]] int PopupRow() const { return FPopupRow; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenus();
+    QAction* AddAction(QMenu* menu, const QString& name, const QString& caption, const QString& shortcut,
+                       const std::function<void()>& handler);
+    void ApplyGridColors();
+
+    TDataHold& FStore;
+    TChannelModel* FChannels = nullptr;
+    QSplitter* FSplitter2 = nullptr;
+    QSplitter* FSplitter1 = nullptr;
+    QWidget* FPanel4 = nullptr;
+    QWidget* FPanel5 = nullptr;
+    QWidget* FPnDispVal = nullptr;
+    QWidget* FPnLog = nullptr;
+    QTableWidget* FNames = nullptr;
+    QTableWidget* FValues = nullptr;
+    TWOwnrScrllBar* FScrollbar = nullptr;
+    TLogPanel* FLogPanel = nullptr;
+    QMenu* FWaveMenu = nullptr;
+    QMenu* FDisplayPopup = nullptr;
+    QMenu* FSigChanPopup = nullptr;
+    QMenu* FSetPosPopup = nullptr;
+    QMenu* FValueMenu = nullptr;
+    QMenu* FBaseMenu = nullptr;
+    QAction* FValueMenuAction = nullptr;
+    QAction* FBaseMenuAction = nullptr;
+    QAction* FSigChanSeparator = nullptr;
+    QAction* FValueItems[4]{};
+    QAction* FBaseItems[4]{};
+    QAction* FScaleTime = nullptr;
+    QAction* FScaleSample = nullptr;
+    TfrmSetZoomPos* FDialog = nullptr;
+    TfrmSetZoomPos* FOwnDialog = nullptr;
+    int FPopupRow = -1;
+    bool FDestroying = false;
+};

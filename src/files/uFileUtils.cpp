@@ -1,0 +1,443 @@
+// TFileUtils: reading and writing the record files; every save goes through a temporary file.
+#include "uFileUtils.h"
+
+#include "TAtomicFile.h"
+#include "TBufferedWriter.h"
+#include "TDataHold.h"
+#include "TDisplayList.h"
+#include "TMessages.h"
+#include "TViewNavigator.h"
+#include "uINIfile.h"
+#include "uUtils.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <sys/stat.h>
+
+const char DataMagic[8] = {'Q', 'U', 'B', 'R', 'I', 'X', '0', '\0'};
+const char LegacyMagic[8] = {'K', 'O', 'R', 'V', 'E', 'F', '0', '\0'};
+const char LegacyWarning[] =
+    "Importing file from previous version.\nThis version will be no longer supported.";
+
+namespace {
+
+constexpr const char* WarningCaption = "Warning";
+
+template <class T> T GetLE(const uint8_t* p) {
+    using U = std::make_unsigned_t<T>;
+    U v = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        v = U(v | (U(p[i]) << (8 * i)));
+    return static_cast<T>(v);
+}
+
+template <class T> void PutLE(uint8_t* p, T value) {
+    using U = std::make_unsigned_t<T>;
+    const U v = static_cast<U>(value);
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+double GetDouble(const uint8_t* p) {
+    return std::bit_cast<double>(GetLE<uint64_t>(p));
+}
+
+bool ReadExactly(std::FILE* f, void* data, std::size_t size) {
+    return size == 0 || std::fread(data, 1, size, f) == size;
+}
+
+// The words of a record go to disk as little-endian 32-bit values.
+bool WriteWords(TAtomicFile& file, const uint32_t* words, int32_t count) {
+    const auto bytes = static_cast<std::size_t>(count) * 4;
+    if constexpr (std::endian::native == std::endian::little) {
+        return file.Write(words, bytes);
+    } else {
+        uint8_t block[4096];
+        for (int32_t i = 0; i < count;) {
+            int32_t n = 0;
+            for (; n < 1024 && i < count; ++n, ++i)
+                PutLE(block + 4 * n, words[i]);
+            if (!file.Write(block, static_cast<std::size_t>(n) * 4)) return false;
+        }
+        return true;
+    }
+}
+
+// Opens a file for reading and gives its size; a folder or device is refused like a missing file.
+std::FILE* OpenForReading(const std::string& path, int64_t& size) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return nullptr;
+    struct stat st {};
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        return nullptr;
+    }
+    size = static_cast<int64_t>(st.st_size);
+    return f;
+}
+
+std::string LocalDateText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[64];
+    const std::size_t n = std::strftime(buf, sizeof buf, "%d.%m.%Y %H:%M:%S", &tm);
+    return std::string(buf, n);
+}
+
+char* PutDigits(char* p, int64_t v) {
+    return std::to_chars(p, p + 24, v).ptr;
+}
+
+} // namespace
+
+std::span<const double> DefaultSampleRates() {
+    static const std::array<double, 32> rates = [] {
+        constexpr double divisors[19] = {1,     2,      5,      10,     20,     50,    100,
+                                         200,   500,    1000,   2000,   5000,   10000, 20000,
+                                         50000, 100000, 200000, 500000, 1000000};
+        std::array<double, 32> r{};
+        for (int i = 0; i < 32; ++i)
+            r[static_cast<std::size_t>(i)] = 100000000.0 / divisors[i < 19 ? i : 1];
+        return r;
+    }();
+    return rates;
+}
+
+int ReadDataFileHeader(std::FILE* f, int64_t fileSize, TDataFileHeader& header, std::span<const double> rates,
+                       const std::function<void()>& onLegacy) {
+    uint8_t h[DataHeaderSize]{};
+    if (fileSize < 8) return FileBadSize;
+    if (!ReadExactly(f, h, 8)) return FileReadError;
+    TDataFileHeader r;
+    if (std::memcmp(h, LegacyMagic, 8) == 0) {
+        if (onLegacy) onLegacy(); // shown before any further check
+        if (fileSize < LegacyHeaderSize) return FileBadSize;
+        if (!ReadExactly(f, h + 8, LegacyHeaderSize - 8)) return FileReadError;
+        r.Legacy = true;
+        r.HeaderSize = LegacyHeaderSize;
+        r.Count = GetLE<int32_t>(h + 8);
+        r.TimebaseIndex = h[20];
+        r.Trigger.SizeCode = h[21];
+        r.Trigger.TriggerEvents = h[22];
+        r.Trigger.TriggerLength = h[23];
+        r.Trigger.EnableMask = GetLE<uint32_t>(h + 24);
+        r.Trigger.ValueMask = GetLE<uint32_t>(h + 28);
+        r.Trigger.EdgeMask = 0;
+        r.Trigger.ExternalEnabled = h[32] != 0;
+        r.Trigger.ExternalHigh = GetLE<int32_t>(h + 33);
+        r.Trigger.InvertInternal = h[37] != 0;
+        r.RunLength = false;
+        if (rates.empty()) rates = DefaultSampleRates();
+        // An index outside the table (a damaged file) takes the first timebase.
+        r.SampleRate = r.TimebaseIndex < rates.size() ? rates[r.TimebaseIndex] : rates[0];
+        r.TriggerPosition = r.Trigger.SizeCode <= 14 ? int64_t(8192) * (r.Trigger.SizeCode + 1) : 0;
+    } else {
+        if (std::memcmp(h, DataMagic, 8) != 0) return FileBadMagic;
+        if (fileSize < DataHeaderSize) return FileBadSize;
+        if (!ReadExactly(f, h + 8, DataHeaderSize - 8)) return FileReadError;
+        r.Count = GetLE<int32_t>(h + 8);
+        r.RunLength = h[12] != 0;
+        r.SampleRate = GetDouble(h + 13);
+        r.TriggerPosition = GetLE<int64_t>(h + 21);
+        r.Trigger.SizeCode = h[29];
+        r.Trigger.TriggerEvents = h[30];
+        r.Trigger.TriggerLength = h[31];
+        r.Trigger.EnableMask = GetLE<uint32_t>(h + 32);
+        r.Trigger.ValueMask = GetLE<uint32_t>(h + 36);
+        r.Trigger.EdgeMask = GetLE<uint32_t>(h + 40);
+        r.Trigger.ExternalEnabled = h[44] != 0;
+        r.Trigger.ExternalHigh = GetLE<int32_t>(h + 45);
+        r.Trigger.InvertInternal = h[49] != 0;
+    }
+    // A negative count never matches; the product cannot overflow in 64 bits.
+    if (r.Count < 0 || fileSize != r.HeaderSize + int64_t(4) * r.Count) return FileBadSize;
+    header = r;
+    return FileOk;
+}
+
+std::string FileResultText(int code) {
+    switch (code) {
+    case FileOk:
+        return "no error";
+    case FileCannotOpen:
+        return "cannot be opened or written";
+    case FileBadSize:
+        return "the file is too short, or its size does not match its contents";
+    case FileBadMagic:
+        return "not a Qubrix data file";
+    case FileReadError:
+        return "read error";
+    default:
+        return "error " + std::to_string(code);
+    }
+}
+
+TFileUtils::TFileUtils(TDataHold& store, TMessages& messages)
+    : FStore(store), FMessages(messages), FScratch(new uint32_t[TDataHold::Capacity]) {}
+
+TFileUtils::~TFileUtils() = default;
+
+bool TFileUtils::ReadWords(std::FILE* f, int32_t count) {
+    if (!ReadExactly(f, FScratch.get(), static_cast<std::size_t>(count) * 4) || std::ferror(f)) return false;
+    if constexpr (std::endian::native != std::endian::little) {
+        for (int32_t i = 0; i < count; ++i)
+            FScratch[i] = GetLE<uint32_t>(reinterpret_cast<const uint8_t*>(FScratch.get() + i));
+    }
+    return true;
+}
+
+void TFileUtils::CommitWords(int32_t count, bool runLength) {
+    std::memcpy(FStore.Items(), FScratch.get(), static_cast<std::size_t>(count) * 4);
+    FStore.Load(count, runLength);
+}
+
+int TFileUtils::SaveData(const std::string& path, bool rawOnly) {
+    TAtomicFile file;
+    if (!file.Open(path)) return FileCannotOpen;
+    const int32_t count = FStore.ItemCount();
+    if (!rawOnly) {
+        uint8_t h[DataHeaderSize]{};
+        const TriggerSettings t = FContext.Trigger ? *FContext.Trigger : TriggerSettings{};
+        std::memcpy(h, DataMagic, 8);
+        PutLE(h + 8, count);
+        h[12] = FStore.RunLengthMode() ? 1 : 0;
+        PutLE(h + 13, std::bit_cast<uint64_t>(FContext.View ? FContext.View->SampleRate() : 0.0));
+        PutLE(h + 21, FContext.View ? FContext.View->CursorSample(2) : int64_t(0));
+        h[29] = t.SizeCode;
+        h[30] = t.TriggerEvents;
+        h[31] = t.TriggerLength;
+        PutLE(h + 32, t.EnableMask);
+        PutLE(h + 36, t.ValueMask);
+        PutLE(h + 40, t.EdgeMask);
+        h[44] = t.ExternalEnabled ? 1 : 0;
+        PutLE(h + 45, t.ExternalHigh);
+        h[49] = t.InvertInternal ? 1 : 0;
+        if (!file.Write(h, sizeof h)) return FileCannotOpen;
+    }
+    if (!WriteWords(file, FStore.Items(), count) || !file.Commit()) return FileCannotOpen;
+    FileName = path;
+    return FileOk;
+}
+
+int TFileUtils::LoadData(const std::string& path) {
+    int64_t size = 0;
+    std::FILE* f = OpenForReading(path, size);
+    if (!f) return FileCannotOpen;
+    TDataFileHeader h;
+    int r = ReadDataFileHeader(f, size, h, FContext.SampleRates,
+                               [this] { FMessages.Warning(WarningCaption, LegacyWarning); });
+    const int32_t count = std::min(h.Count, TDataHold::Capacity);
+    if (r == FileOk && !ReadWords(f, count)) r = FileReadError;
+    std::fclose(f);
+    if (r != FileOk) return r;
+
+    FileName = path;
+    if (auto* t = FContext.Trigger) {
+        t->TriggerLength = h.Trigger.TriggerLength;
+        t->TriggerEvents = h.Trigger.TriggerEvents;
+        t->SizeCode = h.Trigger.SizeCode;
+        t->EnableMask = h.Trigger.EnableMask;
+        t->ValueMask = h.Trigger.ValueMask;
+        t->EdgeMask = h.Trigger.EdgeMask;
+        // The external-trigger fields stay as the trigger setup has them.
+    }
+    if (FContext.SetSampleRate) FContext.SetSampleRate(h.SampleRate);
+    CommitWords(count, h.RunLength);
+    if (FContext.View) FContext.View->MoveCursor(2, h.TriggerPosition);
+    return FileOk;
+}
+
+int TFileUtils::ImportBin(const std::string& path) {
+    int64_t size = 0;
+    std::FILE* f = OpenForReading(path, size);
+    if (!f) return FileCannotOpen;
+    int64_t words = size / 4; // 1 to 3 trailing bytes are ignored
+    if (words > TDataHold::Capacity) {
+        FMessages.Warning(WarningCaption, "File too large, only " + std::to_string(TDataHold::Capacity) +
+                                              " samples will be loaded.");
+        words = TDataHold::Capacity;
+    }
+    const auto count = static_cast<int32_t>(words);
+    const bool ok = ReadWords(f, count);
+    std::fclose(f);
+    if (!ok) return FileReadError;
+    FileName = path;
+    CommitWords(count, false);
+    if (FContext.View) {
+        FContext.View->MoveCursor(2, 0);
+        FContext.View->SetView(0, 100);
+    }
+    return FileOk;
+}
+
+int TFileUtils::SaveBinDescription(const std::string& path) {
+    // The description is merged into an existing file; one that the INI reader would take as empty
+    // (binary or oversized) is refused rather than overwritten.
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return FileCannotOpen;
+        if (st.st_size > 0) {
+            std::FILE* f = std::fopen(path.c_str(), "rb");
+            if (!f) return FileCannotOpen;
+            bool text = st.st_size <= (4 << 20);
+            char buf[65536];
+            std::size_t n = 0;
+            while (text && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
+                text = std::memchr(buf, 0, n) == nullptr;
+            std::fclose(f);
+            if (!text) return FileCannotOpen;
+        }
+    }
+    TSettingsFile ini(path);
+    const double rate = FContext.View ? FContext.View->SampleRate() : 0.0;
+    const int64_t trigger = FContext.View ? FContext.View->CursorSample(2) : 0;
+    bool ok = ini.WriteInteger("BASE", "FORMAT", 1);
+    ok = ok && ini.WriteInteger("BASE", "TRIGGER", static_cast<int32_t>(static_cast<uint32_t>(trigger)));
+    ok = ok && ini.WriteString("BASE", "TIMESTEP", FormatSI(4, rate) + "Hz");
+    if (const TDisplayList* list = FContext.DisplayList) {
+        for (int r = 0; ok && r < list->Count && r < TDisplayList::MaxRows; ++r) {
+            const auto& row = list->Rows[static_cast<std::size_t>(r)];
+            if (!row.IsGroup) {
+                ok = ini.WriteString("NAMES", std::to_string(row.Channels[0]), row.Name);
+                continue;
+            }
+            for (int k = 0; ok && k < row.Width; ++k)
+                ok = ini.WriteString("NAMES", std::to_string(row.Channels[static_cast<std::size_t>(k)]),
+                                     row.Name + "." + std::to_string(k));
+        }
+    }
+    return ok ? FileOk : FileCannotOpen;
+}
+
+TVcdTimescale VcdTimescale(double sampleRate) {
+    double x = 1 / sampleRate;
+    int i = 0;
+    while (x != std::trunc(x) && i < 15 && x < 10000) {
+        x = x * 10;
+        ++i;
+    }
+    static const char* const numbers[3] = {"100", "10", "1"};
+    static const char* const units[6] = {"s", "ms", "us", "ns", "ps", "fs"};
+    TVcdTimescale t;
+    t.Exponent = i;
+    t.Text = std::string(numbers[(i + 2) % 3]) + " " + units[(i + 2) / 3];
+    t.Period = x;
+    return t;
+}
+
+int TFileUtils::ExportVcd(const std::string& path) {
+    const TVcdTimescale ts = VcdTimescale(FContext.View ? FContext.View->SampleRate() : 0.0);
+    const int64_t trigger = FContext.View ? FContext.View->CursorSample(2) : 0;
+    TAtomicFile file;
+    if (!file.Open(path)) return FileCannotOpen;
+    TBufferedWriter w(file);
+
+    struct TRow {
+        uint32_t Mask;
+        uint8_t Width;
+        bool IsGroup;
+        char Code;
+        std::array<uint8_t, 32> Channels;
+    };
+    std::array<TRow, TDisplayList::MaxRows> rows{};
+    int rowCount = 0;
+
+    w.Put("$comment Created in Qubrix_win $end\r\n");
+    w.Put("$date ");
+    w.Put(DateText ? DateText() : LocalDateText());
+    w.Put(" $end\r\n$timescale ");
+    w.Put(ts.Text);
+    w.Put(" $end\r\n$scope module qubrix $end\r\n$var real 1 * sample $end\r\n");
+    if (const TDisplayList* list = FContext.DisplayList) {
+        for (int r = 0; r < list->Count && r < TDisplayList::MaxRows; ++r) {
+            const auto& item = list->Rows[static_cast<std::size_t>(r)];
+            TRow& row = rows[static_cast<std::size_t>(rowCount++)];
+            row = {item.Mask, item.Width, item.IsGroup, static_cast<char>(65 + r), item.Channels};
+            if (!item.IsGroup) {
+                w.Put("$var reg 1 ");
+                w.Put(row.Code);
+                w.Put(' ');
+                w.Put(item.Name);
+                w.Put(" $end\r\n");
+            } else {
+                w.Put("$var reg ");
+                w.PutInt(item.Width);
+                w.Put(' ');
+                w.Put(row.Code);
+                w.Put(' ');
+                w.Put(item.Name);
+                w.Put('[');
+                w.PutInt(item.Width - 1);
+                w.Put(":0] $end\r\n");
+            }
+        }
+    }
+    w.Put("$upscope $end\r\n$enddefinitions $end\r\n");
+
+    const uint32_t* items = FStore.Items();
+    const int32_t count = FStore.ItemCount();
+    const bool runLength = FStore.RunLengthMode();
+    const uint32_t valueMask = runLength ? 0xFFFFu : 0xFFFFFFFFu;
+    // Whole periods give whole times, which print as integers without the double formatter.
+    const bool wholePeriod = ts.Period == std::trunc(ts.Period) && ts.Period >= 0 && ts.Period < 1e9;
+    const auto periodInt = wholePeriod ? static_cast<int64_t>(ts.Period) : 0;
+    constexpr std::size_t MaxSampleBytes = 64 + 40 * TDisplayList::MaxRows;
+    int64_t position = 0;
+    uint32_t previous = 0;
+    for (int32_t s = 0; s < count; ++s) {
+        const uint32_t word = items[s];
+        const uint32_t value = word & valueMask;
+        if (wholePeriod && position < (int64_t(1) << 53) / (periodInt ? periodInt : 1)) {
+            char* const t0 = w.Reserve(32);
+            char* p = t0;
+            *p++ = '#';
+            p = PutDigits(p, position * periodInt);
+            *p++ = '\r';
+            *p++ = '\n';
+            w.Advance(static_cast<std::size_t>(p - t0));
+        } else {
+            w.Put('#');
+            w.PutRounded(static_cast<double>(position) * ts.Period);
+            w.Put("\r\n");
+        }
+        char* const start = w.Reserve(MaxSampleBytes);
+        char* p = start;
+        *p++ = 'r';
+        p = PutDigits(p, position - trigger);
+        std::memcpy(p, " *\r\n", 4);
+        p += 4;
+        const uint32_t changed = s == 0 ? 0xFFFFFFFFu : value ^ previous;
+        if (changed) {
+            for (int r = 0; r < rowCount; ++r) {
+                const TRow& row = rows[static_cast<std::size_t>(r)];
+                if (!(changed & row.Mask)) continue;
+                if (!row.IsGroup) {
+                    *p++ = (value & row.Mask) ? '1' : '0';
+                } else {
+                    uint32_t v = 0;
+                    for (int k = 0; k < row.Width; ++k)
+                        v |= ((value >> row.Channels[static_cast<std::size_t>(k)]) & 1u) << k;
+                    *p++ = 'b';
+                    for (int bit = v ? 31 - std::countl_zero(v) : 0; bit >= 0; --bit)
+                        *p++ = char('0' + ((v >> bit) & 1u));
+                    *p++ = ' ';
+                }
+                *p++ = row.Code;
+                *p++ = '\r';
+                *p++ = '\n';
+            }
+        }
+        w.Advance(static_cast<std::size_t>(p - start));
+        previous = value;
+        position += runLength ? int64_t(word >> 16) + 1 : 1;
+    }
+    // An export is made again at will; the rename alone keeps the previous file whole, and a sync of
+    // a dump of some 150 MB would double the time of the export.
+    if (!w.Flush() || !file.Commit(false)) return FileCannotOpen;
+    return FileOk;
+}

@@ -1,0 +1,104 @@
+// TFileUtils: the native data file, the BIN export and import with its INI description, and the VCD export.
+#pragma once
+
+#include "TriggerSettings.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+class TDataHold;
+class TMessages;
+class TViewNavigator;
+struct TDisplayList;
+
+// What the file operations read of and write into the views around the store.
+struct TFileContext {
+    TViewNavigator* View = nullptr;            // SampleRate, the trigger cursor (2), MoveCursor, SetView
+    std::function<void(double)> SetSampleRate; // the view's SampleRate setter
+    TriggerSettings* Trigger = nullptr;        // the trigger setup's record
+    const TDisplayList* DisplayList = nullptr; // rows of the BIN description and the VCD export
+    std::span<const double> SampleRates; // the device's table, for legacy files; empty: the default table
+};
+
+// Result codes of the file operations.
+enum TFileResult : int {
+    FileOk = 0,
+    FileCannotOpen = -1, // also every save failure
+    FileBadSize = -2,
+    FileBadMagic = -3,
+    FileReadError = -4,
+};
+
+// The header of a native data file, either layout, as stored.
+struct TDataFileHeader {
+    bool Legacy = false;
+    int32_t Count = 0;
+    bool RunLength = false;
+    double SampleRate = 0;
+    int64_t TriggerPosition = 0;
+    uint8_t TimebaseIndex = 0; // legacy layout only
+    TriggerSettings Trigger;   // all nine fields as the file holds them
+    int HeaderSize = 50;
+};
+
+constexpr int DataHeaderSize = 50;
+constexpr int LegacyHeaderSize = 38;
+extern const char DataMagic[8];   // "QUBRIX0" + NUL
+extern const char LegacyMagic[8]; // "KORVEF0" + NUL
+extern const char LegacyWarning[];
+// Sample rates of the analyzer's timebases at its default 100 MHz clock, for legacy files read without a
+// device.
+std::span<const double> DefaultSampleRates();
+
+// Reads and checks the header of an open data file of fileSize bytes; on a legacy magic onLegacy runs first.
+// Returns 0, -2, -3 or -4; sample rate and trigger position of a legacy file are derived from rates.
+int ReadDataFileHeader(std::FILE* f, int64_t fileSize, TDataFileHeader& header, std::span<const double> rates,
+                       const std::function<void()>& onLegacy = {});
+// Text of a negative result code, for tools that report it.
+std::string FileResultText(int code);
+
+class TFileUtils {
+public:
+    TFileUtils(TDataHold& store, TMessages& messages);
+    TFileUtils(const TFileUtils&) = delete;
+    TFileUtils& operator=(const TFileUtils&) = delete;
+    ~TFileUtils();
+
+    void SetContext(TFileContext context) { FContext = std::move(context); }
+    [[nodiscard]] const TFileContext& Context() const { return FContext; }
+
+    int SaveData(const std::string& path, bool rawOnly);
+    int LoadData(const std::string& path);
+    int SaveBinDescription(const std::string& path);
+    int ImportBin(const std::string& path);
+    int ExportVcd(const std::string& path);
+
+    // Full path of the last file saved, loaded or imported.
+    std::string FileName;
+    // The "$date" text of the VCD header; the local date and time when not set.
+    std::function<std::string()> DateText;
+
+private:
+    // Reads count words into the scratch buffer; false on a read error.
+    bool ReadWords(std::FILE* f, int32_t count);
+    void CommitWords(int32_t count, bool runLength);
+
+    TDataHold& FStore;
+    TMessages& FMessages;
+    TFileContext FContext;
+    std::unique_ptr<uint32_t[]> FScratch; // a whole record, so a failed read leaves the store as it was
+};
+
+// The "$timescale" of a sample rate: i (the power of ten), the text such as "10 ns" and the period in its
+// units.
+struct TVcdTimescale {
+    int Exponent = 0;
+    std::string Text;
+    double Period = 1;
+};
+TVcdTimescale VcdTimescale(double sampleRate);

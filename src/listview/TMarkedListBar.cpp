@@ -1,0 +1,40 @@
+// TMarkedListBar: handing the line model's scroll values and cursor lines to the marked bar.
+#include "TMarkedListBar.h"
+
+#include "TListScrollRange.h"
+#include "TWOwnrScrllBar.h"
+
+#include <QStyle>
+
+TMarkedListBar::TMarkedListBar(QWidget* parent) : FBar(new TWOwnrScrllBar(parent, osbVertical)) {
+    FBar->setObjectName(QStringLiteral("sbrList"));
+    FBar->setFixedWidth(FBar->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    QObject::connect(FBar, &TWOwnrScrllBar::Change, FBar, [this] {
+        if (!FShowing && OnMoved) OnMoved(FBar->Position());
+    });
+}
+
+QWidget* TMarkedListBar::Widget() {
+    return FBar;
+}
+
+void TMarkedListBar::Show(const TListScrollRange& range) {
+    // Values set by the program never raise the bar's change event.
+    FShowing = true;
+    TScrollBarModel& m = FBar->Model();
+    m.SetParams(range.PageSize(), range.Max(), range.Min(), range.Position(), false);
+    m.SmallChange = range.SmallChange;
+    m.LargeChange = range.LargeChange;
+    FBar->setEnabled(range.Enabled);
+    for (int k = 0; k < TListScrollRange::MarkCount; ++k)
+        m.SetCursorPosition(k, range.Marks[static_cast<std::size_t>(k)]);
+    FShowing = false;
+}
+
+void TMarkedListBar::SetMarkColor(int mark, uint32_t color) {
+    FBar->SetCursorColor(mark, color);
+}
+
+uint32_t TMarkedListBar::MarkColor(int mark) const {
+    return FBar->Model().CursorColor(mark);
+}

@@ -1,0 +1,20 @@
+// TMarkedListBar: the Text view's scroll bar as the cursor-marked 64-bit bar of the Wave view.
+#pragma once
+
+#include "TListBar.h"
+
+class TWOwnrScrllBar;
+
+class TMarkedListBar final : public TListBar {
+public:
+    explicit TMarkedListBar(QWidget* parent);
+    [[nodiscard]] QWidget* Widget() override;
+    void Show(const TListScrollRange& range) override;
+    void SetMarkColor(int mark, uint32_t color) override;
+    [[nodiscard]] uint32_t MarkColor(int mark) const override;
+    [[nodiscard]] TWOwnrScrllBar* Bar() const { return FBar; }
+
+private:
+    TWOwnrScrllBar* FBar;
+    bool FShowing = false;
+};

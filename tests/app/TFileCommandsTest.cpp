@@ -1,0 +1,230 @@
+// File commands of the main window against the real file layer: dialogs, layouts, exports, printing.
+#include "TMainFixture.h"
+
+#include "TChannelModel.h"
+#include "TDataHold.h"
+#include "TMainWindows.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <gtest/gtest.h>
+
+#ifdef QUBRIX_HAVE_DIALOGS_WINDOWS
+#include "TfrmChannel.h"
+#endif
+#ifdef QUBRIX_HAVE_DISPLAY_WINDOWS
+#include "TViewModel.h"
+#include "TfrmWave.h"
+#endif
+
+#include <deque>
+
+namespace {
+
+// Answers the file dialogs in order and remembers which were asked for.
+struct TDialogs {
+    std::deque<std::optional<std::string>> Answers;
+    std::vector<std::pair<TFileDialogKind, std::string>> Asked;
+    void Install(TfrmMain& main) {
+        main.FileDialog = [this](TFileDialogKind kind, const std::string& preset) -> std::optional<std::string> {
+            Asked.emplace_back(kind, preset);
+            if (Answers.empty()) return std::nullopt;
+            auto a = Answers.front();
+            Answers.pop_front();
+            return a;
+        };
+    }
+};
+
+struct FileCommands : ::testing::Test {
+    TMainFixture f;
+    TDialogs dialogs;
+    void SetUp() override {
+        f.Start(TMainFixture::Demo(0, true));
+        dialogs.Install(*f.Main);
+        // A record with some life in it.
+        TDataHold& store = f.Main->DataHold();
+        for (int i = 0; i < 4096; ++i) store.Items()[i] = uint32_t(i * 7);
+        store.Load(4096, false);
+    }
+    std::string Title() { return f.Main->Caption(); }
+    bool Exists(const std::string& path) { return QFileInfo::exists(QString::fromStdString(path)); }
+#ifdef QUBRIX_HAVE_DIALOGS_WINDOWS
+    TChannelModel& Channels() { return f.Main->Windows().Channel->Model(); }
+#endif
+};
+
+TEST_F(FileCommands, SaveWithoutNameAsksThenSavesToTheSameFile) {
+    const std::string path = f.Dir.File("run.1.alg");
+    dialogs.Answers = {path};
+    f.Main->Save1Click();
+    ASSERT_EQ(dialogs.Asked.size(), 1u);
+    EXPECT_EQ(dialogs.Asked[0].first, TFileDialogKind::SaveData);
+    EXPECT_TRUE(Exists(path));
+    EXPECT_TRUE(Exists(f.Dir.File("run.1.aly"))); // the layout beside it
+    EXPECT_EQ(Title(), "Qubrix 1024d 0.6.6 - " + path);
+    EXPECT_EQ(f.Main->StatusText(5), "");
+
+    f.Main->Save1Click(); // now without a dialog
+    EXPECT_EQ(dialogs.Asked.size(), 1u);
+    f.Main->SaveAs1Click(); // preset with the current file, cancelled
+    ASSERT_EQ(dialogs.Asked.size(), 2u);
+    EXPECT_EQ(dialogs.Asked[1].second, path);
+    EXPECT_TRUE(f.Messages.Shown.empty());
+}
+
+TEST_F(FileCommands, SaveFailureShowsTheMessage) {
+    dialogs.Answers = {f.Dir.File("missing/dir/x.alg")};
+    f.Main->SaveAs1Click();
+    ASSERT_EQ(f.Messages.Shown.size(), 1u);
+    EXPECT_EQ(f.Messages.Shown[0].Caption, "File Save Error");
+    EXPECT_EQ(f.Messages.Shown[0].Text, "A file save error occured. Please try again.");
+    EXPECT_EQ(Title(), "Qubrix 1024d 0.6.6");
+}
+
+#ifdef QUBRIX_HAVE_DIALOGS_WINDOWS
+TEST_F(FileCommands, OpenAsksForTheLayoutBesideTheFile) {
+    const std::string path = f.Dir.File("run1.alg");
+    Channels().SetDescription(0, "clock");
+    Channels().ApplyChannelSetup();
+    dialogs.Answers = {path};
+    f.Main->SaveAs1Click();
+    ASSERT_TRUE(Exists(f.Dir.File("run1.aly")));
+
+    // No keeps the current layout.
+    Channels().SetDescription(0, "changed");
+    f.Main->DataHold().Load(10, false);
+    dialogs.Answers = {path};
+    f.Messages.Answers = {false};
+    f.Main->Open1Click();
+    ASSERT_EQ(f.Messages.Questions.size(), 1u);
+    EXPECT_EQ(f.Messages.Questions[0].Caption, "Auto-open layout");
+    EXPECT_EQ(f.Messages.Questions[0].Text,
+              "Do you want to open the layout file \"" + f.Dir.File("run1.aly") + "\" too?");
+    EXPECT_EQ(Channels().Channel(0).Description, "changed");
+    EXPECT_EQ(f.Main->DataHold().ItemCount(), 4096);
+    EXPECT_EQ(Title(), "Qubrix 1024d 0.6.6 - " + path);
+#ifdef QUBRIX_HAVE_DISPLAY_WINDOWS
+    EXPECT_EQ(f.Main->Windows().Wave->Model().Zoom(), 100); // the whole record
+#endif
+
+    // Yes loads it.
+    dialogs.Answers = {path};
+    f.Messages.Answers = {true};
+    f.Main->Open1Click();
+    EXPECT_EQ(Channels().Channel(0).Description, "clock");
+    EXPECT_TRUE(f.Messages.Shown.empty());
+    EXPECT_EQ(f.Main->StatusText(5), "");
+}
+
+TEST_F(FileCommands, LayoutFiles) {
+    const std::string layout = f.Dir.File("setup.aly");
+    Channels().SetDescription(3, "data");
+    dialogs.Answers = {layout};
+    f.Main->SaveLayout1Click();
+    ASSERT_TRUE(Exists(layout));
+    Channels().SetDescription(3, "other");
+    dialogs.Answers = {layout};
+    f.Main->OpenLayout1Click();
+    EXPECT_EQ(Channels().Channel(3).Description, "data");
+
+    TTempDir::WriteAll(f.Dir.File("bad.aly"), "not a layout");
+    dialogs.Answers = {f.Dir.File("bad.aly")};
+    f.Main->OpenLayout1Click();
+    ASSERT_EQ(f.Messages.Shown.size(), 1u);
+    EXPECT_EQ(f.Messages.Shown[0].Caption, "Open File Error");
+    EXPECT_EQ(f.Messages.Shown[0].Text, "An error occured while loading layout.");
+    EXPECT_EQ(Channels().Channel(3).Description, "data");
+}
+#endif
+
+TEST_F(FileCommands, OpenFailureKeepsTitleAndRecord) {
+    TTempDir::WriteAll(f.Dir.File("bad.alg"), "garbage");
+    dialogs.Answers = {f.Dir.File("bad.alg")};
+    f.Main->Open1Click();
+    ASSERT_EQ(f.Messages.Shown.size(), 1u);
+    EXPECT_EQ(f.Messages.Shown[0].Caption, "Open File Error");
+    EXPECT_EQ(f.Messages.Shown[0].Text, "An error occured while loading data.");
+    EXPECT_EQ(Title(), "Qubrix 1024d 0.6.6");
+    EXPECT_EQ(f.Main->DataHold().ItemCount(), 4096);
+    EXPECT_EQ(f.Main->StatusText(5), "");
+}
+
+TEST_F(FileCommands, BinExportAndImport) {
+    const std::string bin = f.Dir.File("raw.bin");
+    dialogs.Answers = {bin, f.Dir.File("raw")};
+    f.Main->INIExportClick();
+    EXPECT_TRUE(f.Messages.Shown.empty());
+    EXPECT_TRUE(Exists(bin));
+    EXPECT_TRUE(Exists(f.Dir.File("raw.ini"))); // the extension is added
+    ASSERT_EQ(dialogs.Asked.size(), 2u);
+    EXPECT_EQ(dialogs.Asked[0].first, TFileDialogKind::ExportBin);
+    EXPECT_EQ(dialogs.Asked[1].first, TFileDialogKind::ExportIni);
+    EXPECT_EQ(dialogs.Asked[1].second, f.Dir.File("raw"));
+
+    f.Main->DataHold().Load(1, false);
+    dialogs.Answers = {bin};
+    f.Main->BINImportClick();
+    EXPECT_TRUE(f.Messages.Shown.empty());
+    EXPECT_EQ(f.Main->DataHold().ItemCount(), 4096);
+    EXPECT_EQ(f.Main->DataHold().ValueAt(5), 35u);
+    EXPECT_EQ(Title(), "Qubrix 1024d 0.6.6"); // an import leaves the caption
+
+    dialogs.Answers = {f.Dir.File("nothing.bin")};
+    f.Main->BINImportClick();
+    ASSERT_EQ(f.Messages.Shown.size(), 1u);
+    EXPECT_EQ(f.Messages.Shown[0].Text, "An error occured while loading data.");
+}
+
+TEST_F(FileCommands, ExportFailuresShowTheSaveMessage) {
+    dialogs.Answers = {f.Dir.File("no/such/raw.bin")};
+    f.Main->INIExportClick();
+    // An INI description is merged into an existing file; a folder in its place cannot be.
+    QDir().mkpath(QString::fromStdString(f.Dir.File("taken.ini")));
+    dialogs.Answers = {f.Dir.File("raw.bin"), f.Dir.File("taken.ini")};
+    f.Main->INIExportClick();
+    dialogs.Answers = {f.Dir.File("none/wave.vcd")};
+    f.Main->VCDExportClick();
+    ASSERT_EQ(f.Messages.Shown.size(), 3u);
+    for (const auto& m : f.Messages.Shown) {
+        EXPECT_EQ(m.Caption, "File Save Error");
+        EXPECT_EQ(m.Text, "A file save error occured. Please try again.");
+    }
+    dialogs.Answers = {f.Dir.File("wave")};
+    f.Main->VCDExportClick();
+    EXPECT_TRUE(Exists(f.Dir.File("wave.vcd")));
+    EXPECT_EQ(f.Messages.Shown.size(), 3u);
+}
+
+#ifdef QUBRIX_HAVE_DISPLAY_WINDOWS
+TEST_F(FileCommands, PrintsAPageToPdf) {
+    const std::string pdf = f.Dir.File("page.pdf");
+    bool asked = false;
+    f.Main->PrintDialog = [&](QPrinter& printer) {
+        asked = true;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    };
+    TViewModel& view = f.Main->Windows().Wave->Model();
+    const uint32_t background = view.Renderer().BackgroundColor, scale = view.Renderer().ScaleColor;
+    f.Main->Print1Click();
+    EXPECT_TRUE(asked);
+    const std::string data = TTempDir::ReadAll(pdf);
+    ASSERT_GT(data.size(), 1000u);
+    EXPECT_EQ(data.substr(0, 4), "%PDF");
+    // The screen colours are back.
+    EXPECT_EQ(view.Renderer().BackgroundColor, background);
+    EXPECT_EQ(view.Renderer().ScaleColor, scale);
+
+    // Cancelled: nothing printed.
+    f.Main->PrintDialog = [](QPrinter&) { return false; };
+    std::remove(pdf.c_str());
+    f.Main->Print1Click();
+    EXPECT_FALSE(Exists(pdf));
+}
+#endif
+
+} // namespace

@@ -1,0 +1,304 @@
+// File commands: dialogs, the order of their steps, progress texts, captions and messages.
+#include "TMainCommandHost.h"
+#include "TMainCommands.h"
+#include "TRecordingMessages.h"
+#include "TStatusSink.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <set>
+
+namespace {
+
+// Records every call in order; results and dialog answers come from the test.
+struct TFakeHost final : TMainCommandHost, TStatusSink {
+    std::vector<std::string> Log;
+    std::deque<std::optional<std::string>> Answers; // the next dialogs' results
+    std::map<std::string, int> Results;             // call name -> result (default 0)
+    std::set<std::string> Existing;
+    std::string CurrentFile;
+    bool SaveLayoutOpt = true, LoadLayoutOpt = true, ConfirmOpt = true;
+    int64_t Trigger = 4096, Position = 1000;
+    double Zoom = 400;
+
+    int Result(const std::string& call, const std::string& path) {
+        Log.push_back(call + " " + path);
+        return Results.count(call) ? Results[call] : 0;
+    }
+    std::optional<std::string> RunFileDialog(TFileDialogKind kind, const std::string& preset) override {
+        Log.push_back(std::string("Dialog ") + TFileDialogSpec::Of(kind).Filter + " [" + preset + "]");
+        if (Answers.empty()) return std::nullopt;
+        auto a = Answers.front();
+        Answers.pop_front();
+        return a;
+    }
+    bool FileExists(const std::string& path) const override { return Existing.count(path) > 0; }
+    void SetCaption(const std::string& caption) override { Log.push_back("Caption " + caption); }
+    int LoadData(const std::string& p) override {
+        const int r = Result("LoadData", p);
+        if (r >= 0) CurrentFile = p;
+        return r;
+    }
+    int SaveData(const std::string& p, bool bin) override {
+        const int r = Result(bin ? "SaveBin" : "SaveData", p);
+        if (r >= 0 && !bin) CurrentFile = p;
+        return r;
+    }
+    int ImportBin(const std::string& p) override { return Result("ImportBin", p); }
+    int SaveBinDescription(const std::string& p) override { return Result("SaveBinDescription", p); }
+    int ExportVcd(const std::string& p) override { return Result("ExportVcd", p); }
+    int LoadLayout(const std::string& p) override { return Result("LoadLayout", p); }
+    int SaveLayout(const std::string& p) override { return Result("SaveLayout", p); }
+    std::string FileName() const override { return CurrentFile; }
+    int64_t TriggerSample() const override { return Trigger; }
+    int64_t ViewPosition() const override { return Position; }
+    double ViewZoom() const override { return Zoom; }
+    void ResetView(int64_t t, int64_t p, double z) override {
+        Log.push_back("ResetView " + std::to_string(t) + " " + std::to_string(p) + " " + std::to_string(int(z)));
+    }
+    void RefreshCursors() override { Log.push_back("RefreshCursors"); }
+    void RenderDisplay() override { Log.push_back("Render"); }
+    void RefreshList() override { Log.push_back("RefreshList"); }
+    bool SaveLayoutWithFile() const override { return SaveLayoutOpt; }
+    bool LoadLayoutWithFile() const override { return LoadLayoutOpt; }
+    bool ConfirmLoad() const override { return ConfirmOpt; }
+    void SetStatusText(int panel, const std::string& text) override {
+        Log.push_back("Panel" + std::to_string(panel) + " '" + text + "'");
+    }
+    void RepaintStatus() override { Log.push_back("Repaint"); }
+    void SetZoomTrackBar(int, int, int, int, int) override {}
+};
+
+struct MainCommands : ::testing::Test {
+    TFakeHost host;
+    TRecordingMessages messages;
+    TMainCommands commands{host, host, messages};
+};
+
+constexpr const char* DataDialog = "Dialog Logic Analyzer Data (*.alg)|*.alg|All files (*.*)|*.*";
+
+TEST_F(MainCommands, OpenWithLayoutConfirmed) {
+    host.Answers = {"/d/run.1.alg"};
+    host.Existing = {"/d/run.1.aly"};
+    messages.Answers = {true};
+    commands.Open();
+    ASSERT_EQ(messages.Questions.size(), 1u);
+    EXPECT_EQ(messages.Questions[0].Caption, "Auto-open layout");
+    EXPECT_EQ(messages.Questions[0].Text, "Do you want to open the layout file \"/d/run.1.aly\" too?");
+    EXPECT_TRUE(messages.Shown.empty());
+    const std::vector<std::string> expected{std::string(DataDialog) + " []",
+                                            "Panel5 'Loading data ...'",
+                                            "Repaint",
+                                            "LoadData /d/run.1.alg",
+                                            "LoadLayout /d/run.1.aly",
+                                            "Caption Qubrix 1024d 0.6.6 - /d/run.1.alg",
+                                            "ResetView 4096 4096 100",
+                                            "RefreshList",
+                                            "Panel5 ''",
+                                            "Repaint"};
+    EXPECT_EQ(host.Log, expected);
+}
+
+TEST_F(MainCommands, OpenLayoutChoices) {
+    struct Case {
+        bool loadOpt, confirmOpt, exists, answer;
+        int questions;
+        bool loaded;
+    };
+    for (const Case c : {Case{true, true, true, false, 1, false}, Case{true, false, true, true, 0, true},
+                         Case{false, true, true, true, 0, false}, Case{true, true, false, true, 0, false}}) {
+        TFakeHost h;
+        TRecordingMessages m;
+        TMainCommands cmd(h, h, m);
+        h.LoadLayoutOpt = c.loadOpt;
+        h.ConfirmOpt = c.confirmOpt;
+        if (c.exists) h.Existing = {"/d/a.aly"};
+        h.Answers = {"/d/a.alg"};
+        m.Answers = {c.answer};
+        cmd.Open();
+        EXPECT_EQ(static_cast<int>(m.Questions.size()), c.questions);
+        EXPECT_EQ(std::count(h.Log.begin(), h.Log.end(), "LoadLayout /d/a.aly"), c.loaded ? 1 : 0);
+        EXPECT_NE(std::find(h.Log.begin(), h.Log.end(), "RefreshList"), h.Log.end());
+    }
+}
+
+TEST_F(MainCommands, OpenFailuresAndCancel) {
+    commands.Open(); // cancelled: nothing at all
+    EXPECT_EQ(host.Log, (std::vector<std::string>{std::string(DataDialog) + " []"}));
+
+    host.Log.clear();
+    host.Answers = {"/d/bad.alg"};
+    host.Existing = {"/d/bad.aly"};
+    host.Results["LoadData"] = -2;
+    commands.Open();
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_EQ(messages.Shown[0].Kind, TMessageKind::Error);
+    EXPECT_EQ(messages.Shown[0].Caption, "Open File Error");
+    EXPECT_EQ(messages.Shown[0].Text, "An error occured while loading data.");
+    for (const auto& line : host.Log) {
+        EXPECT_EQ(line.find("Caption"), std::string::npos);
+        EXPECT_EQ(line.find("ResetView"), std::string::npos);
+        EXPECT_EQ(line.find("LoadLayout"), std::string::npos);
+    }
+    EXPECT_EQ(host.Log.back(), "Repaint");
+
+    host.Results["LoadData"] = 0;
+    host.Results["LoadLayout"] = -1;
+    host.Answers = {"/d/bad.alg"};
+    commands.Open();
+    ASSERT_EQ(messages.Shown.size(), 2u);
+    EXPECT_EQ(messages.Shown[1].Caption, "Open layout");
+    EXPECT_EQ(messages.Shown[1].Text, "An error occured while loading layout file.");
+    EXPECT_EQ(host.CurrentFile, "/d/bad.alg"); // the data is open all the same
+}
+
+TEST_F(MainCommands, SaveWithoutNameRunsSaveAsThenWritesToTheSameFile) {
+    host.Answers = {"/d/new.alg"};
+    commands.Save();
+    EXPECT_EQ(host.Log[0], std::string("Dialog Logic Analyzer Data (*.alg)|*.alg|All files (*.*)|*.*") + " []");
+    EXPECT_NE(std::find(host.Log.begin(), host.Log.end(), "SaveData /d/new.alg"), host.Log.end());
+    EXPECT_NE(std::find(host.Log.begin(), host.Log.end(), "SaveLayout /d/new.aly"), host.Log.end());
+    EXPECT_NE(std::find(host.Log.begin(), host.Log.end(), "Caption Qubrix 1024d 0.6.6 - /d/new.alg"),
+              host.Log.end());
+
+    host.Log.clear();
+    host.SaveLayoutOpt = false;
+    commands.Save(); // no dialog now
+    EXPECT_EQ(host.Log, (std::vector<std::string>{"Panel5 'Saving data ...'", "Repaint", "SaveData /d/new.alg",
+                                                  "Caption Qubrix 1024d 0.6.6 - /d/new.alg", "Panel5 ''",
+                                                  "Repaint"}));
+}
+
+TEST_F(MainCommands, SaveAsPresetsTheFileAndCancelWritesNothing) {
+    host.CurrentFile = "/d/x.alg";
+    commands.SaveAs();
+    EXPECT_EQ(host.Log, (std::vector<std::string>{std::string(DataDialog) + " [/d/x.alg]"}));
+}
+
+TEST_F(MainCommands, SaveFailureKeepsTheCaption) {
+    host.CurrentFile = "/d/x.alg";
+    host.Results["SaveData"] = -1;
+    commands.Save();
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_EQ(messages.Shown[0].Caption, "File Save Error");
+    EXPECT_EQ(messages.Shown[0].Text, "A file save error occured. Please try again.");
+    for (const auto& line : host.Log) {
+        EXPECT_EQ(line.find("Caption"), std::string::npos);
+        EXPECT_EQ(line.find("SaveLayout"), std::string::npos);
+    }
+}
+
+TEST_F(MainCommands, LayoutCommands) {
+    host.Answers = {"/d/l.aly"};
+    commands.OpenLayout();
+    EXPECT_EQ(host.Log, (std::vector<std::string>{
+                            "Dialog Logic Analyzer Layout (*.aly)|*.aly|All files (*.*)|*.* []",
+                            "LoadLayout /d/l.aly", "ResetView 4096 1000 400", "RefreshList"}));
+    host.Log.clear();
+    host.Results["LoadLayout"] = -3;
+    host.Answers = {"/d/l.aly"};
+    commands.OpenLayout();
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_EQ(messages.Shown[0].Text, "An error occured while loading layout.");
+    EXPECT_EQ(host.Log.size(), 2u);
+
+    host.Results["SaveLayout"] = -1;
+    host.Answers = {"/d/l2.aly"};
+    commands.SaveLayout();
+    ASSERT_EQ(messages.Shown.size(), 2u);
+    EXPECT_EQ(messages.Shown[1].Caption, "File Save Error");
+}
+
+TEST_F(MainCommands, ImportBin) {
+    host.Answers = {"/d/raw.bin"};
+    commands.ImportBin();
+    EXPECT_EQ(host.Log, (std::vector<std::string>{
+                            "Dialog Logic analyzer data (*.bin)|*.bin|All files (*.*)|*.* []",
+                            "Panel5 'Importing BIN file ...'", "Repaint", "ImportBin /d/raw.bin", "Render",
+                            "RefreshCursors", "Panel5 ''", "Repaint"}));
+    host.Log.clear();
+    host.Results["ImportBin"] = -1;
+    host.Answers = {"/d/raw.bin"};
+    commands.ImportBin();
+    EXPECT_EQ(std::count(host.Log.begin(), host.Log.end(), "Render"), 0);
+    EXPECT_EQ(std::count(host.Log.begin(), host.Log.end(), "RefreshCursors"), 1);
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_EQ(messages.Shown[0].Text, "An error occured while loading data.");
+}
+
+TEST_F(MainCommands, ExportBinAndIni) {
+    host.CurrentFile = "/d/run.alg";
+    host.Answers = {"/d/out.bin", "/d/out"};
+    commands.ExportBinIni();
+    EXPECT_EQ(host.Log, (std::vector<std::string>{
+                            "Dialog Logic Analyzer Data File (*.bin)|*.bin|All files (*.*)|*.* [/d/run]",
+                            "Panel5 'Exporting BIN file ...'", "Repaint", "SaveBin /d/out.bin",
+                            "Dialog Logic Analyzer INI File (*.ini)|*.ini|All files (*.*)|*.* [/d/out]",
+                            "Panel5 'Exporting INI file ...'", "Repaint", "SaveBinDescription /d/out.ini",
+                            "Panel5 ''", "Repaint"}));
+    EXPECT_TRUE(messages.Shown.empty());
+    EXPECT_EQ(host.CurrentFile, "/d/run.alg"); // an export does not rename the record
+
+    // INI dialog cancelled: BIN written, the panel emptied, no message.
+    host.Log.clear();
+    host.Answers = {"/d/out.bin"};
+    commands.ExportBinIni();
+    EXPECT_EQ(host.Log.back(), "Repaint");
+    EXPECT_EQ(std::count(host.Log.begin(), host.Log.end(), "Panel5 ''"), 1);
+
+    // BIN failure: one message, no INI dialog.
+    host.Log.clear();
+    host.Results["SaveBin"] = -1;
+    host.Answers = {"/d/out.bin", "/d/out.ini"};
+    commands.ExportBinIni();
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_EQ(messages.Shown[0].Caption, "File Save Error");
+    EXPECT_EQ(std::count_if(host.Log.begin(), host.Log.end(),
+                            [](const std::string& l) { return l.find("INI File") != std::string::npos; }),
+              0);
+
+    host.Results["SaveBin"] = 0;
+    host.Results["SaveBinDescription"] = -1;
+    host.Answers = {"/d/out.bin", "/d/out.ini"};
+    commands.ExportBinIni();
+    EXPECT_EQ(messages.Shown.size(), 2u);
+}
+
+TEST_F(MainCommands, ExportVcd) {
+    host.Answers = {"/d/wave"};
+    commands.ExportVcd();
+    EXPECT_EQ(host.Log, (std::vector<std::string>{"Dialog VCD File (*.vcd)|*.vcd|All files (*.*)|*.* []",
+                                                  "Panel5 'Exporting VCD file ...'", "Repaint",
+                                                  "ExportVcd /d/wave.vcd", "Panel5 ''", "Repaint"}));
+    host.Results["ExportVcd"] = -1;
+    host.Answers = {"/d/wave.vcd"};
+    commands.ExportVcd();
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_EQ(messages.Shown[0].Text, "A file save error occured. Please try again.");
+}
+
+TEST(FileNames, ExtensionHelpers) {
+    EXPECT_EQ(WithoutExtension("/d/run.1.alg"), "/d/run.1");
+    EXPECT_EQ(WithoutExtension("/d.x/run"), "/d.x/run");
+    EXPECT_EQ(WithoutExtension("/d/.hidden"), "/d/.hidden");
+    EXPECT_EQ(WithoutExtension(""), "");
+    EXPECT_EQ(WithDefaultExtension("/d.x/out", "ini"), "/d.x/out.ini");
+    EXPECT_EQ(WithDefaultExtension("/d/out.txt", "ini"), "/d/out.txt");
+    EXPECT_EQ(WithDefaultExtension("", "ini"), "");
+}
+
+TEST(FileNames, DialogTable) {
+    const auto& open = TFileDialogSpec::Of(TFileDialogKind::OpenData);
+    EXPECT_STREQ(open.Title, "Open data");
+    EXPECT_STREQ(open.DefaultExt, "alg");
+    EXPECT_TRUE(open.MustExist);
+    const auto& save = TFileDialogSpec::Of(TFileDialogKind::SaveLayout);
+    EXPECT_STREQ(save.Title, "Save layout");
+    EXPECT_TRUE(save.ConfirmOverwrite);
+    EXPECT_FALSE(TFileDialogSpec::Of(TFileDialogKind::ExportVcd).ConfirmOverwrite);
+    EXPECT_STREQ(TFileDialogSpec::Of(TFileDialogKind::Import).Title, "");
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+// TMainFixture: a main window on a settings file in a temporary folder, with the demo device behind it.
+#pragma once
+
+#include "TAnalyzer.h"
+#include "TDemoDevice.h"
+#include "TRecordingMessages.h"
+#include "TTempDir.h"
+#include "TfrmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QToolButton>
+
+#include <QStringList>
+
+#include <functional>
+#include <ostream>
+#include <memory>
+#include <string>
+
+// Readable failures for lists of captions.
+inline void PrintTo(const QStringList& list, std::ostream* os) { *os << list.join(" | ").toStdString(); }
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+struct TMainFixture {
+    TTempDir Dir;
+    std::string Ini = Dir.File("qubrix.ini");
+    TRecordingMessages Messages;
+    std::unique_ptr<TfrmMain> Main;
+
+    // Settings lines below [MAIN] FIRSTPROGRAMRUN=0; extra sections may follow.
+    void Start(const std::string& settings = "", bool windows = true,
+               const std::function<void(TfrmMain&)>& beforeStartup = {}) {
+        TTempDir::WriteAll(Ini, "[MAIN]\r\nFIRSTPROGRAMRUN=0\r\n" + settings);
+        Main = std::make_unique<TfrmMain>(Ini, nullptr, &Messages);
+        if (windows) Main->CreateWindows();
+        if (beforeStartup) beforeStartup(*Main);
+        Main->FinishStartup();
+    }
+    static std::string Demo(int connection, bool epp) {
+        return "[HW]\r\nDEMO_DEVICE=1\r\nCONNECTION=" + std::to_string(connection) +
+               "\r\nEPP_MODE=" + (epp ? "1" : "0") + "\r\n";
+    }
+    TAnalyzer& A() { return Main->Analyzer(); }
+    void Poll(int ticks = 1) {
+        for (int i = 0; i < ticks; ++i) Main->PollTimerTick();
+    }
+    // Poll ticks until pred holds, at most max ticks.
+    bool PollUntil(const std::function<bool()>& pred, int max = 50) {
+        for (int i = 0; i < max; ++i) {
+            if (pred()) return true;
+            Main->PollTimerTick();
+        }
+        return pred();
+    }
+    template <class T = QWidget> T* Find(const char* name) { return Main->findChild<T*>(name); }
+    QToolButton* Button(const char* name) { return Find<QToolButton>(name); }
+};

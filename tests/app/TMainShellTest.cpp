@@ -1,0 +1,203 @@
+// The main window's shell: the complete settings file, help, about box, hardware dialog and child windows.
+#include "TMainFixture.h"
+
+#include "TAboutBox.h"
+#include "TMainWindows.h"
+#include "TfrmHelp.h"
+#include "uINIfile.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTextBrowser>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MainShell, FirstRunWritesEveryKeyAtExit) {
+    TTempDir dir;
+    const auto ini = dir.File("qubrix.ini");
+    TRecordingMessages messages;
+    {
+        TfrmMain main(ini, nullptr, &messages);
+        main.CreateWindows();
+        QTimer::singleShot(0, [] {
+            if (QWidget* m = QApplication::activeModalWidget()) m->close();
+        });
+        main.FinishStartup();
+    }
+    const TSettingsFile s(ini);
+    struct Key {
+        const char *section, *key;
+    };
+    std::vector<Key> keys{{"MAIN", "FIRSTPROGRAMRUN"}, {"MAIN", "HEIGHT"},       {"MAIN", "WIDTH"},
+                          {"MAIN", "FWINDOWSTATEMAX"}, {"HW", "CONNECTION"},     {"HW", "FALLING_EDGE"},
+                          {"HW", "SUBVERSION"},        {"HW", "FREQUENCY"},      {"HW", "EPP_MODE"},
+                          {"HW", "DIRECTIO"},          {"HW", "LPT_PORT"},       {"HW", "USB_AUTODETECT"},
+                          {"HW", "USB_DESCRIPTION"}};
+#ifdef QUBRIX_HAVE_DIALOGS_WINDOWS
+    for (const char* k : {"SAVELAYOUTWFILE", "LOADLAYOUTWFILE", "CONFIRMBEFORE", "SHOWGRID", "MOUSEWHEELSCROLLS"})
+        keys.push_back({"SETUP", k});
+    keys.push_back({"GUI", "SIGNAL_COLOR"});
+#endif
+#ifdef QUBRIX_HAVE_DISPLAY_WINDOWS
+    for (const char* k : {"BACKGROUND_COLOR", "GROUP_COLOR", "SCALE_COLOR", "GRID_COLOR", "CURSOR0_COLOR",
+                          "CURSOR1_COLOR", "CURSOR2_COLOR", "CURSOR3_COLOR", "CURSOR4_COLOR"})
+        keys.push_back({"GUI", k});
+#endif
+#ifdef QUBRIX_HAVE_LISTVIEW_WINDOWS
+    keys.push_back({"GUI", "LV_STATEVIEW"});
+    keys.push_back({"GUI", "LV_RELTIMES"});
+#endif
+#ifdef QUBRIX_HAVE_DECODERS_WINDOWS
+    for (const char* k : {"CHANNEL_SDA", "INVERT_SDA", "CHANNEL_SCL", "INVERT_SCL", "DEC_FULL_RANGE"})
+        keys.push_back({"DEC_I2C", k});
+    for (const char* k : {"CHANNEL_MOSI", "INVERT_MOSI", "CHANNEL_MISO", "INVERT_MISO", "CHANNEL_SCK", "INVERT_SCK",
+                          "CHANNEL_SS", "INVERT_SS", "IGNORE_SS", "SPI_MODE", "BIT_ORDER", "DEC_FULL_RANGE"})
+        keys.push_back({"DEC_SPI", k});
+    for (const char* k :
+         {"CHANNEL", "INVERTED", "BAUDRATE", "PARITY", "STOPBITS", "DATABITS", "BURSTDIV", "DEC_FULL_RANGE"})
+        keys.push_back({"DEC_232", k});
+    for (const char* k :
+         {"CHANNEL", "INVERTED", "BIT_ORDER", "THRESHOLD_HI", "THRESHOLD_LO", "SWAPLOG", "DEC_FULL_RANGE"})
+        keys.push_back({"DEC_PWM", k});
+    for (const char* k : {"CHANNEL", "DEC_FULL_RANGE"}) keys.push_back({"DEC_FREQ", k});
+#endif
+    for (const Key& k : keys)
+        EXPECT_NE(s.ReadString(k.section, k.key, "<missing>"), "<missing>") << k.section << "/" << k.key;
+    EXPECT_EQ(s.ReadString("MAIN", "FIRSTPROGRAMRUN", ""), "0");
+}
+
+TEST(MainShell, HelpTopics) {
+    TMainFixture f;
+    f.Start();
+    f.Main->KeyboardShortcuts1Click();
+    TfrmHelp* help = f.Main->Help();
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->Topic(), "KeyboardShortcuts");
+    const QString shortcuts = help->Browser()->toPlainText();
+    for (const char* key : {"Ctrl+S", "Ctrl+P", "Ctrl+L", "Ctrl+X", "Ctrl+C", "Ctrl+H", "Ctrl+V", "Alt+1"})
+        EXPECT_TRUE(shortcuts.contains(key)) << key;
+    EXPECT_TRUE(shortcuts.contains("File > Save"));
+    f.Main->License1Click();
+    EXPECT_EQ(help->Topic(), "GNUGPL");
+    EXPECT_TRUE(help->Browser()->toPlainText().contains("GNU General Public License"));
+    // A link between the topics stays inside the window.
+    emit help->Browser()->anchorClicked(QUrl("#KeyboardShortcuts"));
+    EXPECT_EQ(help->Topic(), "KeyboardShortcuts");
+}
+
+TEST(MainShell, AboutBoxVersionAnimationAndLink) {
+    TMainFixture f;
+    f.Start();
+    TAboutBox* about = f.Main->AboutBox();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->windowTitle(), "About");
+    auto* version = about->findChild<QLabel*>("Version");
+    ASSERT_NE(version, nullptr);
+    about->FormActivate();
+    EXPECT_EQ(version->text(), "Version 1024d 0.6.6 (FW1.7, 2.2)");
+    EXPECT_TRUE(about->Animating());
+    for (int i = 0; i < 8; ++i) about->TimerTick();
+    EXPECT_EQ(about->ShownFrame(), 1);
+    about->FormDeactivate();
+    EXPECT_FALSE(about->Animating());
+    about->FormActivate(); // starts over at the first picture
+    EXPECT_EQ(about->ShownFrame(), 0);
+    about->TimerTick();
+    EXPECT_EQ(about->ShownFrame(), 0);
+
+    const auto frames = TAboutBox::DrawFrames();
+    EXPECT_EQ(frames.size(), 16u);
+    EXPECT_EQ(frames[0].size(), QSize(32, 32));
+    EXPECT_NE(frames[0].toImage(), frames[1].toImage());
+
+    QString opened;
+    about->OpenUrl = [&](const QString& url) { opened = url; };
+    auto* link = about->findChild<QLabel*>("lbLink");
+    ASSERT_NE(link, nullptr);
+    emit link->linkActivated(TAboutBox::WebPage);
+    EXPECT_EQ(opened, TAboutBox::WebPage);
+
+    // "&About" shows it modally.
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        modal = QApplication::activeModalWidget() == about;
+        about->accept();
+    });
+    f.Main->About1Click();
+    EXPECT_TRUE(modal);
+}
+
+#ifdef QUBRIX_HAVE_DEVICE_WINDOWS
+TEST(MainShell, HardwareDialogStopsThePollTimer) {
+    TMainFixture f;
+    f.Start(TMainFixture::Demo(0, true));
+    f.Poll();
+    bool pollingDuringDialog = true;
+    QTimer::singleShot(0, [&] {
+        pollingDuringDialog = f.A().PollTimerEnabled;
+        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    });
+    f.Main->Hardware1Click();
+    EXPECT_FALSE(pollingDuringDialog);
+    EXPECT_TRUE(f.A().PollTimerEnabled);
+}
+
+TEST(MainShell, PortValuesWindowToggles) {
+    TMainFixture f;
+    f.Start(TMainFixture::Demo(0, true));
+    QWidget* port = f.Main->Windows().Owned.empty() ? nullptr : f.Main->findChild<QWidget*>("frmPortStatus");
+    ASSERT_NE(port, nullptr);
+    EXPECT_FALSE(port->isVisible());
+    f.Main->ViewPort1Click();
+    EXPECT_TRUE(port->isVisible());
+    EXPECT_TRUE(f.Main->Action("ViewPort1")->isChecked());
+    f.Main->ViewPort1Click();
+    EXPECT_FALSE(port->isVisible());
+    EXPECT_FALSE(f.Main->Action("ViewPort1")->isChecked());
+}
+#endif
+
+#ifdef QUBRIX_HAVE_DISPLAY_WINDOWS
+TEST(MainShell, WaveMenuFollowsTheActiveChildAndTheWindowsCanBeArranged) {
+    TMainFixture f;
+    f.Start();
+    TMainWindows& w = f.Main->Windows();
+    ASSERT_NE(w.WaveSub, nullptr);
+    auto hasWave = [&] {
+        for (QAction* a : f.Main->menuBar()->actions())
+            if (a->text() == "W&ave") return true;
+        return false;
+    };
+    f.Main->MdiArea()->setActiveSubWindow(w.WaveSub);
+    EXPECT_TRUE(w.WaveSub->isMaximized());
+    EXPECT_TRUE(hasWave());
+    if (w.ListSub) {
+        f.Main->MdiArea()->setActiveSubWindow(w.ListSub);
+        EXPECT_FALSE(hasWave());
+        f.Main->HorizontalTile1Click();
+        EXPECT_EQ(w.WaveSub->width(), w.ListSub->width());
+        EXPECT_FALSE(w.WaveSub->geometry().intersects(w.ListSub->geometry()));
+        EXPECT_EQ(w.WaveSub->x(), w.ListSub->x()); // one above the other
+        f.Main->VerticalTile1Click();
+        EXPECT_EQ(w.WaveSub->height(), w.ListSub->height());
+        EXPECT_FALSE(w.WaveSub->geometry().intersects(w.ListSub->geometry()));
+        EXPECT_EQ(w.WaveSub->y(), w.ListSub->y()); // side by side
+        f.Main->Cascade1Click();
+        f.Main->ArrangeIcons1Click();
+        // The Window menu lists the child windows.
+        QMenu* menu = f.Main->Menu("Window1");
+        emit menu->aboutToShow();
+        QStringList entries;
+        for (QAction* a : menu->actions())
+            if (a->property("WindowEntry").toBool() && !a->isSeparator()) entries << a->text();
+        EXPECT_EQ(entries.size(), 2);
+    }
+}
+#endif
+
+} // namespace

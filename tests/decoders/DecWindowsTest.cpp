@@ -1,0 +1,334 @@
+// Decoder dialogs and the results window, offscreen: lists, conflicts, validation, the run, jump, save.
+#include "TChannelModel.h"
+#include "TChannelSel.h"
+#include "TDataHold.h"
+#include "TDecSignals.h"
+#include "TRecordingMessages.h"
+#include "TStatusSink.h"
+#include "TTempDir.h"
+#include "TViewNavigator.h"
+#include "TfrmDec232.h"
+#include "TfrmDecDisplay.h"
+#include "TfrmDecFreq.h"
+#include "TfrmDecI2C.h"
+#include "TfrmDecPWM.h"
+#include "TfrmDecSPI.h"
+#include "uINIfile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+using Lines = std::vector<std::string>;
+
+struct FakeStatus : TStatusSink {
+    Lines Log;
+    void SetStatusText(int panel, const std::string& text) override {
+        Log.push_back(std::to_string(panel) + ":" + text);
+    }
+    void RepaintStatus() override {}
+    void SetZoomTrackBar(int, int, int, int, int) override {}
+};
+
+struct FakeView : TViewNavigator {
+    int64_t Samples[3] = {0, 0, 0}; // cursor 1, cursor 2, trigger
+    int64_t ShownFrom = 0, ShownTo = 1000;
+    Lines Log;
+    double SampleRate() const override { return 1e8; }
+    int64_t CursorSample(int c) const override { return Samples[c]; }
+    bool CursorVisible(int c) const override { return Samples[c] >= ShownFrom && Samples[c] <= ShownTo; }
+    int ActiveCursor() const override { return 0; }
+    void MoveCursor(int c, int64_t s) override {
+        Samples[c] = s;
+        Log.push_back("move " + std::to_string(c) + " " + std::to_string(s));
+    }
+    void CenterOn(int64_t s) override { Log.push_back("center " + std::to_string(s)); }
+    void SetView(int64_t, double) override {}
+};
+
+template <class T> T* Find(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+// A program around the dialogs: store, channel model, messages, view, status and results window.
+class DecWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OpenSettingsFile(Dir.File("qubrix.ini"));
+        for (int i = 0; i < 32; ++i)
+            Model.SetEnabled(i, true);
+        Env = {&Store, &Model, &Messages, &View, &Status, &Results};
+        Results.SetView(&View);
+        Results.SetStatus(&Status);
+    }
+    void TearDown() override { CloseSettingsFile(); }
+
+    TTempDir Dir;
+    TDataHold Store;
+    TChannelModel Model;
+    TRecordingMessages Messages;
+    FakeView View;
+    FakeStatus Status;
+    TfrmDecDisplay Results{Messages};
+    TDecEnvironment Env;
+};
+
+TEST_F(DecWindows, ChannelSelListsConflictsAndMapping) {
+    QWidget w;
+    auto* a = new QComboBox(&w);
+    auto* b = new QComboBox(&w);
+    for (int i = 0; i < 32; ++i)
+        Model.SetEnabled(i, i % 2 == 0 || i == 31);
+    {
+        TChannelSel sel(Model);
+        sel.AddComboBox(a, 40); // beyond the list: the first entry
+        sel.AddComboBox(b, 16);
+        EXPECT_EQ(a->count(), 17);
+        EXPECT_EQ(a->itemText(1), "3. channel");
+        EXPECT_EQ(a->currentIndex(), 0);
+        EXPECT_EQ(sel.ChannelOf(b), 31); // the last entry is channel 32
+        EXPECT_FALSE(sel.Conflict());
+        b->setCurrentIndex(0);
+        EXPECT_TRUE(sel.Conflict());
+        EXPECT_TRUE(TChannelSel::IsMarked(a) && TChannelSel::IsMarked(b));
+        EXPECT_EQ(a->palette().color(QPalette::Base), QColor(Qt::red));
+        b->setCurrentIndex(3);
+        EXPECT_FALSE(sel.Conflict());
+        EXPECT_FALSE(TChannelSel::IsMarked(a) || TChannelSel::IsMarked(b));
+        EXPECT_EQ(sel.ChannelOf(b), 6);
+        // 16-channel mode: the entry is gone, and a disabled grouped channel is listed.
+        Model.SetEnabled(6, false);
+        EXPECT_EQ(sel.ChannelOf(b), 8);
+    }
+    Model.LimitChannels(16, true);
+    const int g = Model.NewGroup("G");
+    Model.SetChannelGroup(1, g);
+    Model.ApplyChannelSetup();
+    TChannelSel sel(Model);
+    sel.AddComboBox(a, 1);
+    EXPECT_EQ(a->count(), 8); // 1, 2 (grouped), 3, 5, 9, 11, 13, 15
+    EXPECT_EQ(a->itemText(1), "2. channel");
+    EXPECT_EQ(sel.ChannelOf(a), 1);
+}
+
+TEST_F(DecWindows, I2CDialogDecodesIntoTheResultsWindow) {
+    TRecordBuilder rec;
+    TI2CSignal(rec, 0, 1)
+        .Idle(10)
+        .Start()
+        .Byte(0xA0)
+        .Byte(0x10)
+        .RepeatedStart()
+        .Byte(0xA1)
+        .Byte(0x55, false)
+        .Stop()
+        .Idle(10);
+    rec.LoadInto(Store);
+    Results.ShowResults("old", {"old line"});
+    TfrmDecI2C dlg(Env);
+    dlg.show();
+    EXPECT_EQ(dlg.windowTitle(), "I2C Decoder");
+    EXPECT_EQ(Find<QComboBox>(&dlg, "cbChannelSDA")->currentText(), "1. channel");
+    EXPECT_EQ(Find<QComboBox>(&dlg, "cbChannelSCL")->currentText(), "2. channel");
+    EXPECT_TRUE(Find<QRadioButton>(&dlg, "rbAllData")->isChecked());
+    QTest::mouseClick(Find<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(Results.windowTitle(), "Decoded data - I2C");
+    EXPECT_TRUE(Results.isVisible());
+    const auto* list = Find<QListWidget>(&Results, "lbResults");
+    ASSERT_EQ(list->count(), 8);
+    EXPECT_EQ(list->item(3)->text(), "770 (7.70us) Repeated start bit");
+    EXPECT_EQ(Status.Log, (Lines{"5:Decoding I2C protocol ...", "5:"}));
+}
+
+TEST_F(DecWindows, ValidationKeepsTheDialogOpenAndConflictWins) {
+    TfrmDecI2C dlg(Env);
+    dlg.show();
+    Find<QComboBox>(&dlg, "cbChannelSCL")->setCurrentIndex(0);
+    EXPECT_TRUE(dlg.ChannelSel()->Conflict());
+    Results.ShowResults("old", {"old line"});
+    QTest::mouseClick(Find<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
+    EXPECT_EQ(Messages.Texts(), (Lines{"Invalid channel selection"}));
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(Results.Lines().empty()); // cleared before the check
+    EXPECT_TRUE(Status.Log.empty());
+}
+
+TEST_F(DecWindows, SettingsAreReadAtCreationAndWrittenAtDestruction) {
+    {
+        TfrmDecSPI dlg(Env);
+        dlg.show();
+        Find<QComboBox>(&dlg, "cbChannelMOSI")->setCurrentIndex(9);
+        Find<QComboBox>(&dlg, "cbSPIMode")->setCurrentIndex(2);
+        Find<QCheckBox>(&dlg, "cbInvertSCK")->setChecked(true);
+        Find<QRadioButton>(&dlg, "rbCursors")->setChecked(true);
+        QTest::mouseClick(Find<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
+        EXPECT_EQ(Settings().ReadInteger("DEC_SPI", "CHANNEL_MOSI", -5),
+                  -5); // nothing written before the end
+    }
+    EXPECT_EQ(Settings().ReadInteger("DEC_SPI", "CHANNEL_MOSI", -5), 9);
+    EXPECT_EQ(Settings().ReadInteger("DEC_SPI", "SPI_MODE", -5), 2);
+    EXPECT_TRUE(Settings().ReadBool("DEC_SPI", "INVERT_SCK", false));
+    EXPECT_FALSE(Settings().ReadBool("DEC_SPI", "DEC_FULL_RANGE", true));
+    TfrmDecSPI again(Env);
+    again.show();
+    EXPECT_EQ(Find<QComboBox>(&again, "cbChannelMOSI")->currentIndex(), 9);
+    EXPECT_TRUE(Find<QRadioButton>(&again, "rbCursors")->isChecked());
+    // Cancel stores nothing.
+    Find<QComboBox>(&again, "cbSPIMode")->setCurrentIndex(3);
+    QTest::mouseClick(Find<QPushButton>(&again, "btnCancel"), Qt::LeftButton);
+    again.show();
+    EXPECT_EQ(Find<QComboBox>(&again, "cbSPIMode")->currentIndex(), 2);
+}
+
+TEST_F(DecWindows, SpiIgnoreSlaveSelectDisablesTheSsControls) {
+    TfrmDecSPI dlg(Env);
+    dlg.show();
+    auto* ignore = Find<QCheckBox>(&dlg, "cbIgnoreSS");
+    auto* ss = Find<QComboBox>(&dlg, "cbChannelSS");
+    EXPECT_TRUE(ss->isEnabled());
+    QTest::mouseClick(ignore, Qt::LeftButton);
+    EXPECT_FALSE(ss->isEnabled());
+    EXPECT_FALSE(Find<QCheckBox>(&dlg, "cbInvertSS")->isEnabled());
+    // A disabled SS box still takes part in the conflict check.
+    ss->setCurrentIndex(0);
+    EXPECT_TRUE(dlg.ChannelSel()->Conflict());
+    EXPECT_NE(Find<QComboBox>(&dlg, "cbSPIMode")->toolTip().indexOf("Mode 3 (CPOL=1, CPHA=1)"), -1);
+}
+
+TEST_F(DecWindows, Rs232ValidationOrderAndPwmThresholds) {
+    TfrmDec232 rs(Env);
+    rs.show();
+    Find<QComboBox>(&rs, "cbBaudrate")->setEditText("abc");
+    Find<QComboBox>(&rs, "cbDataBits")->setCurrentIndex(-1);
+    QTest::mouseClick(Find<QPushButton>(&rs, "btnOK"), Qt::LeftButton);
+    EXPECT_EQ(Messages.Texts(), (Lines{"Invalid number of data bits"}));
+    // A stored index outside its list leaves the box without a selection.
+    Settings().WriteInteger("DEC_232", "STOPBITS", 7);
+    TfrmDec232 stored(Env);
+    stored.show();
+    EXPECT_EQ(Find<QComboBox>(&stored, "cbStopbit")->currentIndex(), -1);
+    QTest::mouseClick(Find<QPushButton>(&stored, "btnOK"), Qt::LeftButton);
+    EXPECT_EQ(Messages.Texts().back(), "Invalid number of stop bits");
+
+    TfrmDecPWM pwm(Env);
+    pwm.show();
+    auto* hi = Find<QSpinBox>(&pwm, "seThresholdHi");
+    auto* lo = Find<QSpinBox>(&pwm, "seThresholdLo");
+    EXPECT_EQ(hi->value(), 60);
+    EXPECT_EQ(lo->value(), 40);
+    hi->setValue(45);
+    EXPECT_EQ(lo->maximum(), 44);
+    lo->setValue(44);
+    EXPECT_EQ(hi->minimum(), 45);
+}
+
+TEST_F(DecWindows, FrequencyRunBetweenCursors) {
+    TRecordBuilder rec;
+    rec.Hold(0, 5).Clock(0, 10, 6);
+    rec.LoadInto(Store);
+    View.Samples[0] = 60;
+    View.Samples[1] = 14;
+    View.Samples[2] = 10;
+    TfrmDecFreq dlg(Env);
+    dlg.show();
+    Find<QRadioButton>(&dlg, "rbCursors")->setChecked(true);
+    QTest::mouseClick(Find<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
+    EXPECT_EQ(Results.windowTitle(), "Frequency Measurement");
+    ASSERT_GE(Results.Lines().size(), 4u);
+    EXPECT_EQ(Results.Lines()[0], "4 (40.00ns) start of measurment");
+    EXPECT_EQ(Results.Lines()[1], "5 (50.00ns) first edge");
+    EXPECT_EQ(Results.Lines().back(), "Periods: 2");
+}
+
+TEST_F(DecWindows, ResultsJumpSaveAndClose) {
+    View.Samples[2] = 100;
+    Results.ShowResults("Decoded data - I2C",
+                        {"0 (0.00s) start of decoding", "-25 (-250.00ns) Repeated start bit",
+                         "5000 (50.00us) x", "Periods: 5", ""});
+    auto* list = Find<QListWidget>(&Results, "lbResults");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return); // no selection: nothing
+    EXPECT_TRUE(View.Log.empty());
+    QTest::mouseClick(Find<QRadioButton>(&Results, "rbCursor2"), Qt::LeftButton);
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(View.Log, (Lines{"move 1 75"}));
+    Find<QRadioButton>(&Results, "rbCursor1")->setChecked(true);
+    list->setCurrentRow(2);
+    Results.lbResultsDblClick();
+    EXPECT_EQ(View.Log, (Lines{"move 1 75", "move 0 5100", "center 5100"}));
+    list->setCurrentRow(3);
+    Results.lbResultsDblClick();
+    EXPECT_EQ(View.Log.size(), 3u);
+
+    const std::string path = Dir.File("decoded.txt");
+    Results.SetSaveDialog([&] { return path; });
+    QTest::mouseClick(Find<QPushButton>(&Results, "btnSave"), Qt::LeftButton);
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    EXPECT_EQ(s.str(),
+              "0 (0.00s) start of decoding\r\n-25 (-250.00ns) Repeated start bit\r\n5000 (50.00us) x\r\n"
+              "Periods: 5\r\n\r\n");
+    EXPECT_EQ(Status.Log, (Lines{"5:Saving data ...", "5:"}));
+    Results.SetSaveDialog([&] { return Dir.File("none/x.txt"); });
+    Results.btnSaveClick();
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Kind, TMessageKind::Error);
+    EXPECT_EQ(Results.Lines().size(), 5u);
+
+    QTest::keyClick(&Results, Qt::Key_Escape);
+    EXPECT_FALSE(Results.isVisible());
+    Results.show();
+    QTest::mouseClick(Find<QPushButton>(&Results, "btnClose"), Qt::LeftButton);
+    EXPECT_FALSE(Results.isVisible());
+}
+
+// Pictures of the windows for a person to look at: QUBRIX_GRAB_DIR=<folder>.
+TEST_F(DecWindows, GrabPictures) {
+    const QByteArray dir = qgetenv("QUBRIX_GRAB_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "QUBRIX_GRAB_DIR not set";
+    TfrmDecI2C i2c(Env);
+    TfrmDecSPI spi(Env);
+    TfrmDec232 rs(Env);
+    TfrmDecPWM pwm(Env);
+    TfrmDecFreq freq(Env);
+    QWidget* all[] = {&i2c, &spi, &rs, &pwm, &freq};
+    const char* names[] = {"i2c", "spi", "rs232", "pwm", "freq"};
+    for (int i = 0; i < 5; ++i) {
+        all[i]->show();
+        all[i]->adjustSize();
+        all[i]->grab().save(QString("%1/%2.png").arg(QString(dir), names[i]));
+    }
+    Find<QComboBox>(&i2c, "cbChannelSCL")->setCurrentIndex(0);
+    i2c.grab().save(QString("%1/i2c-conflict.png").arg(QString(dir)));
+    TRecordBuilder rec;
+    TI2CSignal(rec, 0, 1)
+        .Idle(10)
+        .Start()
+        .Byte(0xA0)
+        .Byte(0x10)
+        .RepeatedStart()
+        .Byte(0xA1)
+        .Byte(0x55, false)
+        .Stop()
+        .Idle(10);
+    rec.LoadInto(Store);
+    Find<QComboBox>(&i2c, "cbChannelSCL")->setCurrentIndex(1);
+    i2c.btnOKClick();
+    Results.grab().save(QString("%1/results.png").arg(QString(dir)));
+}
+} // namespace

@@ -1,0 +1,142 @@
+// RS-232 decoder: mid-bit sampling, data bits, parities, stop bits, bursts, glitches, record end.
+#include "TDec232.h"
+
+#include "TDataHold.h"
+#include "TDecSignals.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using Lines = std::vector<std::string>;
+
+// 9600 baud at 1 MHz: 104.1666... samples per bit.
+struct UartFixture {
+    TDataHold Store;
+    TRecordBuilder B;
+    TUartSignal S{B, 4, 1e6 / 9600};
+    TDec232Options O{.Channel = 4};
+    Lines Decode(int32_t cut = -1) {
+        B.LoadInto(Store);
+        if (cut >= 0) Store.Load(cut, false);
+        TDecContext c;
+        c.SampleRate = 1e6;
+        return TDec232::Decode(Store, c, O);
+    }
+};
+
+TEST(RS232Decode, SamplesMidBitAndStepsWholeSamples) {
+    UartFixture f;
+    f.S.Idle(100).Char('A').Idle(200);
+    // Start edge at 100, start bit sampled at 152, then every 104 samples: the stop bit at 1088.
+    EXPECT_EQ(f.Decode(), (Lines{"0 (0.00s) start of decoding", "1088 (1.09ms) 0x41   A",
+                                 "1341 (1.34ms) end of decoding"}));
+}
+
+TEST(RS232Decode, DataBitsFiveToNine) {
+    struct Case {
+        int Index;
+        unsigned Value;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {0, 0x15, "0x15   "},     {1, 0x3F, "0x3F   ?"},  {2, 0x7E, "0x7E   ~"},
+        {3, 0xE9, "0xE9   \xE9"}, {4, 0x141, "0x141   "}, {4, 0x041, "0x041   A"},
+    };
+    for (const auto& c : cases) {
+        UartFixture f;
+        f.O.DataBits = c.Index;
+        f.S.Idle(100).Char(c.Value, c.Index + 5).Idle(300);
+        const Lines l = f.Decode();
+        ASSERT_EQ(l.size(), 3u) << c.Index;
+        EXPECT_EQ(l[1].substr(l[1].find(')') + 2), c.Text);
+    }
+}
+
+TEST(RS232Decode, Parities) {
+    struct Case {
+        int Parity;
+        bool Bad;
+        bool Error;
+    };
+    const Case cases[] = {
+        {1, false, false}, {1, true, true}, {2, false, false}, {2, true, true},
+        {3, false, false}, {3, true, true}, {4, false, false}, {4, true, true},
+    };
+    for (const auto& c : cases) {
+        UartFixture f;
+        f.O.Parity = c.Parity;
+        f.S.Idle(100).Char(0x43, 8, c.Parity, 1, c.Bad).Idle(300);
+        const Lines l = f.Decode();
+        ASSERT_EQ(l.size(), c.Error ? 4u : 3u) << c.Parity << c.Bad;
+        if (c.Error) {
+            EXPECT_EQ(l[1], "1088 (1.09ms) parity error");
+        }
+        EXPECT_EQ(l[l.size() - 2], "1192 (1.19ms) 0x43   C");
+    }
+    // "None" takes the bit after the data as the stop bit and never reports parity.
+    UartFixture f;
+    f.S.Idle(100).Char(0x43).Idle(300);
+    EXPECT_EQ(f.Decode().size(), 3u);
+}
+
+TEST(RS232Decode, TwoStopBitsEachReportTheirError) {
+    UartFixture f;
+    f.O.StopBits = 1;
+    f.S.Idle(100).Char(0x41, 8, 0, 0).Idle(0); // no stop bit at all: the line stays low
+    f.B.Level(4, false, 300).Level(4, true, 300);
+    EXPECT_EQ(f.Decode(), (Lines{"0 (0.00s) start of decoding", "1088 (1.09ms) stop bit 1 error",
+                                 "1192 (1.19ms) stop bit 2 error", "1192 (1.19ms) 0x41   A",
+                                 "1637 (1.64ms) end of decoding"}));
+}
+
+TEST(RS232Decode, StartBitGlitchStillAssemblesACharacter) {
+    UartFixture f;
+    f.S.Idle(100);
+    f.B.Level(4, false, 20).Level(4, true, 1500);
+    const Lines l = f.Decode();
+    ASSERT_EQ(l.size(), 4u);
+    EXPECT_EQ(l[1], "152 (152.00us) startbit error");
+    EXPECT_EQ(l[2], "1088 (1.09ms) 0xFF   \xFF");
+}
+
+TEST(RS232Decode, BurstsAreSeparatedByAnEmptyLine) {
+    UartFixture f;
+    f.S.Idle(100).Char('a').Char('b').Idle(2300).Char('c').Idle(200);
+    const Lines l = f.Decode();
+    ASSERT_EQ(l.size(), 6u);
+    EXPECT_EQ(l[1].substr(l[1].size() - 1), "a");
+    EXPECT_EQ(l[2].substr(l[2].size() - 1), "b");
+    EXPECT_EQ(l[3], "");
+    EXPECT_EQ(l[4].substr(l[4].size() - 1), "c");
+
+    UartFixture g;
+    g.O.BurstDiv = false;
+    g.S.Idle(100).Char('a').Char('b').Idle(2300).Char('c').Idle(200);
+    EXPECT_EQ(g.Decode().size(), 5u);
+}
+
+TEST(RS232Decode, RecordEndingMidCharacter) {
+    UartFixture f;
+    f.S.Idle(100).Char('A').Idle(100);
+    // Cut the record inside the fourth data bit.
+    EXPECT_EQ(f.Decode(500),
+              (Lines{"0 (0.00s) start of decoding", "464 (464.00us) last byte not fully decoded.",
+                     "464 (464.00us) end of decoding"}));
+}
+
+TEST(RS232Validate, TextsInTheirOrder) {
+    auto with = [](auto change) {
+        TDec232Options o{.Channel = 0};
+        change(o);
+        return TDec232::Validate(o);
+    };
+    EXPECT_EQ(with([](auto&) {}), "");
+    for (const char* bad : {"0", "-9600", "abc", "", "96 00"})
+        EXPECT_EQ(with([&](auto& o) { o.Baudrate = bad; }), "baudrate") << bad;
+    EXPECT_EQ(with([](auto& o) { o.Baudrate = "x", o.Parity = -1; }), "parity setting");
+    EXPECT_EQ(with([](auto& o) { o.Parity = -1, o.DataBits = 5; }), "number of data bits");
+    EXPECT_EQ(with([](auto& o) { o.DataBits = -1, o.StopBits = 2; }), "number of stop bits");
+    EXPECT_EQ(with([](auto& o) { o.Baudrate = "0", o.StopBits = 2, o.Channel = -1; }), "channel to decode");
+    EXPECT_EQ(with([](auto& o) { o.Baudrate = "31250"; }), "");
+}
+} // namespace

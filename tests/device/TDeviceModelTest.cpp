@@ -1,0 +1,157 @@
+// TDeviceModel: trigger engine, status sequence and read-out order of the emulated analyzer.
+#include "TDeviceModel.h"
+#include "TEmulatedPort.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// Channel 1 pulses: one sample at 100 (before the engine starts), one at 9000, three at 9100..9102.
+TScriptedSource PulseSource() {
+    std::vector<uint32_t> w(20000, 0);
+    w[100] = 1;
+    w[9000] = 1;
+    w[9100] = w[9101] = w[9102] = 1;
+    std::vector<bool> ext(20000, false);
+    for (int t = 12000; t < 12010; ++t)
+        ext[t] = true;
+    return TScriptedSource(std::move(w), std::move(ext));
+}
+
+struct TArm {
+    uint8_t events = 1, length = 1, value = 0, edge = 0, enable = 0, external = 0;
+};
+
+void Arm(TDeviceModel& m, const TArm& a) {
+    m.Write(0, 0x40);
+    m.Write(1, a.events);
+    m.Write(4, 0);
+    m.Write(5, a.value);
+    m.Write(6, 0);
+    m.Write(7, a.edge);
+    m.Write(8, 0);
+    m.Write(9, a.enable);
+    m.Write(10, 0);
+    m.Write(13, a.external);
+    m.Write(2, a.length);
+    m.Write(0, 0x80);
+}
+
+TEST(TDeviceModel, TriggerEngine) {
+    struct Case {
+        const char* name;
+        uint8_t firmware;
+        TArm arm;
+        bool fires;
+        int64_t at;
+    };
+    const int64_t start = 7 + 8192; // record start plus the pre-trigger items of size code 0
+    const Case cases[] = {
+        {"high level", TDeviceModel::FirmwareTA, {1, 1, 1, 0, 1, 0}, true, 9000},
+        {"length 3", TDeviceModel::FirmwareTA, {1, 3, 1, 0, 1, 0}, true, 9102},
+        {"two events", TDeviceModel::FirmwareTA, {2, 1, 1, 0, 1, 0}, true, 9100},
+        {"three events", TDeviceModel::FirmwareTA, {3, 1, 1, 0, 1, 0}, false, 0},
+        {"rising edge", TDeviceModel::FirmwareTA, {1, 1, 1, 1, 1, 0}, true, 9000},
+        {"falling edge", TDeviceModel::FirmwareTA, {1, 1, 0, 1, 1, 0}, true, 9001},
+        {"inverted high", TDeviceModel::FirmwareTA, {1, 1, 1, 0, 1, 0x80}, true, start},
+        {"no channel", TDeviceModel::FirmwareTA, {1, 1, 0, 0, 0, 0}, true, start},
+        {"external high", TDeviceModel::FirmwareTA, {1, 1, 1, 0, 1, 0x03}, true, 12000},
+        {"external low", TDeviceModel::FirmwareTA, {1, 1, 0, 0, 0, 0x02}, true, start},
+        {"SA length counts from 0", TDeviceModel::FirmwareSA, {1, 2, 1, 0, 1, 0}, true, 9102},
+    };
+    const TScriptedSource source = PulseSource();
+    for (const auto& c : cases) {
+        TDeviceModel m(&source);
+        m.Firmware = c.firmware;
+        Arm(m, c.arm);
+        EXPECT_EQ(m.Triggered(), c.fires) << c.name;
+        if (c.fires) {
+            EXPECT_EQ(m.TriggerSample(), c.at) << c.name;
+        }
+    }
+}
+
+TEST(TDeviceModel, StatusSequenceAndReadOut) {
+    TCounterSource counter;
+    TDeviceModel m(&counter);
+    EXPECT_EQ(m.Read(3), 0x60);
+    Arm(m, TArm{});
+    EXPECT_EQ(m.Read(3), 0x40);
+    EXPECT_EQ(m.Read(3), 0x50);
+    EXPECT_EQ(m.Read(3), 0xC0);
+    EXPECT_EQ(m.Phase(), TDeviceModel::TPhase::Done);
+    // The mark shows only once the read-back is opened, and only at the mark address.
+    for (int i = 0; i < 4; ++i)
+        m.Write(0, 0x20);
+    EXPECT_EQ(m.Read(3), 0xC0);
+    m.Write(4, 0xFF);
+    EXPECT_EQ(m.Read(3), 0xC8);
+    m.Write(0, 0x20);
+    EXPECT_EQ(m.Read(3), 0xC0);
+    m.Write(0, 0x10);
+    const uint32_t w = m.Memory()[5];
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(m.Read(0), static_cast<uint8_t>(w >> (8 * i)));
+    EXPECT_EQ(m.ReadAddress(), 6) << "the address advances after the fourth byte";
+    // Record start plus trigger item holds the trigger sample.
+    EXPECT_EQ(m.Memory()[m.RecordStart() + m.TriggerItem()], static_cast<uint32_t>(m.TriggerSample()));
+    m.Write(0, 0x40);
+    m.Write(0, 0x00);
+    EXPECT_EQ(m.Read(3), 0x60);
+    m.Vanished = true;
+    EXPECT_EQ(m.Read(1), 0xFF);
+    EXPECT_EQ(m.Read(3), 0xFF);
+}
+
+TEST(TDeviceModel, RunNeedsTheResetFirstAndSAItemsNeverCrossTheTrigger) {
+    const TScriptedSource source = PulseSource();
+    TDeviceModel m(&source);
+    m.Write(0, 0x80);
+    EXPECT_EQ(m.Phase(), TDeviceModel::TPhase::Idle) << "a run without the reset is ignored";
+    m.Firmware = TDeviceModel::FirmwareSA;
+    Arm(m, {1, 0, 1, 0, 1, 0}); // high on channel 1, length 1
+    ASSERT_TRUE(m.Triggered());
+    m.Write(0, 0x88); // stop: complete at once
+    ASSERT_EQ(m.Phase(), TDeviceModel::TPhase::Done);
+    const int32_t at = m.RecordStart() + m.TriggerItem();
+    EXPECT_EQ(m.Memory()[at], 1u) << "the one-sample pulse at 9000 is an item of its own";
+    EXPECT_EQ(m.Memory()[at + 1], 0u | 98u << 16) << "then 99 samples of 0 up to 9099";
+    EXPECT_EQ(m.Memory()[at + 2], 1u | 2u << 16);
+    EXPECT_EQ(m.Memory()[at - 1] & 0xFFFF, 0u);
+}
+TEST(TEmulatedPort, Ps2HandshakeMustBeComplete) {
+    TCounterSource counter;
+    TDeviceModel m(&counter);
+    TEmulatedPort port(m);
+    port.Open(0x378);
+    port.Write(0x378 + 0x402, 0x20); // PS/2 mode
+    const auto write = [&](std::initializer_list<uint8_t> steps, uint8_t data) {
+        port.Write(0x378, data);
+        for (uint8_t c : steps)
+            port.Write(0x37A, c);
+    };
+    write({0x00, 0x01, 0x09, 0x01}, 5); // address 5
+    EXPECT_EQ(port.Selected(), 5);
+    write({0x00, 0x09, 0x01}, 6); // the write line was not raised first: nothing latched
+    EXPECT_EQ(port.Selected(), 5);
+    write({0x01, 0x03, 0x01}, 0x77);
+    EXPECT_EQ(m.Register(5), 0x77);
+    write({0x00, 0x03, 0x01}, 0x11); // data strobe without the write line: lost
+    EXPECT_EQ(m.Register(5), 0x77);
+    // A read gives the register only while the device drives the lines.
+    write({0x00, 0x01, 0x09, 0x01}, 1);
+    port.Write(0x37A, 0x20);
+    EXPECT_EQ(port.Read(0x378), 0xFF);
+    port.Write(0x37A, 0x22);
+    EXPECT_EQ(port.Read(0x378), TDeviceModel::FirmwareTA);
+    // In EPP mode the control steps mean nothing; the EPP registers do the cycles.
+    port.Write(0x378 + 0x402, 0x80);
+    port.Write(0x37B, 3);
+    EXPECT_EQ(port.Read(0x37C), 0x60);
+    EXPECT_EQ(port.Read(0x379) & 1, 0);
+    port.FailEppCycle(1);
+    EXPECT_EQ(port.Read(0x37C), 0xFF);
+    EXPECT_EQ(port.Read(0x379) & 1, 1) << "time-out flag";
+    port.Write(0x379, 0x01);
+    EXPECT_EQ(port.Read(0x379) & 1, 0) << "cleared by writing it";
+}
+} // namespace

@@ -1,0 +1,207 @@
+// TLptTransport: the EPP and PS/2 cycles as port accesses, CurrentAddress, the direct-access fallback,
+// settings.
+#include "DeviceTestSupport.h"
+#include "TDeviceError.h"
+#include "TPpdevPortIo.h"
+#include "TTempDir.h"
+#include "uINIfile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+// Records every port access as text: "W2=01" (control write), "R4" (EPP data read), ...
+class TRecordingPort : public TPortIo {
+public:
+    void Open(uint16_t base) override { Base = base; }
+    uint8_t Read(uint16_t port) override {
+        Log.push_back("R" + Hex(port - Base));
+        return port == Base + 1 ? Status : Value;
+    }
+    void Write(uint16_t port, uint8_t value) override {
+        Log.push_back("W" + Hex(port - Base) + "=" + Byte(value));
+    }
+    static std::string Hex(int off) {
+        char b[8];
+        std::snprintf(b, sizeof b, "%X", off);
+        return b;
+    }
+    static std::string Byte(uint8_t v) {
+        char b[4];
+        std::snprintf(b, sizeof b, "%02X", v);
+        return b;
+    }
+    uint16_t Base = 0;
+    uint8_t Status = 0, Value = 0x5A;
+    std::vector<std::string> Log;
+};
+
+// A direct path that the operating system refuses.
+class TRefusedPort : public TPortIo {
+public:
+    void Open(uint16_t) override {}
+    uint8_t Read(uint16_t) override { throw TPrivilegedInstruction("refused"); }
+    void Write(uint16_t, uint8_t) override { throw TPrivilegedInstruction("refused"); }
+};
+
+struct LptFixture : ::testing::Test {
+    LptFixture() {
+        Lpt.SetBackEnds(&Port, &Port);
+        Lpt.DirectIO = false;
+        Lpt.BaseAddress = 0x378;
+        Lpt.OnMessage = [this](const std::string& m) { Messages.push_back(m); };
+    }
+    void Open(bool epp) {
+        Lpt.EppMode = epp;
+        Lpt.OpenPort();
+        Port.Log.clear();
+    }
+    TRecordingPort Port;
+    TLptTransport Lpt;
+    std::vector<std::string> Messages;
+};
+
+TEST_F(LptFixture, InitPortSetsModeAndPulsesInit) {
+    Lpt.EppMode = true;
+    Lpt.OpenPort();
+    std::vector<std::string> want = {"W402=80", "W0=FF", "W1=FF", "W2=00"};
+    for (int i = 0; i < 5; ++i) {
+        want.push_back("W2=04");
+        want.push_back("W2=00");
+    }
+    EXPECT_EQ(Port.Log, want);
+    EXPECT_EQ(Lpt.EcrPort, 0x378 + 0x402);
+    EXPECT_EQ(Lpt.CurrentAddress, 0);
+    Port.Log.clear();
+    Lpt.EppMode = false;
+    Lpt.OpenPort();
+    EXPECT_EQ(Port.Log.front(), "W402=20");
+}
+
+TEST_F(LptFixture, EppReadsSelectOnceAndTestTheTimeoutAfterTheDataCycle) {
+    Open(true);
+    EXPECT_EQ(Lpt.ReadRegister(3), 0x5A);
+    EXPECT_EQ(Lpt.ReadRegister(3), 0x5A);
+    EXPECT_EQ(Port.Log, (std::vector<std::string>{"W3=03", "R4", "R1", "R4", "R1"}));
+    Port.Log.clear();
+    Lpt.WriteRegister(0, 0x20);
+    EXPECT_EQ(Port.Log, (std::vector<std::string>{"W3=00", "W4=20", "R1"}));
+}
+
+TEST_F(LptFixture, EppTimeoutKeepsTheOldAddress) {
+    Open(true);
+    Port.Status = 0x01;
+    try {
+        Lpt.ReadRegister(3);
+        FAIL() << "no error";
+    } catch (const TDeviceError& e) {
+        EXPECT_STREQ(e.what(), "EPP Timeout detected.");
+    }
+    EXPECT_EQ(Lpt.CurrentAddress, 0);
+    EXPECT_THROW(Lpt.WriteRegister(5, 1), TDeviceError);
+    EXPECT_EQ(Lpt.CurrentAddress, 0);
+}
+
+TEST_F(LptFixture, Ps2HandshakesOnTheControlRegister) {
+    Open(false);
+    Lpt.WriteRegister(0, 0x20); // register 0 is selected after opening: no address cycle
+    EXPECT_EQ(Port.Log, (std::vector<std::string>{"W2=00", "W2=01", "W0=20", "W2=03", "W2=01", "W2=21"}));
+    Port.Log.clear();
+    Lpt.WriteRegister(4, 0xFF);
+    EXPECT_EQ(Port.Log, (std::vector<std::string>{"W2=00", "W2=01", "W0=04", "W2=09", "W2=01", "W0=FF",
+                                                  "W2=03", "W2=01", "W2=21"}));
+    Port.Log.clear();
+    EXPECT_EQ(Lpt.ReadRegister(3), 0x5A);
+    EXPECT_EQ(Port.Log, (std::vector<std::string>{"W2=00", "W2=01", "W0=03", "W2=09", "W2=01", "W2=20",
+                                                  "W2=22", "R0", "W2=20"}));
+    Port.Log.clear();
+    Lpt.ReadRegister(3); // same register: the read begins at the direction switch
+    EXPECT_EQ(Port.Log, (std::vector<std::string>{"W2=20", "W2=22", "R0", "W2=20"}));
+    EXPECT_EQ(Lpt.CurrentAddress, 3);
+}
+
+TEST_F(LptFixture, RefusedDirectAccessFallsBackOnceAndIsStoredAsKernelDriver) {
+    TTempDir dir;
+    OpenSettingsFile(dir.File("qubrix.ini"));
+    TRefusedPort refused;
+    {
+        TLptTransport lpt; // reads DIRECTIO=0 from the empty file
+        lpt.SetBackEnds(&Port, &refused);
+        lpt.OnMessage = [this](const std::string& m) { Messages.push_back(m); };
+        lpt.DirectIO = true;
+        lpt.EppMode = true;
+        lpt.OpenPort(); // the set-up goes through the driver: no refusal yet
+        EXPECT_TRUE(Messages.empty());
+        EXPECT_EQ(lpt.ReadRegister(1), 0x5A) << "the access still succeeds through the driver";
+        EXPECT_EQ(Messages, std::vector<std::string>{TLptTransport::PrivilegedText});
+        EXPECT_TRUE(lpt.DriverForced);
+        lpt.ReadRegister(3);
+        lpt.WriteRegister(2, 1);
+        EXPECT_EQ(Messages.size(), 1u) << "once per connection";
+        lpt.OpenPort();
+        EXPECT_FALSE(lpt.DriverForced);
+        lpt.ReadRegister(1);
+        EXPECT_EQ(Messages.size(), 2u) << "a new connection tries direct access again";
+    }
+    EXPECT_FALSE(Settings().ReadBool("HW", "DIRECTIO", true));
+    EXPECT_TRUE(Settings().ReadBool("HW", "EPP_MODE", false));
+    CloseSettingsFile();
+}
+
+TEST(TLptTransportSettings, KeysReadAndWritten) {
+    TTempDir dir;
+    const std::string ini = dir.File("qubrix.ini");
+    TTempDir::WriteAll(ini, "[HW]\r\nLPT_PORT=700\r\nDIRECTIO=1\r\n");
+    OpenSettingsFile(ini);
+    {
+        TLptTransport lpt;
+        EXPECT_EQ(lpt.BaseAddress, 700);
+        EXPECT_TRUE(lpt.DirectIO);
+        EXPECT_FALSE(lpt.EppMode);
+        lpt.BaseAddress = 0x278;
+    }
+    EXPECT_EQ(Settings().ReadInteger("HW", "LPT_PORT", 0), 632);
+    EXPECT_TRUE(Settings().ReadBool("HW", "DIRECTIO", false));
+    CloseSettingsFile();
+}
+
+TEST(TPpdevPortIo, NoSuchPortNamesTheBaseAddress) {
+    TTempDir dir;
+    mkdir((dir.Path() + "/parport0").c_str(), 0755);
+    TTempDir::WriteAll(dir.Path() + "/parport0/base-addr", "632\t1656\n");
+    TPpdevPortIo io(dir.Path(), dir.Path() + "/dev");
+    EXPECT_EQ(io.FindPort(0x278), 0);
+    EXPECT_EQ(io.FindPort(0x378), -1);
+    try {
+        io.Open(0x378);
+        FAIL() << "opened";
+    } catch (const TDeviceError& e) {
+        EXPECT_STREQ(e.what(), "Parallel port 0x378 not found.");
+    }
+    // The port is listed but its device node is missing: the reason is named.
+    try {
+        io.Open(0x278);
+        FAIL() << "opened";
+    } catch (const TDeviceError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Parallel port 0x278 (" + dir.Path() + "/dev/parport0): No such file or directory.");
+    }
+}
+
+TEST(TPpdevPortIo, ConnectShowsTheMissingPort) {
+    TTempDir dir; // an empty port list
+    TAnalyzer a;
+    TPpdevPortIo io(dir.Path(), dir.Path());
+    a.SetDemoDevice(false);
+    a.Lpt().SetBackEnds(&io, &io);
+    a.Lpt().BaseAddress = 0x3BC;
+    a.Connection = TAnalyzer::ConnectionLpt;
+    std::vector<std::string> errors;
+    a.OnError = [&](const std::string& m) { errors.push_back(m); };
+    a.Connect();
+    EXPECT_EQ(errors, std::vector<std::string>{"Parallel port 0x3BC not found."});
+    EXPECT_TRUE(a.CommFailed);
+    a.Lpt().SetBackEnds(nullptr, nullptr);
+}
+} // namespace

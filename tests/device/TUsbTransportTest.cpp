@@ -1,0 +1,171 @@
+// TUsbTransport: command bytes and flushing, status texts, opening, synchronisation, the channel-A list.
+#include "DeviceTestSupport.h"
+#include "TDeviceError.h"
+#include "TLibFtdi.h"
+#include "TTempDir.h"
+#include "uINIfile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+std::string Message(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const TDeviceError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+struct UsbFixture : ::testing::Test {
+    UsbFixture() : Model(&Counter), Ftdi(Model) {
+        Usb.SetApi(&Ftdi);
+        Usb.AutoDetect = true;
+        Usb.SyncTimeoutMs = 50;
+    }
+    ~UsbFixture() override { Usb.SetApi(nullptr); }
+    TCounterSource Counter;
+    TDeviceModel Model;
+    TEmulatedFtdi Ftdi;
+    TUsbTransport Usb;
+};
+
+TEST_F(UsbFixture, LongAndShortCommandsFollowLastAccess) {
+    Usb.OpenUsb();
+    Usb.LastAccess = 0; // as at program start
+    Ftdi.LogBytes = true;
+    Ftdi.Sent.clear();
+    Usb.ReadRegister(1, false);
+    Usb.ReadRegister(3, false);
+    Usb.WriteRegister(5, 0x11, false);
+    Usb.WriteRegister(6, 0x22, false);
+    EXPECT_EQ(Usb.ReadRegister(1, true), 3);
+    const std::vector<uint8_t> want = {0x91, 0x01, 1, 0x90, 3,    0x93, 0x00, 5,
+                                       0x11, 0x92, 6, 0x22, 0x91, 0x01, 1,    0x87};
+    EXPECT_EQ(Ftdi.Sent, want);
+    EXPECT_EQ(Usb.RxBuffer[0], TDeviceModel::FirmwareTA);
+    EXPECT_EQ(Usb.RxBuffer[1], 0x60);
+    EXPECT_EQ(Usb.RxBuffer[2], TDeviceModel::FirmwareTA);
+    EXPECT_EQ(Model.Register(5), 0x11);
+    EXPECT_EQ(Model.Register(6), 0x22);
+    EXPECT_EQ(Usb.PendingReads, 0);
+    EXPECT_EQ(Usb.TxLength, 0);
+}
+
+TEST_F(UsbFixture, QueuedReadsTravelInOneTransfer) {
+    Usb.OpenUsb();
+    Usb.LastAccess = 0;
+    Ftdi.LogBytes = true;
+    Ftdi.Sent.clear();
+    const int64_t transfers = Ftdi.Writes();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Usb.ReadRegister(0, false), 0);
+    EXPECT_EQ(Ftdi.Writes(), transfers) << "nothing is sent without a flush";
+    EXPECT_EQ(Usb.ReadRegister(0, true), 4);
+    EXPECT_EQ(Ftdi.Sent, (std::vector<uint8_t>{0x91, 0x01, 0, 0x90, 0, 0x90, 0, 0x90, 0, 0x87}));
+    EXPECT_EQ(Ftdi.Writes(), transfers + 1);
+}
+
+TEST_F(UsbFixture, OpenInitialisesTheChip) {
+    Usb.OpenUsb();
+    EXPECT_TRUE(Usb.DeviceOpen);
+    EXPECT_EQ(Ftdi.BitMode(), 0x08);
+    EXPECT_EQ(Ftdi.Latency(), 16);
+    EXPECT_EQ(Ftdi.ReadTimeout(), 1000u);
+    Usb.CloseUsb();
+    EXPECT_FALSE(Usb.DeviceOpen);
+    EXPECT_FALSE(Ftdi.IsOpen());
+    Usb.CloseUsb(); // closing twice makes no call
+}
+
+TEST_F(UsbFixture, OpenFailures) {
+    Usb.AutoDetect = false;
+    Usb.Description = "";
+    EXPECT_EQ(Message([&] { Usb.OpenUsb(); }), "No USB device selected.");
+    Usb.Description = "Qubrix USB Interface B";
+    EXPECT_EQ(Message([&] { Usb.OpenUsb(); }), "USB device opening failed.");
+    Usb.Description = "qubrix usb interface a"; // the match is case-sensitive
+    EXPECT_EQ(Message([&] { Usb.OpenUsb(); }), "USB device opening failed.");
+    Usb.AutoDetect = true;
+    Ftdi.BadSyncAnswer = true;
+    EXPECT_EQ(Message([&] { Usb.OpenUsb(); }), "USB initialisation failed.");
+    EXPECT_TRUE(Usb.DeviceOpen) << "the device stays open; the next connect closes it";
+    Ftdi.BadSyncAnswer = false;
+    Ftdi.FailCall(TEmulatedFtdi::CallCount, FtStatus::IoError);
+    EXPECT_EQ(Message([&] { Usb.OpenUsb(); }), "GetFTDeviceCount - General IO Error...");
+    Ftdi.FailCall(TEmulatedFtdi::CallTimeouts, 18);
+    EXPECT_EQ(Message([&] { Usb.OpenUsb(); }), "") << "a status above the table gives an empty message";
+}
+
+TEST_F(UsbFixture, ChipThatNeverAnswersGivesUpAfterTheBoundedWait) {
+    ASSERT_TRUE(Usb.OpenByDescription(TUsbTransport::DefaultDescription));
+    Ftdi.SetBitMode(0, 0); // not in MCU mode: the invalid commands are never answered
+    Usb.SyncTimeoutMs = 20;
+    EXPECT_FALSE(Usb.Synchronize());
+}
+
+TEST_F(UsbFixture, ShortReadReportsTheByteCount) {
+    Usb.OpenUsb();
+    Ftdi.ShortRead(1);
+    for (int i = 0; i < 4; ++i)
+        Usb.ReadRegister(0, false);
+    EXPECT_EQ(Usb.ReadRegister(3, true), 4);
+}
+
+TEST(TUsbStatusTexts, EveryStatusNumber) {
+    struct Case {
+        int status;
+        const char* text;
+    };
+    const Case cases[] = {{1, " - Invalid Handle..."},
+                          {2, " - Device Not Found...."},
+                          {4, " - General IO Error..."},
+                          {8, " Device not opened for erase  ..."},
+                          {9, " Device not opened for write ..."},
+                          {16, " - invalid Arguments ..."},
+                          {17, " - other error  ..."},
+                          {18, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TUsbTransport::StatusText(c.status), c.text) << c.status;
+    EXPECT_EQ(Message([] { TUsbTransport::Check(2, "FT_Read"); }), "FT_Read - Device Not Found....");
+    EXPECT_EQ(Message([] { TUsbTransport::Check(0, "FT_Read"); }), "(no error)");
+}
+
+TEST_F(UsbFixture, DropDownListsChannelAOnly) {
+    Ftdi.Descriptions = {"Qubrix USB Interface A", "Qubrix USB Interface B", "A", "Other A"};
+    EXPECT_EQ(Usb.ChannelADescriptions(), (std::vector<std::string>{"Qubrix USB Interface A", "Other A"}));
+    Ftdi.FailCall(TEmulatedFtdi::CallDescription, FtStatus::IoError, 1);
+    EXPECT_EQ(Usb.ChannelADescriptions(), (std::vector<std::string>{"Other A"}))
+        << "an unreadable one is skipped";
+    Ftdi.FailCall(TEmulatedFtdi::CallCount, FtStatus::DeviceNotFound, 1);
+    EXPECT_EQ(Message([&] { Usb.ChannelADescriptions(); }), "GetFTDeviceCount - Device Not Found....");
+}
+
+TEST(TUsbTransportSettings, KeysReadAndWritten) {
+    TTempDir dir;
+    const std::string ini = dir.File("qubrix.ini");
+    TTempDir::WriteAll(ini, "[HW]\r\nUSB_AUTODETECT=0\r\nUSB_DESCRIPTION=My Box A\r\n");
+    OpenSettingsFile(ini);
+    {
+        TUsbTransport usb;
+        EXPECT_FALSE(usb.AutoDetect);
+        EXPECT_EQ(usb.Description, "My Box A");
+        usb.Description = "";
+        usb.AutoDetect = true;
+    }
+    EXPECT_TRUE(Settings().ReadBool("HW", "USB_AUTODETECT", false));
+    EXPECT_EQ(Settings().ReadString("HW", "USB_DESCRIPTION", "x"), "");
+    CloseSettingsFile();
+}
+
+// Without any bridge attached the library back end fails the open with the transport's message.
+TEST(TLibFtdi, NoDeviceAttached) {
+    TUsbTransport usb; // on libftdi1
+    usb.AutoDetect = true;
+    const std::string m = Message([&] { usb.OpenUsb(); });
+    EXPECT_TRUE(m == "USB device opening failed." || m.rfind("GetFTDeviceCount - ", 0) == 0) << m;
+    EXPECT_FALSE(usb.DeviceOpen);
+    EXPECT_EQ(TLibFtdi::MapError(-666), FtStatus::DeviceNotFound);
+    EXPECT_EQ(TLibFtdi::MapError(5), FtStatus::Ok);
+}
+} // namespace

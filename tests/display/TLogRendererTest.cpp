@@ -1,0 +1,314 @@
+// TLogRenderer: exact drawing calls - levels, edges, bus crossings, value texts, grid, scale and
+// names - and the fast path against the per-row change walk over a table of records and zooms.
+#include "TLogRenderer.h"
+
+#include "TDataHold.h"
+#include "TRecordBuilder.h"
+#include "TRecordingCanvas.h"
+#include "TViewModel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+using TCalls = std::vector<std::string>;
+
+// Display 1010 x 200: drawing width 1000; one row is 22 pixels high (twice the 11-pixel font):
+// high level 3, low level 20, middle 11; scale base line at 173.
+class RendererTest : public ::testing::Test {
+protected:
+    TDataHold Store;
+    TViewModel View{Store, 1010, 223};
+    TRecordingCanvas Canvas;
+
+    void SetUp() override { View.Renderer().ShowGrid = false; }
+    TDisplayItem& Channel(int k, int bit, uint32_t color) {
+        auto& r = View.DisplayList().Rows[static_cast<std::size_t>(k)];
+        r = TDisplayItem{};
+        r.Name = "CH" + std::to_string(bit + 1);
+        r.Mask = 1u << bit;
+        r.Width = 1;
+        r.Channels[0] = static_cast<uint8_t>(bit);
+        r.Color = color;
+        View.DisplayList().Count = static_cast<uint8_t>(std::max<int>(View.DisplayList().Count, k + 1));
+        return r;
+    }
+    TDisplayItem& Group(int k, uint32_t mask, int radix) {
+        auto& r = View.DisplayList().Rows[static_cast<std::size_t>(k)];
+        r = TDisplayItem{};
+        r.Name = "BUS";
+        r.IsGroup = true;
+        r.Mask = mask;
+        r.Radix = radix;
+        for (int b = 0; b < 32; ++b)
+            if (mask & (1u << b)) r.Channels[r.Width++] = static_cast<uint8_t>(b);
+        View.DisplayList().Count = static_cast<uint8_t>(std::max<int>(View.DisplayList().Count, k + 1));
+        return r;
+    }
+    void Show(int64_t position, double zoom) {
+        View.ResetView(View.CursorSample(2), 0, 100);
+        View.SetView(position, zoom);
+    }
+    TCalls Render() {
+        Canvas.Calls.clear();
+        View.Renderer().Render(Canvas, 0, 0, 1010, 200);
+        return Canvas.Calls;
+    }
+    // The calls after the pen of a row's colour (the row's own drawing).
+    TCalls RowCalls(uint32_t color) {
+        const TCalls all = Render();
+        const auto it = std::find(all.begin(), all.end(), "pen " + std::to_string(color));
+        EXPECT_NE(it, all.end());
+        return it == all.end() ? TCalls{} : TCalls(it + 1, all.end());
+    }
+};
+
+TEST_F(RendererTest, EmptyListOrNarrowAreaShowsOnlyTheBackground) {
+    TRecordBuilder().Hold(0, 1001).LoadInto(Store);
+    Show(0, 100);
+    EXPECT_EQ(Render(), (TCalls{"rect 0,0 1010x200 0"}));
+    Channel(0, 0, 65280);
+    Canvas.Calls.clear();
+    View.Renderer().Render(Canvas, 3, 4, 10, 50);
+    EXPECT_EQ(Canvas.Calls, (TCalls{"rect 3,4 10x50 0"}));
+}
+
+TEST_F(RendererTest, ConstantLowChannelIsOneTwoPixelLineWithoutEdge) {
+    TRecordBuilder().Hold(0, 1001).LoadInto(Store);
+    Channel(0, 0, 65280);
+    Show(0, 100);
+    EXPECT_EQ(RowCalls(65280), (TCalls{"line 5,20 1005,20", "line 5,19 1005,19"}));
+    TRecordBuilder().Hold(1, 1001).LoadInto(Store);
+    EXPECT_EQ(RowCalls(65280), (TCalls{"line 5,3 1005,3"}));
+}
+
+TEST_F(RendererTest, EdgeIsAFullHeightLineAndNarrowPulsesShowAsOneEdge) {
+    TRecordBuilder().Hold(0, 500).Hold(1, 501).LoadInto(Store);
+    Channel(0, 0, 65280);
+    Show(0, 100);
+    EXPECT_EQ(RowCalls(65280), (TCalls{"line 505,3 505,20", "line 5,20 505,20", "line 5,19 505,19",
+                                       "line 505,3 1005,3"}));
+    // 2 samples per pixel: a one-sample pulse at 600 and a change exactly at the left border.
+    TRecordBuilder().Hold(0, 600).Hold(1, 1).Hold(0, 1400).LoadInto(Store);
+    Show(0, 100);
+    EXPECT_EQ(RowCalls(65280), (TCalls{"line 305,3 305,20", "line 5,20 305,20", "line 5,19 305,19",
+                                       "line 305,20 1005,20", "line 305,19 1005,19"}));
+}
+
+TEST_F(RendererTest, ChangeAtTheLeftBorderStartsTheSegmentThere) {
+    TRecordBuilder().Hold(0, 100).Hold(1, 1901).LoadInto(Store);
+    Group(0, 1, 2);
+    Show(100, 400); // first sample shown is the edge
+    const TCalls calls = RowCalls(View.Renderer().GroupColor);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0], "poly 7,20 5,11 7,3"); // the opening half at pixel 0
+}
+
+TEST_F(RendererTest, BusCrossingWidthFollowsSegmentWidth) {
+    // One sample per pixel; changes at 100, 101, 103, 106, 110.
+    TRecordBuilder().Hold(0, 100).Hold(1, 1).Hold(2, 2).Hold(3, 3).Hold(4, 4).Hold(5, 891).LoadInto(Store);
+    Group(0, 0xF, 3);
+    Show(0, 100);
+    const TCalls polys = [&] {
+        TCalls p;
+        for (const auto& c : RowCalls(View.Renderer().GroupColor))
+            if (c.rfind("poly", 0) == 0) p.push_back(c);
+        return p;
+    }();
+    ASSERT_GE(polys.size(), 9u);
+    EXPECT_EQ(polys[0], "poly 5,20 103,20 105,11 103,3 5,3");     // first segment, no opening
+    EXPECT_EQ(polys[1], "poly 105,20 105,11 105,3");             // 1 pixel: t = 0
+    EXPECT_EQ(polys[2], "poly 105,20 106,20 106,11 106,3 105,3");
+    EXPECT_EQ(polys[3], "poly 107,20 106,11 107,3");             // 2 pixels: t = 1
+    EXPECT_EQ(polys[4], "poly 107,20 107,20 108,11 107,3 107,3");
+    EXPECT_EQ(polys[5], "poly 109,20 108,11 109,3");             // 3 pixels: t = 1
+    EXPECT_EQ(polys[7], "poly 113,20 111,11 113,3");             // 4 pixels: t = 2
+    EXPECT_EQ(polys[8], "poly 113,20 113,20 115,11 113,3 113,3");
+}
+
+TEST_F(RendererTest, ValueTextOnlyWhereItFits) {
+    // Segments of 16 and 17 pixels; after the 2-pixel opening "1h" (12 wide) needs more than 14.
+    TRecordBuilder().Hold(0, 100).Hold(1, 16).Hold(2, 17).Hold(0, 868).LoadInto(Store);
+    Group(0, 0xF, 3);
+    Show(0, 100);
+    const TCalls texts = [&] {
+        TCalls t;
+        for (const auto& c : RowCalls(View.Renderer().GroupColor))
+            if (c.rfind("text", 0) == 0) t.push_back(c);
+        return t;
+    }();
+    EXPECT_EQ(texts, (TCalls{"text 7,6 0h", "text 125,6 2h", "text 142,6 0h"}));
+    // Rows too short for the text height: nothing written.
+    for (int k = 1; k < 14; ++k) Channel(k, k + 4, 100 + k);
+    Render();
+    EXPECT_TRUE(Canvas.Only("text 7,").empty());
+}
+
+TEST_F(RendererTest, RowHeightShrinksAndIsCappedAtTwiceTheFont) {
+    TRecordBuilder().Hold(0, 1001).LoadInto(Store);
+    Channel(0, 0, 1);
+    Show(0, 100);
+    Render();
+    EXPECT_EQ(View.Renderer().RowHeight(), 22);
+    for (int k = 0; k < 20; ++k) Channel(k, k, 100 + k);
+    Canvas.Calls.clear();
+    View.Renderer().Render(Canvas, 0, 0, 1010, 100);
+    EXPECT_EQ(View.Renderer().RowHeight(), 90 / 21);
+}
+
+TEST_F(RendererTest, GridLinesBetweenRowsAndThroughTheTicks) {
+    TRecordBuilder().Hold(0, 1001).LoadInto(Store);
+    Channel(0, 0, 65280);
+    Show(0, 100);
+    View.Renderer().ShowGrid = true;
+    View.Renderer().GridColor = 4473924;
+    const TCalls all = Render();
+    const auto row = std::find(all.begin(), all.end(), "pen 65280");
+    ASSERT_NE(row, all.end());
+    EXPECT_EQ(*(row - 2), "pen 4473924");
+    EXPECT_EQ(*(row - 1), "line 5,22 1000,22");
+    // Each major tick continues as a grid line up to the top.
+    EXPECT_NE(std::find(all.begin(), all.end(), "line 5,170 5,0"), all.end());
+}
+
+TEST_F(RendererTest, ScaleLabelsCountFromTheTriggerAndArePulledInAtTheRight) {
+    TRecordBuilder().Hold(0, 1001).LoadInto(Store);
+    Channel(0, 0, 65280);
+    View.MoveCursor(2, 300);
+    Show(0, 100);
+    View.Renderer().SampleUnits = true;
+    Render();
+    const TCalls texts = Canvas.Only("text");
+    ASSERT_EQ(texts.size(), 11u); // -300 .. 700 in steps of 100
+    EXPECT_EQ(texts.front(), "text 5,179 -300 ");
+    EXPECT_EQ(texts[3], "text 299,179 0 ");
+    EXPECT_EQ(texts.back(), "text 981,179 700 ");
+    EXPECT_EQ(Canvas.Only("line 5,173 1005,173").size(), 1u); // base line
+    EXPECT_EQ(Canvas.Only("line 305,178 305,170").size(), 1u); // tick at the trigger
+
+    View.Renderer().SampleUnits = false;
+    View.SetSampleRate(1e6);
+    Render();
+    EXPECT_EQ(Canvas.Only("text 296,179").front(), "text 296,179 0 s");
+    EXPECT_EQ(Canvas.Only("text").front(), "text 5,179 -300 us");
+}
+
+TEST_F(RendererTest, MinorTicksOnlyBelowHalfASamplePerPixel) {
+    TRecordBuilder().Hold(0, 1001).LoadInto(Store);
+    Channel(0, 0, 65280);
+    auto minorTicks = [&] {
+        int n = 0;
+        for (const auto& c : Render())
+            if (c.find(",170 ") != std::string::npos && c.size() > 5 && c.substr(c.size() - 4) == ",173") ++n;
+        return n;
+    };
+    Show(0, 200);
+    ASSERT_FLOAT_EQ(View.SamplesPerPixel(), 0.5f);
+    EXPECT_EQ(minorTicks(), 0);
+    Show(0, 400);
+    EXPECT_EQ(minorTicks(), 250); // one per sample boundary in view
+}
+
+TEST_F(RendererTest, NamesAreNumberedInRowColoursAtTheOrigin) {
+    TRecordBuilder().Hold(0, 1001).LoadInto(Store);
+    Group(0, 3, 3);
+    Channel(1, 4, 255).Name = "CLK";
+    Canvas.Calls.clear();
+    View.Renderer().DrawNames(Canvas, 100, 50, 300, 200);
+    EXPECT_EQ(Canvas.Calls, (TCalls{"font " + std::to_string(View.Renderer().GroupColor), "text 105,56 1. BUS",
+                                    "font 255", "text 105,78 2. CLK"}));
+}
+
+TEST_F(RendererTest, SecondRenderWhileOneRunsIsIgnored) {
+    struct TNested : TRecordingCanvas {
+        TLogRenderer* R = nullptr;
+        void FillRect(int x, int y, int w, int h, uint32_t c) override {
+            TRecordingCanvas::FillRect(x, y, w, h, c);
+            if (R) {
+                auto* r = R;
+                R = nullptr;
+                r->Render(*this, 0, 0, 50, 50);
+            }
+        }
+    } nested;
+    TRecordBuilder().Hold(0, 1001).LoadInto(Store);
+    nested.R = &View.Renderer();
+    View.Renderer().Render(nested, 0, 0, 1010, 200);
+    EXPECT_EQ(nested.Only("rect").size(), 1u);
+}
+
+TEST_F(RendererTest, RunLengthRecordDrawsLikeTheSamePlainRecord) {
+    auto fill = [&](bool runLength) {
+        TRecordBuilder b(runLength);
+        for (int i = 0; i < 300; ++i) b.Hold(static_cast<uint32_t>((i * 7) % 5), 1 + (i * 13) % 17);
+        b.LoadInto(Store);
+    };
+    Group(0, 0x7, 2);
+    Channel(1, 0, 65280);
+    Channel(2, 2, 255);
+    View.MoveCursor(2, 100);
+    for (const double zoom : {100.0, 300.0, 5000.0}) {
+        fill(false);
+        Show(777, zoom);
+        const TCalls plain = Render();
+        fill(true);
+        Show(777, zoom);
+        EXPECT_EQ(Render(), plain) << zoom;
+    }
+}
+
+// Fast path against the reference walk, call for call.
+struct TRecordKind {
+    const char* Name;
+    int64_t Samples;
+    int Seed;
+    int ChangeEvery; // mean distance between changes
+};
+
+void PrintTo(const TRecordKind& k, std::ostream* os) { *os << k.Name; }
+
+class FastPathTest : public RendererTest, public ::testing::WithParamInterface<TRecordKind> {};
+
+TEST_P(FastPathTest, SameCallsAsTheChangeWalk) {
+    const TRecordKind kind = GetParam();
+    std::mt19937 rng(static_cast<uint32_t>(kind.Seed));
+    auto* items = Store.Items();
+    uint32_t v = 0;
+    for (int64_t i = 0; i < kind.Samples; ++i) {
+        if (kind.ChangeEvery <= 1 || rng() % static_cast<uint32_t>(kind.ChangeEvery) == 0) v ^= rng() | (i & 1 ? 1u : 0u);
+        items[i] = v;
+    }
+    Store.Load(static_cast<int32_t>(kind.Samples), false);
+    Group(0, 0x0000000F, 3);
+    Group(1, 0x00FF0000, 0);
+    for (int k = 2; k < 12; ++k) Channel(k, k + 2, 1000 + k);
+    View.MoveCursor(2, kind.Samples / 3);
+    const int64_t lp = Store.LastPosition();
+    for (const double zoom : {100.0, 133.0, 400.0, 1600.0, 12345.0, 1e9}) {
+        for (const int64_t pos : {int64_t(0), lp / 2 + 1, lp / 3, lp}) {
+            Show(pos, zoom);
+            for (const bool grid : {false, true}) {
+                View.Renderer().ShowGrid = grid;
+                View.Renderer().UseReferenceWalk = true;
+                const TCalls reference = Render();
+                View.Renderer().UseReferenceWalk = false;
+                const TCalls fast = Render();
+                ASSERT_EQ(fast, reference) << kind.Name << " zoom " << zoom << " position " << pos;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, FastPathTest,
+                         ::testing::Values(TRecordKind{"every sample", 5000, 1, 1}, TRecordKind{"dense", 20011, 2, 3},
+                                           TRecordKind{"sparse", 100003, 3, 2000}, TRecordKind{"bursts", 65536, 4, 40},
+                                           TRecordKind{"two samples", 2, 5, 1}, TRecordKind{"one sample", 1, 6, 1},
+                                           TRecordKind{"eleven", 11, 7, 2}),
+                         [](const auto& info) {
+                             std::string n = info.param.Name;
+                             std::replace(n.begin(), n.end(), ' ', '_');
+                             return n;
+                         });
+} // namespace

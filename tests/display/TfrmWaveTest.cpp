@@ -1,0 +1,325 @@
+// TfrmWave offscreen: controls, menus, grids and their popup, radix and scale units, the zoom and
+// position dialog, keys and the scroll bar, settings, and a picture of the window for looking at.
+#include "TfrmWave.h"
+
+#include "DisplayFakes.h"
+#include "TChannelModel.h"
+#include "TCursor.h"
+#include "TDataHold.h"
+#include "TLogDisplay.h"
+#include "TLogPanel.h"
+#include "TRecordBuilder.h"
+#include "TTempDir.h"
+#include "TWOwnrScrllBar.h"
+#include "TfrmSetZoomPos.h"
+#include "uINIfile.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "uUtils.h"
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+// A demo record: a counter bus on channels 1-4, a clock on 5, a slow enable on 6, a serial-like
+// line on 7 and PWM bursts on 8.
+void DemoRecord(TDataHold& store, int64_t samples) {
+    auto* items = store.Items();
+    for (int64_t i = 0; i < samples; ++i) {
+        uint32_t v = static_cast<uint32_t>((i / 40) & 0xF);
+        v |= ((i / 10) & 1u) << 4;
+        v |= (i > samples / 5 && i < samples * 4 / 5 ? 1u : 0u) << 5;
+        v |= (((i / 97) * 2654435761u) >> 31 & 1u) << 6;
+        v |= ((i % 300) < (i / 3000 % 5 + 1) * 40 ? 1u : 0u) << 7;
+        items[i] = v;
+    }
+    store.Load(static_cast<int32_t>(samples), false);
+}
+
+class WaveTest : public ::testing::Test {
+protected:
+    TDataHold Store;
+    TChannelModel Channels;
+    TFakeStatus Status;
+    std::unique_ptr<TfrmWave> Wave;
+    int ChannelSetups = 0;
+    int RefreshLists = 0;
+
+    void SetUp() override {
+        DemoRecord(Store, 20000);
+        const char* names[8] = {"D0", "D1", "D2", "D3", "CLK", "EN", "TXD", "PWM"};
+        for (int c = 0; c < 32; ++c) Channels.SetEnabled(c, c < 8);
+        for (int c = 0; c < 8; ++c) Channels.SetDescription(c, names[c]);
+        const int g = Channels.NewGroup("COUNT");
+        for (int c = 0; c < 4; ++c) Channels.SetChannelGroup(c, g);
+        Channels.ShowGroup(g);
+        Channels.SetPendingMembers({{TGroupList::MemberText(0), 0}, {TGroupList::MemberText(1), 1},
+                                    {TGroupList::MemberText(2), 2}, {TGroupList::MemberText(3), 3}});
+        Channels.SetPendingRadix(3);
+        Wave = std::make_unique<TfrmWave>(Store);
+        Wave->SetChannelModel(&Channels);
+        Wave->SetStatusSink(&Status);
+        Wave->OnChannelSetup = [this] { ++ChannelSetups; };
+        Wave->OnRefreshList = [this] { ++RefreshLists; };
+        Channels.ApplyChannelSetup();
+        Wave->resize(1200, 700);
+        Wave->show();
+        QApplication::processEvents();
+        Model().SetSampleRate(1e6);
+        Model().ResetView(5000, 0, 100);
+        Wave->FormResize();
+        QApplication::processEvents();
+    }
+    TViewModel& Model() { return Wave->Model(); }
+    template <class T> T* Find(const char* name) { return Wave->findChild<T*>(name); }
+    int RowY(int row) { return 3 + row * Model().Renderer().RowHeight() + 2; }
+};
+
+TEST_F(WaveTest, ControlsAndCaptions) {
+    EXPECT_EQ(Wave->windowTitle(), "Wave View");
+    for (const char* name : {"Panel4", "Panel5", "pnDispVal", "pnLog", "Splitter1", "Splitter2"})
+        EXPECT_NE(Find<QWidget>(name), nullptr) << name;
+    EXPECT_NE(Find<QTableWidget>("sgSigNames"), nullptr);
+    EXPECT_NE(Find<QTableWidget>("sgSigValues"), nullptr);
+    auto* bar = Find<TWOwnrScrllBar>("Scrollbar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->height(), 16);
+    EXPECT_EQ(bar->width(), Find<QWidget>("pnLog")->width());
+    EXPECT_EQ(Find<QLabel>("InfoLabel")->text(), "Position: 0.0%");
+
+    QStringList wave;
+    for (auto* a : Wave->WaveMenu()->actions())
+        wave << (a->text() + "|" + a->shortcut().toString());
+    EXPECT_EQ(wave, (QStringList{"Zoom &In|I", "Zoom &Out|O", "View &All|A", "View &Between Cursors|C",
+                                 "View &Full Detail|F", "|", "Center To Cursor &1|1", "Center To Cursor &2|2",
+                                 "Center To &Trigger Cursor|T", "|", "Scale units|"}));
+    EXPECT_EQ(Wave->WaveMenu()->title(), "W&ave");
+    QStringList popup;
+    for (auto* a : Wave->DisplayPopupMenu()->actions()) popup << a->text();
+    EXPECT_EQ(popup, (QStringList{"Place Cursor 1", "Place Cursor 2", "", "Move cursor to next change",
+                                  "Move cursor to previous change", "", "Set Zoom...", "Set Position...",
+                                  "View All", "View Between Cursors", "View Full Detail"}));
+    EXPECT_EQ(Wave->SetPosPopupMenu()->actions().front()->text(), "Set Position...");
+}
+
+TEST_F(WaveTest, NamesAndValuesFollowTheDisplayList) {
+    auto* names = Find<QTableWidget>("sgSigNames");
+    auto* values = Find<QTableWidget>("sgSigValues");
+    ASSERT_EQ(names->rowCount(), 5);
+    EXPECT_EQ(names->item(0, 0)->text(), "COUNT");
+    EXPECT_EQ(names->item(1, 0)->text(), "5. CLK");
+    EXPECT_EQ(names->rowHeight(0), Model().Renderer().RowHeight());
+    Model().MoveCursor(0, 45); // counter 1, clock high
+    EXPECT_EQ(values->item(0, 0)->text(), "1h");
+    EXPECT_EQ(values->item(1, 0)->text(), "0");
+    Model().MoveCursor(0, 15);
+    EXPECT_EQ(values->item(1, 0)->text(), "1");
+}
+
+TEST_F(WaveTest, GridClicksSelectRowsAndDoubleClickOpensTheChannelSetup) {
+    Wave->sgSigNamesMouseDown(RowY(1));
+    EXPECT_EQ(Model().SelectedRow(), 1);
+    Wave->sgSigNamesDblClick();
+    EXPECT_EQ(ChannelSetups, 1);
+    Wave->sgSigNamesMouseDown(RowY(7)); // below the last row
+    EXPECT_EQ(Model().SelectedRow(), -1);
+    Wave->sgSigNamesDblClick();
+    EXPECT_EQ(ChannelSetups, 1);
+}
+
+TEST_F(WaveTest, SigChanPopupOffersWhatTheRowAllows) {
+    auto visible = [&](const char* name) { return Wave->findChild<QAction*>(name)->isVisible(); };
+    auto* value = Wave->findChild<QMenu*>("mnDisplayedValue")->menuAction();
+    auto* base = Wave->findChild<QMenu*>("mnBase")->menuAction();
+
+    EXPECT_EQ(Wave->sgSigValuesContextPopup(RowY(0)), 0); // group
+    EXPECT_TRUE(value->isVisible());
+    EXPECT_TRUE(base->isVisible());
+    EXPECT_FALSE(visible("mnValueMode1"));
+    EXPECT_FALSE(visible("mnValueMode2"));
+    EXPECT_TRUE(Wave->findChild<QAction*>("mnBase3")->isChecked());
+    EXPECT_TRUE(Wave->findChild<QAction*>("mnValueMode0")->isChecked());
+
+    EXPECT_EQ(Wave->sgSigValuesContextPopup(RowY(2)), 2); // channel
+    EXPECT_FALSE(base->isVisible());
+    EXPECT_TRUE(visible("mnValueMode1"));
+
+    EXPECT_EQ(Wave->sgSigValuesContextPopup(RowY(9)), -1);
+    EXPECT_FALSE(value->isVisible());
+    EXPECT_FALSE(base->isVisible());
+}
+
+TEST_F(WaveTest, EdgeCountsAndRadixChangeResetsValueModes) {
+    Model().MoveCursor(0, 0);
+    Model().MoveCursor(1, 400);
+    Wave->sgSigValuesContextPopup(RowY(0));
+    Wave->findChild<QAction*>("mnValueMode3")->trigger();
+    EXPECT_EQ(Find<QTableWidget>("sgSigValues")->item(0, 0)->text(), "10e"); // counter steps every 40
+    Wave->sgSigValuesContextPopup(RowY(1));
+    Wave->findChild<QAction*>("mnValueMode1")->trigger();
+    EXPECT_EQ(Find<QTableWidget>("sgSigValues")->item(1, 0)->text(), "20r");
+
+    Wave->sgSigValuesContextPopup(RowY(0));
+    Wave->findChild<QAction*>("mnBase0")->trigger();
+    EXPECT_EQ(Channels.Group(0).Radix, 0);
+    EXPECT_EQ(Model().DisplayList().Rows[0].Radix, 0);
+    EXPECT_EQ(Model().DisplayList().Rows[0].ValueMode, 0);
+    EXPECT_EQ(Model().DisplayList().Rows[1].ValueMode, 0);
+    EXPECT_EQ(RefreshLists, 1);
+    EXPECT_EQ(Find<QTableWidget>("sgSigValues")->item(0, 0)->text(), "1010b"); // value at cursor 2 (400)
+}
+
+TEST_F(WaveTest, ScaleUnitsRelabelWithoutMovingTheView) {
+    auto* time = Wave->findChild<QAction*>("mnScaleTime");
+    auto* sample = Wave->findChild<QAction*>("mnScaleSample");
+    EXPECT_TRUE(time->isChecked());
+    Model().SetView(4000, 800);
+    const int64_t pos = Model().Position();
+    const QImage before = Wave->LogPanel()->Display()->Picture();
+    sample->trigger();
+    EXPECT_TRUE(sample->isChecked());
+    EXPECT_FALSE(time->isChecked());
+    EXPECT_TRUE(Model().Renderer().SampleUnits);
+    EXPECT_EQ(Model().Position(), pos);
+    EXPECT_NE(Wave->LogPanel()->Display()->Picture(), before);
+}
+
+TEST_F(WaveTest, ZoomAndPositionDialogs) {
+    auto* dialog = Wave->ZoomPosDialog();
+    Wave->PrepareZoomDialog();
+    auto* spin = dialog->findChild<QSpinBox*>("SpinEdit1");
+    auto* label = dialog->findChild<QLabel*>("Label1");
+    EXPECT_EQ(dialog->windowTitle(), "Set zoom");
+    EXPECT_EQ(spin->minimum(), 1);
+    EXPECT_EQ(spin->maximum(), 12); // MaxZoom 15 x 19999: Log2Int(2999) = 11
+    EXPECT_EQ(label->text(), "Range from 1x to 12x");
+    EXPECT_EQ(spin->value(), 1);
+    spin->setValue(3);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("btnApply"), Qt::LeftButton);
+    EXPECT_EQ(Model().Zoom(), 400);
+
+    Wave->PreparePositionDialog();
+    EXPECT_EQ(dialog->windowTitle(), "Set position");
+    EXPECT_EQ(spin->minimum(), -5000);
+    EXPECT_EQ(spin->maximum(), 19999 - 5000);
+    EXPECT_EQ(label->text(), "Range from -5000 to 14999");
+    EXPECT_EQ(spin->value(), Model().Position() - 5000);
+    const int64_t left = Model().Position();
+    dialog->ApplyOK(); // the former left edge becomes the centre
+    EXPECT_EQ(Model().Position(), left - RoundHalfEven(Model().VisibleSpan() / 2));
+}
+
+TEST_F(WaveTest, KeysShortcutsAndScrollBarMoveTheView) {
+    auto* panel = Wave->LogPanel();
+    panel->setFocus();
+    QApplication::processEvents();
+    Model().SetView(0, 800);
+    QTest::keyClick(panel, Qt::Key_Right);
+    EXPECT_EQ(Model().Position(), RoundHalfEven(Model().VisibleSpan() * 0.1));
+    QTest::keyClick(panel, Qt::Key_Home);
+    EXPECT_EQ(Model().Position(), 0);
+    Wave->findChild<QAction*>("mnZoomIn")->trigger();
+    EXPECT_EQ(Model().Zoom(), 1600);
+
+    auto* bar = Wave->Scrollbar();
+    const int64_t before = Model().Position();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, 8)); // right arrow
+    EXPECT_EQ(Model().Position(), before + bar->Model().SmallChange);
+    EXPECT_EQ(bar->Position(), Model().Position());
+    EXPECT_FALSE(bar->RepeatTimer()->isActive());
+}
+
+TEST_F(WaveTest, MarkersFollowTheCursors) {
+    Model().MoveCursor(0, 10000);
+    auto* marker = Wave->LogPanel()->CursorMarker(0);
+    EXPECT_TRUE(marker->isVisible());
+    EXPECT_EQ(marker->x(), Model().SampleToPixel(10000) + 5 - 1);
+    EXPECT_EQ(marker->width(), 3);
+    EXPECT_EQ(marker->height(), Wave->LogPanel()->height() - 27);
+    EXPECT_EQ(Status.Panels[1], "Trigger: 5 000  (5.00ms)");
+    EXPECT_EQ(Wave->Scrollbar()->Model().CursorPosition(0), 10000);
+
+    Wave->resize(900, 500); // markers follow the new mapping
+    QApplication::processEvents();
+    EXPECT_EQ(Wave->LogPanel()->width(), Find<QWidget>("pnLog")->width());
+    EXPECT_EQ(Wave->LogPanel()->height(), Find<QWidget>("pnLog")->height() - 20);
+    EXPECT_EQ(marker->x(), Model().SampleToPixel(10000) + 5 - 1);
+    EXPECT_EQ(marker->height(), Wave->LogPanel()->height() - 27);
+}
+
+TEST_F(WaveTest, MouseOnTheAreaZoomsByMiddleDragAndDragsUserCursors) {
+    auto* display = Wave->LogPanel()->Display();
+    QTest::mouseMove(display, QPoint(200, 40));
+    QTest::mousePress(display, Qt::MiddleButton, {}, QPoint(200, 40));
+    EXPECT_TRUE(Model().ZoomSelecting());
+    QTest::mouseMove(display, QPoint(400, 40));
+    QTest::mouseRelease(display, Qt::MiddleButton, {}, QPoint(400, 40));
+    EXPECT_FALSE(Model().ZoomSelecting());
+    EXPECT_GT(Model().Zoom(), 100);
+    EXPECT_TRUE(Wave->LogPanel()->CursorMarker(3)->isVisible());
+
+    Model().SetView(0, 100);
+    Model().SetHoverRow(-1);
+    Model().MoveCursor(0, 2000);
+    auto* marker = Wave->LogPanel()->CursorMarker(0);
+    QTest::mousePress(marker, Qt::LeftButton, {}, QPoint(1, 10));
+    EXPECT_TRUE(Model().Dragging(0));
+    EXPECT_FALSE(Wave->LogPanel()->CursorMarker(3)->isVisible());
+    QTest::mouseRelease(marker, Qt::LeftButton, {}, QPoint(1, 10));
+    EXPECT_FALSE(Model().Dragging(0));
+    EXPECT_TRUE(Wave->LogPanel()->CursorMarker(3)->isVisible());
+}
+
+// Writes the Wave window at 1200 x 700 into a PNG (QUBRIX_WAVE_PNG, default /tmp) for looking at.
+TEST_F(WaveTest, PictureOfTheWindow) {
+    Wave->resize(1200, 700);
+    QApplication::processEvents();
+    Model().MoveCursor(0, 3000);
+    Model().MoveCursor(1, 3600);
+    Model().SetView(2600, 1600);
+    Wave->sgSigNamesMouseDown(RowY(1));
+    Model().DisplayMouseMove(400, RowY(2));
+    QApplication::processEvents();
+    const QImage image = Wave->grab().toImage();
+    EXPECT_EQ(image.size(), QSize(1200, 700) * image.devicePixelRatio());
+    const char* path = std::getenv("QUBRIX_WAVE_PNG");
+    EXPECT_TRUE(image.save(path ? path : "/tmp/qubrix_wave.png"));
+    // The clock row's colour shows in the picture.
+    const QImage picture = Wave->LogPanel()->Display()->Picture();
+    int coloured = 0;
+    for (int x = 0; x < picture.width(); ++x)
+        if (picture.pixel(x, RowY(1) - 2) != picture.pixel(0, 0)) ++coloured;
+    EXPECT_GT(coloured, 0);
+}
+
+TEST(WaveSettings, CursorAndRendererColoursAreReadAndWritten) {
+    TTempDir dir;
+    const std::string file = dir.File("qubrix.ini");
+    TTempDir::WriteAll(file, "[GUI]\nCURSOR0_COLOR=123\nBACKGROUND_COLOR=4210752\n");
+    OpenSettingsFile(file);
+    {
+        TDataHold store;
+        TfrmWave wave(store);
+        EXPECT_EQ(wave.Model().Cursor(0).Color, 123u);
+        EXPECT_EQ(wave.Model().Cursor(2).Color, 0x0000FFu);
+        EXPECT_EQ(wave.Scrollbar()->Model().CursorColor(0), 123u);
+        EXPECT_EQ(wave.Model().Renderer().BackgroundColor, 4210752u);
+        wave.Model().SetCursorColor(3, 77);
+    }
+    const std::string text = TTempDir::ReadAll(file);
+    CloseSettingsFile();
+    EXPECT_NE(text.find("CURSOR3_COLOR=77"), std::string::npos);
+    EXPECT_NE(text.find("CURSOR4_COLOR=16776960"), std::string::npos);
+    EXPECT_NE(text.find("GRID_COLOR=4473924"), std::string::npos);
+}
+} // namespace

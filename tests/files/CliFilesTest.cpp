@@ -1,0 +1,171 @@
+// qubrix-cli info (.alg), convert and layout, run through the command table.
+#include "FilesTestSupport.h"
+
+#include "TChannelModel.h"
+#include "uCli.h"
+#include "uLayoutFile.h"
+
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+struct TRun {
+    int Code;
+    std::string Out, Err;
+};
+
+TRun Cli(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = RunCli(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(CliFiles, InfoDescribesBothDataFileLayouts) {
+    TTempDir dir;
+    const std::string current = dir.File("c.alg");
+    TTempDir::WriteAll(current, TCurrentHeader{.Count = 3,
+                                               .RunLength = 1,
+                                               .Rate = 20000000.0,
+                                               .Trigger = 4,
+                                               .SizeCode = 2,
+                                               .Events = 3,
+                                               .Length = 4,
+                                               .Enable = 0x5,
+                                               .Value = 0x4,
+                                               .Edge = 0x1,
+                                               .ExtEnabled = 1,
+                                               .ExtHigh = 0}
+                                        .Bytes() +
+                                    Words({0x00030001, 0x00000002, 0x00090003}));
+    auto r = Cli({"info", current});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "file: " + current +
+                         "\nformat: Qubrix data file\nstored items: 3\nsample rate: 20.0000MHz\n"
+                         "trigger position: 4\ntrigger length: 4\ntrigger events: 3\nsize code: 2\n"
+                         "enable mask: 0x00000005\nvalue mask: 0x00000004\nedge mask: 0x00000001\n"
+                         "external trigger: on, low\ninvert internal trigger: no\n"
+                         "items: 3\nrun-length: yes\nlast position: 14\nfirst word: 0x00030001\n"
+                         "last word: 0x00090003\nchanging channels: 1 2\n");
+
+    const std::string legacy = dir.File("l.alg");
+    TTempDir::WriteAll(legacy, TLegacyHeader{.Count = 1, .Timebase = 2, .SizeCode = 3}.Bytes() + Words({7}));
+    r = Cli({"info", legacy});
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_NE(r.Out.find("format: Qubrix data file, previous version\n"), std::string::npos);
+    EXPECT_NE(r.Out.find("sample rate: 20.0000MHz (timebase 2 at the default 100 MHz clock)\n"),
+              std::string::npos);
+    EXPECT_NE(r.Out.find("trigger position: 32768\n"), std::string::npos);
+    EXPECT_EQ(r.Err,
+              "qubrix-cli: warning: Warning: Importing file from previous version. This version will be no "
+              "longer supported.\n");
+
+    const std::string bad = dir.File("bad.alg");
+    TTempDir::WriteAll(bad, "NOTQUBRIX" + std::string(60, '\0'));
+    r = Cli({"info", bad});
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(r.Err, "qubrix-cli: " + bad + ": not a Qubrix data file\n");
+}
+
+TEST(CliFiles, ConvertsBetweenTheFormats) {
+    TTempDir dir;
+    const std::string bin = dir.File("in.bin");
+    TTempDir::WriteAll(bin, Words({0, 1, 3, 2, 0}));
+    auto r = Cli({"convert", bin, dir.File("rec.alg"), "--rate", "1000000", "--trigger", "2"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "wrote " + dir.File("rec.alg") + ": 5 items, 1000.0000KHz, trigger at 2\n");
+    const TCurrentHeader expected{.Count = 5, .Rate = 1e6, .Trigger = 2};
+    EXPECT_EQ(TTempDir::ReadAll(dir.File("rec.alg")).substr(0, 29), expected.Bytes().substr(0, 29));
+
+    // A layout decides the rows of the dump.
+    TChannelModel model;
+    for (int i = 0; i < 16; ++i)
+        model.SetEnabled(i, false);
+    const int g = model.NewGroup("BUS");
+    model.SetChannelGroup(0, g);
+    model.SetChannelGroup(1, g);
+    ASSERT_EQ(SaveLayout(model, dir.File("l.aly")), 0);
+    r = Cli({"convert", dir.File("rec.alg"), dir.File("out.vcd"), "--layout", dir.File("l.aly")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    const std::string vcd = TTempDir::ReadAll(dir.File("out.vcd"));
+    EXPECT_NE(vcd.find("$timescale 1 us $end\r\n"), std::string::npos);
+    EXPECT_NE(vcd.find("$var reg 2 A BUS[1:0] $end\r\n$upscope $end"), std::string::npos);
+    EXPECT_NE(vcd.find("#0\r\nr-2 *\r\nb0 A\r\n#1\r\nr-1 *\r\nb1 A\r\n#2\r\nr0 *\r\nb11 A\r\n"),
+              std::string::npos);
+
+    // Back to raw words with a description.
+    r = Cli({"convert", dir.File("rec.alg"), dir.File("out.bin"), "--ini", dir.File("out.ini")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(TTempDir::ReadAll(dir.File("out.bin")), Words({0, 1, 3, 2, 0}));
+    const std::string ini = TTempDir::ReadAll(dir.File("out.ini"));
+    EXPECT_NE(ini.find("TRIGGER=2\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("TIMESTEP=1000.0000KHz\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("15=channel\r\n"), std::string::npos); // default rows: channels 1..16
+}
+
+TEST(CliFiles, ConvertReportsBadInputInWords) {
+    TTempDir dir;
+    const std::string bad = dir.File("bad.alg");
+    TTempDir::WriteAll(bad, TCurrentHeader{.Count = 2}.Bytes());
+    struct TCase {
+        std::vector<std::string> Args;
+        int Code;
+        std::string Err;
+    };
+    const std::string out = dir.File("o.vcd");
+    for (const TCase& c : std::vector<TCase>{
+             {{"convert", bad, out},
+              2,
+              "qubrix-cli: " + bad + ": the file is too short, or its size does not match its contents\n"},
+             {{"convert", dir.File("none.bin"), out},
+              2,
+              "qubrix-cli: " + dir.File("none.bin") + ": cannot be opened or written\n"},
+             {{"convert", bad, out, "--layout", bad},
+              2,
+              "qubrix-cli: " + bad + ": not a valid Qubrix layout file\n"},
+             {{"convert", bad}, 1, ""},
+             {{"convert", bad, dir.File("o.txt")}, 1, ""},
+             {{"convert", bad, out, "--rate", "5"}, 1, ""},
+             {{"convert", dir.File("x.bin"), out, "--rate", "-5"}, 1, ""},
+             {{"convert", dir.File("x.bin"), out, "--trigger", "x"}, 1, ""},
+             {{"convert", bad, out, "--ini", "x.ini"}, 1, ""},
+             {{"convert", bad, out, "--bogus"}, 1, ""},
+         }) {
+        SCOPED_TRACE(c.Args.size());
+        const auto r = Cli(c.Args);
+        EXPECT_EQ(r.Code, c.Code) << r.Err;
+        if (!c.Err.empty()) {
+            EXPECT_EQ(r.Err, c.Err);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(CliFiles, LayoutPrintsGroupsAndChannels) {
+    TTempDir dir;
+    TChannelModel model;
+    const int g = model.NewGroup("ADDR");
+    model.SetChannelGroup(6, g);
+    model.SetChannelGroup(2, g);
+    model.SetGroupRadix(g, 2);
+    model.NewGroup("SPARE");
+    model.SetDescription(0, "CLK");
+    model.SetColor(0, 0x0000FF);
+    ASSERT_EQ(SaveLayout(model, dir.File("a.aly")), 0);
+    auto r = Cli({"layout", dir.File("a.aly")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find("groups: 2\ngroup 1: ADDR (decimal); members, least significant first: 7 3\n"
+                         "group 2: SPARE (hexadecimal); members, least significant first: none\nchannels:\n"
+                         "  1. CLK (enabled, colour 0x0000FF)\n"),
+              std::string::npos)
+        << r.Out;
+    EXPECT_NE(r.Out.find("  7. channel (enabled, colour 0x33B955, group ADDR)\n"), std::string::npos);
+    EXPECT_NE(r.Out.find("  32. channel (disabled, colour 0x33B955)\n"), std::string::npos);
+
+    TTempDir::WriteAll(dir.File("b.aly"), "KORVEF0");
+    r = Cli({"layout", dir.File("b.aly")});
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(r.Err, "qubrix-cli: " + dir.File("b.aly") + ": not a valid Qubrix layout file\n");
+}
+
+} // namespace

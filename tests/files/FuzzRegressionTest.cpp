@@ -1,0 +1,34 @@
+// Kept fuzz inputs (seeds and any troublesome finds): every loader must take them without harm.
+#include "FilesTestSupport.h"
+
+#include "TChannelModel.h"
+#include "uINIfile.h"
+#include "uLayoutFile.h"
+
+#include <filesystem>
+
+namespace {
+
+using TFuzzRegressions = TFilesFixture;
+
+TEST_F(TFuzzRegressions, EveryKeptInputLoadsOrIsRefused) {
+    const std::filesystem::path root = QUBRIX_FILES_REGRESSIONS;
+    int inputs = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string path = entry.path().string();
+        SCOPED_TRACE(path);
+        ++inputs;
+        const int data = Files.LoadData(path);
+        EXPECT_TRUE(data == 0 || data == -2 || data == -3);
+        EXPECT_EQ(Files.ImportBin(path), 0);
+        TChannelModel model;
+        const int layout = LoadLayout(model, path);
+        EXPECT_TRUE(layout == 0 || layout == -2);
+        TSettingsFile ini(path);
+        (void)ini.ReadString("BASE", "TIMESTEP", "");
+    }
+    EXPECT_GT(inputs, 0);
+}
+
+} // namespace

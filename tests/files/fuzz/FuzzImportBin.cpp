@@ -1,0 +1,20 @@
+// Fuzz target: the raw BIN import.
+#include "FuzzSupport.h"
+#include "TDataHold.h"
+#include "TRecordView.h"
+#include "uFileUtils.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    static TDataHold store;
+    static TNullMessages messages;
+    static TFileUtils files(store, messages);
+    static TRecordView view(store);
+    files.SetContext({&view, {}, nullptr, nullptr, {}});
+    const std::string path = FuzzInputFile(data, size, ".bin");
+    if (files.ImportBin(path) == 0) {
+        if (store.ItemCount() != static_cast<int32_t>(size / 4)) std::abort();
+        store.ValueAt(store.LastPosition());
+    }
+    unlink(path.c_str());
+    return 0;
+}
