@@ -39,7 +39,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), FFrames(DrawFrames()) {
     FVersion = new QLabel("Version <SW_VER> (<FW_VER>)", panel);
     FVersion->setObjectName("Version");
 
-    auto* copyright = new QLabel(QString("Client of the %1 32-channel logic analyzer").arg(QubrixTitle), panel);
+    auto* copyright =
+        new QLabel(QString("Client of the %1 32-channel logic analyzer").arg(QubrixTitle), panel);
     copyright->setObjectName("Copyright");
     copyright->setWordWrap(true);
 
@@ -53,9 +54,10 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), FFrames(DrawFrames()) {
         if (OpenUrl) OpenUrl(url);
     });
 
-    auto* comments = new QLabel("This program is free software under the GNU General Public License; it comes "
-                                "with ABSOLUTELY NO WARRANTY. See Help > License.",
-                                panel);
+    auto* comments =
+        new QLabel("This program is free software under the GNU General Public License; it comes "
+                   "with ABSOLUTELY NO WARRANTY. See Help > License.",
+                   panel);
     comments->setObjectName("Comments");
     comments->setWordWrap(true);
 
@@ -121,7 +123,9 @@ std::array<QPixmap, TAboutAnimation::Frames> TAboutBox::DrawFrames() {
     return frames;
 }
 
-bool TAboutBox::Animating() const { return FTimer->isActive(); }
+bool TAboutBox::Animating() const {
+    return FTimer->isActive();
+}
 
 void TAboutBox::ShowFrame(int frame) {
     FShown = frame;
@@ -135,9 +139,13 @@ void TAboutBox::FormActivate() {
     FTimer->start();
 }
 
-void TAboutBox::FormDeactivate() { FTimer->stop(); }
+void TAboutBox::FormDeactivate() {
+    FTimer->stop();
+}
 
-void TAboutBox::TimerTick() { ShowFrame(FAnimation.Tick()); }
+void TAboutBox::TimerTick() {
+    ShowFrame(FAnimation.Tick());
+}
 
 bool TAboutBox::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) FormActivate();

@@ -5,8 +5,8 @@
 
 std::string TCommandStates::ReadyText(uint16_t firmwareVersion, bool saMode) {
     char text[64];
-    std::snprintf(text, sizeof text, "FW %d.%d(%s) Ready ...", (firmwareVersion >> 4) & 7, firmwareVersion & 15,
-                  saMode ? "SA" : "TA");
+    std::snprintf(text, sizeof text, "FW %d.%d(%s) Ready ...", (firmwareVersion >> 4) & 7,
+                  firmwareVersion & 15, saMode ? "SA" : "TA");
     return text;
 }
 

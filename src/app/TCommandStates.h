@@ -5,7 +5,13 @@
 #include <string>
 
 // Device states as the controller reports them.
-enum class TDeviceState : uint8_t { NotDetected = 0, Ready = 1, Running = 2, RunningFlagged = 3, ReadingBack = 4 };
+enum class TDeviceState : uint8_t {
+    NotDetected = 0,
+    Ready = 1,
+    Running = 2,
+    RunningFlagged = 3,
+    ReadingBack = 4
+};
 
 // Tool-bar pictures of the start button.
 inline constexpr int PictureStart = 14;
@@ -13,7 +19,7 @@ inline constexpr int PictureStop = 15;
 
 // What the main window must do after a state report, besides showing the controls' new state.
 struct TStateReaction {
-    std::string Panel0;         // device text of status panel 0
+    std::string Panel0;           // device text of status panel 0
     bool RebuildTimebase = false; // the device appeared or its firmware changed
     int LimitChannels = 0;        // 16 or 32 with RebuildTimebase, else 0
     bool TakeOver = false;        // a capture has ended: copy it into the store and the views
@@ -21,7 +27,8 @@ struct TStateReaction {
 
 class TCommandStates {
 public:
-    // Open/Save/Print buttons, timebase controls, menus File, Setup, Trigger, Help, Port Values Window, Decoders.
+    // Open/Save/Print buttons, timebase controls, menus File, Setup, Trigger, Help, Port Values Window,
+    // Decoders.
     bool CommandsEnabled = true;
     bool PrintEnabled = true;
     bool TimebaseEnabled = true; // cbTimebase, btnTimeBaseDec, btnTimeBaseInc

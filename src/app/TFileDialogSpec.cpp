@@ -13,8 +13,10 @@ const std::array<TFileDialogSpec, 8> Specs{{
     {"OpenDialog2", false, "Open layout", LayoutFilter, "aly", true, false},
     {"SaveLayoutDialog", true, "Save layout", LayoutFilter, "aly", false, true},
     {"ImportDialog", false, "", "Logic analyzer data (*.bin)|*.bin|All files (*.*)|*.*", "bin", false, false},
-    {"ExportDialog", true, "", "Logic Analyzer Data File (*.bin)|*.bin|All files (*.*)|*.*", "bin", false, false},
-    {"ExportDialog", true, "", "Logic Analyzer INI File (*.ini)|*.ini|All files (*.*)|*.*", "ini", false, false},
+    {"ExportDialog", true, "", "Logic Analyzer Data File (*.bin)|*.bin|All files (*.*)|*.*", "bin", false,
+     false},
+    {"ExportDialog", true, "", "Logic Analyzer INI File (*.ini)|*.ini|All files (*.*)|*.*", "ini", false,
+     false},
     {"ExportDialog", true, "", "VCD File (*.vcd)|*.vcd|All files (*.*)|*.*", "vcd", false, false},
 }};
 
@@ -28,7 +30,9 @@ std::string::size_type ExtensionDot(const std::string& path) {
 }
 } // namespace
 
-const TFileDialogSpec& TFileDialogSpec::Of(TFileDialogKind kind) { return Specs[static_cast<std::size_t>(kind)]; }
+const TFileDialogSpec& TFileDialogSpec::Of(TFileDialogKind kind) {
+    return Specs[static_cast<std::size_t>(kind)];
+}
 
 std::string WithoutExtension(const std::string& path) {
     const auto dot = ExtensionDot(path);

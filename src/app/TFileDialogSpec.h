@@ -3,7 +3,16 @@
 
 #include <string>
 
-enum class TFileDialogKind { OpenData, SaveData, OpenLayout, SaveLayout, Import, ExportBin, ExportIni, ExportVcd };
+enum class TFileDialogKind {
+    OpenData,
+    SaveData,
+    OpenLayout,
+    SaveLayout,
+    Import,
+    ExportBin,
+    ExportIni,
+    ExportVcd
+};
 
 struct TFileDialogSpec {
     const char* Name;       // OpenDialog1, SaveDialog1, ...

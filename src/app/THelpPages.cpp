@@ -9,11 +9,20 @@ std::string Escape(const std::string& s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -32,7 +41,8 @@ std::string Head(const std::string& title) {
 }
 
 std::string Footer() {
-    return "<hr><p><a href=\"#KeyboardShortcuts\">Keyboard Shortcuts</a> | <a href=\"#GNUGPL\">License</a></p>"
+    return "<hr><p><a href=\"#KeyboardShortcuts\">Keyboard Shortcuts</a> | <a "
+           "href=\"#GNUGPL\">License</a></p>"
            "</body></html>";
 }
 
@@ -44,7 +54,8 @@ std::string ShortcutsPage() {
     for (const auto& e : MainMenuEntries()) {
         if (e.Level == 0) menu = Plain(e.Caption);
         if (*e.Shortcut == 0) continue;
-        html += "<tr><td>" + Escape(e.Shortcut) + "</td><td>" + Escape(menu + " > " + Plain(e.Caption)) + "</td></tr>";
+        html += "<tr><td>" + Escape(e.Shortcut) + "</td><td>" + Escape(menu + " > " + Plain(e.Caption)) +
+                "</td></tr>";
     }
     html += "</table><h3>Wave view, Text view and dialogs</h3><table border=\"1\" cellpadding=\"3\" "
             "cellspacing=\"0\"><tr><th>Key</th><th>Action</th></tr>";
@@ -57,13 +68,14 @@ std::string ShortcutsPage() {
 
 std::string LicencePage(const std::string& licenceText) {
     std::string html = Head("License");
-    html += "<p>" + Escape(std::string(QubrixTitle) + " " + QubrixVersion) +
-            " is free software: you can redistribute it and/or modify it under the terms of the GNU General "
-            "Public License as published by the Free Software Foundation, either version 2 of the License, or "
-            "(at your option) any later version.</p>"
-            "<p>This program is distributed in the hope that it will be useful, but WITHOUT ANY WARRANTY; "
-            "without even the implied warranty of MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE. See the "
-            "GNU General Public License for more details.</p>";
+    html +=
+        "<p>" + Escape(std::string(QubrixTitle) + " " + QubrixVersion) +
+        " is free software: you can redistribute it and/or modify it under the terms of the GNU General "
+        "Public License as published by the Free Software Foundation, either version 2 of the License, or "
+        "(at your option) any later version.</p>"
+        "<p>This program is distributed in the hope that it will be useful, but WITHOUT ANY WARRANTY; "
+        "without even the implied warranty of MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE. See the "
+        "GNU General Public License for more details.</p>";
     if (licenceText.empty())
         html += "<p>The full text of the GNU General Public License is at "
                 "https://www.gnu.org/licenses/old-licenses/gpl-2.0.html.</p>";
@@ -73,7 +85,9 @@ std::string LicencePage(const std::string& licenceText) {
 }
 } // namespace
 
-std::vector<std::string> THelpPages::Topics() { return {KeyboardShortcuts, License}; }
+std::vector<std::string> THelpPages::Topics() {
+    return {KeyboardShortcuts, License};
+}
 
 std::string THelpPages::Page(const std::string& topic, const std::string& licenceText) {
     if (topic == KeyboardShortcuts) return ShortcutsPage();

@@ -6,6 +6,7 @@
 #include "TQPainterCanvas.h"
 #include "TViewModel.h"
 #include "TWOwnrScrllBar.h"
+#include "TfrmList.h"
 #include "TfrmMain.h"
 #include "TfrmWave.h"
 
@@ -29,8 +30,13 @@ TViewColors TMainColorsSink::CurrentColors() const {
 void TMainColorsSink::ApplyViewColors(const TViewColors& c) {
     TViewModel& v = FWave.Model();
     const uint32_t cursors[5] = {c.Cursor1, c.Cursor2, c.Trigger, c.Cross, c.Cross};
-    for (int i = 0; i < 5; ++i) v.SetCursorColor(i, cursors[i]);
-    for (int i = 0; i < 3; ++i) FWave.Scrollbar()->SetCursorColor(i, cursors[i]);
+    for (int i = 0; i < 5; ++i)
+        v.SetCursorColor(i, cursors[i]);
+    for (int i = 0; i < 3; ++i)
+        FWave.Scrollbar()->SetCursorColor(i, cursors[i]);
+    if (FList)
+        for (int i = 0; i < 3; ++i)
+            FList->SetCursorColor(i, cursors[i]);
     v.Renderer().SetColors(c.Background, c.Groups, c.Grid, c.Scale);
     for (QTableWidget* grid : {FWave.sgSigNames(), FWave.sgSigValues()}) {
         QPalette p = grid->palette();

@@ -3,12 +3,14 @@
 
 #include "TColorsSink.h"
 
+class TfrmList;
 class TfrmMain;
 class TfrmWave;
 
 class TMainColorsSink final : public TColorsSink {
 public:
-    TMainColorsSink(TfrmMain& main, TfrmWave& wave) : FMain(main), FWave(wave) {}
+    // list: the Text view, whose lines and scroll-bar marks show the cursor colours too (may be null).
+    TMainColorsSink(TfrmMain& main, TfrmWave& wave, TfrmList* list) : FMain(main), FWave(wave), FList(list) {}
 
     [[nodiscard]] TViewColors CurrentColors() const override;
     void ApplyViewColors(const TViewColors& colors) override;
@@ -18,4 +20,5 @@ public:
 private:
     TfrmMain& FMain;
     TfrmWave& FWave;
+    TfrmList* FList;
 };

@@ -22,7 +22,9 @@ void TMainCommands::Progress(const std::string& text) {
     FStatus.RepaintStatus();
 }
 
-void TMainCommands::SaveError() { FMessages.Error(SaveErrorCaption, SaveErrorText); }
+void TMainCommands::SaveError() {
+    FMessages.Error(SaveErrorCaption, SaveErrorText);
+}
 
 void TMainCommands::Open() {
     const auto path = FHost.RunFileDialog(TFileDialogKind::OpenData, "");

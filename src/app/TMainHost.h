@@ -12,6 +12,7 @@ class QMenu;
 class QPrinter;
 class TChannelModel;
 class TColorsSink;
+class TViewModel;
 class TfrmMain;
 struct TMainWindows;
 
@@ -80,6 +81,9 @@ public:
     void TogglePortValues();
 
 private:
+    // The Wave view's view model, once that window exists.
+    [[nodiscard]] TViewModel* View() const;
+
     TfrmMain& FMain;
     TMainWindows* FWindows = nullptr;
     std::unique_ptr<TChannelModel> FOwnChannels; // while no channel setup exists

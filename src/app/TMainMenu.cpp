@@ -70,13 +70,6 @@ constexpr auto Tools = std::to_array<TToolEntry>({
 });
 
 constexpr auto Keys = std::to_array<TKeyHelp>({
-    {"Ctrl+S", "Save the record (File menu)"},
-    {"Ctrl+P", "Print the Wave view (File menu)"},
-    {"Ctrl+L", "Open a layout file (File menu)"},
-    {"Ctrl+X", "Exit the program (File menu)"},
-    {"Ctrl+C", "Channel setup (Setup menu)"},
-    {"Ctrl+H", "Hardware setup (Setup menu)"},
-    {"Ctrl+V", "Show or hide the port values window (Window menu)"},
     {"I", "Wave view: zoom in"},
     {"O", "Wave view: zoom out"},
     {"A", "Wave view: view all"},
@@ -89,7 +82,8 @@ constexpr auto Keys = std::to_array<TKeyHelp>({
     {"Ctrl+Left / Ctrl+Right", "Wave view: scroll by eight tenths of the view"},
     {"Alt+Left / Alt+Right", "Wave view: scroll by one sample"},
     {"Home / End", "Wave view: go to the start or the end of the record; Text view: first or last line"},
-    {"Alt+1 / Alt+2", "Wave view: place cursor 1 or 2 under the mouse pointer; Text view: at the selected line"},
+    {"Alt+1 / Alt+2",
+     "Wave view: place cursor 1 or 2 under the mouse pointer; Text view: at the selected line"},
     {", (comma)", "Wave view: move the active cursor to the previous change"},
     {". (period)", "Wave view: move the active cursor to the next change"},
     {"Mouse wheel", "Wave view: zoom in or out, or scroll (General setup); Text view: scroll one line"},
@@ -100,6 +94,12 @@ constexpr auto Keys = std::to_array<TKeyHelp>({
 });
 } // namespace
 
-std::span<const TMenuEntry> MainMenuEntries() { return Menu; }
-std::span<const TToolEntry> ToolBarEntries() { return Tools; }
-std::span<const TKeyHelp> ViewKeys() { return Keys; }
+std::span<const TMenuEntry> MainMenuEntries() {
+    return Menu;
+}
+std::span<const TToolEntry> ToolBarEntries() {
+    return Tools;
+}
+std::span<const TKeyHelp> ViewKeys() {
+    return Keys;
+}

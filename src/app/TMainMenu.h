@@ -13,16 +13,17 @@ struct TMenuEntry {
 };
 
 struct TToolEntry {
-    int Tag;              // 0: a divider or a control that is no button
-    const char* Name;     // objectName; "" for a divider
+    int Tag;          // 0: a divider or a control that is no button
+    const char* Name; // objectName; "" for a divider
     const char* Hint;
-    int Picture;          // index into the tool pictures, -1 for none
+    int Picture; // index into the tool pictures, -1 for none
 };
 
 std::span<const TMenuEntry> MainMenuEntries();
 std::span<const TToolEntry> ToolBarEntries();
 
-// Keys of the Wave window, the Wave view and the Text view, as the help page lists them.
+// Keys of the Wave window, the Wave view and the Text view (the menus' shortcuts come from the table
+// above), as the help page lists them.
 struct TKeyHelp {
     const char* Key;
     const char* Action;

@@ -38,11 +38,13 @@ struct TMainWindows {
         return raw;
     }
     void DestroyAll() {
-        while (!Owned.empty()) Owned.pop_back();
+        while (!Owned.empty())
+            Owned.pop_back();
     }
     [[nodiscard]] std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& w : Owned) names.push_back(w->objectName().toStdString());
+        for (const auto& w : Owned)
+            names.push_back(w->objectName().toStdString());
         return names;
     }
 

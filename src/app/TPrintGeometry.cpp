@@ -1,7 +1,8 @@
 // TPrintGeometry: page layout of a printed Wave view, landscape and portrait, in integer arithmetic.
 #include "TPrintGeometry.h"
 
-TPrintGeometry TPrintGeometry::ForPage(int pageWidth, int pageHeight, int nameColumnWidth, int waveWindowWidth) {
+TPrintGeometry TPrintGeometry::ForPage(int pageWidth, int pageHeight, int nameColumnWidth,
+                                       int waveWindowWidth) {
     // 64-bit products: printer pixels times window pixels can pass the 32-bit range.
     const int64_t W = pageWidth, H = pageHeight;
     const bool landscape = W > H;

@@ -11,18 +11,21 @@ QString TQtFileDialog::QtFilter(const char* filter) {
         // Qt reads the patterns from the parentheses of the description; add them when missing.
         const QString& description = parts[i];
         QString pattern = parts[i + 1];
-        filters << (description.contains('(') ? description : description + " (" + pattern.replace(';', ' ') + ")");
+        filters << (description.contains('(') ? description
+                                              : description + " (" + pattern.replace(';', ' ') + ")");
     }
     return filters.join(";;");
 }
 
-std::optional<std::string> TQtFileDialog::Run(QWidget* parent, TFileDialogKind kind, const std::string& preset) {
+std::optional<std::string> TQtFileDialog::Run(QWidget* parent, TFileDialogKind kind,
+                                              const std::string& preset) {
     const auto& spec = TFileDialogSpec::Of(kind);
     QFileDialog dialog(parent, QString::fromLatin1(spec.Title));
     dialog.setObjectName(spec.Name);
     dialog.setAcceptMode(spec.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(spec.Save ? QFileDialog::AnyFile : spec.MustExist ? QFileDialog::ExistingFile
-                                                                          : QFileDialog::AnyFile);
+    dialog.setFileMode(spec.Save        ? QFileDialog::AnyFile
+                       : spec.MustExist ? QFileDialog::ExistingFile
+                                        : QFileDialog::AnyFile);
     dialog.setNameFilter(QtFilter(spec.Filter));
     dialog.setDefaultSuffix(QString::fromLatin1(spec.DefaultExt));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !spec.ConfirmOverwrite);

@@ -11,7 +11,9 @@ TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {
     FTexts = {"HW Not Detected", "Trig.:", "L:", "R:", "dT:", ""};
 }
 
-QSize TStatusBar::sizeHint() const { return {QStatusBar::sizeHint().width(), fontMetrics().height() + 8}; }
+QSize TStatusBar::sizeHint() const {
+    return {QStatusBar::sizeHint().width(), fontMetrics().height() + 8};
+}
 
 void TStatusBar::SetText(int panel, const QString& text) {
     if (panel < 0 || panel >= PanelCount || FTexts[static_cast<std::size_t>(panel)] == text) return;
@@ -25,7 +27,8 @@ QString TStatusBar::Text(int panel) const {
 
 QRect TStatusBar::PanelRect(int panel) const {
     int x = 0;
-    for (int i = 0; i < panel; ++i) x += Widths[static_cast<std::size_t>(i)];
+    for (int i = 0; i < panel; ++i)
+        x += Widths[static_cast<std::size_t>(i)];
     const int w = panel == PanelCount - 1 ? std::max(Widths.back(), width() - x) : Widths[std::size_t(panel)];
     return {x, 0, w, height()};
 }

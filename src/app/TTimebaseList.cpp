@@ -3,7 +3,9 @@
 
 #include "uUtils.h"
 
-std::string TTimebaseList::PeriodText(double rate) { return FormatSI(2, rate == 0 ? 0.0 : 1.0 / rate) + "s"; }
+std::string TTimebaseList::PeriodText(double rate) {
+    return FormatSI(2, rate == 0 ? 0.0 : 1.0 / rate) + "s";
+}
 
 std::vector<std::string> TTimebaseList::Entries(bool saMode, double frequency, const double* rates) {
     std::vector<std::string> entries;
@@ -11,7 +13,8 @@ std::vector<std::string> TTimebaseList::Entries(bool saMode, double frequency, c
         entries.push_back(PeriodText(frequency));
         return entries;
     }
-    for (int i = 0; i < TimedEntries; ++i) entries.push_back(PeriodText(rates[i]));
+    for (int i = 0; i < TimedEntries; ++i)
+        entries.push_back(PeriodText(rates[i]));
     entries.emplace_back("EXT. CLK");
     return entries;
 }

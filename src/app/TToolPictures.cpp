@@ -23,8 +23,8 @@ void Magnifier(QPainter& p, bool plus, bool minus) {
 
 void CursorLine(QPainter& p, const QColor& colour, const QString& label) {
     p.setPen(QPen(Trace, 2));
-    p.drawPolyline(QPolygonF({QPointF(2, 26), QPointF(9, 26), QPointF(9, 14), QPointF(22, 14), QPointF(22, 26),
-                              QPointF(30, 26)}));
+    p.drawPolyline(QPolygonF(
+        {QPointF(2, 26), QPointF(9, 26), QPointF(9, 14), QPointF(22, 14), QPointF(22, 26), QPointF(30, 26)}));
     p.setPen(QPen(colour, 3));
     p.drawLine(QPointF(16, 2), QPointF(16, 30));
     QFont f = p.font();
@@ -69,8 +69,8 @@ void Draw(QPainter& p, int index) {
     case 0: // open: a folder
         p.setPen(QPen(QColor(150, 110, 20), 2));
         p.setBrush(QColor(240, 200, 80));
-        p.drawPolygon(QPolygonF({QPointF(3, 8), QPointF(12, 8), QPointF(15, 11), QPointF(28, 11), QPointF(28, 27),
-                                 QPointF(3, 27)}));
+        p.drawPolygon(QPolygonF({QPointF(3, 8), QPointF(12, 8), QPointF(15, 11), QPointF(28, 11),
+                                 QPointF(28, 27), QPointF(3, 27)}));
         p.setBrush(QColor(255, 225, 120));
         p.drawPolygon(QPolygonF({QPointF(6, 15), QPointF(31, 15), QPointF(28, 27), QPointF(3, 27)}));
         break;
@@ -94,12 +94,24 @@ void Draw(QPainter& p, int index) {
         p.setPen(QPen(Trace, 2));
         p.drawLine(QPointF(11, 24), QPointF(21, 24));
         break;
-    case 3: Magnifier(p, false, true); break;
-    case 4: Magnifier(p, false, false); break;
-    case 5: Magnifier(p, true, false); break;
-    case 8: CursorLine(p, CursorBlue, "1"); break;
-    case 9: CursorLine(p, CursorBlue, "2"); break;
-    case 10: CursorLine(p, TriggerRed, "T"); break;
+    case 3:
+        Magnifier(p, false, true);
+        break;
+    case 4:
+        Magnifier(p, false, false);
+        break;
+    case 5:
+        Magnifier(p, true, false);
+        break;
+    case 8:
+        CursorLine(p, CursorBlue, "1");
+        break;
+    case 9:
+        CursorLine(p, CursorBlue, "2");
+        break;
+    case 10:
+        CursorLine(p, TriggerRed, "T");
+        break;
     case 11: // increase time: longer periods
         Pulses(p, 9);
         Arrow(p, true, 22, Ink);
@@ -127,12 +139,12 @@ void Draw(QPainter& p, int index) {
         p.setBrush(QColor(220, 30, 30));
         p.drawRoundedRect(QRectF(6, 6, 20, 20), 3, 3);
         break;
-    case 19: // cursor to the previous change
+    case 19:   // cursor to the previous change
     case 20: { // cursor to the next change
         const bool next = index == 20;
         p.setPen(QPen(Trace, 2));
-        p.drawPolyline(QPolygonF({QPointF(2, 28), QPointF(next ? 24 : 8, 28), QPointF(next ? 24 : 8, 20),
-                                  QPointF(30, 20)}));
+        p.drawPolyline(QPolygonF(
+            {QPointF(2, 28), QPointF(next ? 24 : 8, 28), QPointF(next ? 24 : 8, 20), QPointF(30, 20)}));
         p.setPen(QPen(CursorBlue, 2));
         p.drawLine(QPointF(next ? 24 : 8, 2), QPointF(next ? 24 : 8, 17));
         Arrow(p, next, 9, Ink);
@@ -147,14 +159,22 @@ void Draw(QPainter& p, int index) {
 
 const char* TToolPictures::ThemeName(int index) {
     switch (index) {
-    case 0: return "document-open";
-    case 1: return "document-save";
-    case 2: return "document-print";
-    case 3: return "zoom-out";
-    case 5: return "zoom-in";
-    case 14: return "media-playback-start";
-    case 15: return "media-playback-stop";
-    default: return "";
+    case 0:
+        return "document-open";
+    case 1:
+        return "document-save";
+    case 2:
+        return "document-print";
+    case 3:
+        return "zoom-out";
+    case 5:
+        return "zoom-in";
+    case 14:
+        return "media-playback-start";
+    case 15:
+        return "media-playback-stop";
+    default:
+        return "";
     }
 }
 

@@ -31,7 +31,7 @@ void TfrmHelp::ShowTopic(const QString& topic) {
     }
     FTopic = topic;
     FBrowser->setHtml(QString::fromStdString(THelpPages::Page(topic.toStdString(), licence)));
-    setWindowTitle(topic == THelpPages::License ? "Qubrix Help - License"
+    setWindowTitle(topic == THelpPages::License             ? "Qubrix Help - License"
                    : topic == THelpPages::KeyboardShortcuts ? "Qubrix Help - Keyboard Shortcuts"
                                                             : "Qubrix Help");
     show();

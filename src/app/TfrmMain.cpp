@@ -41,15 +41,15 @@
 #include <cstring>
 
 namespace {
-constexpr int ProgressPanel = 5;
-
-QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+QString Latin1(const std::string& s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 // The 27 entries of the window design; RebuildTimebaseList replaces them before anyone sees them.
-constexpr const char* DesignTimebases[] = {" 20 ns", " 50 ns", "100 ns", "200 ns", "500 ns", "  1 us", "  2 us",
-                                           "  5 us", " 10 us", " 20 us", " 50 us", "100 us", "200 us", "500 us",
-                                           "  1 ms", "  2 ms", "  5 ms", " 10 ms", " 20 ms", " 50 ms", "100 ms",
-                                           "200 ms", "500 ms", "   1 s", "   2 s", "   5 s", "  10 s"};
+constexpr const char* DesignTimebases[] = {
+    " 20 ns", " 50 ns", "100 ns", "200 ns", "500 ns", "  1 us", "  2 us", "  5 us", " 10 us",
+    " 20 us", " 50 us", "100 us", "200 us", "500 us", "  1 ms", "  2 ms", "  5 ms", " 10 ms",
+    " 20 ms", " 50 ms", "100 ms", "200 ms", "500 ms", "   1 s", "   2 s", "   5 s", "  10 s"};
 } // namespace
 
 TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* parent, TMessages* messages)
@@ -93,7 +93,9 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
     connect(FMdiArea, &QMdiArea::subWindowActivated, this, &TfrmMain::SubWindowActivated);
 
     FStatusBar = new TStatusBar(this);
-    FStatusBar->OnDrawPanel = [this](QPainter& p, int panel, const QRect& r) { StatusBar1DrawPanel(p, panel, r); };
+    FStatusBar->OnDrawPanel = [this](QPainter& p, int panel, const QRect& r) {
+        StatusBar1DrawPanel(p, panel, r);
+    };
     setStatusBar(FStatusBar);
 
     BuildMenus();
@@ -146,7 +148,8 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 void TfrmMain::CreateWindows() {
     FHost->CreateWindows(*FWindows);
-    for (const auto& name : FWindows->Names()) FCreationOrder.push_back(name);
+    for (const auto& name : FWindows->Names())
+        FCreationOrder.push_back(name);
     FAboutBox = FWindows->About;
 }
 
@@ -174,10 +177,18 @@ void TfrmMain::SetCaption(const std::string& caption) {
 
 // ---------------------------------------------------------------- status bar
 
-void TfrmMain::SetStatusText(int panel, const std::string& text) { FStatusBar->SetText(panel, Latin1(text)); }
-void TfrmMain::SetStatusText(int panel, const QString& text) { FStatusBar->SetText(panel, text); }
-QString TfrmMain::StatusText(int panel) const { return FStatusBar->Text(panel); }
-void TfrmMain::RepaintStatus() { FStatusBar->repaint(); }
+void TfrmMain::SetStatusText(int panel, const std::string& text) {
+    FStatusBar->SetText(panel, Latin1(text));
+}
+void TfrmMain::SetStatusText(int panel, const QString& text) {
+    FStatusBar->SetText(panel, text);
+}
+QString TfrmMain::StatusText(int panel) const {
+    return FStatusBar->Text(panel);
+}
+void TfrmMain::RepaintStatus() {
+    FStatusBar->repaint();
+}
 
 void TfrmMain::StatusBar1DrawPanel(QPainter& painter, int panel, const QRect& rect) {
     painter.fillRect(rect, palette().color(QPalette::Base));
@@ -192,7 +203,7 @@ void TfrmMain::StatusBar1DrawPanel(QPainter& painter, int panel, const QRect& re
     font.setBold(bold);
     painter.setFont(font);
     painter.setPen(colour);
-    painter.drawText(rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+    painter.drawText(rect.adjusted(2, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                      FStatusBar->Text(panel));
 }
 
@@ -205,7 +216,9 @@ void TfrmMain::SetZoomTrackBar(int maximum, int position, int lineSize, int tick
     FZoom->setValue(position);
 }
 
-void TfrmMain::tbZoomChange(int position) { FHost->SetZoom(double(Pow2(position)) * 100); }
+void TfrmMain::tbZoomChange(int position) {
+    FHost->SetZoom(double(Pow2(position)) * 100);
+}
 
 // ---------------------------------------------------------------- menus and tool bar
 
@@ -259,7 +272,8 @@ void TfrmMain::BuildMenus() {
         const bool hasItems = i + 1 < entries.size() && entries[i + 1].Level > e.Level;
         QAction* action = nullptr;
         if (hasItems) {
-            QMenu* menu = e.Level == 0 ? menuBar()->addMenu(e.Caption) : menus[e.Level - 1]->addMenu(e.Caption);
+            QMenu* menu =
+                e.Level == 0 ? menuBar()->addMenu(e.Caption) : menus[e.Level - 1]->addMenu(e.Caption);
             menu->setObjectName(QString(e.Name) + "Menu");
             menus[e.Level] = menu;
             FMenus[e.Name] = menu;
@@ -300,7 +314,8 @@ void TfrmMain::BuildToolBar() {
             bold.setBold(true);
             FTimebase->setFont(bold);
             FTimebase->setMinimumContentsLength(9);
-            for (const char* t : DesignTimebases) FTimebase->addItem(t);
+            for (const char* t : DesignTimebases)
+                FTimebase->addItem(t);
             FToolBar->addWidget(FTimebase);
         } else if (std::strcmp(e.Name, "tbZoom") == 0) {
             FZoom = new QSlider(Qt::Horizontal, FToolBar);
@@ -334,9 +349,11 @@ void TfrmMain::BuildToolBar() {
 
 void TfrmMain::ApplyCommandStates() {
     const bool on = FStates.CommandsEnabled;
-    for (const char* b : {"btnOpen", "btnSave"}) FButtons[b]->setEnabled(on);
+    for (const char* b : {"btnOpen", "btnSave"})
+        FButtons[b]->setEnabled(on);
     FButtons["btnPrint"]->setEnabled(FStates.PrintEnabled);
-    for (const char* m : {"File1", "Setup1", "Trigger1", "Help1", "ViewPort1", "Decoders1"}) FActions[m]->setEnabled(on);
+    for (const char* m : {"File1", "Setup1", "Trigger1", "Help1", "ViewPort1", "Decoders1"})
+        FActions[m]->setEnabled(on);
     FTimebase->setEnabled(FStates.TimebaseEnabled);
     FButtons["btnTimeBaseDec"]->setEnabled(FStates.TimebaseEnabled);
     FButtons["btnTimeBaseInc"]->setEnabled(FStates.TimebaseEnabled);
@@ -350,21 +367,50 @@ void TfrmMain::ApplyCommandStates() {
 
 void TfrmMain::ToolBtnClick(int tag) {
     switch (tag) {
-    case 1: Open1Click(); break;
-    case 2: Save1Click(); break;
-    case 3: Print1Click(); break;
-    case 4: FTimebase->setCurrentIndex(TTimebaseList::Step(FTimebase->currentIndex(), FTimebase->count(), -1)); break;
-    case 5: FTimebase->setCurrentIndex(TTimebaseList::Step(FTimebase->currentIndex(), FTimebase->count(), 1)); break;
-    case 6: Go1Click(); break;
-    case 7: FHost->CenterOnCursor(0); break;
-    case 8: FHost->CenterOnCursor(1); break;
-    case 9: FHost->CenterOnCursor(2); break;
-    case 10: FHost->ZoomBetweenCursors(); break;
-    case 11: FHost->SetZoom(FHost->ViewZoom() * 2); break;
-    case 12: FHost->SetZoom(FHost->ViewZoom() / 2); break;
-    case 13: FHost->JumpToChange(false); break;
-    case 14: FHost->JumpToChange(true); break;
-    default: break;
+    case 1:
+        Open1Click();
+        break;
+    case 2:
+        Save1Click();
+        break;
+    case 3:
+        Print1Click();
+        break;
+    case 4:
+        FTimebase->setCurrentIndex(TTimebaseList::Step(FTimebase->currentIndex(), FTimebase->count(), -1));
+        break;
+    case 5:
+        FTimebase->setCurrentIndex(TTimebaseList::Step(FTimebase->currentIndex(), FTimebase->count(), 1));
+        break;
+    case 6:
+        Go1Click();
+        break;
+    case 7:
+        FHost->CenterOnCursor(0);
+        break;
+    case 8:
+        FHost->CenterOnCursor(1);
+        break;
+    case 9:
+        FHost->CenterOnCursor(2);
+        break;
+    case 10:
+        FHost->ZoomBetweenCursors();
+        break;
+    case 11:
+        FHost->SetZoom(FHost->ViewZoom() * 2);
+        break;
+    case 12:
+        FHost->SetZoom(FHost->ViewZoom() / 2);
+        break;
+    case 13:
+        FHost->JumpToChange(false);
+        break;
+    case 14:
+        FHost->JumpToChange(true);
+        break;
+    default:
+        break;
     }
 }
 
@@ -374,8 +420,11 @@ void TfrmMain::RunDeviceCall(const std::function<void()>& call) {
     // One register transaction at a time: a poll tick never starts inside another device call.
     if (FInDevice) return;
     FInDevice = true;
+    struct TClear {
+        bool& Flag;
+        ~TClear() { Flag = false; }
+    } clear{FInDevice};
     call();
-    FInDevice = false;
 }
 
 void TfrmMain::PollTimerTick() {
@@ -399,7 +448,8 @@ void TfrmMain::ReadProgress(int32_t done, int32_t total) {
 void TfrmMain::DeviceStateChanged(TAnalyzer& sender) {
     const auto state = static_cast<TDeviceState>(sender.State);
     const auto previous = static_cast<TDeviceState>(sender.PreviousState);
-    const TStateReaction r = FStates.DeviceStateChanged(state, previous, sender.FirmwareVersion, sender.SAMode);
+    const TStateReaction r =
+        FStates.DeviceStateChanged(state, previous, sender.FirmwareVersion, sender.SAMode);
     SetStatusText(0, r.Panel0);
     if (state != TDeviceState::ReadingBack) {
         FStatusBar->SetProgress(0, 0);
@@ -429,7 +479,8 @@ void TfrmMain::RebuildTimebaseList() {
     const bool sa = FAnalyzer->SAMode;
     const auto entries = TTimebaseList::Entries(sa, FAnalyzer->Frequency, FAnalyzer->SampleRates);
     FTimebase->clear();
-    for (const auto& e : entries) FTimebase->addItem(Latin1(e));
+    for (const auto& e : entries)
+        FTimebase->addItem(Latin1(e));
     FTimebase->setCurrentIndex(TTimebaseList::SelectionAfterRebuild(sa, remembered, FTimebase->count()));
     FStates.TimebaseRebuilt(sa);
     FTimebase->setEnabled(FStates.TimebaseEnabled);
@@ -439,29 +490,51 @@ void TfrmMain::RebuildTimebaseList() {
 
 void TfrmMain::Go1Click() {
     TAnalyzer& a = *FAnalyzer;
+    if (FInDevice) return; // an error box of the running transaction is open
     if (a.State != Ready) {
         RunDeviceCall([&a] { a.StopCapture(); });
         return;
     }
     FStates.CaptureStarted();
     ApplyCommandStates();
-    a.TimebaseIndex = static_cast<uint8_t>(TTimebaseList::CaptureIndex(FTimebase->currentIndex(), FTimebase->count()));
+    a.TimebaseIndex =
+        static_cast<uint8_t>(TTimebaseList::CaptureIndex(FTimebase->currentIndex(), FTimebase->count()));
     a.SetTriggerSettings(FHost->Trigger());
     RunDeviceCall([&a] { a.StartCapture(); });
 }
 
 // ---------------------------------------------------------------- file commands
 
-void TfrmMain::Open1Click() { FCommands->Open(); }
-void TfrmMain::Save1Click() { FCommands->Save(); }
-void TfrmMain::SaveAs1Click() { FCommands->SaveAs(); }
-void TfrmMain::SaveToFile(const std::string& path) { FCommands->SaveToFile(path); }
-void TfrmMain::OpenLayout1Click() { FCommands->OpenLayout(); }
-void TfrmMain::SaveLayout1Click() { FCommands->SaveLayout(); }
-void TfrmMain::BINImportClick() { FCommands->ImportBin(); }
-void TfrmMain::INIExportClick() { FCommands->ExportBinIni(); }
-void TfrmMain::VCDExportClick() { FCommands->ExportVcd(); }
-void TfrmMain::Exit1Click() { close(); }
+void TfrmMain::Open1Click() {
+    FCommands->Open();
+}
+void TfrmMain::Save1Click() {
+    FCommands->Save();
+}
+void TfrmMain::SaveAs1Click() {
+    FCommands->SaveAs();
+}
+void TfrmMain::SaveToFile(const std::string& path) {
+    FCommands->SaveToFile(path);
+}
+void TfrmMain::OpenLayout1Click() {
+    FCommands->OpenLayout();
+}
+void TfrmMain::SaveLayout1Click() {
+    FCommands->SaveLayout();
+}
+void TfrmMain::BINImportClick() {
+    FCommands->ImportBin();
+}
+void TfrmMain::INIExportClick() {
+    FCommands->ExportBinIni();
+}
+void TfrmMain::VCDExportClick() {
+    FCommands->ExportVcd();
+}
+void TfrmMain::Exit1Click() {
+    close();
+}
 
 void TfrmMain::Print1Click() {
     const bool ok = PrintDialog ? PrintDialog(*FPrinter) : [this] {
@@ -484,15 +557,33 @@ void TfrmMain::PrinterSetup1Click() {
 
 // ---------------------------------------------------------------- dialogs
 
-void TfrmMain::Trigger1Click() { FHost->RunTriggerDialog(); }
-void TfrmMain::I2CDecoderClick() { FHost->RunDecoder("I2C"); }
-void TfrmMain::PWMDecoder1Click() { FHost->RunDecoder("PWM"); }
-void TfrmMain::RS232DecoderClick() { FHost->RunDecoder("RS232"); }
-void TfrmMain::SPIDecoderClick() { FHost->RunDecoder("SPI"); }
-void TfrmMain::FrequencyMeasurement1Click() { FHost->RunDecoder("FREQ"); }
-void TfrmMain::General1Click() { FHost->RunGeneralSetup(); }
-void TfrmMain::Colors1Click() { FHost->RunColors(); }
-void TfrmMain::Channel1Click() { FHost->RunChannelSetup(); }
+void TfrmMain::Trigger1Click() {
+    FHost->RunTriggerDialog();
+}
+void TfrmMain::I2CDecoderClick() {
+    FHost->RunDecoder("I2C");
+}
+void TfrmMain::PWMDecoder1Click() {
+    FHost->RunDecoder("PWM");
+}
+void TfrmMain::RS232DecoderClick() {
+    FHost->RunDecoder("RS232");
+}
+void TfrmMain::SPIDecoderClick() {
+    FHost->RunDecoder("SPI");
+}
+void TfrmMain::FrequencyMeasurement1Click() {
+    FHost->RunDecoder("FREQ");
+}
+void TfrmMain::General1Click() {
+    FHost->RunGeneralSetup();
+}
+void TfrmMain::Colors1Click() {
+    FHost->RunColors();
+}
+void TfrmMain::Channel1Click() {
+    FHost->RunChannelSetup();
+}
 
 void TfrmMain::Hardware1Click() {
     // No poll tick while the user changes the interface.
@@ -501,13 +592,21 @@ void TfrmMain::Hardware1Click() {
     FAnalyzer->PollTimerEnabled = true;
 }
 
-void TfrmMain::ViewPort1Click() { FHost->TogglePortValues(); }
+void TfrmMain::ViewPort1Click() {
+    FHost->TogglePortValues();
+}
 
 // ---------------------------------------------------------------- child windows
 
-void TfrmMain::Cascade1Click() { FMdiArea->cascadeSubWindows(); }
-void TfrmMain::HorizontalTile1Click() { TileSubWindows(false); }
-void TfrmMain::VerticalTile1Click() { TileSubWindows(true); }
+void TfrmMain::Cascade1Click() {
+    FMdiArea->cascadeSubWindows();
+}
+void TfrmMain::HorizontalTile1Click() {
+    TileSubWindows(false);
+}
+void TfrmMain::VerticalTile1Click() {
+    TileSubWindows(true);
+}
 
 void TfrmMain::TileSubWindows(bool sideBySide) {
     std::vector<QMdiSubWindow*> shown;
@@ -520,7 +619,8 @@ void TfrmMain::TileSubWindows(bool sideBySide) {
         QMdiSubWindow* w = shown[static_cast<std::size_t>(i)];
         if (w->isMaximized()) w->showNormal();
         if (sideBySide)
-            w->setGeometry(area.width() * i / n, 0, area.width() * (i + 1) / n - area.width() * i / n, area.height());
+            w->setGeometry(area.width() * i / n, 0, area.width() * (i + 1) / n - area.width() * i / n,
+                           area.height());
         else
             w->setGeometry(0, area.height() * i / n, area.width(),
                            area.height() * (i + 1) / n - area.height() * i / n);
@@ -579,8 +679,12 @@ void TfrmMain::SubWindowActivated(QMdiSubWindow* window) {
 
 // ---------------------------------------------------------------- help
 
-void TfrmMain::KeyboardShortcuts1Click() { FHelp->ShowTopic("KeyboardShortcuts"); }
-void TfrmMain::License1Click() { FHelp->ShowTopic("GNUGPL"); }
+void TfrmMain::KeyboardShortcuts1Click() {
+    FHelp->ShowTopic("KeyboardShortcuts");
+}
+void TfrmMain::License1Click() {
+    FHelp->ShowTopic("GNUGPL");
+}
 void TfrmMain::About1Click() {
     if (FAboutBox) FAboutBox->exec();
 }

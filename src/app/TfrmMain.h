@@ -41,8 +41,8 @@ class TfrmMain : public QMainWindow, public TStatusSink {
 public:
     // settingsPath: the settings file to use; without one the file beside the executable.
     // messages: where message boxes go; without one Qt's message boxes.
-    explicit TfrmMain(const std::optional<std::string>& settingsPath = std::nullopt, QWidget* parent = nullptr,
-                      TMessages* messages = nullptr);
+    explicit TfrmMain(const std::optional<std::string>& settingsPath = std::nullopt,
+                      QWidget* parent = nullptr, TMessages* messages = nullptr);
     ~TfrmMain() override;
 
     // The other twenty windows, in their fixed order; each reads its settings.

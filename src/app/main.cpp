@@ -7,7 +7,6 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QubrixTitle);
-    QApplication::setApplicationDisplayName(QubrixTitle);
     // The main window opens the settings file on creation and closes it as its very last act; the
     // other windows follow it in their fixed order and are destroyed before it, in reverse.
     auto main = std::make_unique<TfrmMain>();

@@ -37,9 +37,26 @@ void PrintHelp(std::ostream& out) {
            "Headless tool of the Qubrix logic analyzer client.\n\n"
            "Commands:\n";
     for (const auto& c : Commands) {
-        std::string head = std::string(c.Name) + " " + c.Synopsis;
-        if (head.size() < 28) head.resize(28, ' ');
-        out << "  " << head << " " << c.Summary << "\n";
+        // Long synopses wrap at word boundaries; the summary follows on a line of its own.
+        std::string line = std::string("  ") + c.Name;
+        std::string word;
+        const std::string synopsis = std::string(c.Synopsis) + " ";
+        for (const char ch : synopsis) {
+            if (ch != ' ') {
+                word += ch;
+                continue;
+            }
+            if (word.empty()) continue;
+            if (line.size() + 1 + word.size() > 96) {
+                out << line << "\n";
+                line = "      ";
+            } else {
+                line += ' ';
+            }
+            line += word;
+            word.clear();
+        }
+        out << line << "\n      " << c.Summary << "\n";
     }
     out << "\nExit codes: 0 success, 1 wrong usage, 2 a file that cannot be read or written.\n";
 }

@@ -29,22 +29,28 @@ bool SkipsBeforeSearch(uint8_t sizeCode) {
 
 TAnalyzer::TAnalyzer() : SampleBuffer(new uint32_t[BufferWords]()), FBuffer(SampleBuffer) {
     FallingEdge = Settings().ReadBool("HW", "FALLING_EDGE", false);
-    Connection = Settings().ReadInteger("HW", "CONNECTION", 0) == 0 ? ConnectionLpt : ConnectionUsb;
+    const int32_t connection = Settings().ReadInteger("HW", "CONNECTION", 0);
+    Connection = connection == 0 ? ConnectionLpt : ConnectionUsb;
     Subversion = static_cast<uint16_t>(Settings().ReadInteger("HW", "SUBVERSION", 100));
     SetFrequency(Settings().ReadFloat("HW", "FREQUENCY", 100000000.0));
     FLpt.OnMessage = [this](const std::string& text) {
         if (OnError) OnError(text);
     };
-    SetDemoDevice(Settings().ReadBool("HW", "DEMO_DEVICE", false));
+    SetDemoDevice(connection == ConnectionKeyDemo || Settings().ReadBool("HW", "DEMO_DEVICE", false));
+}
+
+int32_t TAnalyzer::ConnectionKey(uint8_t connection, bool demo) {
+    if (connection == ConnectionLpt) return 0;
+    return demo ? ConnectionKeyDemo : 1;
 }
 
 TAnalyzer::~TAnalyzer() {
     PollTimerEnabled = false;
     Settings().WriteBool("HW", "FALLING_EDGE", FallingEdge);
-    Settings().WriteInteger("HW", "CONNECTION", Connection == ConnectionLpt ? 0 : 1);
+    Settings().WriteInteger("HW", "CONNECTION", ConnectionKey(Connection, FDemoOn));
     Settings().WriteInteger("HW", "SUBVERSION", Subversion);
     Settings().WriteFloat("HW", "FREQUENCY", Frequency);
-    Settings().WriteBool("HW", "DEMO_DEVICE", FDemoOn);
+    Settings().WriteBool("HW", "DEMO_DEVICE", DemoFlagKey(Connection, FDemoOn));
     // The transports must not keep pointers into the demo device past this point.
     FLpt.SetBackEnds(nullptr, nullptr);
     FUsb.SetApi(nullptr);

@@ -67,6 +67,11 @@ public:
 
     // The built-in emulated analyzer instead of the hardware, behind the same transports (HW/DEMO_DEVICE).
     void SetDemoDevice(bool on);
+    // HW/CONNECTION as stored: 0 parallel port, 1 USB, 2 the demo device behind the emulated USB bridge.
+    static constexpr int32_t ConnectionKeyDemo = 2;
+    [[nodiscard]] static int32_t ConnectionKey(uint8_t connection, bool demo);
+    // HW/DEMO_DEVICE: the demo device behind the emulated parallel port (tests and the command line).
+    [[nodiscard]] static bool DemoFlagKey(uint8_t connection, bool demo) { return demo && connection == ConnectionLpt; }
     [[nodiscard]] bool DemoDevice() const { return FDemoOn; }
     [[nodiscard]] TDemoDevice& Demo();
 

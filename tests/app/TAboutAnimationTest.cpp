@@ -9,7 +9,8 @@ namespace {
 
 std::vector<int> Ticks(TAboutAnimation& a, int n) {
     std::vector<int> frames;
-    for (int i = 0; i < n; ++i) frames.push_back(a.Tick());
+    for (int i = 0; i < n; ++i)
+        frames.push_back(a.Tick());
     return frames;
 }
 
@@ -17,7 +18,8 @@ TEST(TAboutAnimation, OneCycle) {
     TAboutAnimation a;
     a.Restart();
     std::vector<int> expected(7, 0);
-    for (int f = 1; f <= 15; ++f) expected.push_back(f);
+    for (int f = 1; f <= 15; ++f)
+        expected.push_back(f);
     expected.insert(expected.end(), 31, 0);
     expected.push_back(1); // the next cycle
     EXPECT_EQ(Ticks(a, static_cast<int>(expected.size())), expected);

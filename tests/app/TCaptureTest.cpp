@@ -10,14 +10,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#ifdef QUBRIX_HAVE_DISPLAY_WINDOWS
+#include "TListModel.h"
 #include "TViewModel.h"
-#include "TfrmWave.h"
-#endif
-#ifdef QUBRIX_HAVE_DECODERS_WINDOWS
 #include "TfrmDecDisplay.h"
+#include "TfrmList.h"
+#include "TfrmWave.h"
 #include <QListWidget>
-#endif
 
 namespace {
 
@@ -40,15 +38,13 @@ protected:
 TEST_P(Capture, GoThenTakeOver) {
     auto* timebase = f.Find<QComboBox>("cbTimebase");
     timebase->setCurrentIndex(3);
-#ifdef QUBRIX_HAVE_DISPLAY_WINDOWS
     TViewModel& view = f.Main->Windows().Wave->Model();
     view.SetView(5000, 800);
     const int64_t position = view.Position();
     const double zoom = view.Zoom();
-#endif
-#ifdef QUBRIX_HAVE_DECODERS_WINDOWS
     f.Main->Windows().DecDisplay->ShowResults("old", {"a line of an older record"});
-#endif
+    const auto linesBefore = f.Main->Windows().List->Model().Lines();
+    const auto scrollBefore = f.Main->Windows().List->Model().Scroll().Max();
     // Follow the read-back: progress shows in the last panel, and a timer due meanwhile (as the port
     // values window's) waits for its end.
     std::vector<int> percents;
@@ -98,15 +94,14 @@ TEST_P(Capture, GoThenTakeOver) {
     EXPECT_GT(store.ItemCount(), 1000);
     EXPECT_TRUE(std::equal(store.Items(), store.Items() + store.ItemCount(), f.A().SampleBuffer));
     EXPECT_FALSE(store.RunLengthMode());
-#ifdef QUBRIX_HAVE_DISPLAY_WINDOWS
     EXPECT_EQ(view.CursorSample(2), store.PositionOfItem(f.A().TriggerItem()));
     EXPECT_EQ(view.SampleRate(), f.A().SampleRates[3]);
     EXPECT_EQ(view.Position(), position);
     EXPECT_EQ(view.Zoom(), zoom);
-#endif
-#ifdef QUBRIX_HAVE_DECODERS_WINDOWS
+    // The Text view was rebuilt over the new record.
+    EXPECT_TRUE(f.Main->Windows().List->Model().Lines() != linesBefore ||
+                f.Main->Windows().List->Model().Scroll().Max() != scrollBefore);
     EXPECT_EQ(f.Main->Windows().DecDisplay->findChild<QListWidget*>("lbResults")->count(), 0);
-#endif
 }
 
 TEST_P(Capture, StopWhileRunningChangesNoControl) {
@@ -148,7 +143,8 @@ TEST(CaptureFaults, DeviceDisappearsDuringCapture) {
 
 TEST(CaptureFaults, SampleModeCaptureIsRunLength) {
     TMainFixture f;
-    f.Start(TMainFixture::Demo(1, false), true, [](TfrmMain& m) { m.Analyzer().Demo().Model.Firmware = 0x23; });
+    f.Start(TMainFixture::Demo(1, false), true,
+            [](TfrmMain& m) { m.Analyzer().Demo().Model.Firmware = 0x23; });
     f.Poll();
     ASSERT_EQ(f.Main->StatusText(0).toStdString(), "FW 2.3(SA) Ready ...");
     f.Main->Go1Click();

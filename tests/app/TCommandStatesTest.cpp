@@ -39,8 +39,9 @@ TEST(TCommandStates, DeviceAppearsThenCaptureRunsAndIsTakenOver) {
     EXPECT_STREQ(c.GoCaption(), "Stop!");
     EXPECT_EQ(c.StartPicture(), 15);
 
-    for (auto [state, text] : {std::pair{S::Running, "Capturing..."}, std::pair{S::RunningFlagged, "Capturing..."},
-                               std::pair{S::ReadingBack, "Reading..."}}) {
+    for (auto [state, text] :
+         {std::pair{S::Running, "Capturing..."}, std::pair{S::RunningFlagged, "Capturing..."},
+          std::pair{S::ReadingBack, "Reading..."}}) {
         r = c.DeviceStateChanged(state, S::Running, 0x11, false);
         EXPECT_EQ(r.Panel0, text);
         EXPECT_FALSE(r.TakeOver);

@@ -10,13 +10,9 @@
 #include <QPrinter>
 #include <gtest/gtest.h>
 
-#ifdef QUBRIX_HAVE_DIALOGS_WINDOWS
-#include "TfrmChannel.h"
-#endif
-#ifdef QUBRIX_HAVE_DISPLAY_WINDOWS
 #include "TViewModel.h"
+#include "TfrmChannel.h"
 #include "TfrmWave.h"
-#endif
 
 #include <deque>
 
@@ -27,7 +23,8 @@ struct TDialogs {
     std::deque<std::optional<std::string>> Answers;
     std::vector<std::pair<TFileDialogKind, std::string>> Asked;
     void Install(TfrmMain& main) {
-        main.FileDialog = [this](TFileDialogKind kind, const std::string& preset) -> std::optional<std::string> {
+        main.FileDialog = [this](TFileDialogKind kind,
+                                 const std::string& preset) -> std::optional<std::string> {
             Asked.emplace_back(kind, preset);
             if (Answers.empty()) return std::nullopt;
             auto a = Answers.front();
@@ -45,14 +42,13 @@ struct FileCommands : ::testing::Test {
         dialogs.Install(*f.Main);
         // A record with some life in it.
         TDataHold& store = f.Main->DataHold();
-        for (int i = 0; i < 4096; ++i) store.Items()[i] = uint32_t(i * 7);
+        for (int i = 0; i < 4096; ++i)
+            store.Items()[i] = uint32_t(i * 7);
         store.Load(4096, false);
     }
     std::string Title() { return f.Main->Caption(); }
     bool Exists(const std::string& path) { return QFileInfo::exists(QString::fromStdString(path)); }
-#ifdef QUBRIX_HAVE_DIALOGS_WINDOWS
     TChannelModel& Channels() { return f.Main->Windows().Channel->Model(); }
-#endif
 };
 
 TEST_F(FileCommands, SaveWithoutNameAsksThenSavesToTheSameFile) {
@@ -83,7 +79,6 @@ TEST_F(FileCommands, SaveFailureShowsTheMessage) {
     EXPECT_EQ(Title(), "Qubrix 1024d 0.6.6");
 }
 
-#ifdef QUBRIX_HAVE_DIALOGS_WINDOWS
 TEST_F(FileCommands, OpenAsksForTheLayoutBesideTheFile) {
     const std::string path = f.Dir.File("run1.alg");
     Channels().SetDescription(0, "clock");
@@ -105,9 +100,7 @@ TEST_F(FileCommands, OpenAsksForTheLayoutBesideTheFile) {
     EXPECT_EQ(Channels().Channel(0).Description, "changed");
     EXPECT_EQ(f.Main->DataHold().ItemCount(), 4096);
     EXPECT_EQ(Title(), "Qubrix 1024d 0.6.6 - " + path);
-#ifdef QUBRIX_HAVE_DISPLAY_WINDOWS
     EXPECT_EQ(f.Main->Windows().Wave->Model().Zoom(), 100); // the whole record
-#endif
 
     // Yes loads it.
     dialogs.Answers = {path};
@@ -137,7 +130,6 @@ TEST_F(FileCommands, LayoutFiles) {
     EXPECT_EQ(f.Messages.Shown[0].Text, "An error occured while loading layout.");
     EXPECT_EQ(Channels().Channel(3).Description, "data");
 }
-#endif
 
 TEST_F(FileCommands, OpenFailureKeepsTitleAndRecord) {
     TTempDir::WriteAll(f.Dir.File("bad.alg"), "garbage");
@@ -197,7 +189,6 @@ TEST_F(FileCommands, ExportFailuresShowTheSaveMessage) {
     EXPECT_EQ(f.Messages.Shown.size(), 3u);
 }
 
-#ifdef QUBRIX_HAVE_DISPLAY_WINDOWS
 TEST_F(FileCommands, PrintsAPageToPdf) {
     const std::string pdf = f.Dir.File("page.pdf");
     bool asked = false;
@@ -225,6 +216,5 @@ TEST_F(FileCommands, PrintsAPageToPdf) {
     f.Main->Print1Click();
     EXPECT_FALSE(Exists(pdf));
 }
-#endif
 
 } // namespace

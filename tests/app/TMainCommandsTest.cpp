@@ -1,11 +1,12 @@
 // File commands: dialogs, the order of their steps, progress texts, captions and messages.
-#include "TMainCommandHost.h"
 #include "TMainCommands.h"
+#include "TMainCommandHost.h"
 #include "TRecordingMessages.h"
 #include "TStatusSink.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <set>
@@ -56,7 +57,8 @@ struct TFakeHost final : TMainCommandHost, TStatusSink {
     int64_t ViewPosition() const override { return Position; }
     double ViewZoom() const override { return Zoom; }
     void ResetView(int64_t t, int64_t p, double z) override {
-        Log.push_back("ResetView " + std::to_string(t) + " " + std::to_string(p) + " " + std::to_string(int(z)));
+        Log.push_back("ResetView " + std::to_string(t) + " " + std::to_string(p) + " " +
+                      std::to_string(int(z)));
     }
     void RefreshCursors() override { Log.push_back("RefreshCursors"); }
     void RenderDisplay() override { Log.push_back("Render"); }
@@ -157,7 +159,8 @@ TEST_F(MainCommands, OpenFailuresAndCancel) {
 TEST_F(MainCommands, SaveWithoutNameRunsSaveAsThenWritesToTheSameFile) {
     host.Answers = {"/d/new.alg"};
     commands.Save();
-    EXPECT_EQ(host.Log[0], std::string("Dialog Logic Analyzer Data (*.alg)|*.alg|All files (*.*)|*.*") + " []");
+    EXPECT_EQ(host.Log[0],
+              std::string("Dialog Logic Analyzer Data (*.alg)|*.alg|All files (*.*)|*.*") + " []");
     EXPECT_NE(std::find(host.Log.begin(), host.Log.end(), "SaveData /d/new.alg"), host.Log.end());
     EXPECT_NE(std::find(host.Log.begin(), host.Log.end(), "SaveLayout /d/new.aly"), host.Log.end());
     EXPECT_NE(std::find(host.Log.begin(), host.Log.end(), "Caption Qubrix 1024d 0.6.6 - /d/new.alg"),
@@ -166,9 +169,9 @@ TEST_F(MainCommands, SaveWithoutNameRunsSaveAsThenWritesToTheSameFile) {
     host.Log.clear();
     host.SaveLayoutOpt = false;
     commands.Save(); // no dialog now
-    EXPECT_EQ(host.Log, (std::vector<std::string>{"Panel5 'Saving data ...'", "Repaint", "SaveData /d/new.alg",
-                                                  "Caption Qubrix 1024d 0.6.6 - /d/new.alg", "Panel5 ''",
-                                                  "Repaint"}));
+    EXPECT_EQ(host.Log,
+              (std::vector<std::string>{"Panel5 'Saving data ...'", "Repaint", "SaveData /d/new.alg",
+                                        "Caption Qubrix 1024d 0.6.6 - /d/new.alg", "Panel5 ''", "Repaint"}));
 }
 
 TEST_F(MainCommands, SaveAsPresetsTheFileAndCancelWritesNothing) {
@@ -193,9 +196,9 @@ TEST_F(MainCommands, SaveFailureKeepsTheCaption) {
 TEST_F(MainCommands, LayoutCommands) {
     host.Answers = {"/d/l.aly"};
     commands.OpenLayout();
-    EXPECT_EQ(host.Log, (std::vector<std::string>{
-                            "Dialog Logic Analyzer Layout (*.aly)|*.aly|All files (*.*)|*.* []",
-                            "LoadLayout /d/l.aly", "ResetView 4096 1000 400", "RefreshList"}));
+    EXPECT_EQ(host.Log,
+              (std::vector<std::string>{"Dialog Logic Analyzer Layout (*.aly)|*.aly|All files (*.*)|*.* []",
+                                        "LoadLayout /d/l.aly", "ResetView 4096 1000 400", "RefreshList"}));
     host.Log.clear();
     host.Results["LoadLayout"] = -3;
     host.Answers = {"/d/l.aly"};
@@ -214,10 +217,10 @@ TEST_F(MainCommands, LayoutCommands) {
 TEST_F(MainCommands, ImportBin) {
     host.Answers = {"/d/raw.bin"};
     commands.ImportBin();
-    EXPECT_EQ(host.Log, (std::vector<std::string>{
-                            "Dialog Logic analyzer data (*.bin)|*.bin|All files (*.*)|*.* []",
-                            "Panel5 'Importing BIN file ...'", "Repaint", "ImportBin /d/raw.bin", "Render",
-                            "RefreshCursors", "Panel5 ''", "Repaint"}));
+    EXPECT_EQ(host.Log,
+              (std::vector<std::string>{"Dialog Logic analyzer data (*.bin)|*.bin|All files (*.*)|*.* []",
+                                        "Panel5 'Importing BIN file ...'", "Repaint", "ImportBin /d/raw.bin",
+                                        "Render", "RefreshCursors", "Panel5 ''", "Repaint"}));
     host.Log.clear();
     host.Results["ImportBin"] = -1;
     host.Answers = {"/d/raw.bin"};

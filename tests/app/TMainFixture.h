@@ -14,13 +14,17 @@
 #include <QStringList>
 
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 // Readable failures for lists of captions.
-inline void PrintTo(const QStringList& list, std::ostream* os) { *os << list.join(" | ").toStdString(); }
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << list.join(" | ").toStdString();
+}
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 struct TMainFixture {
     TTempDir Dir;
@@ -43,7 +47,8 @@ struct TMainFixture {
     }
     TAnalyzer& A() { return Main->Analyzer(); }
     void Poll(int ticks = 1) {
-        for (int i = 0; i < ticks; ++i) Main->PollTimerTick();
+        for (int i = 0; i < ticks; ++i)
+            Main->PollTimerTick();
     }
     // Poll ticks until pred holds, at most max ticks.
     bool PollUntil(const std::function<bool()>& pred, int max = 50) {

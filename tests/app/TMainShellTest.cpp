@@ -3,14 +3,18 @@
 
 #include "TAboutBox.h"
 #include "TMainWindows.h"
+#include "TQtFileDialog.h"
 #include "TfrmHelp.h"
 #include "uINIfile.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTextBrowser>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -33,30 +37,25 @@ TEST(MainShell, FirstRunWritesEveryKeyAtExit) {
     struct Key {
         const char *section, *key;
     };
-    std::vector<Key> keys{{"MAIN", "FIRSTPROGRAMRUN"}, {"MAIN", "HEIGHT"},       {"MAIN", "WIDTH"},
-                          {"MAIN", "FWINDOWSTATEMAX"}, {"HW", "CONNECTION"},     {"HW", "FALLING_EDGE"},
-                          {"HW", "SUBVERSION"},        {"HW", "FREQUENCY"},      {"HW", "EPP_MODE"},
-                          {"HW", "DIRECTIO"},          {"HW", "LPT_PORT"},       {"HW", "USB_AUTODETECT"},
+    std::vector<Key> keys{{"MAIN", "FIRSTPROGRAMRUN"}, {"MAIN", "HEIGHT"},   {"MAIN", "WIDTH"},
+                          {"MAIN", "FWINDOWSTATEMAX"}, {"HW", "CONNECTION"}, {"HW", "FALLING_EDGE"},
+                          {"HW", "SUBVERSION"},        {"HW", "FREQUENCY"},  {"HW", "EPP_MODE"},
+                          {"HW", "DIRECTIO"},          {"HW", "LPT_PORT"},   {"HW", "USB_AUTODETECT"},
                           {"HW", "USB_DESCRIPTION"}};
-#ifdef QUBRIX_HAVE_DIALOGS_WINDOWS
-    for (const char* k : {"SAVELAYOUTWFILE", "LOADLAYOUTWFILE", "CONFIRMBEFORE", "SHOWGRID", "MOUSEWHEELSCROLLS"})
+    for (const char* k :
+         {"SAVELAYOUTWFILE", "LOADLAYOUTWFILE", "CONFIRMBEFORE", "SHOWGRID", "MOUSEWHEELSCROLLS"})
         keys.push_back({"SETUP", k});
     keys.push_back({"GUI", "SIGNAL_COLOR"});
-#endif
-#ifdef QUBRIX_HAVE_DISPLAY_WINDOWS
     for (const char* k : {"BACKGROUND_COLOR", "GROUP_COLOR", "SCALE_COLOR", "GRID_COLOR", "CURSOR0_COLOR",
                           "CURSOR1_COLOR", "CURSOR2_COLOR", "CURSOR3_COLOR", "CURSOR4_COLOR"})
         keys.push_back({"GUI", k});
-#endif
-#ifdef QUBRIX_HAVE_LISTVIEW_WINDOWS
     keys.push_back({"GUI", "LV_STATEVIEW"});
     keys.push_back({"GUI", "LV_RELTIMES"});
-#endif
-#ifdef QUBRIX_HAVE_DECODERS_WINDOWS
     for (const char* k : {"CHANNEL_SDA", "INVERT_SDA", "CHANNEL_SCL", "INVERT_SCL", "DEC_FULL_RANGE"})
         keys.push_back({"DEC_I2C", k});
-    for (const char* k : {"CHANNEL_MOSI", "INVERT_MOSI", "CHANNEL_MISO", "INVERT_MISO", "CHANNEL_SCK", "INVERT_SCK",
-                          "CHANNEL_SS", "INVERT_SS", "IGNORE_SS", "SPI_MODE", "BIT_ORDER", "DEC_FULL_RANGE"})
+    for (const char* k :
+         {"CHANNEL_MOSI", "INVERT_MOSI", "CHANNEL_MISO", "INVERT_MISO", "CHANNEL_SCK", "INVERT_SCK",
+          "CHANNEL_SS", "INVERT_SS", "IGNORE_SS", "SPI_MODE", "BIT_ORDER", "DEC_FULL_RANGE"})
         keys.push_back({"DEC_SPI", k});
     for (const char* k :
          {"CHANNEL", "INVERTED", "BAUDRATE", "PARITY", "STOPBITS", "DATABITS", "BURSTDIV", "DEC_FULL_RANGE"})
@@ -64,11 +63,54 @@ TEST(MainShell, FirstRunWritesEveryKeyAtExit) {
     for (const char* k :
          {"CHANNEL", "INVERTED", "BIT_ORDER", "THRESHOLD_HI", "THRESHOLD_LO", "SWAPLOG", "DEC_FULL_RANGE"})
         keys.push_back({"DEC_PWM", k});
-    for (const char* k : {"CHANNEL", "DEC_FULL_RANGE"}) keys.push_back({"DEC_FREQ", k});
-#endif
+    for (const char* k : {"CHANNEL", "DEC_FULL_RANGE"})
+        keys.push_back({"DEC_FREQ", k});
     for (const Key& k : keys)
         EXPECT_NE(s.ReadString(k.section, k.key, "<missing>"), "<missing>") << k.section << "/" << k.key;
     EXPECT_EQ(s.ReadString("MAIN", "FIRSTPROGRAMRUN", ""), "0");
+
+    // Sections appear in the order of their first write: the windows in reverse order of creation, then
+    // the main window, then the controller it frees.
+    std::vector<std::string> sections;
+    const std::string text = TTempDir::ReadAll(ini);
+    for (std::size_t at = text.find('['); at != std::string::npos; at = text.find("\n[", at + 1)) {
+        const std::size_t open = text[at] == '[' ? at : at + 1;
+        sections.push_back(text.substr(open, text.find(']', open) - open + 1));
+    }
+    EXPECT_EQ(sections, (std::vector<std::string>{"[DEC_FREQ]", "[DEC_PWM]", "[DEC_232]", "[DEC_SPI]",
+                                                  "[DEC_I2C]", "[GUI]", "[SETUP]", "[MAIN]", "[HW]"}));
+}
+
+TEST(MainShell, EveryDialogCommandOpensItsWindowModally) {
+    TMainFixture f;
+    f.Start(TMainFixture::Demo(0, true));
+    struct Command {
+        const char *action, *window;
+    };
+    for (const Command c :
+         {Command{"Trigger1", "frmTrigger"}, Command{"I2CDecoder", "frmDecI2C"},
+          Command{"PWMDecoder1", "frmDecPWM"}, Command{"RS232Decoder", "frmDec232"},
+          Command{"SPIDecoder", "frmDecSPI"}, Command{"FrequencyMeasurement1", "frmDecFreq"},
+          Command{"General1", "frmSetup"}, Command{"Colors1", "frmColors"}, Command{"Channel1", "frmChannel"},
+          Command{"Hardware1", "frmHWSetup"}, Command{"About1", "AboutBox"}}) {
+        std::string shown;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                shown = m->objectName().toStdString();
+                m->close();
+            }
+        });
+        f.Main->Action(c.action)->trigger();
+        EXPECT_EQ(shown, c.window) << c.action;
+    }
+    EXPECT_TRUE(f.A().PollTimerEnabled); // back after the hardware dialog
+}
+
+TEST(MainShell, FileDialogFilters) {
+    EXPECT_EQ(TQtFileDialog::QtFilter("Logic Analyzer Data (*.alg)|*.alg|All files (*.*)|*.*"),
+              "Logic Analyzer Data (*.alg);;All files (*.*)");
+    EXPECT_EQ(TQtFileDialog::QtFilter("Plain|*.txt;*.log"), "Plain (*.txt *.log)");
+    EXPECT_EQ(TQtFileDialog::QtFilter(""), "");
 }
 
 TEST(MainShell, HelpTopics) {
@@ -101,7 +143,8 @@ TEST(MainShell, AboutBoxVersionAnimationAndLink) {
     about->FormActivate();
     EXPECT_EQ(version->text(), "Version 1024d 0.6.6 (FW1.7, 2.2)");
     EXPECT_TRUE(about->Animating());
-    for (int i = 0; i < 8; ++i) about->TimerTick();
+    for (int i = 0; i < 8; ++i)
+        about->TimerTick();
     EXPECT_EQ(about->ShownFrame(), 1);
     about->FormDeactivate();
     EXPECT_FALSE(about->Animating());
@@ -132,7 +175,6 @@ TEST(MainShell, AboutBoxVersionAnimationAndLink) {
     EXPECT_TRUE(modal);
 }
 
-#ifdef QUBRIX_HAVE_DEVICE_WINDOWS
 TEST(MainShell, HardwareDialogStopsThePollTimer) {
     TMainFixture f;
     f.Start(TMainFixture::Demo(0, true));
@@ -147,10 +189,29 @@ TEST(MainShell, HardwareDialogStopsThePollTimer) {
     EXPECT_TRUE(f.A().PollTimerEnabled);
 }
 
+TEST(MainShell, HardwareOkRebuildsTheTimebaseList) {
+    TMainFixture f;
+    f.Start(TMainFixture::Demo(0, true) + "SUBVERSION=0\r\n");
+    f.Poll();
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QLineEdit*>("edFreq")->setText("40");
+        dialog->findChild<QPushButton*>("btnOK")->click();
+        if (dialog->isVisible()) dialog->close(); // refused: no hang, the checks below fail
+    });
+    f.Main->Hardware1Click();
+    auto* timebase = f.Find<QComboBox>("cbTimebase");
+    ASSERT_EQ(timebase->count(), 20);
+    EXPECT_EQ(timebase->itemText(0), "25.00ns");
+    EXPECT_TRUE(f.A().PollTimerEnabled);
+    EXPECT_TRUE(f.Messages.Texts().empty()) << f.Messages.Texts().front();
+}
+
 TEST(MainShell, PortValuesWindowToggles) {
     TMainFixture f;
     f.Start(TMainFixture::Demo(0, true));
-    QWidget* port = f.Main->Windows().Owned.empty() ? nullptr : f.Main->findChild<QWidget*>("frmPortStatus");
+    QWidget* port = f.Main->findChild<QWidget*>("frmPortStatus");
     ASSERT_NE(port, nullptr);
     EXPECT_FALSE(port->isVisible());
     f.Main->ViewPort1Click();
@@ -160,9 +221,7 @@ TEST(MainShell, PortValuesWindowToggles) {
     EXPECT_FALSE(port->isVisible());
     EXPECT_FALSE(f.Main->Action("ViewPort1")->isChecked());
 }
-#endif
 
-#ifdef QUBRIX_HAVE_DISPLAY_WINDOWS
 TEST(MainShell, WaveMenuFollowsTheActiveChildAndTheWindowsCanBeArranged) {
     TMainFixture f;
     f.Start();
@@ -198,6 +257,5 @@ TEST(MainShell, WaveMenuFollowsTheActiveChildAndTheWindowsCanBeArranged) {
         EXPECT_EQ(entries.size(), 2);
     }
 }
-#endif
 
 } // namespace

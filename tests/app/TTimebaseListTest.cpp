@@ -8,19 +8,21 @@
 namespace {
 
 std::array<double, 32> DefaultRates() {
-    constexpr std::array<int, 19> divisors{1,    2,    5,     10,    20,    50,     100,    200,    500,    1000,
-                                           2000, 5000, 10000, 20000, 50000, 100000, 200000, 500000, 1000000};
+    constexpr std::array<int, 19> divisors{1,     2,      5,      10,     20,     50,    100,
+                                           200,   500,    1000,   2000,   5000,   10000, 20000,
+                                           50000, 100000, 200000, 500000, 1000000};
     std::array<double, 32> rates{};
-    for (std::size_t i = 0; i < rates.size(); ++i) rates[i] = 100e6 / (i < 19 ? divisors[i] : 2);
+    for (std::size_t i = 0; i < rates.size(); ++i)
+        rates[i] = 100e6 / (i < 19 ? divisors[i] : 2);
     return rates;
 }
 
 TEST(TTimebaseList, DefaultEntries) {
     const auto rates = DefaultRates();
-    const std::vector<std::string> expected{"10.00ns",  "20.00ns",  "50.00ns",  "100.00ns", "200.00ns",
-                                            "500.00ns", "1.00us",   "2.00us",   "5.00us",   "10.00us",
-                                            "20.00us",  "50.00us",  "100.00us", "200.00us", "500.00us",
-                                            "1.00ms",   "2.00ms",   "5.00ms",   "10.00ms",  "EXT. CLK"};
+    const std::vector<std::string> expected{"10.00ns",  "20.00ns", "50.00ns",  "100.00ns", "200.00ns",
+                                            "500.00ns", "1.00us",  "2.00us",   "5.00us",   "10.00us",
+                                            "20.00us",  "50.00us", "100.00us", "200.00us", "500.00us",
+                                            "1.00ms",   "2.00ms",  "5.00ms",   "10.00ms",  "EXT. CLK"};
     EXPECT_EQ(TTimebaseList::Entries(false, 100e6, rates.data()), expected);
 }
 

@@ -90,7 +90,8 @@ TEST(TfrmMain, FirstRunShowsTheAboutBoxOnceAfterTheWindow) {
 TEST(TfrmMain, RestoresItsSizeAndIgnoresTheMaximizedFlag) {
     TTempDir dir;
     const auto ini = dir.File("qubrix.ini");
-    TTempDir::WriteAll(ini, "[main]\r\nFIRSTPROGRAMRUN=0\r\nheight=480\r\nWIDTH=700\r\nFWINDOWSTATEMAX=1\r\n");
+    TTempDir::WriteAll(ini,
+                       "[main]\r\nFIRSTPROGRAMRUN=0\r\nheight=480\r\nWIDTH=700\r\nFWINDOWSTATEMAX=1\r\n");
     TRecordingMessages messages;
     {
         TfrmMain main(ini, nullptr, &messages);
@@ -121,10 +122,10 @@ TEST(TfrmMain, WindowsAreCreatedInTheirOrder) {
     // The program's order; the two helper windows without settings come just before the dialog that
     // takes them at creation.
     const std::vector<std::string> canonical{
-        "frmMain",       "frmGroup",    "frmChannel",    "frmChannelList", "frmTrigger",    "frmColors",
-        "frmSetZoomPos", "frmIO_LPT",   "frmIO_USB",     "frmHWSetup",     "frmSetup",      "AboutBox",
-        "frmList",       "frmWave",     "frmDecDisplay", "frmDecI2C",      "frmPortStatus", "frmDecSPI",
-        "frmDec232",     "frmDecPWM",   "frmDecFreq"};
+        "frmMain",       "frmGroup",  "frmChannel",    "frmChannelList", "frmTrigger",    "frmColors",
+        "frmSetZoomPos", "frmIO_LPT", "frmIO_USB",     "frmHWSetup",     "frmSetup",      "AboutBox",
+        "frmList",       "frmWave",   "frmDecDisplay", "frmDecI2C",      "frmPortStatus", "frmDecSPI",
+        "frmDec232",     "frmDecPWM", "frmDecFreq"};
     const auto& order = f.Main->CreationOrder();
     std::vector<std::string> expected;
     for (const auto& name : canonical)
@@ -141,29 +142,44 @@ TEST(TfrmMain, MenusCaptionsShortcutsAndSeparators) {
     f.Start();
     auto topMenus = [&] {
         QStringList top;
-        for (QAction* a : f.Main->menuBar()->actions()) top << a->text();
+        for (QAction* a : f.Main->menuBar()->actions())
+            top << a->text();
         top.removeAll("W&ave"); // merged in while the Wave view is active, tested below
         return top;
     };
-    EXPECT_EQ(topMenus(), (QStringList{"&File", "&Trigger", "&Go!", "Decoders", "T&ools", "&Setup", "&Window", "&Help"}));
+    EXPECT_EQ(topMenus(),
+              (QStringList{"&File", "&Trigger", "&Go!", "Decoders", "T&ools", "&Setup", "&Window", "&Help"}));
 
     struct Item {
         const char *name, *caption, *shortcut;
     };
-    for (const Item i : {Item{"Open1", "&Open...", ""}, Item{"Save1", "&Save", "Ctrl+S"},
-                         Item{"SaveAs1", "Save &As...", ""}, Item{"Print1", "&Print...", "Ctrl+P"},
-                         Item{"PrinterSetup1", "P&rinter Setup...", ""}, Item{"OpenLayout1", "Open &Layout...", "Ctrl+L"},
-                         Item{"SaveLayout1", "Save La&yout As...", ""}, Item{"BINImport", "BIN file ...", ""},
-                         Item{"INIExport", "&BIN + INI file ...", ""}, Item{"VCDExport", "&VCD file ...", ""},
-                         Item{"Exit1", "E&xit", "Ctrl+X"}, Item{"I2CDecoder", "&I2C Decoder", ""},
-                         Item{"PWMDecoder1", "&PWM Decoder", ""}, Item{"RS232Decoder", "&RS-232 Decoder", ""},
-                         Item{"SPIDecoder", "&SPI Decoder", ""}, Item{"FrequencyMeasurement1", "&Frequency Measurement", ""},
-                         Item{"General1", "&General...", ""}, Item{"Colors1", "C&olors...", ""},
-                         Item{"Channel1", "&Channels...", "Ctrl+C"}, Item{"Hardware1", "&Hardware...", "Ctrl+H"},
-                         Item{"Cascade1", "&Cascade", ""}, Item{"HorizontalTile1", "&Horizontal Tile", ""},
-                         Item{"VerticalTile1", "&Vertical Tile", ""}, Item{"ArrangeIcons1", "&Arrange Icons", ""},
+    for (const Item i : {Item{"Open1", "&Open...", ""},
+                         Item{"Save1", "&Save", "Ctrl+S"},
+                         Item{"SaveAs1", "Save &As...", ""},
+                         Item{"Print1", "&Print...", "Ctrl+P"},
+                         Item{"PrinterSetup1", "P&rinter Setup...", ""},
+                         Item{"OpenLayout1", "Open &Layout...", "Ctrl+L"},
+                         Item{"SaveLayout1", "Save La&yout As...", ""},
+                         Item{"BINImport", "BIN file ...", ""},
+                         Item{"INIExport", "&BIN + INI file ...", ""},
+                         Item{"VCDExport", "&VCD file ...", ""},
+                         Item{"Exit1", "E&xit", "Ctrl+X"},
+                         Item{"I2CDecoder", "&I2C Decoder", ""},
+                         Item{"PWMDecoder1", "&PWM Decoder", ""},
+                         Item{"RS232Decoder", "&RS-232 Decoder", ""},
+                         Item{"SPIDecoder", "&SPI Decoder", ""},
+                         Item{"FrequencyMeasurement1", "&Frequency Measurement", ""},
+                         Item{"General1", "&General...", ""},
+                         Item{"Colors1", "C&olors...", ""},
+                         Item{"Channel1", "&Channels...", "Ctrl+C"},
+                         Item{"Hardware1", "&Hardware...", "Ctrl+H"},
+                         Item{"Cascade1", "&Cascade", ""},
+                         Item{"HorizontalTile1", "&Horizontal Tile", ""},
+                         Item{"VerticalTile1", "&Vertical Tile", ""},
+                         Item{"ArrangeIcons1", "&Arrange Icons", ""},
                          Item{"ViewPort1", "Port Values Window", "Ctrl+V"},
-                         Item{"KeyboardShortcuts1", "&Keyboard Shortcuts", ""}, Item{"License1", "&License", ""},
+                         Item{"KeyboardShortcuts1", "&Keyboard Shortcuts", ""},
+                         Item{"License1", "&License", ""},
                          Item{"About1", "&About", ""}}) {
         QAction* a = f.Main->Action(i.name);
         ASSERT_NE(a, nullptr) << i.name;
@@ -173,13 +189,16 @@ TEST(TfrmMain, MenusCaptionsShortcutsAndSeparators) {
 
     // Separators after "Save &As...", "P&rinter Setup...", "Save La&yout As...", "&Export Data".
     QStringList file;
-    for (QAction* a : f.Main->Menu("File1")->actions()) file << (a->isSeparator() ? "-" : a->text());
-    EXPECT_EQ(file, (QStringList{"&Open...", "&Save", "Save &As...", "-", "&Print...", "P&rinter Setup...", "-",
-                                 "Open &Layout...", "Save La&yout As...", "-", "&Import Data", "&Export Data", "-",
-                                 "E&xit"}));
+    for (QAction* a : f.Main->Menu("File1")->actions())
+        file << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(file, (QStringList{"&Open...", "&Save", "Save &As...", "-", "&Print...", "P&rinter Setup...",
+                                 "-", "Open &Layout...", "Save La&yout As...", "-", "&Import Data",
+                                 "&Export Data", "-", "E&xit"}));
     QStringList setup, help;
-    for (QAction* a : f.Main->Menu("Setup1")->actions()) setup << (a->isSeparator() ? "-" : a->text());
-    for (QAction* a : f.Main->Menu("Help1")->actions()) help << (a->isSeparator() ? "-" : a->text());
+    for (QAction* a : f.Main->Menu("Setup1")->actions())
+        setup << (a->isSeparator() ? "-" : a->text());
+    for (QAction* a : f.Main->Menu("Help1")->actions())
+        help << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(setup, (QStringList{"&General...", "C&olors...", "-", "&Channels...", "&Hardware..."}));
     EXPECT_EQ(help, (QStringList{"&Keyboard Shortcuts", "&License", "-", "&About"}));
 }
@@ -193,17 +212,17 @@ TEST(TfrmMain, ToolBarButtonsHintsTagsAndPictures) {
         const char* hint;
         int picture;
     };
-    for (const Button b : {Button{"btnOpen", 1, "Open data ...", 0}, Button{"btnSave", 2, "Save data", 1},
-                           Button{"btnPrint", 3, "Print screen", 2}, Button{"btnTimeBaseDec", 4, "Decrease time", 12},
-                           Button{"btnTimeBaseInc", 5, "Increase Time", 11},
-                           Button{"btnStart", 6, "Start/Stop sampling", 14},
-                           Button{"btnLeftCursor", 7, "Wave - View cursor 1", 8},
-                           Button{"btnRightCursor", 8, "Wave - View cursor 2", 9},
-                           Button{"btnTrigCursor", 9, "Wave - View trigger cursor", 10},
-                           Button{"btnZoomCursor", 10, "Wave - View between cursors", 13},
-                           Button{"btnPrevChange", 13, "Move cursor to previous change", 19},
-                           Button{"btnNextChange", 14, "Move cursor to next change", 20},
-                           Button{"btnZoomOut", 12, "Zoom out", 3}, Button{"btnZoomIn", 11, "Zoom in", 5}}) {
+    for (const Button b :
+         {Button{"btnOpen", 1, "Open data ...", 0}, Button{"btnSave", 2, "Save data", 1},
+          Button{"btnPrint", 3, "Print screen", 2}, Button{"btnTimeBaseDec", 4, "Decrease time", 12},
+          Button{"btnTimeBaseInc", 5, "Increase Time", 11}, Button{"btnStart", 6, "Start/Stop sampling", 14},
+          Button{"btnLeftCursor", 7, "Wave - View cursor 1", 8},
+          Button{"btnRightCursor", 8, "Wave - View cursor 2", 9},
+          Button{"btnTrigCursor", 9, "Wave - View trigger cursor", 10},
+          Button{"btnZoomCursor", 10, "Wave - View between cursors", 13},
+          Button{"btnPrevChange", 13, "Move cursor to previous change", 19},
+          Button{"btnNextChange", 14, "Move cursor to next change", 20},
+          Button{"btnZoomOut", 12, "Zoom out", 3}, Button{"btnZoomIn", 11, "Zoom in", 5}}) {
         QToolButton* button = f.Button(b.name);
         ASSERT_NE(button, nullptr) << b.name;
         EXPECT_EQ(button->property("Tag").toInt(), b.tag) << b.name;
@@ -248,13 +267,11 @@ struct TControls {
 
 TControls Controls(TMainFixture& f) {
     auto en = [&](const char* a) { return f.Main->Action(a)->isEnabled(); };
-    return {f.Button("btnOpen")->isEnabled(),        f.Button("btnSave")->isEnabled(),
-            f.Button("btnPrint")->isEnabled(),       f.Button("btnTimeBaseDec")->isEnabled(),
+    return {f.Button("btnOpen")->isEnabled(), f.Button("btnSave")->isEnabled(),
+            f.Button("btnPrint")->isEnabled(), f.Button("btnTimeBaseDec")->isEnabled(),
             f.Button("btnTimeBaseInc")->isEnabled(), f.Find<QComboBox>("cbTimebase")->isEnabled(),
-            en("File1"),                             en("Setup1"),
-            en("Trigger1"),                          en("Help1"),
-            en("ViewPort1"),                         en("Decoders1"),
-            en("Go1"),                               f.Button("btnStart")->isEnabled(),
+            en("File1"), en("Setup1"), en("Trigger1"), en("Help1"), en("ViewPort1"), en("Decoders1"),
+            en("Go1"), f.Button("btnStart")->isEnabled(),
             // "&Go!" at design, "Go!" after a state report
             f.Main->Action("Go1")->text().remove('&').toStdString(),
             f.Button("btnStart")->property("Picture").toInt()};
@@ -262,8 +279,8 @@ TControls Controls(TMainFixture& f) {
 
 void ExpectIdle(TMainFixture& f, bool goEnabled) {
     const TControls c = Controls(f);
-    for (bool on : {c.open, c.save, c.print, c.dec, c.inc, c.timebase, c.file, c.setup, c.trigger, c.help, c.port,
-                    c.decoders})
+    for (bool on : {c.open, c.save, c.print, c.dec, c.inc, c.timebase, c.file, c.setup, c.trigger, c.help,
+                    c.port, c.decoders})
         EXPECT_TRUE(on);
     EXPECT_EQ(c.go, goEnabled);
     EXPECT_EQ(c.start, goEnabled);
@@ -297,7 +314,8 @@ TEST(TfrmMain, DeviceAppearsWithTimingFirmware) {
 
 TEST(TfrmMain, SampleModeFirmwareFixesTheTimebase) {
     TMainFixture f;
-    f.Start(TMainFixture::Demo(0, true), true, [](TfrmMain& m) { m.Analyzer().Demo().Model.Firmware = 0x2F; });
+    f.Start(TMainFixture::Demo(0, true), true,
+            [](TfrmMain& m) { m.Analyzer().Demo().Model.Firmware = 0x2F; });
     f.Poll();
     EXPECT_EQ(f.Main->StatusText(0).toStdString(), "FW 2.15(SA) Ready ...");
     auto* timebase = f.Find<QComboBox>("cbTimebase");
@@ -336,7 +354,8 @@ TEST(TfrmMain, StatusPanelsAreDrawnInCursorColours) {
     f.Start("", false); // the design texts, before any view writes its own
     TStatusBar* bar = f.Main->StatusBar1();
     EXPECT_EQ(bar->objectName(), "StatusBar1");
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(bar->PanelRect(i).width(), TStatusBar::Widths[std::size_t(i)]);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(bar->PanelRect(i).width(), TStatusBar::Widths[std::size_t(i)]);
     EXPECT_EQ(f.Main->StatusText(1), "Trig.:");
     EXPECT_EQ(f.Main->StatusText(2), "L:");
     EXPECT_EQ(f.Main->StatusText(3), "R:");
@@ -354,9 +373,12 @@ TEST(TfrmMain, StatusPanelsAreDrawnInCursorColours) {
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const QColor c = image.pixelColor(x, y);
-                if (c.red() > 150 && c.green() < 100 && c.blue() < 100) ++red;
-                else if (c.blue() > 150 && c.red() < 100 && c.green() < 100) ++blue;
-                else if (c.red() < 80 && c.green() < 80 && c.blue() < 80) ++dark;
+                if (c.red() > 150 && c.green() < 100 && c.blue() < 100)
+                    ++red;
+                else if (c.blue() > 150 && c.red() < 100 && c.green() < 100)
+                    ++blue;
+                else if (c.red() < 80 && c.green() < 80 && c.blue() < 80)
+                    ++dark;
             }
         return std::array<int, 3>{red, blue, dark};
     };

@@ -36,6 +36,34 @@ TEST(TAnalyzerSettings, ReadAtCreationWrittenAtDestruction) {
     EXPECT_TRUE(reread.ReadBool("HW", "FALLING_EDGE", false));
 }
 
+TEST(TAnalyzerSettings, DemoDeviceIsConnectionTwo) {
+    // Stored value -> interface, demo device, and what is written back.
+    const struct {
+        const char* stored;
+        uint8_t connection;
+        bool demo;
+        int32_t written;
+    } cases[] = {{"CONNECTION=2", TAnalyzer::ConnectionUsb, true, 2},
+                 {"CONNECTION=0", TAnalyzer::ConnectionLpt, false, 0},
+                 {"CONNECTION=3", TAnalyzer::ConnectionUsb, false, 1},
+                 {"CONNECTION=0\r\nDEMO_DEVICE=1", TAnalyzer::ConnectionLpt, true, 0}};
+    for (const auto& c : cases) {
+        TTempDir dir;
+        const std::string ini = dir.File("qubrix.ini");
+        TTempDir::WriteAll(ini, std::string("[HW]\r\n") + c.stored + "\r\n");
+        OpenSettingsFile(ini);
+        {
+            TAnalyzer a;
+            EXPECT_EQ(a.Connection, c.connection) << c.stored;
+            EXPECT_EQ(a.DemoDevice(), c.demo) << c.stored;
+        }
+        CloseSettingsFile();
+        TSettingsFile reread(ini);
+        EXPECT_EQ(reread.ReadInteger("HW", "CONNECTION", -1), c.written) << c.stored;
+        EXPECT_EQ(reread.ReadBool("HW", "DEMO_DEVICE", false), c.demo && c.written == 0) << c.stored;
+    }
+}
+
 TEST(TAnalyzerSettings, DefaultsAndZeroFrequency) {
     TTempDir dir;
     OpenSettingsFile(dir.File("qubrix.ini"));

@@ -21,6 +21,6 @@ void TDemoRun::Begin(TAnalyzer& analyzer) {
 void TDemoRun::End() const {
     if (!FActive) return;
     // The same keys and encodings the analyzer writes at its end.
-    Settings().WriteInteger("HW", "CONNECTION", FConnection == TAnalyzer::ConnectionLpt ? 0 : 1);
-    Settings().WriteBool("HW", "DEMO_DEVICE", FDemo);
+    Settings().WriteInteger("HW", "CONNECTION", TAnalyzer::ConnectionKey(FConnection, FDemo));
+    Settings().WriteBool("HW", "DEMO_DEVICE", TAnalyzer::DemoFlagKey(FConnection, FDemo));
 }
