@@ -127,6 +127,7 @@ TfrmMain::~TfrmMain() {
     s.WriteInteger("MAIN", "WIDTH", width());
     s.WriteBool("MAIN", "FWINDOWSTATEMAX", isMaximized());
     FAnalyzer.reset(); // writes the HW keys
+    FDemoRun.End();
     FCommands.reset();
     FHost.reset();
     FFileUtils.reset();
@@ -152,6 +153,8 @@ void TfrmMain::CreateWindows() {
         FCreationOrder.push_back(name);
     FAboutBox = FWindows->About;
 }
+
+void TfrmMain::UseDemoDeviceForThisRun() { FDemoRun.Begin(*FAnalyzer); }
 
 void TfrmMain::FinishStartup() {
     FHost->ApplyChannelSetup();

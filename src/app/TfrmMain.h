@@ -5,6 +5,8 @@
 #include "TFileDialogSpec.h"
 #include "TStatusSink.h"
 
+#include "TDemoRun.h"
+
 #include <QMainWindow>
 
 #include <functional>
@@ -47,6 +49,8 @@ public:
 
     // The other twenty windows, in their fixed order; each reads its settings.
     void CreateWindows();
+    // Before FinishStartup: this run uses the demo device; the stored interface is written back at exit.
+    void UseDemoDeviceForThisRun();
     void FinishStartup();
 
     // TStatusSink
@@ -142,6 +146,7 @@ private:
     std::unique_ptr<TMessages> FOwnMessages;
     TMessages* FMessages = nullptr;
     std::unique_ptr<TAnalyzer> FAnalyzer;
+    TDemoRun FDemoRun;
     std::unique_ptr<TDataHold> FDataHold;
     std::unique_ptr<TFileUtils> FFileUtils;
     std::unique_ptr<QPrinter> FPrinter;

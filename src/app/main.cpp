@@ -1,5 +1,6 @@
 // qubrix: the desktop program.
 #include "QubrixVersion.h"
+#include "TDemoRun.h"
 #include "TfrmMain.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     // other windows follow it in their fixed order and are destroyed before it, in reverse.
     auto main = std::make_unique<TfrmMain>();
     main->CreateWindows();
+    // "--demo": this run captures from the built-in demo device, whatever interface is stored.
+    if (TDemoRun::Requested(std::vector<std::string>(argv + 1, argv + argc))) main->UseDemoDeviceForThisRun();
     main->FinishStartup();
     const int rc = QApplication::exec();
     main.reset();

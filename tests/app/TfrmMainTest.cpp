@@ -408,3 +408,19 @@ TEST(TfrmMain, StatusSinkTextsAreEightBit) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TfrmMain, DemoOptionCapturesFromTheDemoDeviceForOneRun) {
+    TMainFixture f;
+    f.Start("[HW]\r\nCONNECTION=0\r\nLPT_PORT=1\r\n", true, [](TfrmMain& m) { m.UseDemoDeviceForThisRun(); });
+    EXPECT_TRUE(f.A().DemoDevice());
+    EXPECT_TRUE(f.PollUntil([&] { return f.A().State == Ready; }));
+    EXPECT_TRUE(f.Messages.Shown.empty()); // the configured port is not even tried
+    f.Main.reset();
+    TSettingsFile s(f.Ini);
+    EXPECT_EQ(s.ReadInteger("HW", "CONNECTION", -1), 0);
+    EXPECT_FALSE(s.ReadBool("HW", "DEMO_DEVICE", true));
+}
+
+} // namespace
