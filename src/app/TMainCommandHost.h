@@ -1,7 +1,7 @@
 // TMainCommandHost: what the main window's file commands need of the windows and the file layer.
 #pragma once
 
-#include "TFileDialogSpec.h"
+#include "TFileDialogInfo.h"
 
 #include <cstdint>
 #include <optional>

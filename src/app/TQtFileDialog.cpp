@@ -19,16 +19,16 @@ QString TQtFileDialog::QtFilter(const char* filter) {
 
 std::optional<std::string> TQtFileDialog::Run(QWidget* parent, TFileDialogKind kind,
                                               const std::string& preset) {
-    const auto& spec = TFileDialogSpec::Of(kind);
-    QFileDialog dialog(parent, QString::fromLatin1(spec.Title));
-    dialog.setObjectName(spec.Name);
-    dialog.setAcceptMode(spec.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(spec.Save        ? QFileDialog::AnyFile
-                       : spec.MustExist ? QFileDialog::ExistingFile
+    const auto& entry = TFileDialogInfo::Of(kind);
+    QFileDialog dialog(parent, QString::fromLatin1(entry.Title));
+    dialog.setObjectName(entry.Name);
+    dialog.setAcceptMode(entry.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(entry.Save        ? QFileDialog::AnyFile
+                       : entry.MustExist ? QFileDialog::ExistingFile
                                         : QFileDialog::AnyFile);
-    dialog.setNameFilter(QtFilter(spec.Filter));
-    dialog.setDefaultSuffix(QString::fromLatin1(spec.DefaultExt));
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !spec.ConfirmOverwrite);
+    dialog.setNameFilter(QtFilter(entry.Filter));
+    dialog.setDefaultSuffix(QString::fromLatin1(entry.DefaultExt));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !entry.ConfirmOverwrite);
     if (!preset.empty()) dialog.selectFile(QString::fromLocal8Bit(preset.c_str()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().first().toLocal8Bit().toStdString();

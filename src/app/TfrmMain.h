@@ -2,7 +2,7 @@
 #pragma once
 
 #include "TCommandStates.h"
-#include "TFileDialogSpec.h"
+#include "TFileDialogInfo.h"
 #include "TStatusSink.h"
 
 #include "TDemoRun.h"

@@ -29,7 +29,7 @@ struct TFakeHost final : TMainCommandHost, TStatusSink {
         return Results.count(call) ? Results[call] : 0;
     }
     std::optional<std::string> RunFileDialog(TFileDialogKind kind, const std::string& preset) override {
-        Log.push_back(std::string("Dialog ") + TFileDialogSpec::Of(kind).Filter + " [" + preset + "]");
+        Log.push_back(std::string("Dialog ") + TFileDialogInfo::Of(kind).Filter + " [" + preset + "]");
         if (Answers.empty()) return std::nullopt;
         auto a = Answers.front();
         Answers.pop_front();
@@ -293,15 +293,15 @@ TEST(FileNames, ExtensionHelpers) {
 }
 
 TEST(FileNames, DialogTable) {
-    const auto& open = TFileDialogSpec::Of(TFileDialogKind::OpenData);
+    const auto& open = TFileDialogInfo::Of(TFileDialogKind::OpenData);
     EXPECT_STREQ(open.Title, "Open data");
     EXPECT_STREQ(open.DefaultExt, "alg");
     EXPECT_TRUE(open.MustExist);
-    const auto& save = TFileDialogSpec::Of(TFileDialogKind::SaveLayout);
+    const auto& save = TFileDialogInfo::Of(TFileDialogKind::SaveLayout);
     EXPECT_STREQ(save.Title, "Save layout");
     EXPECT_TRUE(save.ConfirmOverwrite);
-    EXPECT_FALSE(TFileDialogSpec::Of(TFileDialogKind::ExportVcd).ConfirmOverwrite);
-    EXPECT_STREQ(TFileDialogSpec::Of(TFileDialogKind::Import).Title, "");
+    EXPECT_FALSE(TFileDialogInfo::Of(TFileDialogKind::ExportVcd).ConfirmOverwrite);
+    EXPECT_STREQ(TFileDialogInfo::Of(TFileDialogKind::Import).Title, "");
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// TFileDialogSpec: title, filter, default extension and checks of each file dialog of the main window.
+// TFileDialogInfo: title, filter, default extension and checks of each file dialog of the main window.
 #pragma once
 
 #include <string>
@@ -14,7 +14,7 @@ enum class TFileDialogKind {
     ExportVcd
 };
 
-struct TFileDialogSpec {
+struct TFileDialogInfo {
     const char* Name;       // OpenDialog1, SaveDialog1, ...
     bool Save;              // a save dialog (else an open dialog)
     const char* Title;      // "" for none
@@ -23,7 +23,7 @@ struct TFileDialogSpec {
     bool MustExist;         // path and file must exist
     bool ConfirmOverwrite;
 
-    static const TFileDialogSpec& Of(TFileDialogKind kind);
+    static const TFileDialogInfo& Of(TFileDialogKind kind);
 };
 
 // path with its extension removed ("run.1.alg" gives "run.1"; a dot in a folder name is no extension).

@@ -1,5 +1,5 @@
-// TFileDialogSpec: the table of the main window's file dialogs and the file name helpers.
-#include "TFileDialogSpec.h"
+// TFileDialogInfo: the table of the main window's file dialogs and the file name helpers.
+#include "TFileDialogInfo.h"
 
 #include <array>
 
@@ -7,7 +7,7 @@ namespace {
 constexpr const char* DataFilter = "Logic Analyzer Data (*.alg)|*.alg|All files (*.*)|*.*";
 constexpr const char* LayoutFilter = "Logic Analyzer Layout (*.aly)|*.aly|All files (*.*)|*.*";
 
-const std::array<TFileDialogSpec, 8> Specs{{
+const std::array<TFileDialogInfo, 8> Infos{{
     {"OpenDialog1", false, "Open data", DataFilter, "alg", true, false},
     {"SaveDialog1", true, "Save data", DataFilter, "alg", false, true},
     {"OpenDialog2", false, "Open layout", LayoutFilter, "aly", true, false},
@@ -30,8 +30,8 @@ std::string::size_type ExtensionDot(const std::string& path) {
 }
 } // namespace
 
-const TFileDialogSpec& TFileDialogSpec::Of(TFileDialogKind kind) {
-    return Specs[static_cast<std::size_t>(kind)];
+const TFileDialogInfo& TFileDialogInfo::Of(TFileDialogKind kind) {
+    return Infos[static_cast<std::size_t>(kind)];
 }
 
 std::string WithoutExtension(const std::string& path) {
