@@ -2,25 +2,16 @@
 #include "uCli.h"
 
 #include "TChannelModel.h"
+#include "TGroupList.h"
 #include "uLayoutFile.h"
 
 #include <cstdio>
 #include <ostream>
 
 namespace {
-const char* RadixName(int32_t radix) {
-    switch (radix) {
-    case 0:
-        return "binary";
-    case 1:
-        return "octal";
-    case 2:
-        return "decimal";
-    case 3:
-        return "hexadecimal";
-    default:
-        return "unknown";
-    }
+std::string RadixName(int32_t radix) {
+    const std::string name = TGroupList::RadixName(radix);
+    return name.empty() ? "unknown" : name;
 }
 } // namespace
 

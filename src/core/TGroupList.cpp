@@ -34,3 +34,8 @@ uint32_t TGroupList::Mask() const {
         if (e.Channel >= 0) m |= 1u << e.Channel;
     return m;
 }
+
+std::string TGroupList::RadixName(int32_t radix) {
+    static constexpr const char* Names[] = {"binary", "octal", "decimal", "hexadecimal"};
+    return (radix >= 0 && radix <= 3) ? Names[radix] : "";
+}

@@ -24,6 +24,8 @@ public:
     void AddMemberText(const std::string& text) { Members.push_back({text, ChannelOfText(text)}); }
     [[nodiscard]] int IndexOfChannel(int channel) const;
     bool RemoveChannel(int channel); // every entry of the channel; true when one was there
+    // "binary", "octal", "decimal" or "hexadecimal"; empty for a radix outside 0..3.
+    static std::string RadixName(int32_t radix);
     // Mask of the member channels.
     [[nodiscard]] uint32_t Mask() const;
 

@@ -64,21 +64,6 @@ bool TTriggerSetup::GroupHasTriggerChannel(const TDisplayItem& row) {
     return false;
 }
 
-std::string TTriggerSetup::RadixName(int32_t radix) {
-    switch (radix) {
-    case 0:
-        return "binary";
-    case 1:
-        return "octal";
-    case 2:
-        return "decimal";
-    case 3:
-        return "hexadecimal";
-    default:
-        return "";
-    }
-}
-
 void TTriggerSetup::Open(const TriggerSettings& t, const TChannelModel& model, const TDisplayList& list) {
     for (int i = 0; i < ChannelRows; ++i)
         Names[static_cast<std::size_t>(i)] = model.Channel(i).Description;

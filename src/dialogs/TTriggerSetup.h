@@ -39,7 +39,6 @@ public:
     static int SizeIndexOfCode(uint8_t code);
     static uint8_t SizeCodeOfIndex(int index);
     static bool GroupHasTriggerChannel(const TDisplayItem& row);
-    static std::string RadixName(int32_t radix);
 
     // Rows cleared with the first condition, first size entry, defaults of the record.
     TTriggerSetup() = default;

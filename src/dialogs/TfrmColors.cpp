@@ -1,6 +1,7 @@
 // TfrmColors: layout and handlers of the colours dialog; the steps of OK live in TColorsSetup.
 #include "TfrmColors.h"
 
+#include "uDialogButtons.h"
 #include "uQtColor.h"
 #include "uQtText.h"
 
@@ -70,17 +71,7 @@ TfrmColors::TfrmColors(TChannelModel& model, QWidget* parent) : QDialog(parent),
     connect(defaults, &QPushButton::clicked, this, &TfrmColors::btnDefaultClick);
     layout->addWidget(defaults);
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("btnOK");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("btnCancel");
-    connect(ok, &QPushButton::clicked, this, &TfrmColors::btnOKClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = OkCancelRow(this, &TfrmColors::btnOKClick);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     ShowSwatches();

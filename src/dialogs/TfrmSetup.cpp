@@ -1,6 +1,8 @@
 // TfrmSetup: layout and handlers of the general setup.
 #include "TfrmSetup.h"
 
+#include "uDialogButtons.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -51,17 +53,7 @@ TfrmSetup::TfrmSetup(QWidget* parent) : QDialog(parent) {
     for (QCheckBox* b : {FLoad, FSave, FGrid})
         connect(b, &QCheckBox::clicked, this, &TfrmSetup::UpdateConfirmLoad);
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("btnOK");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("btnCancel");
-    connect(ok, &QPushButton::clicked, this, &TfrmSetup::btnOKClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = OkCancelRow(this, &TfrmSetup::btnOKClick);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(loadSave);

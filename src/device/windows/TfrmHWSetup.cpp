@@ -6,6 +6,7 @@
 #include "TMessages.h"
 #include "TfrmIO_LPT.h"
 #include "TfrmIO_USB.h"
+#include "uDialogButtons.h"
 #include "uQtText.h"
 
 #include <QCheckBox>
@@ -76,17 +77,7 @@ TfrmHWSetup::TfrmHWSetup(TAnalyzer& analyzer, TfrmIO_LPT& lptSetup, TfrmIO_USB& 
     FFallingEdge = new QCheckBox("Falling edge sampling", this);
     FFallingEdge->setObjectName("cbFallingEdge");
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("btnOK");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("btnCancel");
-    connect(ok, &QPushButton::clicked, this, &TfrmHWSetup::btnOKClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = OkCancelRow(this, &TfrmHWSetup::btnOKClick);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(used);

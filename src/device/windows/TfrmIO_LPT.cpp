@@ -4,6 +4,8 @@
 #include "THWSetup.h"
 #include "TLptTransport.h"
 
+#include "uDialogButtons.h"
+
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -53,17 +55,7 @@ TfrmIO_LPT::TfrmIO_LPT(TLptTransport& transport, QWidget* parent) : QDialog(pare
     al->addWidget(FKernel);
     al->addWidget(FDirect);
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("btnOK");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("btnCancel");
-    connect(ok, &QPushButton::clicked, this, &TfrmIO_LPT::btnOKClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = OkCancelRow(this, &TfrmIO_LPT::btnOKClick);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ports);

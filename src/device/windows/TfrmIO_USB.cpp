@@ -3,6 +3,7 @@
 
 #include "TMessages.h"
 #include "TUsbTransport.h"
+#include "uDialogButtons.h"
 #include "uQtText.h"
 
 #include <QComboBox>
@@ -54,17 +55,7 @@ TfrmIO_USB::TfrmIO_USB(TUsbTransport& transport, TMessages& messages, QWidget* p
     connect(FAuto, &QRadioButton::clicked, this, [this] { FDevice->setEnabled(false); });
     connect(FManual, &QRadioButton::clicked, this, [this] { FDevice->setEnabled(true); });
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("btnOK");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("btnCancel");
-    connect(ok, &QPushButton::clicked, this, &TfrmIO_USB::btnOKClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = OkCancelRow(this, &TfrmIO_USB::btnOKClick);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);

@@ -4,6 +4,7 @@
 #include "TChannelModel.h"
 #include "TDisplayList.h"
 #include "TfrmChannelList.h"
+#include "uDialogButtons.h"
 #include "uQtText.h"
 
 #include <QButtonGroup>
@@ -114,17 +115,7 @@ TfrmTrigger::TfrmTrigger(TChannelModel& model, TfrmChannelList* channelList, QWi
     FPages->addTab(FGroupsPage, "Groups");
     FPages->addTab(advanced, "Advanced");
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("btnOK");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("btnCancel");
-    connect(ok, &QPushButton::clicked, this, &TfrmTrigger::btnOKClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = OkCancelRow(this, &TfrmTrigger::btnOKClick);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(FPages);
@@ -310,7 +301,7 @@ void TfrmTrigger::BuildGroupRows() {
         auto* name = new QLabel(ToQt(row.Name), line);
         name->setObjectName(QString("lbGroupName%1").arg(g));
         name->setFixedWidth(NameWidth);
-        auto* base = new QLabel(ToQt(TTriggerSetup::RadixName(row.Radix)), line);
+        auto* base = new QLabel(ToQt(TGroupList::RadixName(row.Radix)), line);
         base->setObjectName(QString("lbGroupBase%1").arg(g));
         base->setFixedWidth(BaseWidth);
         auto* edit = new QLineEdit(line);
