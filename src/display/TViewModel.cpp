@@ -125,6 +125,8 @@ void TViewModel::ResetView(int64_t trigger, int64_t position, double zoom) {
     UpdateView(position, zoom);
     RefreshCursors();
     SelectRow(-1);
+    // A new record or new rows: the values at the cursors have changed even where the cursors have not.
+    if (FHost) FHost->RefreshValues();
 }
 
 void TViewModel::SetView(int64_t position, double zoom) {

@@ -166,6 +166,8 @@ void TfrmWave::SetChannelModel(TChannelModel* model) {
         model->SetNameColumnListener(this);
         NameColumnChanged(model->NameColumnRows());
     }
+    // The rows come from the model: rebuild them where the view stands.
+    Model().ResetView(Model().CursorSample(2), Model().Position(), Model().Zoom());
 }
 
 void TfrmWave::SetStatusSink(TStatusSink* sink) { Model().SetStatusSink(sink); }
@@ -333,6 +335,8 @@ void TfrmWave::RefreshValues() {
     const int n = m.DisplayList().Count;
     for (auto* g : {FNames, FValues}) {
         if (g->rowCount() < n) g->setRowCount(n);
+        // The single column always spans the grid; a resize may not have come yet.
+        if (g->columnWidth(0) != g->viewport()->width()) g->setColumnWidth(0, g->viewport()->width());
         // One grid row per waveform row: the pitch of the two must match.
         g->verticalHeader()->setDefaultSectionSize(rh);
         for (int k = 0; k < g->rowCount(); ++k)

@@ -323,3 +323,29 @@ TEST(WaveSettings, CursorAndRendererColoursAreReadAndWritten) {
     EXPECT_NE(text.find("GRID_COLOR=4473924"), std::string::npos);
 }
 } // namespace
+
+namespace {
+
+// The window as the program builds it: the channel model comes after creation, no resize follows,
+// and a new record arrives through ResetView alone.
+TEST(WaveStartup, RowsAndValuesWithoutAResize) {
+    TDataHold store;
+    TRecordBuilder().Hold(0, 50).Hold(1, 50).LoadInto(store);
+    TChannelModel channels;
+    TfrmWave wave(store);
+    wave.resize(900, 500);
+    wave.SetChannelModel(&channels);
+    EXPECT_EQ(wave.Model().DisplayList().Count, 16); // rows exist before any apply or reset
+    wave.show();
+    QApplication::processEvents();
+
+    TRecordBuilder().Hold(1, 100).LoadInto(store); // channel 1 high at the cursors now
+    wave.Model().ResetView(0, 0, 100);
+    auto* values = wave.findChild<QTableWidget*>("sgSigValues");
+    ASSERT_NE(values, nullptr);
+    ASSERT_NE(values->item(0, 0), nullptr);
+    EXPECT_EQ(values->item(0, 0)->text(), "1");
+    EXPECT_EQ(values->columnWidth(0), values->viewport()->width());
+}
+
+} // namespace
