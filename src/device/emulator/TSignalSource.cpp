@@ -63,7 +63,8 @@ uint32_t SpiBits(int64_t t) {
     const int64_t q = p - 100, bit = q / 40, phase = q % 40;
     const uint32_t frame = 0xDEADBEEFu ^ static_cast<uint32_t>(t / 5000);
     const uint32_t miso = ~frame;
-    const bool sclk = phase >= 20;
+    // SCLK rises mid-bit and falls before the bit ends, so the frame ends with SCLK low before /CS rises.
+    const bool sclk = phase >= 10 && phase < 30;
     const bool mosi = (frame >> (31 - bit)) & 1u;
     const bool so = (miso >> (31 - bit)) & 1u;
     return (sclk ? 1u : 0u) | (mosi ? 2u : 0u) | (so ? 4u : 0u);
@@ -82,12 +83,18 @@ bool UartBit(int64_t t) {
     return (static_cast<uint8_t>(Text[c]) >> (bit - 1)) & 1u;
 }
 
+// PWM-coded text in bursts: a 50 % preamble period before each byte, then its bits MSB first,
+// 25 % high for a 0 and 75 % for a 1; the line idles low between bursts.
 bool PwmBit(int64_t t) {
-    const int64_t burst = (t / 200000) % 2;
-    if (burst) return false; // pause between bursts
-    const int64_t period = t / 2000;
-    const int64_t duty = 200 + (period % 8) * 200;
-    return t % 2000 < duty;
+    static const char Text[] = "Qubrix";
+    constexpr int64_t Period = 2000, Window = 200000, Chars = sizeof Text - 1;
+    const int64_t p = t % Window;
+    const int64_t n = p / Period;
+    if (n >= Chars * 9) return false;
+    const int64_t c = n / 9, k = n % 9;
+    const bool one = k > 0 && ((static_cast<uint8_t>(Text[c]) >> (8 - k)) & 1u);
+    const int64_t high = k == 0 ? Period / 2 : (one ? Period * 3 / 4 : Period / 4);
+    return p % Period < high;
 }
 } // namespace
 

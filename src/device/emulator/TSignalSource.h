@@ -46,7 +46,7 @@ public:
 //   channels 9, 10   I2C SCL, SDA: a write of two bytes to address 0x50, repeated
 //   channels 11..14  SPI SCLK, MOSI, MISO, /CS: four-byte frames, mode 0
 //   channel 15       UART TX, 8N1, "Qubrix demo\r\n" at 100 samples per bit
-//   channel 16       PWM, period 2000 samples, duty sweeping in bursts
+//   channel 16       PWM-coded "Qubrix" in bursts: period 2000 samples, 25 %/75 % duty, 50 % preambles
 //   channels 17..32  the counter's high bits (sample number / 16384)
 //   external input   high for 1000 samples every 100000
 class TDemoSource : public TSignalSource {

@@ -1,0 +1,75 @@
+// The demo device's signals decode cleanly with every decoder, as a new user will try them.
+#include "TDataHold.h"
+#include "TDec232.h"
+#include "TDecI2C.h"
+#include "TDecPWM.h"
+#include "TDecSPI.h"
+#include "TSignalSource.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class DemoSignals : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const TDemoSource demo;
+        for (int32_t t = 0; t < Samples; ++t) Store.Items()[t] = demo.Word(t);
+        Store.Load(Samples, false);
+    }
+    static std::string Joined(const std::vector<std::string>& lines) {
+        std::string all;
+        for (const auto& l : lines) all += l + "\n";
+        return all;
+    }
+    static constexpr int32_t Samples = 400000;
+    TDataHold Store;
+    TDecContext Context; // 100 MHz, all data
+};
+
+TEST_F(DemoSignals, I2CWriteFrames) {
+    TDecI2COptions o;
+    o.SCL = 8;
+    o.SDA = 9;
+    const auto text = Joined(TDecI2C::Decode(Store, Context, o));
+    EXPECT_NE(text.find("Write to 0xA0"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Error"), std::string::npos) << text;
+}
+
+TEST_F(DemoSignals, SpiFramesWithoutErrors) {
+    TDecSPIOptions o;
+    o.SCK = 10;
+    o.MOSI = 11;
+    o.MISO = 12;
+    o.SS = 13;
+    const auto text = Joined(TDecSPI::Decode(Store, Context, o));
+    EXPECT_NE(text.find("MISO:MOSI  0x21 ! : 0xDE"), std::string::npos) << text;
+    EXPECT_NE(text.find("---"), std::string::npos);
+    EXPECT_EQ(text.find("Error"), std::string::npos) << text;
+}
+
+TEST_F(DemoSignals, UartText) {
+    TDec232Options o;
+    o.Channel = 14;
+    o.Baudrate = "1000000";
+    const auto text = Joined(TDec232::Decode(Store, Context, o));
+    EXPECT_NE(text.find("0x51   Q"), std::string::npos) << text;
+    EXPECT_EQ(text.find("error"), std::string::npos) << text;
+}
+
+TEST_F(DemoSignals, PwmText) {
+    TDecPWMOptions o;
+    o.Channel = 15;
+    std::string word;
+    for (const auto& line : TDecPWM::Decode(Store, Context, o)) {
+        EXPECT_EQ(line.find("Error"), std::string::npos) << line;
+        const auto x = line.find(") 0x");
+        if (x != std::string::npos && line.size() > x + 7) word += line[x + 7];
+    }
+    EXPECT_EQ(word.substr(0, 6), "Qubrix");
+}
+
+} // namespace
