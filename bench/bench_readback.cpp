@@ -1,4 +1,4 @@
-// bench_device: host time of a full read-back of the device memory through each emulated transport.
+// bench_readback: host time of a full read-back of the device memory through each emulated transport.
 #include "TAnalyzer.h"
 #include "TDemoDevice.h"
 
