@@ -313,6 +313,19 @@ void TAnalyzer::ReadBack() {
     }
 }
 
+int32_t TAnalyzer::StepPastMark(int32_t k) {
+    // After the read-back mark: one advance in SA mode; three in TA mode, none when no word
+    // came before the mark.
+    if (SAMode) {
+        WriteRegister(Reg::Control, Reg::CmdAdvance);
+        return k + 1;
+    }
+    if (k == 0) return k;
+    for (int i = 0; i < 3; ++i)
+        WriteRegister(Reg::Control, Reg::CmdAdvance);
+    return k + 3;
+}
+
 void TAnalyzer::ReadBackLpt() {
     ControlShadow = 0;
     int32_t k = 0;
@@ -330,14 +343,7 @@ void TAnalyzer::ReadBackLpt() {
         s = ReadRegister(Reg::Status);
         if (k % ProgressStep == 0) Progress(k);
     }
-    if (SAMode) {
-        WriteRegister(Reg::Control, Reg::CmdAdvance);
-        k += 1;
-    } else if (k != 0) {
-        for (int i = 0; i < 3; ++i)
-            WriteRegister(Reg::Control, Reg::CmdAdvance);
-        k += 3;
-    }
+    k = StepPastMark(k);
     if (k > LastWord) {
         SampleCount = 1;
         return;
@@ -376,14 +382,7 @@ void TAnalyzer::ReadBackUsb() {
     const uint8_t s = ReadRegister(Reg::Status);
     if (s & Reg::StMark) {
         drop = 0;
-        if (SAMode) {
-            WriteRegister(Reg::Control, Reg::CmdAdvance);
-            k += 1;
-        } else if (k != 0) {
-            for (int i = 0; i < 3; ++i)
-                WriteRegister(Reg::Control, Reg::CmdAdvance);
-            k += 3;
-        }
+        k = StepPastMark(k);
     }
     WriteRegister(Reg::Control, Reg::CmdReadMode);
     while (k < LastWord) {

@@ -110,6 +110,8 @@ public:
 private:
     void Fail(const std::string& message, bool toNotDetected);
     void StateChanged();
+    // The advances past the read-back mark; returns the word count k after them.
+    int32_t StepPastMark(int32_t k);
     void ReadBackLpt();
     void ReadBackUsb();
     void Progress(int32_t done);

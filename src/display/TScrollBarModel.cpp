@@ -1,17 +1,15 @@
 // TScrollBarModel: parameter clamping, scale and thumb geometry, and the stepping of held parts.
 #include "TScrollBarModel.h"
 
+#include "TScrollParams.h"
 #include "uUtils.h"
 
 bool TScrollBarModel::SetParams(int64_t pageSize, int64_t max, int64_t min, int64_t position, bool notify) {
-    if (max < min) max = min;
-    if (pageSize > max - min + 1) pageSize = max - min + 1;
-    if (position < min) position = min;
-    if (pageSize < 2) {
-        if (position > max) position = max;
-    } else if (position > max - pageSize + 1) {
-        position = max - pageSize + 1;
-    }
+    const auto p = TScrollParams::Clamped(pageSize, max, min, position);
+    pageSize = p.PageSize;
+    max = p.Max;
+    min = p.Min;
+    position = p.Position;
     if (pageSize == FPageSize && max == FMax && min == FMin && position == FPosition) return false;
     const bool moved = position != FPosition;
     FPageSize = pageSize;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // The values the window's scroll bar shows, held here so the line model owns the scroll position;
-// SetParams clamps exactly as the bar does, so both always agree.
+// SetParams clamps with the rule of every scroll bar (TScrollParams), so both always agree.
 class TListScrollRange {
 public:
     static constexpr int MarkCount = 3;

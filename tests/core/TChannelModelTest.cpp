@@ -1,5 +1,6 @@
 // Channel and group model: group operations, the shown group's pending edits, the name column, limits.
 #include "TChannelModel.h"
+#include "TRecordingNameColumn.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,15 +14,6 @@ std::vector<int> MemberChannels(const TGroupList& g) {
     for (const auto& m : g.Members) v.push_back(m.Channel);
     return v;
 }
-
-struct TListener : TNameColumnListener {
-    void NameColumnChanged(const std::vector<std::string>& r) override {
-        rows = r;
-        ++calls;
-    }
-    std::vector<std::string> rows;
-    int calls = 0;
-};
 
 TEST(TChannelModel, Defaults) {
     TChannelModel m(1234);
@@ -98,7 +90,7 @@ TEST(TChannelModel, ChoicesKeepCreationOrderWhenGroupsMove) {
 
 TEST(TChannelModel, PendingOrderAndRadixCommitOnApply) {
     TChannelModel m;
-    TListener names;
+    TRecordingNameColumn names;
     m.SetNameColumnListener(&names);
     const int g = m.NewGroup("BUS");
     for (int c : {0, 1, 2}) m.SetChannelGroup(c, g);
@@ -109,10 +101,10 @@ TEST(TChannelModel, PendingOrderAndRadixCommitOnApply) {
     m.ApplyChannelSetup();
     EXPECT_THAT(MemberChannels(m.Group(g)), ElementsAre(2, 0, 1));
     EXPECT_EQ(m.Group(g).Radix, 0);
-    EXPECT_EQ(names.calls, 1);
-    ASSERT_EQ(names.rows.size(), 14u);
-    EXPECT_EQ(names.rows[0], "BUS");
-    EXPECT_EQ(names.rows[1], "4. channel");
+    EXPECT_EQ(names.Calls, 1);
+    ASSERT_EQ(names.Rows.size(), 14u);
+    EXPECT_EQ(names.Rows[0], "BUS");
+    EXPECT_EQ(names.Rows[1], "4. channel");
 }
 
 TEST(TChannelModel, SettingAGroupDropsThePendingOrder) {

@@ -121,7 +121,8 @@ TEST_F(DecWindows, ChannelSelListsConflictsAndMapping) {
     EXPECT_EQ(sel.ChannelOf(a), 1);
 }
 
-TEST_F(DecWindows, I2CDialogDecodesIntoTheResultsWindow) {
+// A write to 0x50 with one byte, a repeated start and a one-byte read, on SDA 1 and SCL 2.
+void LoadWriteThenRead(TDataHold& store) {
     TRecordBuilder rec;
     TI2CSignal(rec, 0, 1)
         .Idle(10)
@@ -133,7 +134,11 @@ TEST_F(DecWindows, I2CDialogDecodesIntoTheResultsWindow) {
         .Byte(0x55, false)
         .Stop()
         .Idle(10);
-    rec.LoadInto(Store);
+    rec.LoadInto(store);
+}
+
+TEST_F(DecWindows, I2CDialogDecodesIntoTheResultsWindow) {
+    LoadWriteThenRead(Store);
     Results.ShowResults("old", {"old line"});
     TfrmDecI2C dlg(Env);
     dlg.show();
@@ -315,18 +320,7 @@ TEST_F(DecWindows, GrabPictures) {
     }
     Find<QComboBox>(&i2c, "cbChannelSCL")->setCurrentIndex(0);
     i2c.grab().save(QString("%1/i2c-conflict.png").arg(QString(dir)));
-    TRecordBuilder rec;
-    TI2CSignal(rec, 0, 1)
-        .Idle(10)
-        .Start()
-        .Byte(0xA0)
-        .Byte(0x10)
-        .RepeatedStart()
-        .Byte(0xA1)
-        .Byte(0x55, false)
-        .Stop()
-        .Idle(10);
-    rec.LoadInto(Store);
+    LoadWriteThenRead(Store);
     Find<QComboBox>(&i2c, "cbChannelSCL")->setCurrentIndex(1);
     i2c.btnOKClick();
     Results.grab().save(QString("%1/results.png").arg(QString(dir)));

@@ -12,21 +12,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include "TRecordingNameColumn.h"
+
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
-class CountingColumn : public TNameColumnListener {
-public:
-    void NameColumnChanged(const std::vector<std::string>& rows) override {
-        Rows = rows;
-        ++Calls;
-    }
-    std::vector<std::string> Rows;
-    int Calls = 0;
-};
-
 class ChannelDialog : public ::testing::Test {
 protected:
     ChannelDialog() : dialog(messages, &names) {
@@ -77,7 +69,7 @@ protected:
 
     TRecordingMessages messages;
     TfrmGroup names;
-    CountingColumn column;
+    TRecordingNameColumn column;
     TfrmChannel dialog;
     QString seenCaption, seenName;
     bool seenFocus = false;

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "TRecordingNameColumn.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,12 +30,6 @@ public:
     void ColorsApplied() override { Calls.push_back("refresh"); }
     TViewColors Colors;
     std::vector<std::string> Calls;
-};
-
-class CountingColumn : public TNameColumnListener {
-public:
-    void NameColumnChanged(const std::vector<std::string>&) override { ++Calls; }
-    int Calls = 0;
 };
 
 class ColorsDialog : public ::testing::Test {
@@ -59,7 +55,7 @@ protected:
     void Open() { dialog.show(); }
 
     TChannelModel model;
-    CountingColumn column;
+    TRecordingNameColumn column;
     RecordingSink sink;
     TfrmColors dialog;
     std::vector<uint32_t> offered;

@@ -14,21 +14,13 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include "TRecordingNameColumn.h"
+
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
-class RecordingColumn : public TNameColumnListener {
-public:
-    void NameColumnChanged(const std::vector<std::string>& rows) override {
-        Rows = rows;
-        ++Calls;
-    }
-    std::vector<std::string> Rows;
-    int Calls = 0;
-};
-
 class TriggerDialog : public ::testing::Test {
 protected:
     TriggerDialog() : dialog(model, &list) { model.SetNameColumnListener(&column); }
@@ -60,7 +52,7 @@ protected:
     }
 
     TChannelModel model;
-    RecordingColumn column;
+    TRecordingNameColumn column;
     TfrmChannelList list;
     TfrmTrigger dialog;
 };
