@@ -1,5 +1,6 @@
 // TCursor: paints the marker and passes its mouse events to the view model in area coordinates.
 #include "TCursor.h"
+#include "uQtColor.h"
 
 #include "TQPainterCanvas.h"
 #include "TViewModel.h"
@@ -27,7 +28,7 @@ void TCursor::Sync() {
 void TCursor::paintEvent(QPaintEvent*) {
     const auto& c = FModel.Cursor(FIndex);
     QPainter p(this);
-    p.setPen(TQPainterCanvas::ToQColor(c.Color));
+    p.setPen(ToQColor(c.Color));
     if (c.Horizontal) {
         const int y = (height() + 1) / 2 - 1;
         p.drawLine(0, y, width() - 1, y);

@@ -1,5 +1,6 @@
 // TMainHost: creates the windows in their order and forwards the main window's commands to them.
 #include "TMainHost.h"
+#include "uQtColor.h"
 
 #include "TAboutBox.h"
 #include "TAnalyzer.h"
@@ -254,7 +255,7 @@ double TMainHost::SampleRate() const {
 QColor TMainHost::CursorColour(int cursor) const {
     uint32_t bgr = cursor == 2 ? 0x0000FFu : 0xFF0000u;
     if (TViewModel* v = View()) bgr = v->Cursor(cursor).Color;
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+    return ToQColor(bgr);
 }
 
 int TMainHost::ActiveCursor() const {

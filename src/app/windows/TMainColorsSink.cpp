@@ -1,5 +1,6 @@
 // TMainColorsSink: applies edited colours to the cursors, their marks, the renderer and the columns.
 #include "TMainColorsSink.h"
+#include "uQtColor.h"
 
 #include "TDisplayList.h"
 #include "TLogRenderer.h"
@@ -40,7 +41,7 @@ void TMainColorsSink::ApplyViewColors(const TViewColors& c) {
     v.Renderer().SetColors(c.Background, c.Groups, c.Grid, c.Scale);
     for (QTableWidget* grid : {FWave.sgSigNames(), FWave.sgSigValues()}) {
         QPalette p = grid->palette();
-        p.setColor(QPalette::Base, TQPainterCanvas::ToQColor(c.Background));
+        p.setColor(QPalette::Base, ToQColor(c.Background));
         grid->setPalette(p);
     }
 }

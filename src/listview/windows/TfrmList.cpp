@@ -1,5 +1,6 @@
 // TfrmList: layout and event handlers of the Text view; the lines come from TListModel.
 #include "TfrmList.h"
+#include "uQtColor.h"
 
 #include "TDrawnList.h"
 #include "TMarkedListBar.h"
@@ -12,13 +13,6 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QVBoxLayout>
-
-namespace {
-QColor ColorOf(uint32_t bgr) {
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                  static_cast<int>((bgr >> 16) & 0xFF));
-}
-} // namespace
 
 TfrmList::TfrmList(TDataHold& store, QWidget* parent) : QWidget(parent), FModel(store) {
     setObjectName(QStringLiteral("frmList"));
@@ -224,13 +218,13 @@ void TfrmList::lbListRowColors(int row, QColor& text, QColor& back) const {
     const TRole role = FModel.LineRole(row);
     switch (role) {
     case TRole::Trigger:
-        text = ColorOf(FModel.CursorColor(2));
+        text = ToQColor(FModel.CursorColor(2));
         break;
     case TRole::Cursor1:
-        text = ColorOf(FModel.CursorColor(0));
+        text = ToQColor(FModel.CursorColor(0));
         break;
     case TRole::Cursor2:
-        text = ColorOf(FModel.CursorColor(1));
+        text = ToQColor(FModel.CursorColor(1));
         break;
     case TRole::Selected:
         text = pal.color(QPalette::HighlightedText);

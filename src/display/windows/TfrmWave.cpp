@@ -1,5 +1,6 @@
 // TfrmWave: layout, menus and event handlers of the Wave window; the computing is the view model's.
 #include "TfrmWave.h"
+#include "uQtColor.h"
 
 #include "TLogDisplay.h"
 #include "TLogPanel.h"
@@ -29,7 +30,7 @@ public:
     TWaveCellDelegate(TViewModel& model, QObject* parent) : QStyledItemDelegate(parent), FModel(model) {}
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const auto& r = FModel.Renderer();
-        p->fillRect(option.rect, TQPainterCanvas::ToQColor(r.BackgroundColor));
+        p->fillRect(option.rect, ToQColor(r.BackgroundColor));
         const int k = index.row();
         const auto& list = FModel.DisplayList();
         uint32_t color = r.GroupColor;
@@ -39,7 +40,7 @@ public:
         font.setPixelSize(std::max(std::min(option.rect.height() - 2, 16), 1));
         font.setBold(k == FModel.SelectedRow());
         p->setFont(font);
-        p->setPen(TQPainterCanvas::ToQColor(color));
+        p->setPen(ToQColor(color));
         const QRect text = option.rect.adjusted(0, 0, -5, 0);
         p->drawText(text, Qt::AlignRight | Qt::AlignVCenter, index.data().toString());
     }
@@ -201,7 +202,7 @@ void TfrmWave::ApplyGeneralSetup() {
 }
 
 void TfrmWave::ApplyGridColors() {
-    const QColor bg = TQPainterCanvas::ToQColor(Model().Renderer().BackgroundColor);
+    const QColor bg = ToQColor(Model().Renderer().BackgroundColor);
     for (auto* g : {FNames, FValues}) {
         QPalette pal = g->palette();
         pal.setColor(QPalette::Base, bg);

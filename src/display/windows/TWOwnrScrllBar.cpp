@@ -1,5 +1,6 @@
 // TWOwnrScrllBar: painting and mouse plumbing around TScrollBarModel.
 #include "TWOwnrScrllBar.h"
+#include "uQtColor.h"
 
 #include "TQPainterCanvas.h"
 
@@ -102,7 +103,7 @@ void TWOwnrScrllBar::paintEvent(QPaintEvent*) {
         for (int i = 0; i < TScrollBarModel::MarkCount; ++i) {
             const int px = FModel.MarkPixel(i);
             if (px < 0) continue;
-            p.setPen(TQPainterCanvas::ToQColor(FModel.CursorColor(i)));
+            p.setPen(ToQColor(FModel.CursorColor(i)));
             if (horizontal) p.drawLine(px, 1, px, height() - 2);
             else p.drawLine(1, px, width() - 2, px);
         }

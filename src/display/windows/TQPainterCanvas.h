@@ -20,10 +20,6 @@ public:
     TQPainterCanvas(const TQPainterCanvas&) = delete;
     TQPainterCanvas& operator=(const TQPainterCanvas&) = delete;
 
-    static QColor ToQColor(uint32_t bgr) {
-        return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-    }
-
     void SetPenColor(uint32_t color) override;
     void SetFontColor(uint32_t color) override;
     void FillRect(int x, int y, int width, int height, uint32_t color) override;
