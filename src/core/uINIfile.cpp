@@ -200,14 +200,26 @@ bool TSettingsFile::Set(const std::string& section, const std::string& key, cons
     return Save();
 }
 
-bool TSettingsFile::Save() const {
+void TSettingsFile::BeginUpdate() { ++FUpdateDepth; }
+
+bool TSettingsFile::EndUpdate() {
+    if (FUpdateDepth == 0 || --FUpdateDepth > 0 || !FPending) return true;
+    return Save();
+}
+
+bool TSettingsFile::Save() {
+    if (FUpdateDepth > 0) {
+        FPending = true;
+        return true;
+    }
+    FPending = false;
     if (FPath.empty()) return true;
     std::string data;
     for (const auto& l : FLines) {
         data += l;
         data += "\r\n";
     }
-    // Many keys are written in a row at exit; each replace is atomic, a sync per key buys nothing.
+    // Each replace is atomic; a sync per write buys nothing for settings.
     return WriteFileAtomically(FPath, data.data(), data.size(), true, false);
 }
 

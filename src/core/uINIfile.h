@@ -19,11 +19,17 @@ public:
                                          const std::string& def) const;
     [[nodiscard]] double ReadFloat(const std::string& section, const std::string& key, double def) const;
 
-    // Each write replaces the file on disk at once; false when it could not be written.
+    // Each write replaces the file on disk at once (inside BeginUpdate/EndUpdate: at EndUpdate);
+    // false when it could not be written.
     bool WriteInteger(const std::string& section, const std::string& key, int32_t value);
     bool WriteBool(const std::string& section, const std::string& key, bool value);
     bool WriteString(const std::string& section, const std::string& key, const std::string& value);
     bool WriteFloat(const std::string& section, const std::string& key, double value);
+
+    // Writes between BeginUpdate and the matching EndUpdate replace the file once, at the outermost
+    // EndUpdate (many windows write their keys in a row at exit); EndUpdate returns that write's result.
+    void BeginUpdate();
+    bool EndUpdate();
 
     // Value parsers shared with other INI-style readers.
     static std::optional<int32_t> ParseInteger(const std::string& text);
@@ -33,10 +39,24 @@ public:
 private:
     [[nodiscard]] std::optional<std::string> Find(const std::string& section, const std::string& key) const;
     bool Set(const std::string& section, const std::string& key, const std::string& value);
-    bool Save() const;
+    bool Save();
 
     std::string FPath;
     std::vector<std::string> FLines; // without line ends
+    int FUpdateDepth = 0;
+    bool FPending = false; // a write inside an update not yet on disk
+};
+
+// Holds the shared settings object in one update for its lifetime.
+class TSettingsUpdate {
+public:
+    explicit TSettingsUpdate(TSettingsFile& settings) : FSettings(settings) { FSettings.BeginUpdate(); }
+    ~TSettingsUpdate() { FSettings.EndUpdate(); }
+    TSettingsUpdate(const TSettingsUpdate&) = delete;
+    TSettingsUpdate& operator=(const TSettingsUpdate&) = delete;
+
+private:
+    TSettingsFile& FSettings;
 };
 
 // Settings path beside the executable when that folder can be written, else the user's config folder.

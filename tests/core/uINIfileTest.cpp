@@ -115,6 +115,43 @@ TEST(TSettingsFile, FailedWriteKeepsThePreviousFile) {
     EXPECT_EQ(entries, 1);
 }
 
+TEST(TSettingsFile, WritesInsideAnUpdateReachTheDiskOnceAtItsEnd) {
+    TTempDir dir;
+    const std::string path = dir.File("s.ini");
+    TTempDir::WriteAll(path, "[HW]\r\nLPT_PORT=632\r\n");
+    TSettingsFile s(path);
+    {
+        TSettingsUpdate outer(s);
+        EXPECT_TRUE(s.WriteInteger("HW", "LPT_PORT", 888));
+        {
+            TSettingsUpdate inner(s);
+            EXPECT_TRUE(s.WriteString("MAIN", "NOTE", "x"));
+        }
+        // The inner end is not the outermost: the disk still holds the old file, reads see the new value.
+        EXPECT_EQ(TTempDir::ReadAll(path), "[HW]\r\nLPT_PORT=632\r\n");
+        EXPECT_EQ(s.ReadInteger("HW", "LPT_PORT", 0), 888);
+    }
+    EXPECT_EQ(TTempDir::ReadAll(path), "[HW]\r\nLPT_PORT=888\r\n[MAIN]\r\nNOTE=x\r\n");
+    // An update without writes leaves the file alone; an unmatched end is harmless.
+    std::filesystem::remove(path);
+    s.BeginUpdate();
+    EXPECT_TRUE(s.EndUpdate());
+    EXPECT_TRUE(s.EndUpdate());
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(TSettingsFile, AFailedWriteAtTheEndOfAnUpdateIsReported) {
+    TTempDir dir;
+    const std::string path = dir.File("s.ini");
+    TSettingsFile s(path);
+    s.BeginUpdate();
+    EXPECT_TRUE(s.WriteInteger("HW", "LPT_PORT", 888));
+    std::filesystem::create_directory(path);
+    TTempDir::WriteAll(path + "/inside", "x");
+    EXPECT_FALSE(s.EndUpdate());
+    EXPECT_EQ(TTempDir::ReadAll(path + "/inside"), "x");
+}
+
 TEST(DefaultSettingsPath, BesideTheExecutableWhenWritable) {
     TTempDir dir;
     EXPECT_EQ(DefaultSettingsPath(dir.Path(), "/x", "/home/u"), dir.Path() + "/qubrix.ini");
