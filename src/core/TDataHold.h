@@ -30,11 +30,6 @@ public:
     [[nodiscard]] uint32_t* Items() { return FItems.get(); }
     [[nodiscard]] const uint32_t* Items() const { return FItems.get(); }
 
-    // Number of samples an item stands for.
-    [[nodiscard]] int64_t ItemLength(int32_t item) const {
-        return FRunLengthMode ? int64_t(Item(item) >> 16) + 1 : 1;
-    }
-
 private:
     [[nodiscard]] uint32_t Item(int32_t i) const { return FItems[static_cast<uint32_t>(i) & (Capacity - 1)]; }
     [[nodiscard]] uint32_t Masked(int32_t i) const { return FRunLengthMode ? Item(i) & 0xFFFFu : Item(i); }

@@ -23,8 +23,6 @@ public:
     int64_t PositionOfStateLine(TDataHold& store, uint32_t mask, int64_t n);
     // Index of the last line whose position is at most t.
     int64_t StateLineOfPosition(TDataHold& store, uint32_t mask, int64_t t);
-    // Forgets the record, so the next query walks it again.
-    void Invalidate() { FValid = false; }
 
 private:
     void Ensure(TDataHold& store, uint32_t mask);

@@ -12,7 +12,6 @@ public:
     void Show(const TListScrollRange& range) override;
     void SetMarkColor(int mark, uint32_t color) override;
     [[nodiscard]] uint32_t MarkColor(int mark) const override;
-    [[nodiscard]] TWOwnrScrllBar* Bar() const { return FBar; }
 
 private:
     TWOwnrScrllBar* FBar;
