@@ -8,7 +8,8 @@
 #include <algorithm>
 
 namespace {
-constexpr uint32_t DefaultColors[TCursorSet::CursorCount] = {0xFF0000, 0xFF0000, 0x0000FF, 0xFFFF00, 0xFFFF00};
+constexpr uint32_t DefaultColors[TCursorSet::CursorCount] = {0xFF0000, 0xFF0000, 0x0000FF, 0xFFFF00,
+                                                             0xFFFF00};
 } // namespace
 
 std::optional<TCursorId> TCursorSet::IdOf(int index) {
@@ -16,9 +17,13 @@ std::optional<TCursorId> TCursorSet::IdOf(int index) {
     return static_cast<TCursorId>(index);
 }
 
-uint32_t TCursorSet::DefaultColor(TCursorId id) { return DefaultColors[Slot(id)]; }
+uint32_t TCursorSet::DefaultColor(TCursorId id) {
+    return DefaultColors[Slot(id)];
+}
 
-std::string TCursorSet::ColorKey(TCursorId id) { return "CURSOR" + std::to_string(Index(id)) + "_COLOR"; }
+std::string TCursorSet::ColorKey(TCursorId id) {
+    return "CURSOR" + std::to_string(Index(id)) + "_COLOR";
+}
 
 TCursorSet::TCursorSet(TDataHold& store, const TViewport& view) : FStore(store), FView(view) {
     for (const TCursorId id : All) {
@@ -55,8 +60,10 @@ void TCursorSet::Place(TCursorId id, int64_t s) {
 
 void TCursorSet::FitToPanel() {
     for (auto& c : FCursors) {
-        if (c.Horizontal) c.Width = FView.PanelWidth() - 2 * HorizontalMarkerInset;
-        else c.Height = FView.PanelHeight() - VerticalMarkerMargin;
+        if (c.Horizontal)
+            c.Width = FView.PanelWidth() - 2 * HorizontalMarkerInset;
+        else
+            c.Height = FView.PanelHeight() - VerticalMarkerMargin;
     }
 }
 
@@ -130,9 +137,13 @@ std::string TCursorSet::ValueCell(const TDisplayList& list, int row) const {
     if (row < 0 || row >= list.Count) return {};
     const auto& r = list.Rows[static_cast<std::size_t>(row)];
     switch (r.ValueMode) {
-    case 1: return r.IsGroup ? "N/A" : std::to_string(CountChanges(list, row, 1)) + "r";
-    case 2: return r.IsGroup ? "N/A" : std::to_string(CountChanges(list, row, 2)) + "f";
-    case 3: return std::to_string(CountChanges(list, row, 3)) + "e";
-    default: return ValueTextAt(list, FStore, row, Sample(FActive));
+    case 1:
+        return r.IsGroup ? "N/A" : std::to_string(CountChanges(list, row, 1)) + "r";
+    case 2:
+        return r.IsGroup ? "N/A" : std::to_string(CountChanges(list, row, 2)) + "f";
+    case 3:
+        return std::to_string(CountChanges(list, row, 3)) + "e";
+    default:
+        return ValueTextAt(list, FStore, row, Sample(FActive));
     }
 }

@@ -45,7 +45,9 @@ public:
     [[nodiscard]] static constexpr int Index(TCursorId id) { return static_cast<int>(id); }
     [[nodiscard]] static std::optional<TCursorId> IdOf(int index);
     // The three cursors that have a place in the record (the user cursors and the trigger cursor).
-    [[nodiscard]] static constexpr bool IsRecordCursor(TCursorId id) { return Index(id) <= Index(TCursorId::Trigger); }
+    [[nodiscard]] static constexpr bool IsRecordCursor(TCursorId id) {
+        return Index(id) <= Index(TCursorId::Trigger);
+    }
     [[nodiscard]] static constexpr bool IsUserCursor(TCursorId id) {
         return id == TCursorId::Cursor1 || id == TCursorId::Cursor2;
     }

@@ -10,6 +10,10 @@
 #include <cmath>
 
 namespace {
+// The waveforms and the scale keep the drawing margins of the view (5 pixels either side).
+constexpr int DrawingLeft = TViewport::DrawingLeft;
+constexpr int DrawingMargin = TViewport::DrawingMargin;
+
 struct TRenderingGuard {
     bool& Flag;
     explicit TRenderingGuard(bool& f) : Flag(f) { Flag = true; }
@@ -75,24 +79,19 @@ TLogRenderer::TRowGeometry TLogRenderer::Row(int k, int y0) const {
 void TLogRenderer::Render(TCanvas& canvas, int x0, int y0, int width, int height) {
     if (GRendering) return;
     TRenderingGuard guard(GRendering);
-    FRendering = true;
     canvas.FillRect(x0, y0, width, height, BackgroundColor);
-    if (width < 11 || FList.Count == 0) {
-        FRendering = false;
-        return;
-    }
+    if (width <= DrawingMargin || FList.Count == 0) return;
     ComputeRowHeight(canvas, height);
     DrawScale(canvas, x0, y0, width, height);
     if (!UseReferenceWalk && !FView.Store().RunLengthMode()) DrawRowsFast(canvas, x0, y0, width);
     else
         for (int k = 0; k < FList.Count; ++k) DrawRowReference(canvas, k, x0, y0, width);
-    FRendering = false;
 }
 
 bool TLogRenderer::WalkEvent(TCanvas& canvas, int k, const TRowGeometry& g, int x0, int width, TWalkState& s,
                              bool found, int32_t m, uint32_t next) {
     if (m != s.F) {
-        m = std::min(m, width - 10);
+        m = std::min(m, width - DrawingMargin);
         if (FList.Rows[static_cast<std::size_t>(k)].IsGroup) GroupSegment(canvas, k, g, x0, s.F, m, s.Value, found);
         else ChannelSegment(canvas, g, x0, s.F, m, s.Value, found);
     }
@@ -108,13 +107,13 @@ void TLogRenderer::DrawRowReference(TCanvas& canvas, int k, int x0, int y0, int 
     if (ShowGrid) {
         canvas.SetPenColor(GridColor);
         const int y = g.High + FRowHeight * 9 / 10;
-        canvas.Line(x0 + 5, y, x0 + width - 10, y);
+        canvas.Line(x0 + DrawingLeft, y, x0 + width - DrawingMargin, y);
     }
     canvas.SetPenColor(row.IsGroup ? GroupColor : row.Color);
     TDataHold& store = FView.Store();
     const uint32_t mask = row.Mask;
     const int64_t first = FView.Viewport().PixelToSample(0);
-    const int64_t limit = FView.Viewport().PixelToSample(width - 10) + 1;
+    const int64_t limit = FView.Viewport().PixelToSample(width - DrawingMargin) + 1;
     TWalkState s;
     if (first > 0) {
         const uint32_t a = store.ValueAt(first - 1) & mask;
@@ -140,7 +139,7 @@ void TLogRenderer::DrawRowsFast(TCanvas& canvas, int x0, int y0, int width) {
     TDataHold& store = FView.Store();
     const uint32_t* items = store.Items();
     const int64_t lp = store.LastPosition();
-    const int w = width - 10;
+    const int w = width - DrawingMargin;
     const int64_t first = FView.Viewport().PixelToSample(0);
     const int64_t limit = std::min(FView.Viewport().PixelToSample(w) + 1, lp);
     const int64_t firstC = std::clamp<int64_t>(first, 0, std::max<int64_t>(lp, 0));
@@ -178,7 +177,7 @@ void TLogRenderer::DrawRowsFast(TCanvas& canvas, int x0, int y0, int width) {
         if (ShowGrid) {
             canvas.SetPenColor(GridColor);
             const int y = g.High + FRowHeight * 9 / 10;
-            canvas.Line(x0 + 5, y, x0 + width - 10, y);
+            canvas.Line(x0 + DrawingLeft, y, x0 + width - DrawingMargin, y);
         }
         canvas.SetPenColor(row.IsGroup ? GroupColor : row.Color);
         const uint32_t mask = row.Mask;
@@ -203,8 +202,8 @@ void TLogRenderer::DrawRowsFast(TCanvas& canvas, int x0, int y0, int width) {
 
 void TLogRenderer::ChannelSegment(TCanvas& canvas, const TRowGeometry& g, int x0, int f, int m, uint32_t v, bool found) {
     if (f < 0) f = 0;
-    const int xf = x0 + 5 + f;
-    const int xm = x0 + 5 + m;
+    const int xf = x0 + DrawingLeft + f;
+    const int xm = x0 + DrawingLeft + m;
     if (found) canvas.Line(xm, g.High, xm, g.Low);
     if (v != 0) {
         canvas.Line(xf, g.High, xm, g.High);
@@ -217,7 +216,7 @@ void TLogRenderer::ChannelSegment(TCanvas& canvas, const TRowGeometry& g, int x0
 
 void TLogRenderer::GroupSegment(TCanvas& canvas, int k, const TRowGeometry& g, int x0, int f, int m, uint32_t v,
                                 bool found) {
-    const int X = x0 + 5;
+    const int X = x0 + DrawingLeft;
     bool opening = true;
     if (f < 0) {
         f = 0;
@@ -248,8 +247,8 @@ void TLogRenderer::DrawScale(TCanvas& canvas, int x0, int y0, int width, int hei
     canvas.SetPenColor(ScaleColor);
     canvas.SetFontColor(ScaleColor);
     const int b = y0 + height - FRowHeight - 5;
-    canvas.Line(x0 + 5, b, x0 + width - 5, b);
-    const int w = width - 10;
+    canvas.Line(x0 + DrawingLeft, b, x0 + width - DrawingLeft, b);
+    const int w = width - DrawingMargin;
     const double spp = static_cast<double>(FView.Viewport().SamplesPerPixel());
     const int64_t span = RoundHalfEven(w * spp);
     const double rate = FView.SampleRate();
@@ -264,17 +263,17 @@ void TLogRenderer::DrawScale(TCanvas& canvas, int x0, int y0, int width, int hei
     for (int guard = 0; x <= w && guard < 100000; ++guard) {
         x = FView.Viewport().SampleToPixel(t + c);
         if (x >= 0 && x <= w) {
-            canvas.Line(x0 + 5 + x, b + 5, x0 + 5 + x, b - 3);
+            canvas.Line(x0 + DrawingLeft + x, b + 5, x0 + DrawingLeft + x, b - 3);
             if (ShowGrid) {
                 canvas.SetPenColor(GridColor);
-                canvas.Line(x0 + 5 + x, b - 3, x0 + 5 + x, y0);
+                canvas.Line(x0 + DrawingLeft + x, b - 3, x0 + DrawingLeft + x, y0);
                 canvas.SetPenColor(ScaleColor);
             }
             const std::string label =
                 SampleUnits ? FormatGrouped(c) : FormatScaled(e, static_cast<double>(c) / rate);
             const int lw = canvas.TextExtent(label).Width;
-            int left = std::max(x + 5 - lw / 2, 5);
-            left = std::min(left, width - 5 - lw);
+            int left = std::max(x + DrawingLeft - lw / 2, DrawingLeft);
+            left = std::min(left, width - DrawingLeft - lw);
             const int top = std::min(height - FRowHeight + 1, height - zeroHeight);
             canvas.TextOut(x0 + left, y0 + top, label);
         }
@@ -282,7 +281,7 @@ void TLogRenderer::DrawScale(TCanvas& canvas, int x0, int y0, int width, int hei
     }
     if (spp < 0.5) {
         for (int p = 0; p <= w; ++p)
-            if (FView.Viewport().PixelToSample(p) != FView.Viewport().PixelToSample(p + 1)) canvas.Line(x0 + 5 + p, b - 3, x0 + 5 + p, b);
+            if (FView.Viewport().PixelToSample(p) != FView.Viewport().PixelToSample(p + 1)) canvas.Line(x0 + DrawingLeft + p, b - 3, x0 + DrawingLeft + p, b);
     }
 }
 

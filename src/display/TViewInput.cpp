@@ -21,21 +21,31 @@ void TViewInput::KeyDown(int key, bool ctrl, bool alt) {
     switch (key) {
     case ViewKey::Left:
     case ViewKey::Right: {
-        const int64_t step = alt ? 1 : RoundHalfEven(v * (ctrl ? TViewport::LargeStepPart : TViewport::SmallStepPart));
+        const int64_t step =
+            alt ? 1 : RoundHalfEven(v * (ctrl ? TViewport::LargeStepPart : TViewport::SmallStepPart));
         FView.SetPosition(key == ViewKey::Left ? view.Position() - step : view.Position() + step);
         break;
     }
-    case ViewKey::Home: FView.SetPosition(0); break;
-    case ViewKey::End: FView.SetPosition(view.LastPosition() - RoundHalfEven(v)); break;
+    case ViewKey::Home:
+        FView.SetPosition(0);
+        break;
+    case ViewKey::End:
+        FView.SetPosition(view.LastPosition() - RoundHalfEven(v));
+        break;
     case ViewKey::Key1:
         if (alt) FView.PlaceCursor(TCursorId::Cursor1, FView.Cursors().Sample(TCursorId::CrossVertical));
         break;
     case ViewKey::Key2:
         if (alt) FView.PlaceCursor(TCursorId::Cursor2, FView.Cursors().Sample(TCursorId::CrossVertical));
         break;
-    case ViewKey::Comma: FView.JumpToChange(false); break;
-    case ViewKey::Period: FView.JumpToChange(true); break;
-    default: break;
+    case ViewKey::Comma:
+        FView.JumpToChange(false);
+        break;
+    case ViewKey::Period:
+        FView.JumpToChange(true);
+        break;
+    default:
+        break;
     }
 }
 
@@ -64,7 +74,8 @@ void TViewInput::ShowCross(bool visible) {
 
 std::string TViewInput::HoverText(int64_t s, int y) {
     const auto& list = FView.DisplayList();
-    std::string text = "Main: " + DistanceText(s - FView.Cursors().Sample(TCursorId::Trigger), FView.SampleRate());
+    std::string text =
+        "Main: " + DistanceText(s - FView.Cursors().Sample(TCursorId::Trigger), FView.SampleRate());
     const int row = FView.Renderer().RowAt(y);
     if (row >= list.Count) {
         FView.SetHoverRow(-1);
@@ -86,13 +97,16 @@ void TViewInput::DisplayMouseMove(int x, int y) {
         FView.SetPosition(view.Position() + view.PixelsToSamples(FDragStartX - x));
         FDragStartX = x;
     } else {
-        const int p = std::clamp(x - TViewport::DrawingLeft, 0, std::max(view.DisplayWidth() - TViewport::DrawingMargin, 0));
-        s = std::clamp<int64_t>(view.PixelToSampleRounded(p, view.Position()), 0, std::max<int64_t>(view.LastPosition(), 0));
+        const int p = std::clamp(x - TViewport::DrawingLeft, 0,
+                                 std::max(view.DisplayWidth() - TViewport::DrawingMargin, 0));
+        s = std::clamp<int64_t>(view.PixelToSampleRounded(p, view.Position()), 0,
+                                std::max<int64_t>(view.LastPosition(), 0));
         FView.MoveCursor(TCursorId::CrossVertical, s);
     }
     if (!FZoomSelecting && !FPanning) {
         FView.Cursors()[TCursorId::CrossHorizontal].Top =
-            std::clamp(y, TCursorSet::MarkerTop, std::max(view.DisplayHeight() - CrossBottomMargin, TCursorSet::MarkerTop));
+            std::clamp(y, TCursorSet::MarkerTop,
+                       std::max(view.DisplayHeight() - CrossBottomMargin, TCursorSet::MarkerTop));
         FView.CursorChanged(TCursorId::CrossHorizontal);
         if (FView.DisplayList().Count == 0) {
             FView.SetInfo("All signals are disabled");

@@ -31,7 +31,8 @@ void TViewModel::ReadSettings(const TSettingsFile& settings) {
     for (const TCursorId id : {TCursorId::Trigger, TCursorId::CrossVertical, TCursorId::CrossHorizontal,
                                TCursorId::Cursor1, TCursorId::Cursor2}) {
         const auto fallback = static_cast<int32_t>(TCursorSet::DefaultColor(id));
-        SetCursorColor(id, static_cast<uint32_t>(settings.ReadInteger("GUI", TCursorSet::ColorKey(id), fallback)));
+        SetCursorColor(
+            id, static_cast<uint32_t>(settings.ReadInteger("GUI", TCursorSet::ColorKey(id), fallback)));
     }
     FRenderer.ReadSettings(settings);
 }
@@ -81,7 +82,9 @@ void TViewModel::SetView(int64_t position, double zoom) {
     RefreshCursors();
 }
 
-void TViewModel::CenterOn(int64_t sample) { SetView(FViewport.CenteredOn(sample), Zoom()); }
+void TViewModel::CenterOn(int64_t sample) {
+    SetView(FViewport.CenteredOn(sample), Zoom());
+}
 
 void TViewModel::SetZoom(double zoom) {
     if (!FViewport.CanZoomTo(zoom)) return;
@@ -130,7 +133,8 @@ void TViewModel::ShowZoomAndPosition() {
     } else {
         char text[32];
         std::snprintf(text, sizeof text, "%3.1f",
-                      static_cast<double>(bar.Position()) / static_cast<double>(bar.Max() - bar.PageSize()) * 100);
+                      static_cast<double>(bar.Position()) / static_cast<double>(bar.Max() - bar.PageSize()) *
+                          100);
         SetInfo(std::string("Position: ") + text + "%");
     }
 }
@@ -138,26 +142,31 @@ void TViewModel::ShowZoomAndPosition() {
 void TViewModel::AdjustSize(int parentClientWidth, int parentClientHeight) {
     FViewport.Resize(parentClientWidth, parentClientHeight);
     FCursors.FitToPanel();
-    for (const TCursorId id : TCursorSet::All) CursorChanged(id);
+    for (const TCursorId id : TCursorSet::All)
+        CursorChanged(id);
 }
 
 void TViewModel::RefreshCursors() {
     MoveCursor(TCursorId::Trigger, FCursors.Sample(TCursorId::Trigger));
-    if (FInput.ZoomSelecting()) MoveCursor(TCursorId::CrossHorizontal, FCursors.Sample(TCursorId::CrossHorizontal));
+    if (FInput.ZoomSelecting())
+        MoveCursor(TCursorId::CrossHorizontal, FCursors.Sample(TCursorId::CrossHorizontal));
     // The active cursor moves last, so it stays the active one.
     const TCursorId active = FCursors.Active();
     const TCursorId other = active == TCursorId::Cursor2 ? TCursorId::Cursor1 : TCursorId::Cursor2;
     MoveCursor(other, FCursors.Sample(other));
     MoveCursor(active, FCursors.Sample(active));
-    for (const TCursorId id : TCursorSet::All) CursorChanged(id);
+    for (const TCursorId id : TCursorSet::All)
+        CursorChanged(id);
 }
 
 void TViewModel::MoveCursor(TCursorId id, int64_t s) {
     FCursors.Place(id, s);
     s = FCursors.Sample(id);
     if (id == TCursorId::Trigger) Render();
-    if (TCursorSet::IsUserCursor(id) && id != FCursors.Active()) SetActiveCursor(id);
-    else CursorChanged(id);
+    if (TCursorSet::IsUserCursor(id) && id != FCursors.Active())
+        SetActiveCursor(id);
+    else
+        CursorChanged(id);
     if (id == TCursorId::Trigger) Status(1, "Trigger: " + DistanceText(s));
     if (TCursorSet::IsRecordCursor(id)) {
         const int64_t t = FCursors.Sample(TCursorId::Trigger);
@@ -188,8 +197,10 @@ void TViewModel::PlaceCursor(TCursorId id, int64_t s) {
 
 void TViewModel::CenterOnCursor(TCursorId id) {
     const bool user = TCursorSet::IsUserCursor(id);
-    if (!FCursors[id].Visible) CenterOn(FCursors.Sample(id));
-    else if (user && FStatus) FStatus->RepaintStatus();
+    if (!FCursors[id].Visible)
+        CenterOn(FCursors.Sample(id));
+    else if (user && FStatus)
+        FStatus->RepaintStatus();
     if (user) {
         FCursors.SetActive(id);
         CursorChanged(TCursorId::Cursor1);
@@ -205,7 +216,8 @@ void TViewModel::JumpToChange(bool forward) {
     if (FHoverRow < 0 && FSelectedRow < 0) return;
     const int row = FSelectedRow >= 0 ? FSelectedRow : FHoverRow;
     if (row >= DisplayList().Count) return;
-    const auto target = FCursors.ChangeFromActive(DisplayList().Rows[static_cast<std::size_t>(row)].Mask, forward);
+    const auto target =
+        FCursors.ChangeFromActive(DisplayList().Rows[static_cast<std::size_t>(row)].Mask, forward);
     if (!target) return;
     MoveCursor(FCursors.Active(), *target);
     CenterOnCursor(FCursors.Active());

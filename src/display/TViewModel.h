@@ -49,10 +49,8 @@ public:
     [[nodiscard]] TDisplayList& DisplayList() { return FRenderer.List(); }
     [[nodiscard]] const TDisplayList& DisplayList() const { return FRenderer.List(); }
     [[nodiscard]] const TViewport& Viewport() const { return FViewport; }
-    [[nodiscard]] const TCursorSet& Cursors() const { return FCursors; }
     [[nodiscard]] TCursorSet& Cursors() { return FCursors; }
     [[nodiscard]] TViewInput& Input() { return FInput; }
-    [[nodiscard]] const TViewInput& Input() const { return FInput; }
 
     // View state.
     [[nodiscard]] double Zoom() const { return FViewport.Zoom(); }
@@ -107,7 +105,9 @@ private:
     void Render();
     void SyncScrollBar();
     void ShowZoomAndPosition();
-    [[nodiscard]] std::string DistanceText(int64_t d) const { return TViewInput::DistanceText(d, FSampleRate); }
+    [[nodiscard]] std::string DistanceText(int64_t d) const {
+        return TViewInput::DistanceText(d, FSampleRate);
+    }
 
     TDataHold& FStore;
     TViewport FViewport;

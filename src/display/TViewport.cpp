@@ -25,7 +25,9 @@ int32_t ClampInt32(int64_t v) {
 TViewport::TViewport(const TDataHold& store, int parentWidth, int parentHeight)
     : FStore(store), FPanelWidth(parentWidth), FPanelHeight(parentHeight > 0 ? parentHeight : 100) {}
 
-int64_t TViewport::LastPosition() const { return FStore.LastPosition(); }
+int64_t TViewport::LastPosition() const {
+    return FStore.LastPosition();
+}
 
 double TViewport::VisibleSpan() const {
     return static_cast<double>(DisplayWidth() - DrawingMargin) * static_cast<double>(FSamplesPerPixel);
@@ -40,7 +42,8 @@ int64_t TViewport::PixelToSample(int pixel, int64_t base) const {
 }
 
 int64_t TViewport::PixelToSampleRounded(int pixel, int64_t base) const {
-    const int64_t s = base + RoundHalfEven(static_cast<double>(pixel) * static_cast<double>(FSamplesPerPixel));
+    const int64_t s =
+        base + RoundHalfEven(static_cast<double>(pixel) * static_cast<double>(FSamplesPerPixel));
     return std::min(s, LastPosition());
 }
 
@@ -77,7 +80,8 @@ TViewport::TSpot TViewport::Fitting(int64_t a, int64_t b) const {
     const int64_t start = std::min(a, b);
     const int64_t d = a > b ? a - b : b - a;
     const int64_t lp = LastPosition();
-    int64_t z = d == 0 ? RoundHalfEven(FZoom) : RoundHalfEven(static_cast<double>(lp) * 90 / static_cast<double>(d));
+    int64_t z =
+        d == 0 ? RoundHalfEven(FZoom) : RoundHalfEven(static_cast<double>(lp) * 90 / static_cast<double>(d));
     if (static_cast<double>(z) > FMaxZoom) z = RoundHalfEven(FMaxZoom);
     if (z <= 0) z = 100; // before the first reset there is no zoom yet
     return {start - (lp * 5) / z, static_cast<double>(z)};
@@ -85,8 +89,10 @@ TViewport::TSpot TViewport::Fitting(int64_t a, int64_t b) const {
 
 void TViewport::Apply(int64_t position, double zoom) {
     const int64_t lp = LastPosition();
-    if (zoom > FMaxZoom) zoom = FMaxZoom;
-    else if (zoom < WholeRecordZoom) zoom = WholeRecordZoom;
+    if (zoom > FMaxZoom)
+        zoom = FMaxZoom;
+    else if (zoom < WholeRecordZoom)
+        zoom = WholeRecordZoom;
     FZoom = static_cast<double>(RoundHalfEven(zoom));
     FPosition = std::clamp<int64_t>(position, 0, std::max<int64_t>(lp, 0));
     FMaxZoom = std::max(MaxZoomPerSample * static_cast<double>(lp), WholeRecordZoom);

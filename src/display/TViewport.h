@@ -63,7 +63,9 @@ public:
 
     // The view SetView would show for position and zoom, and whether that is the current one.
     [[nodiscard]] TSpot Clamped(int64_t position, double zoom) const;
-    [[nodiscard]] bool Shows(const TSpot& spot) const { return spot.Zoom == FZoom && spot.Position == FPosition; }
+    [[nodiscard]] bool Shows(const TSpot& spot) const {
+        return spot.Zoom == FZoom && spot.Position == FPosition;
+    }
     // Position that puts sample in the middle at the current zoom.
     [[nodiscard]] int64_t CenteredOn(int64_t sample) const;
     // The new zoom around the middle of the view; false when the view is at its largest zoom already.
@@ -78,7 +80,8 @@ public:
     void Resize(int parentClientWidth, int parentClientHeight);
 
 private:
-    // Samples per pixel of the drawing width, and the position moved back so the view ends at the record's end.
+    // Samples per pixel of the drawing width, and the position moved back so the view ends at the record's
+    // end.
     void Fit();
 
     const TDataHold& FStore;

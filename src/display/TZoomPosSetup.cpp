@@ -32,8 +32,10 @@ void TZoomPosSetup::ApplyZoom(int32_t value) {
 }
 
 void TZoomPosSetup::OK(TMode mode, int32_t value) {
-    if (mode == TMode::Zoom) ApplyZoom(value);
-    else FView.CenterOn(FView.Cursors().Sample(TCursorId::Trigger) + value);
+    if (mode == TMode::Zoom)
+        ApplyZoom(value);
+    else
+        FView.CenterOn(FView.Cursors().Sample(TCursorId::Trigger) + value);
 }
 
 void TZoomPosSetup::Apply(TMode mode, int32_t value) {

@@ -1,4 +1,7 @@
 // TCursorSet: snapping to edges, jumps to a row's changes and the value column's counts.
+#include "TCursorSet.h"
+#include "TViewport.h"
+
 #include "ViewModelFixture.h"
 
 #include <stdexcept>
@@ -75,7 +78,8 @@ TEST_F(SnapTest, JumpToChangeWalksEdgesOfTheSelectedRow) {
 TEST_F(CursorSetTest, ValueCellsCountChangesBetweenTheCursors) {
     // Channel 1: a clock of period 4 from sample 0; channel 2 high from 20.
     TRecordBuilder b;
-    for (int i = 0; i < 50; ++i) b.Hold(((i / 2) % 2) | (i >= 20 ? 2u : 0u), 1);
+    for (int i = 0; i < 50; ++i)
+        b.Hold(((i / 2) % 2) | (i >= 20 ? 2u : 0u), 1);
     b.LoadInto(Store);
     auto& list = View.DisplayList();
     list.Count = 2;
@@ -103,5 +107,62 @@ TEST_F(CursorSetTest, ValueCellsCountChangesBetweenTheCursors) {
     }
     View.MoveCursor(1, 30);
     EXPECT_EQ(View.ValueCell(0), "0e");
+}
+
+// The markers' shapes on a panel 1010 x 220 at 2 samples per pixel: vertical lines from the top border
+// to above the information strip, the user cursors wider; the horizontal cross line across the panel.
+class CursorShapeTest : public ::testing::Test {
+protected:
+    TDataHold Store;
+    TViewport View{Store, 1010, 220};
+    TCursorSet Cursors{Store, View};
+    void SetUp() override {
+        TRecordBuilder().Hold(0, 2001).LoadInto(Store);
+        View.Apply(0, 100);
+    }
+};
+
+TEST_F(CursorShapeTest, MarkersFitThePanel) {
+    for (const TCursorId id : TCursorSet::All) {
+        const auto& c = Cursors[id];
+        EXPECT_EQ(c.Top, 2);
+        if (id == TCursorId::CrossHorizontal) {
+            EXPECT_TRUE(c.Horizontal);
+            EXPECT_EQ(c.Left, 2);
+            EXPECT_EQ(c.Width, 1006);
+        } else {
+            EXPECT_FALSE(c.Horizontal);
+            EXPECT_EQ(c.Width, TCursorSet::IsUserCursor(id) ? 3 : 1);
+            EXPECT_EQ(c.Height, 193);
+        }
+    }
+    Cursors.Place(TCursorId::Cursor1, 200);
+    EXPECT_EQ(Cursors[TCursorId::Cursor1].Left, 100 + 5 - 1);
+    View.Resize(510, 320); // panel 510 x 300
+    Cursors.FitToPanel();
+    EXPECT_EQ(Cursors[TCursorId::CrossHorizontal].Width, 506);
+    EXPECT_EQ(Cursors[TCursorId::Trigger].Height, 273);
+}
+
+TEST_F(CursorShapeTest, ZoomMarkCopiesTheCrossLineAndKeepsItsColour) {
+    Cursors[TCursorId::CrossHorizontal].Color = 0x123456;
+    Cursors.Place(TCursorId::CrossVertical, 200);
+    Cursors.OpenZoomMark();
+    const auto& mark = Cursors[TCursorId::CrossHorizontal];
+    const auto& cross = Cursors[TCursorId::CrossVertical];
+    EXPECT_FALSE(mark.Horizontal);
+    EXPECT_EQ(mark.Left, cross.Left);
+    EXPECT_EQ(mark.Top, cross.Top);
+    EXPECT_EQ(mark.Width, cross.Width);
+    EXPECT_EQ(mark.Height, cross.Height);
+    EXPECT_EQ(mark.Sample, 200);
+    EXPECT_EQ(mark.Color, 0x123456u);
+    Cursors.CloseZoomMark(40);
+    EXPECT_TRUE(mark.Horizontal);
+    EXPECT_EQ(mark.Left, 2);
+    EXPECT_EQ(mark.Top, 40);
+    EXPECT_EQ(mark.Width, 1006);
+    EXPECT_EQ(mark.Height, 1);
+    EXPECT_EQ(mark.Color, 0x123456u);
 }
 } // namespace

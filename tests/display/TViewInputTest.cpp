@@ -14,11 +14,12 @@ TEST_F(ViewInputTest, KeysScrollByTenthsEighthsAndSamples) {
         bool ctrl, alt;
         int64_t start, expected;
     };
-    for (const auto c : {TCase{ViewKey::Left, false, false, 1000, 950}, TCase{ViewKey::Left, true, false, 1000, 600},
-                         TCase{ViewKey::Left, true, true, 1000, 999}, TCase{ViewKey::Right, false, false, 1000, 1050},
-                         TCase{ViewKey::Right, true, false, 1000, 1400}, TCase{ViewKey::Right, false, true, 1000, 1001},
-                         TCase{ViewKey::Home, true, false, 1000, 0}, TCase{ViewKey::End, false, false, 10, 1500},
-                         TCase{65, false, false, 1000, 1000}}) {
+    for (const auto c :
+         {TCase{ViewKey::Left, false, false, 1000, 950}, TCase{ViewKey::Left, true, false, 1000, 600},
+          TCase{ViewKey::Left, true, true, 1000, 999}, TCase{ViewKey::Right, false, false, 1000, 1050},
+          TCase{ViewKey::Right, true, false, 1000, 1400}, TCase{ViewKey::Right, false, true, 1000, 1001},
+          TCase{ViewKey::Home, true, false, 1000, 0}, TCase{ViewKey::End, false, false, 10, 1500},
+          TCase{65, false, false, 1000, 1000}}) {
         View.SetPosition(c.start);
         View.Input().KeyDown(c.key, c.ctrl, c.alt);
         EXPECT_EQ(View.Position(), c.expected) << c.key << c.ctrl << c.alt;

@@ -12,12 +12,12 @@ TEST_F(ViewportTest, MappingTruncatesRoundsHalfEvenAndClamps) {
     View.ResetView(0, 0, 100);
     View.SetView(0, 400); // the first reset is capped at MaxZoom 100 // 0.25 samples per pixel
     ASSERT_FLOAT_EQ(View.Viewport().SamplesPerPixel(), 0.25f);
-    EXPECT_EQ(View.Viewport().PixelToSample(7, 0), 1);          // 1.75 truncated
-    EXPECT_EQ(View.Viewport().PixelToSampleRounded(6, 0), 2);   // 1.5 to even
-    EXPECT_EQ(View.Viewport().PixelToSampleRounded(10, 0), 2);  // 2.5 to even
-    EXPECT_EQ(View.Viewport().PixelToSampleRounded(7, 0), 2);   // 1.75
-    EXPECT_EQ(View.Viewport().PixelToSample(-7, 10), 9);        // toward zero: -1.75 -> -1
-    EXPECT_EQ(View.Viewport().PixelToSample(100000, 0), 1000);  // at most LastPosition
+    EXPECT_EQ(View.Viewport().PixelToSample(7, 0), 1);         // 1.75 truncated
+    EXPECT_EQ(View.Viewport().PixelToSampleRounded(6, 0), 2);  // 1.5 to even
+    EXPECT_EQ(View.Viewport().PixelToSampleRounded(10, 0), 2); // 2.5 to even
+    EXPECT_EQ(View.Viewport().PixelToSampleRounded(7, 0), 2);  // 1.75
+    EXPECT_EQ(View.Viewport().PixelToSample(-7, 10), 9);       // toward zero: -1.75 -> -1
+    EXPECT_EQ(View.Viewport().PixelToSample(100000, 0), 1000); // at most LastPosition
     EXPECT_EQ(View.Viewport().SampleToPixel(7, 0), 28);
     EXPECT_EQ(View.Viewport().SampleToPixel(-1, 0), -4);
     EXPECT_EQ(View.Viewport().SampleToPixel(int64_t(1) << 40, 0), 2147483647);
@@ -75,9 +75,10 @@ TEST(ViewportFitTest, ResizeAndViewUpdateFitTheSameWay) {
         int64_t fitted;
         float samplesPerPixel;
     };
-    for (const auto c : {TCase{2000, 2000, 510, 1500, 400, 1500, 1.0f}, TCase{2000, 1000, 510, 1500, 400, 750, 0.5f},
-                         TCase{2000, 1000, 2010, 900, 800, 875, 0.0625f}, TCase{2000, 2000, 5, 300, 400, 300, 500.0f},
-                         TCase{2000, 1000, 1010, 0, 100, 0, 1.0f}}) {
+    for (const auto c :
+         {TCase{2000, 2000, 510, 1500, 400, 1500, 1.0f}, TCase{2000, 1000, 510, 1500, 400, 750, 0.5f},
+          TCase{2000, 1000, 2010, 900, 800, 875, 0.0625f}, TCase{2000, 2000, 5, 300, 400, 300, 500.0f},
+          TCase{2000, 1000, 1010, 0, 100, 0, 1.0f}}) {
         TDataHold store;
         TRecordBuilder().Hold(0, c.lastBefore + 1).LoadInto(store);
         TViewport resized(store, 1010, 220);

@@ -22,7 +22,6 @@ void TLogDisplay::RenderPicture() {
         TQPainterCanvas canvas(painter);
         FModel.Renderer().Render(canvas, 0, 0, width(), height());
     }
-    ++FRenderCount;
     update();
 }
 
