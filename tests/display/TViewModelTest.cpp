@@ -96,4 +96,24 @@ TEST_F(ViewModelTest, RefreshCursorsKeepsTheActiveCursor) {
     View.RefreshCursors();
     EXPECT_EQ(View.ActiveCursor(), 0);
 }
+
+// The resize of the panel's parent and a view update at the new width fit the view the same way.
+TEST_F(ViewModelTest, AdjustSizeFitsLikeAViewUpdateAndResizesTheMarkers) {
+    Record(2000);
+    View.ResetView(0, 0, 100);
+    View.SetView(1500, 400);
+    Record(1000); // a shorter record: the view would run past its end
+    View.AdjustSize(510, 240);
+    EXPECT_EQ(View.Zoom(), 400);
+    EXPECT_FLOAT_EQ(View.Viewport().SamplesPerPixel(), 0.5f);
+    EXPECT_EQ(View.Position(), 750);
+    EXPECT_EQ(View.Cursor(0).Height, 240 - 20 - 27);
+    EXPECT_EQ(View.Cursor(4).Width, 510 - 4);
+
+    TViewModel updated{Store, 510, 220};
+    updated.ResetView(0, 0, 100);
+    updated.SetView(1500, 400);
+    EXPECT_EQ(updated.Viewport().SamplesPerPixel(), View.Viewport().SamplesPerPixel());
+    EXPECT_EQ(updated.Position(), View.Position());
+}
 } // namespace

@@ -1,5 +1,5 @@
 // TLogPanel: the waveform area widget; holds the view model, the drawing control, the five markers
-// and the information label, and passes keys and the wheel to the view model.
+// and the information label, and passes keys and the wheel to the view model's input handling.
 #pragma once
 
 #include "TViewHost.h"
