@@ -58,7 +58,7 @@ void RenderNull(benchmark::State& state, bool reference) {
     auto& f = Fixture();
     f.Show(static_cast<int>(state.range(0)), reference);
     TNullCanvas canvas;
-    for (auto _ : state) f.View.Renderer().Render(canvas, 0, 0, Width, f.View.DisplayHeight());
+    for (auto _ : state) f.View.Renderer().Render(canvas, 0, 0, Width, f.View.Viewport().DisplayHeight());
 }
 
 void BM_RenderFullNullCanvas(benchmark::State& state) { RenderNull(state, false); }
@@ -67,11 +67,11 @@ void BM_RenderFullNullCanvasReferenceWalk(benchmark::State& state) { RenderNull(
 void BM_RenderFullImage(benchmark::State& state) {
     auto& f = Fixture();
     f.Show(static_cast<int>(state.range(0)), false);
-    QImage image(Width, f.View.DisplayHeight(), QImage::Format_RGB32);
+    QImage image(Width, f.View.Viewport().DisplayHeight(), QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&image);
         TQPainterCanvas canvas(painter);
-        f.View.Renderer().Render(canvas, 0, 0, Width, f.View.DisplayHeight());
+        f.View.Renderer().Render(canvas, 0, 0, Width, f.View.Viewport().DisplayHeight());
     }
 }
 } // namespace

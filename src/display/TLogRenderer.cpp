@@ -10,6 +10,10 @@
 #include <cmath>
 
 namespace {
+// The waveforms and the scale keep the drawing margins of the view (5 pixels either side).
+constexpr int DrawingLeft = TViewport::DrawingLeft;
+constexpr int DrawingMargin = TViewport::DrawingMargin;
+
 struct TRenderingGuard {
     bool& Flag;
     explicit TRenderingGuard(bool& f) : Flag(f) { Flag = true; }
@@ -75,24 +79,19 @@ TLogRenderer::TRowGeometry TLogRenderer::Row(int k, int y0) const {
 void TLogRenderer::Render(TCanvas& canvas, int x0, int y0, int width, int height) {
     if (GRendering) return;
     TRenderingGuard guard(GRendering);
-    FRendering = true;
     canvas.FillRect(x0, y0, width, height, BackgroundColor);
-    if (width < 11 || FList.Count == 0) {
-        FRendering = false;
-        return;
-    }
+    if (width <= DrawingMargin || FList.Count == 0) return;
     ComputeRowHeight(canvas, height);
     DrawScale(canvas, x0, y0, width, height);
     if (!UseReferenceWalk && !FView.Store().RunLengthMode()) DrawRowsFast(canvas, x0, y0, width);
     else
         for (int k = 0; k < FList.Count; ++k) DrawRowReference(canvas, k, x0, y0, width);
-    FRendering = false;
 }
 
 bool TLogRenderer::WalkEvent(TCanvas& canvas, int k, const TRowGeometry& g, int x0, int width, TWalkState& s,
                              bool found, int32_t m, uint32_t next) {
     if (m != s.F) {
-        m = std::min(m, width - 10);
+        m = std::min(m, width - DrawingMargin);
         if (FList.Rows[static_cast<std::size_t>(k)].IsGroup) GroupSegment(canvas, k, g, x0, s.F, m, s.Value, found);
         else ChannelSegment(canvas, g, x0, s.F, m, s.Value, found);
     }
@@ -108,13 +107,13 @@ void TLogRenderer::DrawRowReference(TCanvas& canvas, int k, int x0, int y0, int 
     if (ShowGrid) {
         canvas.SetPenColor(GridColor);
         const int y = g.High + FRowHeight * 9 / 10;
-        canvas.Line(x0 + 5, y, x0 + width - 10, y);
+        canvas.Line(x0 + DrawingLeft, y, x0 + width - DrawingMargin, y);
     }
     canvas.SetPenColor(row.IsGroup ? GroupColor : row.Color);
     TDataHold& store = FView.Store();
     const uint32_t mask = row.Mask;
-    const int64_t first = FView.PixelToSample(0);
-    const int64_t limit = FView.PixelToSample(width - 10) + 1;
+    const int64_t first = FView.Viewport().PixelToSample(0);
+    const int64_t limit = FView.Viewport().PixelToSample(width - DrawingMargin) + 1;
     TWalkState s;
     if (first > 0) {
         const uint32_t a = store.ValueAt(first - 1) & mask;
@@ -128,7 +127,7 @@ void TLogRenderer::DrawRowReference(TCanvas& canvas, int k, int x0, int y0, int 
     for (;;) {
         const bool found = store.SeekChange(mask, true, limit);
         const uint32_t next = store.CurrentValue();
-        const int32_t m = FView.SampleToPixel(store.CursorPosition());
+        const int32_t m = FView.Viewport().SampleToPixel(store.CursorPosition());
         if (!WalkEvent(canvas, k, g, x0, width, s, found, m, next)) break;
     }
 }
@@ -140,9 +139,9 @@ void TLogRenderer::DrawRowsFast(TCanvas& canvas, int x0, int y0, int width) {
     TDataHold& store = FView.Store();
     const uint32_t* items = store.Items();
     const int64_t lp = store.LastPosition();
-    const int w = width - 10;
-    const int64_t first = FView.PixelToSample(0);
-    const int64_t limit = std::min(FView.PixelToSample(w) + 1, lp);
+    const int w = width - DrawingMargin;
+    const int64_t first = FView.Viewport().PixelToSample(0);
+    const int64_t limit = std::min(FView.Viewport().PixelToSample(w) + 1, lp);
     const int64_t firstC = std::clamp<int64_t>(first, 0, std::max<int64_t>(lp, 0));
 
     struct TBucket {
@@ -152,24 +151,24 @@ void TLogRenderer::DrawRowsFast(TCanvas& canvas, int x0, int y0, int width) {
     };
     thread_local std::vector<TBucket> buckets;
     buckets.clear();
-    const double spp = static_cast<double>(FView.SamplesPerPixel());
+    const double spp = static_cast<double>(FView.Viewport().SamplesPerPixel());
     int64_t c = firstC + 1;
     while (c <= limit) {
-        const int32_t p = FView.SampleToPixel(c);
+        const int32_t p = FView.Viewport().SampleToPixel(c);
         if (p > w) {
-            for (; c <= limit; ++c) buckets.push_back({FView.SampleToPixel(c), items[c] ^ items[c - 1], items[c]});
+            for (; c <= limit; ++c) buckets.push_back({FView.Viewport().SampleToPixel(c), items[c] ^ items[c - 1], items[c]});
             break;
         }
         // First sample of the next pixel: estimate, then correct against the exact mapping.
-        int64_t e = FView.Position() + static_cast<int64_t>(std::ceil(static_cast<double>(p + 1) * spp));
+        int64_t e = FView.Viewport().Position() + static_cast<int64_t>(std::ceil(static_cast<double>(p + 1) * spp));
         e = std::clamp<int64_t>(e, c + 1, limit + 1);
-        while (e > c + 1 && FView.SampleToPixel(e - 1) > p) --e;
-        while (e <= limit && FView.SampleToPixel(e) <= p) ++e;
+        while (e > c + 1 && FView.Viewport().SampleToPixel(e - 1) > p) --e;
+        while (e <= limit && FView.Viewport().SampleToPixel(e) <= p) ++e;
         const uint32_t changed = ChangedBits(items + c - 1, e - c);
         if (changed) buckets.push_back({p, changed, items[e - 1]});
         c = e;
     }
-    const int32_t endPixel = FView.SampleToPixel(std::max<int64_t>(limit, firstC));
+    const int32_t endPixel = FView.Viewport().SampleToPixel(std::max<int64_t>(limit, firstC));
     const uint32_t endWord = items[std::max<int64_t>(limit, firstC)];
 
     for (int k = 0; k < FList.Count; ++k) {
@@ -178,7 +177,7 @@ void TLogRenderer::DrawRowsFast(TCanvas& canvas, int x0, int y0, int width) {
         if (ShowGrid) {
             canvas.SetPenColor(GridColor);
             const int y = g.High + FRowHeight * 9 / 10;
-            canvas.Line(x0 + 5, y, x0 + width - 10, y);
+            canvas.Line(x0 + DrawingLeft, y, x0 + width - DrawingMargin, y);
         }
         canvas.SetPenColor(row.IsGroup ? GroupColor : row.Color);
         const uint32_t mask = row.Mask;
@@ -203,8 +202,8 @@ void TLogRenderer::DrawRowsFast(TCanvas& canvas, int x0, int y0, int width) {
 
 void TLogRenderer::ChannelSegment(TCanvas& canvas, const TRowGeometry& g, int x0, int f, int m, uint32_t v, bool found) {
     if (f < 0) f = 0;
-    const int xf = x0 + 5 + f;
-    const int xm = x0 + 5 + m;
+    const int xf = x0 + DrawingLeft + f;
+    const int xm = x0 + DrawingLeft + m;
     if (found) canvas.Line(xm, g.High, xm, g.Low);
     if (v != 0) {
         canvas.Line(xf, g.High, xm, g.High);
@@ -217,7 +216,7 @@ void TLogRenderer::ChannelSegment(TCanvas& canvas, const TRowGeometry& g, int x0
 
 void TLogRenderer::GroupSegment(TCanvas& canvas, int k, const TRowGeometry& g, int x0, int f, int m, uint32_t v,
                                 bool found) {
-    const int X = x0 + 5;
+    const int X = x0 + DrawingLeft;
     bool opening = true;
     if (f < 0) {
         f = 0;
@@ -248,33 +247,33 @@ void TLogRenderer::DrawScale(TCanvas& canvas, int x0, int y0, int width, int hei
     canvas.SetPenColor(ScaleColor);
     canvas.SetFontColor(ScaleColor);
     const int b = y0 + height - FRowHeight - 5;
-    canvas.Line(x0 + 5, b, x0 + width - 5, b);
-    const int w = width - 10;
-    const double spp = static_cast<double>(FView.SamplesPerPixel());
+    canvas.Line(x0 + DrawingLeft, b, x0 + width - DrawingLeft, b);
+    const int w = width - DrawingMargin;
+    const double spp = static_cast<double>(FView.Viewport().SamplesPerPixel());
     const int64_t span = RoundHalfEven(w * spp);
     const double rate = FView.SampleRate();
     const int e = SIExponent(static_cast<double>(span) / rate);
     const int64_t step = std::max<int64_t>(GridStep(span), 1);
-    const int64_t t = FView.CursorSample(2);
-    int64_t c = ((FView.Position() - t) / step) * step;
+    const int64_t t = FView.Cursors().Sample(TCursorId::Trigger);
+    int64_t c = ((FView.Viewport().Position() - t) / step) * step;
     const int zeroHeight = canvas.TextExtent("0").Height;
     int x = 0;
     // The labels advance by at least one pixel per step once in view, so the loop is bounded by the
     // width; the count guards records whose mapping degenerates.
     for (int guard = 0; x <= w && guard < 100000; ++guard) {
-        x = FView.SampleToPixel(t + c);
+        x = FView.Viewport().SampleToPixel(t + c);
         if (x >= 0 && x <= w) {
-            canvas.Line(x0 + 5 + x, b + 5, x0 + 5 + x, b - 3);
+            canvas.Line(x0 + DrawingLeft + x, b + 5, x0 + DrawingLeft + x, b - 3);
             if (ShowGrid) {
                 canvas.SetPenColor(GridColor);
-                canvas.Line(x0 + 5 + x, b - 3, x0 + 5 + x, y0);
+                canvas.Line(x0 + DrawingLeft + x, b - 3, x0 + DrawingLeft + x, y0);
                 canvas.SetPenColor(ScaleColor);
             }
             const std::string label =
                 SampleUnits ? FormatGrouped(c) : FormatScaled(e, static_cast<double>(c) / rate);
             const int lw = canvas.TextExtent(label).Width;
-            int left = std::max(x + 5 - lw / 2, 5);
-            left = std::min(left, width - 5 - lw);
+            int left = std::max(x + DrawingLeft - lw / 2, DrawingLeft);
+            left = std::min(left, width - DrawingLeft - lw);
             const int top = std::min(height - FRowHeight + 1, height - zeroHeight);
             canvas.TextOut(x0 + left, y0 + top, label);
         }
@@ -282,7 +281,7 @@ void TLogRenderer::DrawScale(TCanvas& canvas, int x0, int y0, int width, int hei
     }
     if (spp < 0.5) {
         for (int p = 0; p <= w; ++p)
-            if (FView.PixelToSample(p) != FView.PixelToSample(p + 1)) canvas.Line(x0 + 5 + p, b - 3, x0 + 5 + p, b);
+            if (FView.Viewport().PixelToSample(p) != FView.Viewport().PixelToSample(p + 1)) canvas.Line(x0 + DrawingLeft + p, b - 3, x0 + DrawingLeft + p, b);
     }
 }
 

@@ -41,8 +41,6 @@ public:
     void DrawScale(TCanvas& canvas, int x0, int y0, int width, int height);
     void DrawNames(TCanvas& canvas, int x0, int y0, int width, int height);
 
-    [[nodiscard]] bool Rendering() const { return FRendering; }
-
 private:
     struct TRowGeometry {
         int High = 0;
@@ -67,7 +65,6 @@ private:
     TViewModel& FView;
     TDisplayList FList;
     int FRowHeight = 1;
-    bool FRendering = false;
     // Per-pixel summary of the view for the fast path: OR of the changed bits and the last word.
     std::vector<uint32_t> FChanged;
     std::vector<uint32_t> FLast;

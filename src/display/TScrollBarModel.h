@@ -72,7 +72,6 @@ public:
     void MouseMove(int x, int y);
     void TimerTick();
     void MouseRelease();
-    [[nodiscard]] int PressedPart() const { return FPressed; }
     // The pressed arrow is drawn pressed only while the pointer stays over it.
     [[nodiscard]] bool PartDrawnPressed(int part) const { return FPressed == part && FPressedShown; }
 
@@ -87,7 +86,6 @@ private:
     void Step(int part);
     [[nodiscard]] int Along(int x, int y) const { return FKind == osbHorizontal ? x : y; }
     [[nodiscard]] int Length() const { return FKind == osbHorizontal ? FWidth : FHeight; }
-    [[nodiscard]] int Thickness() const { return FKind == osbHorizontal ? FHeight : FWidth; }
     [[nodiscard]] TOSBRect AlongRect(int start, int end) const; // [start, end) along, 1..thickness-1 across
 
     int64_t FMin = 1;

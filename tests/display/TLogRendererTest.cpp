@@ -205,7 +205,7 @@ TEST_F(RendererTest, MinorTicksOnlyBelowHalfASamplePerPixel) {
         return n;
     };
     Show(0, 200);
-    ASSERT_FLOAT_EQ(View.SamplesPerPixel(), 0.5f);
+    ASSERT_FLOAT_EQ(View.Viewport().SamplesPerPixel(), 0.5f);
     EXPECT_EQ(minorTicks(), 0);
     Show(0, 400);
     EXPECT_EQ(minorTicks(), 250); // one per sample boundary in view

@@ -216,7 +216,7 @@ TEST_F(WaveTest, ZoomAndPositionDialogs) {
     EXPECT_EQ(spin->value(), Model().Position() - 5000);
     const int64_t left = Model().Position();
     dialog->ApplyOK(); // the former left edge becomes the centre
-    EXPECT_EQ(Model().Position(), left - RoundHalfEven(Model().VisibleSpan() / 2));
+    EXPECT_EQ(Model().Position(), left - RoundHalfEven(Model().Viewport().VisibleSpan() / 2));
 }
 
 TEST_F(WaveTest, KeysShortcutsAndScrollBarMoveTheView) {
@@ -225,7 +225,7 @@ TEST_F(WaveTest, KeysShortcutsAndScrollBarMoveTheView) {
     QApplication::processEvents();
     Model().SetView(0, 800);
     QTest::keyClick(panel, Qt::Key_Right);
-    EXPECT_EQ(Model().Position(), RoundHalfEven(Model().VisibleSpan() * 0.1));
+    EXPECT_EQ(Model().Position(), RoundHalfEven(Model().Viewport().VisibleSpan() * 0.1));
     QTest::keyClick(panel, Qt::Key_Home);
     EXPECT_EQ(Model().Position(), 0);
     Wave->findChild<QAction*>("mnZoomIn")->trigger();
@@ -243,7 +243,7 @@ TEST_F(WaveTest, MarkersFollowTheCursors) {
     Model().MoveCursor(0, 10000);
     auto* marker = Wave->LogPanel()->CursorMarker(0);
     EXPECT_TRUE(marker->isVisible());
-    EXPECT_EQ(marker->x(), Model().SampleToPixel(10000) + 5 - 1);
+    EXPECT_EQ(marker->x(), Model().Viewport().SampleToPixel(10000) + 5 - 1);
     EXPECT_EQ(marker->width(), 3);
     EXPECT_EQ(marker->height(), Wave->LogPanel()->height() - 27);
     EXPECT_EQ(Status.Panels[1], "Trigger: 5 000  (5.00ms)");
@@ -253,7 +253,7 @@ TEST_F(WaveTest, MarkersFollowTheCursors) {
     QApplication::processEvents();
     EXPECT_EQ(Wave->LogPanel()->width(), Find<QWidget>("pnLog")->width());
     EXPECT_EQ(Wave->LogPanel()->height(), Find<QWidget>("pnLog")->height() - 20);
-    EXPECT_EQ(marker->x(), Model().SampleToPixel(10000) + 5 - 1);
+    EXPECT_EQ(marker->x(), Model().Viewport().SampleToPixel(10000) + 5 - 1);
     EXPECT_EQ(marker->height(), Wave->LogPanel()->height() - 27);
 }
 
@@ -261,10 +261,10 @@ TEST_F(WaveTest, MouseOnTheAreaZoomsByMiddleDragAndDragsUserCursors) {
     auto* display = Wave->LogPanel()->Display();
     QTest::mouseMove(display, QPoint(200, 40));
     QTest::mousePress(display, Qt::MiddleButton, {}, QPoint(200, 40));
-    EXPECT_TRUE(Model().ZoomSelecting());
+    EXPECT_TRUE(Model().Input().ZoomSelecting());
     QTest::mouseMove(display, QPoint(400, 40));
     QTest::mouseRelease(display, Qt::MiddleButton, {}, QPoint(400, 40));
-    EXPECT_FALSE(Model().ZoomSelecting());
+    EXPECT_FALSE(Model().Input().ZoomSelecting());
     EXPECT_GT(Model().Zoom(), 100);
     EXPECT_TRUE(Wave->LogPanel()->CursorMarker(3)->isVisible());
 
@@ -273,10 +273,10 @@ TEST_F(WaveTest, MouseOnTheAreaZoomsByMiddleDragAndDragsUserCursors) {
     Model().MoveCursor(0, 2000);
     auto* marker = Wave->LogPanel()->CursorMarker(0);
     QTest::mousePress(marker, Qt::LeftButton, {}, QPoint(1, 10));
-    EXPECT_TRUE(Model().Dragging(0));
+    EXPECT_TRUE(Model().Input().Dragging(TCursorId::Cursor1));
     EXPECT_FALSE(Wave->LogPanel()->CursorMarker(3)->isVisible());
     QTest::mouseRelease(marker, Qt::LeftButton, {}, QPoint(1, 10));
-    EXPECT_FALSE(Model().Dragging(0));
+    EXPECT_FALSE(Model().Input().Dragging(TCursorId::Cursor1));
     EXPECT_TRUE(Wave->LogPanel()->CursorMarker(3)->isVisible());
 }
 
@@ -288,7 +288,7 @@ TEST_F(WaveTest, PictureOfTheWindow) {
     Model().MoveCursor(1, 3600);
     Model().SetView(2600, 1600);
     Wave->sgSigNamesMouseDown(RowY(1));
-    Model().DisplayMouseMove(400, RowY(2));
+    Model().Input().DisplayMouseMove(400, RowY(2));
     QApplication::processEvents();
     const QImage image = Wave->grab().toImage();
     EXPECT_EQ(image.size(), QSize(1200, 700) * image.devicePixelRatio());

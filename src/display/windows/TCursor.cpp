@@ -9,24 +9,24 @@
 #include <algorithm>
 #include <QPainter>
 
-TCursor::TCursor(TViewModel& model, int index, QWidget* parent) : QWidget(parent), FModel(model), FIndex(index) {
-    setObjectName(QString("Cursor%1").arg(index));
+TCursor::TCursor(TViewModel& model, TCursorId id, QWidget* parent) : QWidget(parent), FModel(model), FId(id) {
+    setObjectName(QString("Cursor%1").arg(TCursorSet::Index(id)));
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
-    setCursor(index <= 1 ? Qt::SizeHorCursor : Qt::ArrowCursor);
+    setCursor(TCursorSet::IsUserCursor(id) ? Qt::SizeHorCursor : Qt::ArrowCursor);
 }
 
 void TCursor::Sync() {
-    const auto& c = FModel.Cursor(FIndex);
+    const auto& c = FModel.Cursors()[FId];
     setGeometry(c.Left, c.Top, std::max(c.Width, 1), std::max(c.Height, 1));
     setVisible(c.Visible);
     update();
 }
 
 void TCursor::paintEvent(QPaintEvent*) {
-    const auto& c = FModel.Cursor(FIndex);
+    const auto& c = FModel.Cursors()[FId];
     QPainter p(this);
     p.setPen(ToQColor(c.Color));
     if (c.Horizontal) {
@@ -35,7 +35,7 @@ void TCursor::paintEvent(QPaintEvent*) {
     } else {
         const int x = (width() + 1) / 2 - 1;
         p.drawLine(x, 0, x, height() - 1);
-        if (FIndex == FModel.ActiveCursor()) p.drawLine(x + 1, 0, x + 1, height() - 1);
+        if (FId == FModel.Cursors().Active()) p.drawLine(x + 1, 0, x + 1, height() - 1);
     }
 }
 
@@ -49,15 +49,15 @@ TMouseButton ButtonOf(Qt::MouseButton b) {
 
 void TCursor::mousePressEvent(QMouseEvent* event) {
     const QPoint pt = event->position().toPoint() + pos();
-    FModel.CursorMousePress(FIndex, ButtonOf(event->button()), pt.x(), pt.y());
+    FModel.Input().CursorMousePress(FId, ButtonOf(event->button()), pt.x(), pt.y());
 }
 
 void TCursor::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pt = event->position().toPoint() + pos();
-    FModel.CursorMouseMove(FIndex, pt.x(), pt.y());
+    FModel.Input().CursorMouseMove(FId, pt.x(), pt.y());
 }
 
 void TCursor::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint pt = event->position().toPoint() + pos();
-    FModel.CursorMouseRelease(FIndex, pt.x(), pt.y());
+    FModel.Input().CursorMouseRelease(FId, pt.x(), pt.y());
 }

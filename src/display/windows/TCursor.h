@@ -1,6 +1,8 @@
 // TCursor: a one-pixel marker line over the waveform picture; also where the area's clicks land.
 #pragma once
 
+#include "TCursorSet.h"
+
 #include <QWidget>
 
 class TViewModel;
@@ -8,8 +10,7 @@ class TViewModel;
 class TCursor : public QWidget {
     Q_OBJECT
 public:
-    TCursor(TViewModel& model, int index, QWidget* parent);
-    [[nodiscard]] int Index() const { return FIndex; }
+    TCursor(TViewModel& model, TCursorId id, QWidget* parent);
     // Takes place, shape, colour and visibility from the view model.
     void Sync();
 
@@ -21,5 +22,5 @@ protected:
 
 private:
     TViewModel& FModel;
-    int FIndex;
+    TCursorId FId;
 };

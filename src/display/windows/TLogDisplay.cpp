@@ -22,7 +22,6 @@ void TLogDisplay::RenderPicture() {
         TQPainterCanvas canvas(painter);
         FModel.Renderer().Render(canvas, 0, 0, width(), height());
     }
-    ++FRenderCount;
     update();
 }
 
@@ -34,7 +33,7 @@ void TLogDisplay::paintEvent(QPaintEvent* event) {
 
 void TLogDisplay::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pt = event->position().toPoint();
-    FModel.CursorMouseMove(3, pt.x(), pt.y());
+    FModel.Input().CursorMouseMove(TCursorId::CrossVertical, pt.x(), pt.y());
 }
 
 namespace {
@@ -48,10 +47,10 @@ TMouseButton ButtonOf(Qt::MouseButton b) {
 // The cross cursor lies under the pointer, so a click on the picture is a click on it.
 void TLogDisplay::mousePressEvent(QMouseEvent* event) {
     const QPoint pt = event->position().toPoint();
-    FModel.CursorMousePress(3, ButtonOf(event->button()), pt.x(), pt.y());
+    FModel.Input().CursorMousePress(TCursorId::CrossVertical, ButtonOf(event->button()), pt.x(), pt.y());
 }
 
 void TLogDisplay::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint pt = event->position().toPoint();
-    FModel.CursorMouseRelease(3, pt.x(), pt.y());
+    FModel.Input().CursorMouseRelease(TCursorId::CrossVertical, pt.x(), pt.y());
 }

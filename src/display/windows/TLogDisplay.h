@@ -14,7 +14,6 @@ public:
     // Render the whole picture into the off-screen image at its own size, then show it.
     void RenderPicture();
     [[nodiscard]] const QImage& Picture() const { return FPicture; }
-    [[nodiscard]] int RenderCount() const { return FRenderCount; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -25,5 +24,4 @@ protected:
 private:
     TViewModel& FModel;
     QImage FPicture;
-    int FRenderCount = 0;
 };

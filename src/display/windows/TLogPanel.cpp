@@ -11,6 +11,9 @@
 #include <QWheelEvent>
 
 namespace {
+// The information label's left edge in the panel.
+constexpr int InfoLabelLeft = 2;
+
 int ParentHeight(QWidget* parent) { return parent && parent->height() > 0 ? parent->height() : 100; }
 
 // The key codes the view model and its status text use.
@@ -18,8 +21,8 @@ int KeyCode(const QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_Left: return ViewKey::Left;
     case Qt::Key_Right: return ViewKey::Right;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Down: return 40;
+    case Qt::Key_Up: return ViewKey::Up;
+    case Qt::Key_Down: return ViewKey::Down;
     case Qt::Key_Home: return ViewKey::Home;
     case Qt::Key_End: return ViewKey::End;
     case Qt::Key_Comma: case Qt::Key_Less: return ViewKey::Comma;
@@ -42,17 +45,20 @@ TLogPanel::TLogPanel(TDataHold& store, QWidget* parent)
     FModel.SetHost(this);
     FModel.ReadSettings(Settings());
     FDisplay = new TLogDisplay(FModel, this);
-    FDisplay->setGeometry(0, 0, FModel.PanelWidth(), FModel.DisplayHeight());
-    for (const int i : {2, 3, 4, 0, 1}) {
-        FCursors[static_cast<std::size_t>(i)] = new TCursor(FModel, i, this);
-        FCursors[static_cast<std::size_t>(i)]->Sync();
+    const TViewport& view = FModel.Viewport();
+    FDisplay->setGeometry(0, 0, view.PanelWidth(), view.DisplayHeight());
+    for (const TCursorId id : {TCursorId::Trigger, TCursorId::CrossVertical, TCursorId::CrossHorizontal,
+                               TCursorId::Cursor1, TCursorId::Cursor2}) {
+        auto*& marker = FCursors[static_cast<std::size_t>(id)];
+        marker = new TCursor(FModel, id, this);
+        marker->Sync();
     }
     FInfoLabel = new QLabel("Position: 0.0%", this);
     FInfoLabel->setObjectName("InfoLabel");
     FInfoLabel->setAttribute(Qt::WA_TranslucentBackground);
-    FInfoLabel->move(2, FModel.InfoLabelTop());
+    FInfoLabel->move(InfoLabelLeft, view.InfoLabelTop());
     FInfoLabel->adjustSize();
-    resize(FModel.PanelWidth(), FModel.PanelHeight());
+    resize(view.PanelWidth(), view.PanelHeight());
 }
 
 TLogPanel::~TLogPanel() {
@@ -64,9 +70,10 @@ void TLogPanel::AdjustSize() {
     QWidget* p = parentWidget();
     if (!p) return;
     FModel.AdjustSize(p->width(), p->height());
-    setGeometry(0, 0, FModel.PanelWidth(), std::max(FModel.PanelHeight(), 0));
-    FDisplay->setGeometry(0, 0, FModel.PanelWidth(), std::max(FModel.DisplayHeight(), 0));
-    FInfoLabel->move(2, FModel.InfoLabelTop());
+    const TViewport& view = FModel.Viewport();
+    setGeometry(0, 0, view.PanelWidth(), std::max(view.PanelHeight(), 0));
+    FDisplay->setGeometry(0, 0, view.PanelWidth(), std::max(view.DisplayHeight(), 0));
+    FInfoLabel->move(InfoLabelLeft, view.InfoLabelTop());
     // The mapping changed with the width: markers would otherwise stand at their old pixels.
     if (FModel.Zoom() > 0) FModel.RefreshCursors();
     for (auto* c : FCursors) c->Sync();
@@ -96,11 +103,11 @@ void TLogPanel::ShowDisplayPopup() { emit DisplayPopupRequested(QCursor::pos());
 
 void TLogPanel::keyPressEvent(QKeyEvent* event) {
     const auto mods = event->modifiers();
-    FModel.KeyDown(KeyCode(event), mods.testFlag(Qt::ControlModifier), mods.testFlag(Qt::AltModifier));
+    FModel.Input().KeyDown(KeyCode(event), mods.testFlag(Qt::ControlModifier), mods.testFlag(Qt::AltModifier));
     event->accept();
 }
 
 void TLogPanel::wheelEvent(QWheelEvent* event) {
-    FModel.Wheel(event->angleDelta().y(), Settings().ReadBool("SETUP", "MOUSEWHEELSCROLLS", false));
+    FModel.Input().Wheel(event->angleDelta().y(), Settings().ReadBool("SETUP", "MOUSEWHEELSCROLLS", false));
     event->accept();
 }

@@ -1,5 +1,5 @@
 // TLogPanel: the waveform area widget; holds the view model, the drawing control, the five markers
-// and the information label, and passes keys and the wheel to the view model.
+// and the information label, and passes keys and the wheel to the view model's input handling.
 #pragma once
 
 #include "TViewHost.h"
@@ -24,7 +24,6 @@ public:
     [[nodiscard]] TViewModel& Model() { return FModel; }
     [[nodiscard]] TLogDisplay* Display() const { return FDisplay; }
     [[nodiscard]] TCursor* CursorMarker(int i) const { return FCursors.at(static_cast<std::size_t>(i)); }
-    [[nodiscard]] QLabel* InfoLabel() const { return FInfoLabel; }
 
     // After a resize of the parent: the view model's AdjustSize and the children's geometry.
     void AdjustSize();

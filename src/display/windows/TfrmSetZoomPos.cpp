@@ -48,19 +48,23 @@ void TfrmSetZoomPos::Prepare(const QString& caption, const TSpinRange& range) {
     FSpinEdit1->selectAll();
 }
 
+void TfrmSetZoomPos::SetTarget(TViewModel* model) {
+    if (model) FSetup.emplace(*model);
+    else FSetup.reset();
+}
+
+TZoomPosSetup::TMode TfrmSetZoomPos::Mode() const {
+    return windowTitle() == "Set zoom" ? TZoomPosSetup::TMode::Zoom : TZoomPosSetup::TMode::Position;
+}
+
 void TfrmSetZoomPos::ApplyOK() {
-    if (!FModel) return;
-    const int v = FSpinEdit1->value();
-    if (ZoomMode()) FModel->ZoomDialogApply(v);
-    else FModel->PositionDialogOK(v);
+    if (FSetup) FSetup->OK(Mode(), FSpinEdit1->value());
 }
 
 void TfrmSetZoomPos::btnApplyClick() {
-    if (!FModel) return;
+    if (!FSetup) return;
     FSpinEdit1->interpretText();
-    const int v = FSpinEdit1->value();
-    if (ZoomMode()) FModel->ZoomDialogApply(v);
-    else FModel->PositionDialogApply(v);
+    FSetup->Apply(Mode(), FSpinEdit1->value());
 }
 
 bool TfrmSetZoomPos::Run() {

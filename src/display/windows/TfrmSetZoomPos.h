@@ -1,13 +1,16 @@
 // TfrmSetZoomPos: the small modal dialog of "Set zoom" and "Set position".
 #pragma once
 
-#include "TViewModel.h"
+#include "TZoomPosSetup.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class TViewModel;
 
 class TfrmSetZoomPos : public QDialog {
     Q_OBJECT
@@ -15,7 +18,7 @@ public:
     explicit TfrmSetZoomPos(QWidget* parent = nullptr);
 
     // The view model "Apply" and OK act on.
-    void SetTarget(TViewModel* model) { FModel = model; }
+    void SetTarget(TViewModel* model);
     // Sets the caption ("Set zoom" or "Set position"), the range text and the spin box.
     void Prepare(const QString& caption, const TSpinRange& range);
     // Shows the dialog modally; on OK applies the value as its caption says. True on OK.
@@ -28,9 +31,9 @@ public:
 
 private:
     void btnApplyClick();
-    [[nodiscard]] bool ZoomMode() const { return windowTitle() == "Set zoom"; }
+    [[nodiscard]] TZoomPosSetup::TMode Mode() const;
 
-    TViewModel* FModel = nullptr;
+    std::optional<TZoomPosSetup> FSetup;
     QLabel* FLabel1;
     QSpinBox* FSpinEdit1;
     QPushButton* FBitBtn1;

@@ -7,6 +7,7 @@
 #include "TQPainterCanvas.h"
 #include "TViewModel.h"
 #include "TWOwnrScrllBar.h"
+#include "TZoomPosSetup.h"
 #include "TfrmSetZoomPos.h"
 #include "uINIfile.h"
 
@@ -232,7 +233,7 @@ void TfrmWave::BuildMenus() {
     auto zoomOut = [&m] { m.SetZoom(m.Zoom() / 2); };
     auto viewAll = [&m] { m.SetZoom(100); };
     auto between = [&m] { m.ZoomToRange(m.CursorSample(1), m.CursorSample(0)); };
-    auto full = [&m] { m.SetZoom(m.MaxZoom()); };
+    auto full = [&m] { m.SetZoom(m.Viewport().MaxZoom()); };
 
     FWaveMenu = new QMenu("W&ave", this);
     FWaveMenu->setObjectName("mnWave");
@@ -242,9 +243,9 @@ void TfrmWave::BuildMenus() {
     AddAction(FWaveMenu, "mnViewBetween", "View &Between Cursors", "C", between);
     AddAction(FWaveMenu, "mnViewFull", "View &Full Detail", "F", full);
     FWaveMenu->addSeparator();
-    AddAction(FWaveMenu, "mnCenterCursor1", "Center To Cursor &1", "1", [&m] { m.CenterOnCursor(0); });
-    AddAction(FWaveMenu, "mnCenterCursor2", "Center To Cursor &2", "2", [&m] { m.CenterOnCursor(1); });
-    AddAction(FWaveMenu, "mnCenterTrigger", "Center To &Trigger Cursor", "T", [&m] { m.CenterOnCursor(2); });
+    AddAction(FWaveMenu, "mnCenterCursor1", "Center To Cursor &1", "1", [&m] { m.CenterOnCursor(TCursorId::Cursor1); });
+    AddAction(FWaveMenu, "mnCenterCursor2", "Center To Cursor &2", "2", [&m] { m.CenterOnCursor(TCursorId::Cursor2); });
+    AddAction(FWaveMenu, "mnCenterTrigger", "Center To &Trigger Cursor", "T", [&m] { m.CenterOnCursor(TCursorId::Trigger); });
     FWaveMenu->addSeparator();
     QMenu* units = FWaveMenu->addMenu("Scale units");
     units->setObjectName("mnScaleUnits");
@@ -260,8 +261,8 @@ void TfrmWave::BuildMenus() {
 
     FDisplayPopup = new QMenu(this);
     FDisplayPopup->setObjectName("DisplayPopupMenu");
-    AddAction(FDisplayPopup, "mnPlaceCursor1", "Place Cursor 1", {}, [&m] { m.PlaceCursor(0, m.CursorSample(3)); });
-    AddAction(FDisplayPopup, "mnPlaceCursor2", "Place Cursor 2", {}, [&m] { m.PlaceCursor(1, m.CursorSample(3)); });
+    AddAction(FDisplayPopup, "mnPlaceCursor1", "Place Cursor 1", {}, [&m] { m.PlaceCursor(TCursorId::Cursor1, m.Cursors().Sample(TCursorId::CrossVertical)); });
+    AddAction(FDisplayPopup, "mnPlaceCursor2", "Place Cursor 2", {}, [&m] { m.PlaceCursor(TCursorId::Cursor2, m.Cursors().Sample(TCursorId::CrossVertical)); });
     FDisplayPopup->addSeparator();
     AddAction(FDisplayPopup, "mnNextChange", "Move cursor to next change", {}, [&m] { m.JumpToChange(true); });
     AddAction(FDisplayPopup, "mnPrevChange", "Move cursor to previous change", {}, [&m] { m.JumpToChange(false); });
@@ -429,12 +430,12 @@ void TfrmWave::SetScaleUnits(bool sampleNumbers) {
 
 void TfrmWave::PrepareZoomDialog() {
     FDialog->SetTarget(&Model());
-    FDialog->Prepare("Set zoom", Model().ZoomDialogRange());
+    FDialog->Prepare("Set zoom", TZoomPosSetup(Model()).Range(TZoomPosSetup::TMode::Zoom));
 }
 
 void TfrmWave::PreparePositionDialog() {
     FDialog->SetTarget(&Model());
-    FDialog->Prepare("Set position", Model().PositionDialogRange());
+    FDialog->Prepare("Set position", TZoomPosSetup(Model()).Range(TZoomPosSetup::TMode::Position));
 }
 
 void TfrmWave::ShowZoomDialog() {

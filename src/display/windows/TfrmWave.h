@@ -71,7 +71,6 @@ public:
     void PreparePositionDialog();
     void ShowZoomDialog();
     void ShowPositionDialog();
-    [[nodiscard]] int PopupRow() const { return FPopupRow; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
