@@ -1,8 +1,7 @@
-// TDemoRun: switching one run to the demo device and restoring the stored interface at its end.
+// TDemoRun: recognising the option and switching one run to the demo device.
 #include "TDemoRun.h"
 
 #include "TAnalyzer.h"
-#include "uINIfile.h"
 
 #include <algorithm>
 
@@ -11,16 +10,5 @@ bool TDemoRun::Requested(const std::vector<std::string>& args) {
 }
 
 void TDemoRun::Begin(TAnalyzer& analyzer) {
-    FActive = true;
-    FConnection = analyzer.Connection;
-    FDemo = analyzer.DemoDevice();
-    analyzer.SetDemoDevice(true);
-    analyzer.Connection = TAnalyzer::ConnectionUsb;
-}
-
-void TDemoRun::End() const {
-    if (!FActive) return;
-    // The same keys and encodings the analyzer writes at its end.
-    Settings().WriteInteger("HW", "CONNECTION", TAnalyzer::ConnectionKey(FConnection, FDemo));
-    Settings().WriteBool("HW", "DEMO_DEVICE", TAnalyzer::DemoFlagKey(FConnection, FDemo));
+    analyzer.UseDemoDeviceForThisRun();
 }

@@ -1,6 +1,8 @@
 // TDeviceModel: register decoding, trigger search, memory fill and read-out of the emulated analyzer.
 #include "TDeviceModel.h"
 
+#include "TriggerSettings.h"
+
 #include <algorithm>
 
 namespace {
@@ -24,7 +26,7 @@ int32_t TDeviceModel::RecordStart() const {
 }
 
 int32_t TDeviceModel::TriggerItem() const {
-    return FSizeCode <= 14 ? 8192 * (FSizeCode + 1) : 0;
+    return PreTriggerItems(FSizeCode);
 }
 
 uint32_t TDeviceModel::Sample(int64_t t) const {
