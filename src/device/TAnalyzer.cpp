@@ -66,8 +66,8 @@ void TAnalyzer::SetDemoDevice(bool on) {
 
 void TAnalyzer::UseDemoDeviceForThisRun() {
     if (!FStoredInterface) FStoredInterface = TInterface{Connection, FDemoOn};
-    SetDemoDevice(true);
     Connection = ConnectionUsb;
+    SetDemoDevice(true);
 }
 
 void TAnalyzer::Fail(const std::string& message, bool toNotDetected) {
