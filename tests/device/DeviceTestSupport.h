@@ -1,9 +1,11 @@
-// Helpers of the device tests: an analyzer wired to the emulator, and a register-level fake port.
+// Helpers of the device tests: a settings file, an analyzer wired to the emulator, a register-level fake port.
 #pragma once
 
 #include "TAnalyzer.h"
 #include "TDemoDevice.h"
+#include "TTempDir.h"
 #include "TTransportFactory.h"
+#include "uINIfile.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +15,18 @@
 #include <vector>
 
 enum class TWire { Epp, Ps2, Usb };
+
+// A settings file in a folder of its own with the given [HW] lines, open while this lives.
+struct THWSettingsFile {
+    explicit THWSettingsFile(const std::string& lines) {
+        TTempDir::WriteAll(Dir.File("qubrix.ini"), "[HW]\r\n" + lines + "\r\n");
+        OpenSettingsFile(Dir.File("qubrix.ini"));
+    }
+    ~THWSettingsFile() { CloseSettingsFile(); }
+    THWSettingsFile(const THWSettingsFile&) = delete;
+    THWSettingsFile& operator=(const THWSettingsFile&) = delete;
+    TTempDir Dir;
+};
 
 inline const char* WireName(TWire w) {
     return w == TWire::Epp ? "EPP" : w == TWire::Ps2 ? "PS2" : "USB";

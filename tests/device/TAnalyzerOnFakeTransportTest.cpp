@@ -1,9 +1,7 @@
 // TAnalyzer on fake transports: the same calls whichever wire is chosen, failures through OnError, the
 // read-back's count and progress, and the demo run's stored interface.
-#include "TAnalyzer.h"
+#include "DeviceTestSupport.h"
 #include "TFakeTransport.h"
-#include "TTempDir.h"
-#include "uINIfile.h"
 
 #include <gtest/gtest.h>
 
@@ -171,9 +169,7 @@ TEST(TAnalyzerOnFakeTransport, DemoRunWritesTheStoredInterfaceBack) {
                  {"CONNECTION=2", 2, false},
                  {"CONNECTION=0\r\nDEMO_DEVICE=1", 0, true}};
     for (const auto& c : cases) {
-        TTempDir dir;
-        TTempDir::WriteAll(dir.File("qubrix.ini"), std::string("[HW]\r\n") + c.stored + "\r\n");
-        OpenSettingsFile(dir.File("qubrix.ini"));
+        THWSettingsFile settings(c.stored);
         {
             TFakeTransports fakes;
             TAnalyzer a(fakes);
@@ -188,7 +184,6 @@ TEST(TAnalyzerOnFakeTransport, DemoRunWritesTheStoredInterfaceBack) {
         EXPECT_EQ(Settings().ReadInteger("HW", "CONNECTION", -1), c.connection) << c.stored;
         EXPECT_EQ(Settings().ReadBool("HW", "DEMO_DEVICE", !c.demoFlag), c.demoFlag) << c.stored;
         EXPECT_TRUE(Settings().ReadBool("HW", "FALLING_EDGE", false)) << "the other keys as the run left them";
-        CloseSettingsFile();
     }
 }
 } // namespace

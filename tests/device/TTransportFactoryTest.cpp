@@ -5,8 +5,6 @@
 #include "TFakeTransport.h"
 #include "TLibFtdi.h"
 #include "TPpdevPortIo.h"
-#include "TTempDir.h"
-#include "uINIfile.h"
 
 #include <gtest/gtest.h>
 
@@ -68,9 +66,7 @@ TEST(TTransportFactory, StoredKeysChooseInterfaceAndBackEnds) {
                  {"CONNECTION=0\r\nDEMO_DEVICE=1", Lpt, true},
                  {"CONNECTION=1\r\nDEMO_DEVICE=1", Usb, true}};
     for (const auto& c : cases) {
-        TTempDir dir;
-        TTempDir::WriteAll(dir.File("qubrix.ini"), std::string("[HW]\r\n") + c.stored + "\r\n");
-        OpenSettingsFile(dir.File("qubrix.ini"));
+        THWSettingsFile settings(c.stored);
         {
             TFakeTransports fakes;
             TAnalyzer a(fakes);
@@ -90,7 +86,6 @@ TEST(TTransportFactory, StoredKeysChooseInterfaceAndBackEnds) {
                 EXPECT_EQ(f.Demo().Ftdi.IsOpen(), c.connection == Usb) << c.stored;
             }
         }
-        CloseSettingsFile();
     }
 }
 } // namespace
