@@ -34,10 +34,6 @@ public:
     void WriteRegister(uint8_t r, uint8_t v) override;
     uint32_t ReadPortValues(uint8_t command) override;
     int32_t ReadBack(uint8_t sizeCode, bool saMode, uint32_t* buffer, const TProgress& progress) override;
-    void InitPort(uint16_t base);
-    uint8_t PortRead(uint16_t port);
-    void PortWrite(uint16_t port, uint8_t value);
-    static void ShortDelay();
 
     uint16_t BaseAddress = DefaultBase;
     uint16_t DataPort = 0, StatusPort = 0, ControlPort = 0, EppAddressPort = 0, EppDataPort = 0, EcrPort = 0;
@@ -47,6 +43,10 @@ public:
     bool DriverForced = false; // OnMessage has shown the privileged-instruction text
 
 private:
+    void InitPort(uint16_t base);
+    uint8_t PortRead(uint16_t port);
+    void PortWrite(uint16_t port, uint8_t value);
+    static void ShortDelay();
     void ControlWrite(uint8_t value); // a control-register step of a PS/2 handshake
     void DataWrite(uint8_t value);
     uint32_t ReadWord(); // four data reads of register 0, low byte first

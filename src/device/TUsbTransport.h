@@ -36,7 +36,6 @@ public:
     void QueueWrite(uint8_t r, uint8_t v, bool flush);
 
     bool OpenByDescription(const std::string& d);
-    bool InitUsb();
     bool Synchronize();
     // Channel-A descriptions of the attached devices for the drop-down list; throws on a count failure.
     std::vector<std::string> ChannelADescriptions();
@@ -57,6 +56,7 @@ public:
     int32_t SyncTimeoutMs = 1000; // whole synchronisation wait
 
 private:
+    bool InitUsb();
     void Append(uint8_t b);
     void Send();
 
