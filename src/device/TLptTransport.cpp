@@ -154,9 +154,9 @@ uint32_t TLptTransport::ReadPortValues(uint8_t command) {
 
 int32_t TLptTransport::ReadBack(uint8_t sizeCode, bool saMode, uint32_t* buffer, const TProgress& progress) {
     int32_t k = 0;
-    if (SkipsBeforeSearch(sizeCode)) {
+    if (SkippedWords(sizeCode) > 0) {
         // One word fewer than over USB: the parallel port's search looks at the word it stands on.
-        const int32_t skip = (31 - sizeCode) * 8192 - 8;
+        const int32_t skip = SkippedWords(sizeCode) - 8;
         for (int32_t i = 0; i < skip; ++i, ++k)
             WriteRegister(Reg::Control, Reg::CmdAdvance);
     }

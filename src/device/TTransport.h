@@ -45,8 +45,6 @@ protected:
     static constexpr int32_t LastWord = DeviceMemoryWords - 1; // a read-back keeps at most this many words
     static constexpr int32_t ProgressStep = 16384;
 
-    // Size codes whose read-back advances over the unused memory before searching the mark.
-    static bool SkipsBeforeSearch(uint8_t sizeCode) { return sizeCode >= 16 && sizeCode <= 30; }
     // The advances past the read-back mark; returns the word count k after them.
     int32_t StepPastMark(int32_t k, bool saMode);
     // The two commands that close a whole read-back.

@@ -134,8 +134,8 @@ int32_t TUsbTransport::ReadBack(uint8_t sizeCode, bool saMode, uint32_t* buffer,
     int drop = saMode ? 2 : 4;
     bool seen = false;
     int32_t stored = 0;
-    if (SkipsBeforeSearch(sizeCode)) {
-        const int32_t total = (31 - sizeCode) * 8192 - 7;
+    if (SkippedWords(sizeCode) > 0) {
+        const int32_t total = SkippedWords(sizeCode) - 7;
         for (int32_t sent = 0; sent < total;) {
             const int32_t batch = std::min(SkipBatch, total - sent);
             for (int32_t i = 0; i < batch; ++i)

@@ -14,9 +14,7 @@ TDeviceModel::TDeviceModel(const TSignalSource* source)
     : FSource(source ? source : &DefaultSource), FMemory(new uint32_t[DeviceMemoryWords]()) {}
 
 int32_t TDeviceModel::MarkAddress() const {
-    const uint8_t code = FSizeCode;
-    const int32_t skipped = code >= 16 && code <= 30 ? (31 - code) * 8192 : 0;
-    return skipped + MarkOffset;
+    return SkippedWords(FSizeCode) + MarkOffset;
 }
 
 int32_t TDeviceModel::RecordStart() const {
