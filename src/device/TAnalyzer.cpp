@@ -265,7 +265,8 @@ void TAnalyzer::Progress(int32_t done) {
 void TAnalyzer::ReadBack() {
     ControlShadow = 0;
     try {
-        SampleCount = FTransport->ReadBack(SizeCode, SAMode, SampleBuffer, [this](int32_t done) { Progress(done); });
+        SampleCount =
+            FTransport->ReadBack(SizeCode, SAMode, SampleBuffer, [this](int32_t done) { Progress(done); });
     } catch (const std::exception& e) {
         Fail(e.what(), true);
         SampleCount = 1;

@@ -1,4 +1,5 @@
-// Helpers of the device tests: a settings file, an analyzer wired to the emulator, a register-level fake port.
+// Helpers of the device tests: a settings file, an analyzer wired to the emulator, a register-level fake
+// port.
 #pragma once
 
 #include "TAnalyzer.h"

@@ -42,8 +42,8 @@ TEST(TAnalyzerOnFakeTransport, EveryWireGetsTheSameCalls) {
         a.ControlShadow = 0x83;
         t.PortWord = 0x12345678;
         EXPECT_EQ(a.ReadPortValues(), 0x12345678u);
-        const TLog want = {"open", "r1", "r3", "w0=64", "w1=1", "w4=3", "w5=0", "w6=0", "w7=0", "w8=0",
-                           "w9=0", "w10=0", "w13=1", "w2=1", "w3=62", "w0=128", "port 128"};
+        const TLog want = {"open", "r1",   "r3",    "w0=64", "w1=1", "w4=3",  "w5=0",   "w6=0",    "w7=0",
+                           "w8=0", "w9=0", "w10=0", "w13=1", "w2=1", "w3=62", "w0=128", "port 128"};
         EXPECT_EQ(t.Log, want) << int(connection);
         EXPECT_TRUE(w.Other(t).Log.empty()) << int(connection);
         EXPECT_TRUE(w.Errors.empty());
@@ -75,11 +75,10 @@ TEST(TAnalyzerOnFakeTransport, FailuresGoThroughOnErrorAndStopTheTraffic) {
         int failAt; // call of the transport that throws, counted from the open
         TAnalyzerState state;
     } cases[] = {
-        {"open", 1, NotDetected},      // the poll then finds no device
-        {"version read", 2, NotDetected},
-        {"status read", 3, NotDetected},
-        {"start", 6, NotDetected},     // the third register of the start
-        {"port values", 4, Ready},     // after the poll: a port value read changes no state
+        {"open", 1, NotDetected}, // the poll then finds no device
+        {"version read", 2, NotDetected}, {"status read", 3, NotDetected},
+        {"start", 6, NotDetected}, // the third register of the start
+        {"port values", 4, Ready}, // after the poll: a port value read changes no state
     };
     for (const auto& c : cases) {
         TFakeWires w;
@@ -124,8 +123,9 @@ TEST(TAnalyzerOnFakeTransport, ReadBackTakesTheCountAndClampsProgress) {
     EXPECT_EQ(a.SampleCount, 1234);
     EXPECT_EQ(a.SampleBuffer[1233], 7000u + 1233);
     EXPECT_EQ(a.ControlShadow, 0);
-    const std::vector<std::pair<int32_t, int32_t>> progress = {
-        {16384, DeviceMemoryWords}, {DeviceMemoryWords, DeviceMemoryWords}, {DeviceMemoryWords, DeviceMemoryWords}};
+    const std::vector<std::pair<int32_t, int32_t>> progress = {{16384, DeviceMemoryWords},
+                                                               {DeviceMemoryWords, DeviceMemoryWords},
+                                                               {DeviceMemoryWords, DeviceMemoryWords}};
     EXPECT_EQ(w.Progress, progress);
 
     // A read-back that throws keeps one word and fails the connection.
@@ -183,7 +183,8 @@ TEST(TAnalyzerOnFakeTransport, DemoRunWritesTheStoredInterfaceBack) {
         }
         EXPECT_EQ(Settings().ReadInteger("HW", "CONNECTION", -1), c.connection) << c.stored;
         EXPECT_EQ(Settings().ReadBool("HW", "DEMO_DEVICE", !c.demoFlag), c.demoFlag) << c.stored;
-        EXPECT_TRUE(Settings().ReadBool("HW", "FALLING_EDGE", false)) << "the other keys as the run left them";
+        EXPECT_TRUE(Settings().ReadBool("HW", "FALLING_EDGE", false))
+            << "the other keys as the run left them";
     }
 }
 } // namespace

@@ -55,7 +55,7 @@ TEST(TAnalyzerSettings, DemoDeviceIsConnectionTwo) {
         OpenSettingsFile(ini);
         {
             TTransportFactory transports;
-        TAnalyzer a(transports);
+            TAnalyzer a(transports);
             EXPECT_EQ(a.Connection, c.connection) << c.stored;
             EXPECT_EQ(a.DemoDevice(), c.demo) << c.stored;
         }

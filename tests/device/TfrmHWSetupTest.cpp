@@ -4,8 +4,8 @@
 #include "TDemoDevice.h"
 #include "TDemoRun.h"
 #include "TRecordingMessages.h"
-#include "TTransportFactory.h"
 #include "TTempDir.h"
+#include "TTransportFactory.h"
 #include "TfrmIO_LPT.h"
 #include "TfrmIO_USB.h"
 #include "TfrmPortStatus.h"
@@ -423,7 +423,7 @@ TEST(DemoRun, DemoForOneRunKeepsTheStoredInterface) {
     TTransportFactory transports;
     {
         TAnalyzer analyzer(transports);
-        TDemoRun::Begin(analyzer);
+        analyzer.UseDemoDeviceForThisRun();
         EXPECT_TRUE(analyzer.DemoDevice());
         EXPECT_EQ(analyzer.Connection, TAnalyzer::ConnectionUsb);
         analyzer.Connect();

@@ -1,4 +1,5 @@
-// TFakeTransport: a transport that logs every call and answers from its registers, and a source of two of them.
+// TFakeTransport: a transport that logs every call and answers from its registers, and a source of two of
+// them.
 #pragma once
 
 #include "TDeviceError.h"

@@ -5,7 +5,6 @@
 #include "TAboutBox.h"
 #include "TAnalyzer.h"
 #include "TDataHold.h"
-#include "TDemoRun.h"
 #include "TDeviceBusyFilter.h"
 #include "TMainCommands.h"
 #include "TMainHost.h"
@@ -129,7 +128,7 @@ TfrmMain::~TfrmMain() {
     s.WriteInteger("MAIN", "HEIGHT", height());
     s.WriteInteger("MAIN", "WIDTH", width());
     s.WriteBool("MAIN", "FWINDOWSTATEMAX", isMaximized());
-    FAnalyzer.reset(); // writes the controller's HW keys
+    FAnalyzer.reset();   // writes the controller's HW keys
     FTransports.reset(); // writes the transports' HW keys
     FCommands.reset();
     FHost.reset();
@@ -157,7 +156,9 @@ void TfrmMain::CreateWindows() {
     FAboutBox = FWindows->About;
 }
 
-void TfrmMain::UseDemoDeviceForThisRun() { TDemoRun::Begin(*FAnalyzer); }
+void TfrmMain::UseDemoDeviceForThisRun() {
+    FAnalyzer->UseDemoDeviceForThisRun();
+}
 
 void TfrmMain::FinishStartup() {
     FHost->ApplyChannelSetup();

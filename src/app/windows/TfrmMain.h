@@ -5,7 +5,6 @@
 #include "TFileDialogInfo.h"
 #include "TStatusSink.h"
 
-
 #include <QMainWindow>
 
 #include <functional>

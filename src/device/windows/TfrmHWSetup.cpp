@@ -21,7 +21,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-
 TfrmHWSetup::TfrmHWSetup(TAnalyzer& analyzer, TfrmIO_LPT& lptSetup, TfrmIO_USB& usbSetup, TMessages& messages,
                          QWidget* parent)
     : QDialog(parent), FAnalyzer(analyzer), FLptSetup(lptSetup), FUsbSetup(usbSetup), FMessages(messages) {
