@@ -1,6 +1,7 @@
 // TAnalyzer: connection, detection, capture start and stop, the poll state machine and the HW keys.
 #include "TAnalyzer.h"
 
+#include "TTransport.h"
 #include "uINIfile.h"
 
 #include <algorithm>
@@ -16,9 +17,12 @@ constexpr int32_t DivisorTables[4][19] = {
     {1, 1, 1, 2, 4, 10, 20, 40, 100, 200, 400, 1000, 2000, 4000, 10000, 20000, 40000, 100000, 200000},
 };
 
+// HW/CONNECTION as stored: 0 parallel port, 1 USB, 2 the demo device behind the emulated USB bridge.
+constexpr int32_t ConnectionKeyDemo = 2;
+
 int32_t ConnectionKey(uint8_t connection, bool demo) {
     if (connection == TAnalyzer::ConnectionLpt) return 0;
-    return demo ? TAnalyzer::ConnectionKeyDemo : 1;
+    return demo ? ConnectionKeyDemo : 1;
 }
 
 // HW/DEMO_DEVICE: the demo device behind the emulated parallel port (tests and the command line).

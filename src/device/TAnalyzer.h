@@ -4,7 +4,6 @@
 
 #include "Registers.h"
 #include "TAnalyzerState.h"
-#include "TTransport.h"
 #include "TTransportSource.h"
 #include "TriggerSettings.h"
 
@@ -14,6 +13,8 @@
 #include <optional>
 #include <string>
 
+class TTransport;
+
 // The states by their short names, for the controller's users.
 using enum TAnalyzerState;
 
@@ -21,7 +22,6 @@ class TAnalyzer {
 public:
     static constexpr int32_t BufferWords = DeviceMemoryWords;
     static constexpr int PollInterval = 250; // ms between PollTick calls of the owner's timer
-    static constexpr int TimebaseCount = 20; // 0..18 internal, 19 external clock
     static constexpr uint8_t ExternalClockIndex = 19;
     static constexpr uint8_t ConnectionLpt = TTransportSource::ConnectionLpt;
     static constexpr uint8_t ConnectionUsb = TTransportSource::ConnectionUsb;
@@ -65,8 +65,6 @@ public:
     // "qubrix --demo": the demo device behind the emulated USB bridge for this run; the interface stored
     // before is what the HW keys keep.
     void UseDemoDeviceForThisRun();
-    // HW/CONNECTION as stored: 0 parallel port, 1 USB, 2 the demo device behind the emulated USB bridge.
-    static constexpr int32_t ConnectionKeyDemo = 2;
 
     uint8_t ControlShadow = 0;
     double Frequency = 100000000.0;
