@@ -1,6 +1,7 @@
 // bench_readback: host time of a full read-back of the device memory through each emulated transport.
 #include "TAnalyzer.h"
 #include "TDemoDevice.h"
+#include "TTransportFactory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,15 +12,16 @@ enum TWire { Epp, Ps2, Usb };
 
 // items_per_second is words per second; its inverse is the host's time per word.
 void BM_ReadBack(benchmark::State& state, TWire wire) {
-    auto analyzer = std::make_unique<TAnalyzer>();
+    TTransportFactory transports;
+    auto analyzer = std::make_unique<TAnalyzer>(transports);
     TAnalyzer& a = *analyzer;
     a.SetDemoDevice(true);
     TCounterSource counter;
-    a.Demo().Model.SetSource(&counter);
+    transports.Demo().Model.SetSource(&counter);
     a.Connection = wire == Usb ? TAnalyzer::ConnectionUsb : TAnalyzer::ConnectionLpt;
-    a.Lpt().EppMode = wire == Epp;
-    a.Lpt().DirectIO = false;
-    a.Usb().AutoDetect = true;
+    transports.Lpt().EppMode = wire == Epp;
+    transports.Lpt().DirectIO = false;
+    transports.Usb().AutoDetect = true;
     a.Connect();
     a.PollTick();
     if (a.State != Ready) {

@@ -17,18 +17,18 @@ void TCommandStates::EnableAll() {
     GoIsStop = false;
 }
 
-TStateReaction TCommandStates::DeviceStateChanged(TDeviceState state, TDeviceState previous,
+TStateReaction TCommandStates::DeviceStateChanged(TAnalyzerState state, TAnalyzerState previous,
                                                   uint16_t firmwareVersion, bool saMode) {
     TStateReaction r;
     switch (state) {
-    case TDeviceState::NotDetected:
+    case TAnalyzerState::NotDetected:
         r.Panel0 = "HW Not Detected";
         EnableAll();
         GoEnabled = false;
         break;
-    case TDeviceState::Ready:
+    case TAnalyzerState::Ready:
         r.Panel0 = ReadyText(firmwareVersion, saMode);
-        if (previous == TDeviceState::NotDetected || previous == TDeviceState::Ready) {
+        if (previous == TAnalyzerState::NotDetected || previous == TAnalyzerState::Ready) {
             GoEnabled = true;
             r.RebuildTimebase = true;
             r.LimitChannels = saMode ? 16 : 32;
@@ -37,11 +37,11 @@ TStateReaction TCommandStates::DeviceStateChanged(TDeviceState state, TDeviceSta
             r.TakeOver = true;
         }
         break;
-    case TDeviceState::Running:
-    case TDeviceState::RunningFlagged:
+    case TAnalyzerState::Running:
+    case TAnalyzerState::RunningFlagged:
         r.Panel0 = "Capturing...";
         break;
-    case TDeviceState::ReadingBack:
+    case TAnalyzerState::ReadingBack:
         r.Panel0 = "Reading...";
         break;
     }

@@ -1,17 +1,10 @@
 // TCommandStates: which main-window commands are usable, following the device state and the start command.
 #pragma once
 
+#include "TAnalyzerState.h"
+
 #include <cstdint>
 #include <string>
-
-// Device states as the controller reports them.
-enum class TDeviceState : uint8_t {
-    NotDetected = 0,
-    Ready = 1,
-    Running = 2,
-    RunningFlagged = 3,
-    ReadingBack = 4
-};
 
 // Tool-bar pictures of the start button.
 inline constexpr int PictureStart = 14;
@@ -39,7 +32,7 @@ public:
     [[nodiscard]] const char* GoCaption() const { return GoIsStop ? "Stop!" : "Go!"; }
 
     // The controller's state change callback; previous is the state at the start of its poll tick.
-    TStateReaction DeviceStateChanged(TDeviceState state, TDeviceState previous, uint16_t firmwareVersion,
+    TStateReaction DeviceStateChanged(TAnalyzerState state, TAnalyzerState previous, uint16_t firmwareVersion,
                                       bool saMode);
     // Go! given while the device is ready: everything but Print and Go!/Stop! is locked.
     void CaptureStarted();

@@ -4,6 +4,7 @@
 #include "TAnalyzer.h"
 #include "TAtomicFile.h"
 #include "TDemoDevice.h"
+#include "TTransportFactory.h"
 
 #include <chrono>
 #include <cstdio>
@@ -140,22 +141,24 @@ int CliCapture(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (const auto problem = Parse(args, o); !problem.empty()) return CliUsageError(err, problem);
 
     // The settings file is never opened: the controller reads defaults and its writes stay in memory.
-    auto analyzer = std::make_unique<TAnalyzer>();
+    TTransportFactory transports;
+    auto analyzer = std::make_unique<TAnalyzer>(transports);
     TAnalyzer& a = *analyzer;
     const bool emulated = o.Interface == "emulator";
     a.SetDemoDevice(emulated);
     TCounterSource counter;
     if (emulated) {
-        a.Demo().Model.Firmware = o.Firmware == "sa" ? TDeviceModel::FirmwareSA : TDeviceModel::FirmwareTA;
-        if (o.Source == "counter") a.Demo().Model.SetSource(&counter);
+        TDeviceModel& model = transports.Demo().Model;
+        model.Firmware = o.Firmware == "sa" ? TDeviceModel::FirmwareSA : TDeviceModel::FirmwareTA;
+        if (o.Source == "counter") model.SetSource(&counter);
     }
     const bool usb = emulated ? o.Transport == "usb" : o.Interface == "usb";
     a.Connection = usb ? TAnalyzer::ConnectionUsb : TAnalyzer::ConnectionLpt;
-    a.Lpt().EppMode = o.Transport == "epp";
-    a.Lpt().DirectIO = o.DirectIO;
-    a.Lpt().BaseAddress = static_cast<uint16_t>(o.Port);
-    a.Usb().AutoDetect = o.Description.empty();
-    a.Usb().Description = o.Description;
+    transports.Lpt().EppMode = o.Transport == "epp";
+    transports.Lpt().DirectIO = o.DirectIO;
+    transports.Lpt().BaseAddress = static_cast<uint16_t>(o.Port);
+    transports.Usb().AutoDetect = o.Description.empty();
+    transports.Usb().Description = o.Description;
     a.FallingEdge = o.FallingEdge;
 
     bool failed = false;

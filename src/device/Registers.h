@@ -47,3 +47,9 @@ constexpr uint8_t MajorSA = 0x20;
 
 // Words of the device memory.
 constexpr int32_t DeviceMemoryWords = 1048576;
+
+// Memory words a read-back passes over before the record of size codes 16..30 (the unused part of the
+// memory); 0 for the other codes.
+constexpr int32_t SkippedWords(uint8_t sizeCode) {
+    return sizeCode >= 16 && sizeCode <= 30 ? (31 - sizeCode) * 8192 : 0;
+}

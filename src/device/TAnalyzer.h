@@ -1,42 +1,40 @@
-// TAnalyzer (unit uCommunication): the device controller - register map, detection, capture protocol,
-// read-back.
+// TAnalyzer (unit uCommunication): the device controller - detection, capture start and stop, the poll's
+// state machine, the failure convention and the HW keys; the wire is a TTransport.
 #pragma once
 
 #include "Registers.h"
-#include "TLptTransport.h"
-#include "TUsbTransport.h"
+#include "TAnalyzerState.h"
+#include "TTransportSource.h"
 #include "TriggerSettings.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
-class TDemoDevice;
+class TTransport;
 
-enum TAnalyzerState : uint8_t {
-    NotDetected = 0,
-    Ready = 1,
-    Running = 2,
-    RunningFlagged = 3,
-    ReadingBack = 4
-};
+// The states by their short names, for the controller's users.
+using enum TAnalyzerState;
 
 class TAnalyzer {
 public:
     static constexpr int32_t BufferWords = DeviceMemoryWords;
     static constexpr int PollInterval = 250; // ms between PollTick calls of the owner's timer
-    static constexpr int TimebaseCount = 20; // 0..18 internal, 19 external clock
     static constexpr uint8_t ExternalClockIndex = 19;
-    static constexpr uint8_t ConnectionLpt = 1, ConnectionUsb = 2;
+    static constexpr uint8_t ConnectionLpt = TTransportSource::ConnectionLpt;
+    static constexpr uint8_t ConnectionUsb = TTransportSource::ConnectionUsb;
 
     using TStateCallback = std::function<void(TAnalyzer&)>;
     using TErrorCallback = std::function<void(const std::string&)>;
     using TProgressCallback = std::function<void(int32_t done, int32_t total)>;
 
-    // Reads the HW keys through Settings(); the poll timer starts disabled.
-    TAnalyzer();
-    // Writes the HW keys; the transport is not closed.
+    // Reads the HW keys through Settings(); the poll timer starts disabled. The transports must outlive
+    // the controller.
+    explicit TAnalyzer(TTransportSource& transports);
+    // Writes the HW keys (a demo run's stored interface in place of the one in use); the transport is not
+    // closed.
     ~TAnalyzer();
     TAnalyzer(const TAnalyzer&) = delete;
     TAnalyzer& operator=(const TAnalyzer&) = delete;
@@ -61,19 +59,12 @@ public:
     // Divisor of timebase index i (0..18) in the table of Subversion; index 19 and above use entry 1.
     [[nodiscard]] int32_t Divisor(int index) const;
 
-    // The two transports (their dialogs edit these objects).
-    [[nodiscard]] TLptTransport& Lpt() { return FLpt; }
-    [[nodiscard]] TUsbTransport& Usb() { return FUsb; }
-
     // The built-in emulated analyzer instead of the hardware, behind the same transports (HW/DEMO_DEVICE).
     void SetDemoDevice(bool on);
-    // HW/CONNECTION as stored: 0 parallel port, 1 USB, 2 the demo device behind the emulated USB bridge.
-    static constexpr int32_t ConnectionKeyDemo = 2;
-    [[nodiscard]] static int32_t ConnectionKey(uint8_t connection, bool demo);
-    // HW/DEMO_DEVICE: the demo device behind the emulated parallel port (tests and the command line).
-    [[nodiscard]] static bool DemoFlagKey(uint8_t connection, bool demo) { return demo && connection == ConnectionLpt; }
     [[nodiscard]] bool DemoDevice() const { return FDemoOn; }
-    [[nodiscard]] TDemoDevice& Demo();
+    // "qubrix --demo": the demo device behind the emulated USB bridge for this run; the interface stored
+    // before is what the HW keys keep.
+    void UseDemoDeviceForThisRun();
 
     uint8_t ControlShadow = 0;
     double Frequency = 100000000.0;
@@ -98,8 +89,8 @@ public:
     int32_t ExternalHigh = 1;
 
     uint8_t Connection = ConnectionLpt;
-    uint8_t State = NotDetected;
-    uint8_t PreviousState = NotDetected;
+    TAnalyzerState State = NotDetected;
+    TAnalyzerState PreviousState = NotDetected;
     uint32_t* const SampleBuffer;
     int32_t SampleCount = BufferWords;
 
@@ -108,18 +99,21 @@ public:
     TProgressCallback OnReadProgress; // words done of the total during ReadBack
 
 private:
+    struct TInterface {
+        uint8_t Connection;
+        bool Demo;
+    };
+
     void Fail(const std::string& message, bool toNotDetected);
     void StateChanged();
-    // The advances past the read-back mark; returns the word count k after them.
-    int32_t StepPastMark(int32_t k);
-    void ReadBackLpt();
-    void ReadBackUsb();
     void Progress(int32_t done);
-    void AttachBackEnds();
+    // Takes the transport of the current connection and demo choice.
+    void SelectTransport();
 
     std::unique_ptr<uint32_t[]> FBuffer;
-    TLptTransport FLpt;
-    TUsbTransport FUsb;
-    std::unique_ptr<TDemoDevice> FDemo;
+    TTransportSource& FTransports;
+    TTransport* FTransport = nullptr;
+    TTransport* FOpenTransport = nullptr; // the one the last Connect opened
     bool FDemoOn = false;
+    std::optional<TInterface> FStoredInterface; // during a demo run
 };

@@ -1,15 +1,11 @@
-// TLptTransport: EPP and PS/2-mode register cycles, the two access paths and the direct-access fallback.
+// TLptTransport: EPP and PS/2-mode register cycles, the two access paths, the direct-access fallback and
+// the parallel port's read-back.
 #include "TLptTransport.h"
 
 #include "TDeviceError.h"
-#include "TDirectPortIo.h"
-#include "TPpdevPortIo.h"
 #include "uINIfile.h"
 
-TLptTransport::TLptTransport()
-    : FDriver(nullptr), FDirect(nullptr), FOwnDriver(new TPpdevPortIo), FOwnDirect(new TDirectPortIo) {
-    FDriver = FOwnDriver;
-    FDirect = FOwnDirect;
+TLptTransport::TLptTransport() {
     EppMode = Settings().ReadBool("HW", "EPP_MODE", false);
     DirectIO = Settings().ReadBool("HW", "DIRECTIO", false);
     BaseAddress = static_cast<uint16_t>(Settings().ReadInteger("HW", "LPT_PORT", DefaultBase));
@@ -20,18 +16,14 @@ TLptTransport::~TLptTransport() {
     Settings().WriteBool("HW", "EPP_MODE", EppMode);
     Settings().WriteBool("HW", "DIRECTIO", DirectIO && !DriverForced);
     Settings().WriteInteger("HW", "LPT_PORT", BaseAddress);
-    FOwnDriver->Close();
-    FOwnDirect->Close();
-    delete FOwnDriver;
-    delete FOwnDirect;
 }
 
 void TLptTransport::SetBackEnds(TPortIo* driver, TPortIo* direct) {
-    FDriver = driver ? driver : FOwnDriver;
-    FDirect = direct ? direct : FOwnDirect;
+    FDriver = driver;
+    FDirect = direct;
 }
 
-void TLptTransport::OpenPort() {
+void TLptTransport::Open() {
     CurrentAddress = 0;
     FDriver->Open(BaseAddress);
     InitPort(BaseAddress);
@@ -64,7 +56,7 @@ uint8_t TLptTransport::PortRead(uint16_t port) {
             return FDirect->Read(port);
         } catch (const TPrivilegedInstruction&) {
             DriverForced = true;
-            if (OnMessage) OnMessage(PrivilegedText);
+            Message(PrivilegedText);
         }
     }
     return FDriver->Read(port);
@@ -77,7 +69,7 @@ void TLptTransport::PortWrite(uint16_t port, uint8_t value) {
             return;
         } catch (const TPrivilegedInstruction&) {
             DriverForced = true;
-            if (OnMessage) OnMessage(PrivilegedText);
+            Message(PrivilegedText);
         }
     }
     FDriver->Write(port, value);
@@ -146,4 +138,44 @@ void TLptTransport::WriteRegister(uint8_t r, uint8_t v) {
     ControlWrite(0x01);
     ControlWrite(0x21);
     CurrentAddress = r;
+}
+
+uint32_t TLptTransport::ReadWord() {
+    uint32_t w = 0;
+    for (int i = 0; i < 4; ++i)
+        w |= static_cast<uint32_t>(ReadRegister(Reg::Control)) << (8 * i);
+    return w;
+}
+
+uint32_t TLptTransport::ReadPortValues(uint8_t command) {
+    WriteRegister(Reg::Control, command);
+    return ReadWord();
+}
+
+int32_t TLptTransport::ReadBack(uint8_t sizeCode, bool saMode, uint32_t* buffer, const TProgress& progress) {
+    int32_t k = 0;
+    if (SkippedWords(sizeCode) > 0) {
+        // One word fewer than over USB: the parallel port's search looks at the word it stands on.
+        const int32_t skip = SkippedWords(sizeCode) - 8;
+        for (int32_t i = 0; i < skip; ++i, ++k)
+            WriteRegister(Reg::Control, Reg::CmdAdvance);
+    }
+    WriteRegister(Reg::SizeCode, Reg::ReadBackLpt);
+    uint8_t s = ReadRegister(Reg::Status);
+    while (!(s & Reg::StMark) && k <= DeviceMemoryWords) {
+        ++k;
+        WriteRegister(Reg::Control, Reg::CmdAdvance);
+        s = ReadRegister(Reg::Status);
+        if (k % ProgressStep == 0) progress(k);
+    }
+    k = StepPastMark(k, saMode);
+    if (k > LastWord) return 1;
+    WriteRegister(Reg::Control, Reg::CmdReadMode);
+    for (int32_t j = 0; j <= LastWord - k; ++j) {
+        buffer[j] = ReadWord();
+        if (j % ProgressStep == 0) progress(k + j);
+    }
+    EndReadBack();
+    progress(DeviceMemoryWords);
+    return LastWord - k; // the last word read is not part of the record
 }

@@ -3,52 +3,54 @@
 #pragma once
 
 #include "TPortIo.h"
+#include "TTransport.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
-class TLptTransport {
+class TLptTransport : public TTransport {
 public:
     static constexpr uint16_t DefaultBase = 0x378;
     static constexpr const char* PrivilegedText =
         "Privileged instruction - direct I/O access not allowed.\nKernel driver access forced.";
     static constexpr const char* TimeoutText = "EPP Timeout detected.";
 
-    // Reads EPP_MODE, DIRECTIO, LPT_PORT from Settings(); the back ends default to ppdev and ioperm.
+    // Reads EPP_MODE, DIRECTIO, LPT_PORT from Settings(); the back ends come from SetBackEnds.
     TLptTransport();
     // Writes the keys back (a refused direct access is stored as the kernel driver).
-    ~TLptTransport();
+    ~TLptTransport() override;
     TLptTransport(const TLptTransport&) = delete;
     TLptTransport& operator=(const TLptTransport&) = delete;
 
-    // Replaces the two access paths (nullptr restores the built-in ones); not owned.
+    // The two access paths, not owned; set-up always goes through the driver.
     void SetBackEnds(TPortIo* driver, TPortIo* direct);
+    [[nodiscard]] TPortIo* Driver() const { return FDriver; }
+    [[nodiscard]] TPortIo* Direct() const { return FDirect; }
 
-    void OpenPort();
-    uint8_t ReadRegister(uint8_t r);
-    void WriteRegister(uint8_t r, uint8_t v);
-    void InitPort(uint16_t base);
-    uint8_t PortRead(uint16_t port);
-    void PortWrite(uint16_t port, uint8_t value);
-    static void ShortDelay();
+    void Open() override;
+    // The port stays with its driver until the back end closes it.
+    void Close() override {}
+    uint8_t ReadRegister(uint8_t r) override;
+    void WriteRegister(uint8_t r, uint8_t v) override;
+    uint32_t ReadPortValues(uint8_t command) override;
+    int32_t ReadBack(uint8_t sizeCode, bool saMode, uint32_t* buffer, const TProgress& progress) override;
 
     uint16_t BaseAddress = DefaultBase;
     uint16_t DataPort = 0, StatusPort = 0, ControlPort = 0, EppAddressPort = 0, EppDataPort = 0, EcrPort = 0;
     uint16_t CurrentAddress = 0;
     bool EppMode = false;
     bool DirectIO = false;
-    bool DriverForced = false;
-
-    // Shows the privileged-instruction message (the controller routes it to its error callback).
-    std::function<void(const std::string&)> OnMessage;
+    bool DriverForced = false; // OnMessage has shown the privileged-instruction text
 
 private:
+    void InitPort(uint16_t base);
+    uint8_t PortRead(uint16_t port);
+    void PortWrite(uint16_t port, uint8_t value);
+    static void ShortDelay();
     void ControlWrite(uint8_t value); // a control-register step of a PS/2 handshake
     void DataWrite(uint8_t value);
+    uint32_t ReadWord(); // four data reads of register 0, low byte first
 
-    TPortIo* FDriver;
-    TPortIo* FDirect;
-    TPortIo* FOwnDriver;
-    TPortIo* FOwnDirect;
+    TPortIo* FDriver = nullptr;
+    TPortIo* FDirect = nullptr;
 };

@@ -1,10 +1,11 @@
-// TUsbTransport: command queueing and flushing, opening by description, initialisation and synchronisation.
+// TUsbTransport: command queueing and flushing, opening by description, initialisation, synchronisation
+// and the bridge's batched read-back.
 #include "TUsbTransport.h"
 
 #include "TDeviceError.h"
-#include "TLibFtdi.h"
 #include "uINIfile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -30,10 +31,15 @@ const char* const StatusTexts[] = {
     " - other error  ...",
 };
 constexpr std::size_t DescriptionLimit = 49; // the description buffer holds 49 characters and a zero
+constexpr int32_t SkipBatch = 4096;
+constexpr int32_t ReadBatch = 1536;
+
+uint32_t Word(const uint8_t* b) {
+    return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
+}
 } // namespace
 
-TUsbTransport::TUsbTransport() : FApi(nullptr), FOwnApi(std::make_unique<TLibFtdi>()) {
-    FApi = FOwnApi.get();
+TUsbTransport::TUsbTransport() {
     AutoDetect = Settings().ReadBool("HW", "USB_AUTODETECT", true);
     Description = Settings().ReadString("HW", "USB_DESCRIPTION", DefaultDescription);
 }
@@ -41,10 +47,6 @@ TUsbTransport::TUsbTransport() : FApi(nullptr), FOwnApi(std::make_unique<TLibFtd
 TUsbTransport::~TUsbTransport() {
     Settings().WriteBool("HW", "USB_AUTODETECT", AutoDetect);
     Settings().WriteString("HW", "USB_DESCRIPTION", Description);
-}
-
-void TUsbTransport::SetApi(TFtdiApi* api) {
-    FApi = api ? api : FOwnApi.get();
 }
 
 std::string TUsbTransport::StatusText(int status) {
@@ -74,7 +76,7 @@ void TUsbTransport::Send() {
     Check(status, "FT_Write");
 }
 
-int32_t TUsbTransport::ReadRegister(uint8_t r, bool flush) {
+int32_t TUsbTransport::QueueRead(uint8_t r, bool flush) {
     if (LastAccess == 1) {
         Append(0x90);
         Append(r);
@@ -95,7 +97,7 @@ int32_t TUsbTransport::ReadRegister(uint8_t r, bool flush) {
     return static_cast<int32_t>(got);
 }
 
-void TUsbTransport::WriteRegister(uint8_t r, uint8_t v, bool flush) {
+void TUsbTransport::QueueWrite(uint8_t r, uint8_t v, bool flush) {
     if (LastAccess == 2) {
         Append(0x92);
         Append(r);
@@ -110,14 +112,89 @@ void TUsbTransport::WriteRegister(uint8_t r, uint8_t v, bool flush) {
     if (flush) Send();
 }
 
-void TUsbTransport::OpenUsb() {
+uint8_t TUsbTransport::ReadRegister(uint8_t r) {
+    QueueRead(r, true);
+    return RxBuffer[0];
+}
+
+void TUsbTransport::WriteRegister(uint8_t r, uint8_t v) {
+    QueueWrite(r, v, true);
+}
+
+uint32_t TUsbTransport::ReadPortValues(uint8_t command) {
+    QueueWrite(Reg::Control, command, false);
+    for (int i = 0; i < 3; ++i)
+        QueueRead(Reg::Control, false);
+    QueueRead(Reg::Control, true);
+    return Word(RxBuffer);
+}
+
+int32_t TUsbTransport::ReadBack(uint8_t sizeCode, bool saMode, uint32_t* buffer, const TProgress& progress) {
+    int32_t k = 0;
+    int drop = saMode ? 2 : 4;
+    bool seen = false;
+    int32_t stored = 0;
+    if (SkippedWords(sizeCode) > 0) {
+        const int32_t total = SkippedWords(sizeCode) - 7;
+        for (int32_t sent = 0; sent < total;) {
+            const int32_t batch = std::min(SkipBatch, total - sent);
+            for (int32_t i = 0; i < batch; ++i)
+                QueueWrite(Reg::Control, Reg::CmdAdvance, i == batch - 1);
+            sent += batch;
+            k += batch;
+        }
+    }
+    WriteRegister(Reg::SizeCode, Reg::ReadBackUsb);
+    const uint8_t s = ReadRegister(Reg::Status);
+    if (s & Reg::StMark) {
+        drop = 0;
+        k = StepPastMark(k, saMode);
+    }
+    WriteRegister(Reg::Control, Reg::CmdReadMode);
+    while (k < LastWord) {
+        // Until the mark has been passed each word's status travels with it.
+        const int32_t w = drop > 0 ? 5 : 4;
+        const int32_t n = std::min(ReadBatch, LastWord - k);
+        int32_t c = 0;
+        for (int32_t m = 0; m < n; ++m) {
+            const bool last = m == n - 1;
+            for (int i = 0; i < 3; ++i)
+                QueueRead(Reg::Control, false);
+            if (w == 5) {
+                QueueRead(Reg::Control, false);
+                c = QueueRead(Reg::Status, last);
+            } else {
+                c = QueueRead(Reg::Control, last);
+            }
+        }
+        // A short batch ends the read-back with what it kept; the device is left as it is.
+        if (c != w * n) return stored ? stored : 1;
+        for (int32_t m = 0; m < n; ++m) {
+            ++k;
+            const uint8_t* b = RxBuffer + m * w;
+            if (drop > 0 && (seen || (b[4] & Reg::StMark))) {
+                --drop;
+                seen = true;
+            } else if (drop == 0) {
+                buffer[stored++] = Word(b);
+            }
+        }
+        progress(k);
+    }
+    const int32_t count = stored ? stored : 1;
+    EndReadBack();
+    progress(DeviceMemoryWords);
+    return count;
+}
+
+void TUsbTransport::Open() {
     const std::string d = AutoDetect ? std::string(DefaultDescription) : Description;
     if (d.empty()) throw TDeviceError("No USB device selected.");
     if (!OpenByDescription(d)) throw TDeviceError("USB device opening failed.");
     if (!InitUsb()) throw TDeviceError("USB initialisation failed.");
 }
 
-void TUsbTransport::CloseUsb() {
+void TUsbTransport::Close() {
     if (DeviceOpen) {
         DeviceOpen = false;
         Check(FApi->Close(), "FT_Close");

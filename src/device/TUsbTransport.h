@@ -2,35 +2,40 @@
 #pragma once
 
 #include "TFtdiApi.h"
+#include "TTransport.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
-class TUsbTransport {
+class TUsbTransport : public TTransport {
 public:
     static constexpr int BufferSize = 65536;
     static constexpr const char* DefaultDescription = "Qubrix USB Interface A";
 
-    // Reads USB_AUTODETECT and USB_DESCRIPTION; the back end defaults to libftdi1.
+    // Reads USB_AUTODETECT and USB_DESCRIPTION; the back end comes from SetApi.
     TUsbTransport();
-    ~TUsbTransport(); // writes both keys
+    ~TUsbTransport() override; // writes both keys
     TUsbTransport(const TUsbTransport&) = delete;
     TUsbTransport& operator=(const TUsbTransport&) = delete;
 
-    void SetApi(TFtdiApi* api); // nullptr restores the built-in one; not owned
-    [[nodiscard]] TFtdiApi& Api() { return *FApi; }
+    void SetApi(TFtdiApi* api) { FApi = api; } // not owned
+    [[nodiscard]] TFtdiApi* Api() const { return FApi; }
 
-    void OpenUsb();
-    void CloseUsb();
+    void Open() override;
+    void Close() override;
+    // One register access, sent at once; the byte read is also in RxBuffer[0].
+    uint8_t ReadRegister(uint8_t r) override;
+    void WriteRegister(uint8_t r, uint8_t v) override;
+    uint32_t ReadPortValues(uint8_t command) override;
+    int32_t ReadBack(uint8_t sizeCode, bool saMode, uint32_t* buffer, const TProgress& progress) override;
+
     // Queues a read of r; with flush sends the queue and returns the bytes that arrived for all pending
     // reads.
-    int32_t ReadRegister(uint8_t r, bool flush);
-    void WriteRegister(uint8_t r, uint8_t v, bool flush);
+    int32_t QueueRead(uint8_t r, bool flush);
+    void QueueWrite(uint8_t r, uint8_t v, bool flush);
 
     bool OpenByDescription(const std::string& d);
-    bool InitUsb();
     bool Synchronize();
     // Channel-A descriptions of the attached devices for the drop-down list; throws on a count failure.
     std::vector<std::string> ChannelADescriptions();
@@ -51,9 +56,9 @@ public:
     int32_t SyncTimeoutMs = 1000; // whole synchronisation wait
 
 private:
+    bool InitUsb();
     void Append(uint8_t b);
     void Send();
 
-    TFtdiApi* FApi;
-    std::unique_ptr<TFtdiApi> FOwnApi;
+    TFtdiApi* FApi = nullptr;
 };

@@ -135,7 +135,7 @@ int ReadDataFileHeader(std::FILE* f, int64_t fileSize, TDataFileHeader& header, 
         if (rates.empty()) rates = DefaultSampleRates();
         // An index outside the table (a damaged file) takes the first timebase.
         r.SampleRate = r.TimebaseIndex < rates.size() ? rates[r.TimebaseIndex] : rates[0];
-        r.TriggerPosition = r.Trigger.SizeCode <= 14 ? int64_t(8192) * (r.Trigger.SizeCode + 1) : 0;
+        r.TriggerPosition = PreTriggerItems(r.Trigger.SizeCode);
     } else {
         if (std::memcmp(h, DataMagic, 8) != 0) return FileBadMagic;
         if (fileSize < DataHeaderSize) return FileBadSize;

@@ -127,7 +127,7 @@ TEST(CaptureFaults, DeviceDisappearsDuringCapture) {
     f.Poll();
     f.Main->Go1Click();
     ASSERT_EQ(f.A().State, Running);
-    f.A().Demo().Model.Vanished = true;
+    f.Demo().Model.Vanished = true;
     f.Poll();
     EXPECT_EQ(f.Main->StatusText(0).toStdString(), "HW Not Detected");
     EXPECT_TRUE(f.Button("btnOpen")->isEnabled());
@@ -144,7 +144,7 @@ TEST(CaptureFaults, DeviceDisappearsDuringCapture) {
 TEST(CaptureFaults, SampleModeCaptureIsRunLength) {
     TMainFixture f;
     f.Start(TMainFixture::Demo(1, false), true,
-            [](TfrmMain& m) { m.Analyzer().Demo().Model.Firmware = 0x23; });
+            [](TfrmMain& m) { m.Transports().Demo().Model.Firmware = 0x23; });
     f.Poll();
     ASSERT_EQ(f.Main->StatusText(0).toStdString(), "FW 2.3(SA) Ready ...");
     f.Main->Go1Click();

@@ -5,7 +5,7 @@
 
 namespace {
 
-using S = TDeviceState;
+using S = TAnalyzerState;
 
 TEST(TCommandStates, DesignStateBeforeTheFirstCallback) {
     TCommandStates c;

@@ -5,6 +5,7 @@
 #include "TDemoDevice.h"
 #include "TRecordingMessages.h"
 #include "TTempDir.h"
+#include "TTransportFactory.h"
 #include "TfrmMain.h"
 
 #include <QAction>
@@ -46,6 +47,7 @@ struct TMainFixture {
                "\r\nEPP_MODE=" + (epp ? "1" : "0") + "\r\n";
     }
     TAnalyzer& A() { return Main->Analyzer(); }
+    TDemoDevice& Demo() { return Main->Transports().Demo(); }
     void Poll(int ticks = 1) {
         for (int i = 0; i < ticks; ++i)
             Main->PollTimerTick();

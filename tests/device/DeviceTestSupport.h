@@ -1,8 +1,12 @@
-// Helpers of the device tests: an analyzer wired to the emulator, and a register-level fake port.
+// Helpers of the device tests: a settings file, an analyzer wired to the emulator, a register-level fake
+// port.
 #pragma once
 
 #include "TAnalyzer.h"
 #include "TDemoDevice.h"
+#include "TTempDir.h"
+#include "TTransportFactory.h"
+#include "uINIfile.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,28 +17,41 @@
 
 enum class TWire { Epp, Ps2, Usb };
 
+// A settings file in a folder of its own with the given [HW] lines, open while this lives.
+struct THWSettingsFile {
+    explicit THWSettingsFile(const std::string& lines) {
+        TTempDir::WriteAll(Dir.File("qubrix.ini"), "[HW]\r\n" + lines + "\r\n");
+        OpenSettingsFile(Dir.File("qubrix.ini"));
+    }
+    ~THWSettingsFile() { CloseSettingsFile(); }
+    THWSettingsFile(const THWSettingsFile&) = delete;
+    THWSettingsFile& operator=(const THWSettingsFile&) = delete;
+    TTempDir Dir;
+};
+
 inline const char* WireName(TWire w) {
     return w == TWire::Epp ? "EPP" : w == TWire::Ps2 ? "PS2" : "USB";
 }
 
 // An analyzer on the emulated device, connected over one wire, collecting its messages and state changes.
 struct TEmulatedRig {
-    explicit TEmulatedRig(TWire wire, uint8_t firmware = TDeviceModel::FirmwareTA) : Analyzer(new TAnalyzer) {
+    explicit TEmulatedRig(TWire wire, uint8_t firmware = TDeviceModel::FirmwareTA)
+        : Analyzer(new TAnalyzer(Transports)) {
         TAnalyzer& a = *Analyzer;
         a.SetDemoDevice(true);
         Model().Firmware = firmware;
         Model().SetSource(&Counter);
         a.Connection = wire == TWire::Usb ? TAnalyzer::ConnectionUsb : TAnalyzer::ConnectionLpt;
-        a.Lpt().EppMode = wire == TWire::Epp;
-        a.Lpt().DirectIO = false;
-        a.Usb().AutoDetect = true;
+        Transports.Lpt().EppMode = wire == TWire::Epp;
+        Transports.Lpt().DirectIO = false;
+        Transports.Usb().AutoDetect = true;
         a.OnError = [this](const std::string& m) { Errors.push_back(m); };
         a.OnStateChange = [this](TAnalyzer& x) { States.push_back(x.State); };
         a.Connect();
     }
-    TDeviceModel& Model() { return Analyzer->Demo().Model; }
-    TEmulatedPort& Port() { return Analyzer->Demo().Port; }
-    TEmulatedFtdi& Ftdi() { return Analyzer->Demo().Ftdi; }
+    TDeviceModel& Model() { return Transports.Demo().Model; }
+    TEmulatedPort& Port() { return Transports.Demo().Port; }
+    TEmulatedFtdi& Ftdi() { return Transports.Demo().Ftdi; }
     TAnalyzer& A() { return *Analyzer; }
 
     // Ticks until the analyzer is Ready again after a start (or the limit passes).
@@ -48,9 +65,10 @@ struct TEmulatedRig {
     }
 
     TCounterSource Counter;
+    TTransportFactory Transports;
     std::unique_ptr<TAnalyzer> Analyzer;
     std::vector<std::string> Errors;
-    std::vector<uint8_t> States;
+    std::vector<TAnalyzerState> States;
 };
 
 // A parallel port in EPP mode whose registers answer from a callback; every register write is logged.
@@ -81,10 +99,10 @@ public:
 
 // An analyzer on a TRegisterPort over EPP.
 struct TFakeRig {
-    TFakeRig() : Analyzer(new TAnalyzer) {
+    TFakeRig() : Analyzer(new TAnalyzer(Transports)) {
         Analyzer->Connection = TAnalyzer::ConnectionLpt;
-        Analyzer->Lpt().EppMode = true;
-        Analyzer->Lpt().SetBackEnds(&Port, &Port);
+        Transports.Lpt().EppMode = true;
+        Transports.Lpt().SetBackEnds(&Port, &Port);
         Analyzer->OnError = [this](const std::string& m) { Errors.push_back(m); };
         Analyzer->OnStateChange = [this](TAnalyzer& x) { States.push_back(x.State); };
         Port.Regs[1] = 0x17;
@@ -93,7 +111,8 @@ struct TFakeRig {
     }
     TAnalyzer& A() { return *Analyzer; }
     TRegisterPort Port;
+    TTransportFactory Transports;
     std::unique_ptr<TAnalyzer> Analyzer;
     std::vector<std::string> Errors;
-    std::vector<uint8_t> States;
+    std::vector<TAnalyzerState> States;
 };

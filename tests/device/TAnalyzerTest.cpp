@@ -14,7 +14,8 @@ TEST(TAnalyzerSettings, ReadAtCreationWrittenAtDestruction) {
                        "[HW]\r\nSUBVERSION=2\r\nFREQUENCY=40000000\r\nCONNECTION=5\r\nFALLING_EDGE=1\r\n");
     OpenSettingsFile(ini);
     {
-        TAnalyzer a;
+        TTransportFactory transports;
+        TAnalyzer a(transports);
         EXPECT_EQ(a.Connection, TAnalyzer::ConnectionUsb);
         EXPECT_TRUE(a.FallingEdge);
         EXPECT_EQ(a.SampleRates[0], 40e6);
@@ -53,7 +54,8 @@ TEST(TAnalyzerSettings, DemoDeviceIsConnectionTwo) {
         TTempDir::WriteAll(ini, std::string("[HW]\r\n") + c.stored + "\r\n");
         OpenSettingsFile(ini);
         {
-            TAnalyzer a;
+            TTransportFactory transports;
+            TAnalyzer a(transports);
             EXPECT_EQ(a.Connection, c.connection) << c.stored;
             EXPECT_EQ(a.DemoDevice(), c.demo) << c.stored;
         }
@@ -68,7 +70,8 @@ TEST(TAnalyzerSettings, DefaultsAndZeroFrequency) {
     TTempDir dir;
     OpenSettingsFile(dir.File("qubrix.ini"));
     {
-        TAnalyzer a;
+        TTransportFactory transports;
+        TAnalyzer a(transports);
         EXPECT_EQ(a.Connection, TAnalyzer::ConnectionLpt);
         EXPECT_EQ(a.Subversion, 100);
         EXPECT_EQ(a.Frequency, 1e8);
@@ -139,7 +142,7 @@ TEST(TAnalyzer, StartCaptureWritesTheSetUpInOrder) {
     EXPECT_EQ(rig.Port.Writes, want);
     EXPECT_EQ(rig.A().State, Running);
     EXPECT_EQ(rig.A().ControlShadow, 0x80);
-    EXPECT_EQ(rig.States, std::vector<uint8_t>{Running});
+    EXPECT_EQ(rig.States, std::vector<TAnalyzerState>{Running});
 }
 
 TEST(TAnalyzer, StartCaptureTimebaseAndModeRegisters) {
@@ -201,10 +204,10 @@ TEST(TAnalyzer, StopSetsTheStopBitOfTheShadow) {
 
 TEST(TAnalyzer, PollDecodesTheStatusFirstMatchWins) {
     struct Case {
-        uint8_t state;
+        TAnalyzerState state;
         uint8_t shadow;
         uint8_t status;
-        uint8_t want;
+        TAnalyzerState want;
     };
     const Case cases[] = {
         {Running, 0x80, 0x40, Running},
@@ -282,7 +285,7 @@ TEST(TAnalyzerReadBack, ReadBackFromReadyStillReportsReady) {
     rig.A().ControlShadow = 0x80;
     rig.States.clear();
     rig.A().PollTick();
-    EXPECT_EQ(rig.States, (std::vector<uint8_t>{ReadingBack, Ready}))
+    EXPECT_EQ(rig.States, (std::vector<TAnalyzerState>{ReadingBack, Ready}))
         << "the owner must take the record over";
     EXPECT_EQ(rig.A().SampleCount, 1048575);
 }
@@ -367,7 +370,7 @@ TEST(TAnalyzerFailures, StartCaptureFailureStopsTheSequence) {
     rig.States.clear();
     rig.A().StartCapture();
     EXPECT_EQ(rig.A().State, NotDetected);
-    EXPECT_EQ(rig.States, std::vector<uint8_t>{NotDetected});
+    EXPECT_EQ(rig.States, std::vector<TAnalyzerState>{NotDetected});
     EXPECT_EQ(rig.Errors, std::vector<std::string>{"EPP Timeout detected."});
     EXPECT_EQ(rig.Model().WriteLog, (std::vector<std::pair<uint8_t, uint8_t>>{{0, 0x40}}));
 }
@@ -405,7 +408,7 @@ TEST(TAnalyzer, LeavingTheDemoDeviceClosesItsBridge) {
     ASSERT_TRUE(rig.Ftdi().IsOpen());
     rig.A().SetDemoDevice(false);
     EXPECT_FALSE(rig.Ftdi().IsOpen());
-    EXPECT_FALSE(rig.A().Usb().DeviceOpen);
+    EXPECT_FALSE(rig.Transports.Usb().DeviceOpen);
     EXPECT_FALSE(rig.A().DemoDevice());
 }
 } // namespace

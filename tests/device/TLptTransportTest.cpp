@@ -54,7 +54,7 @@ struct LptFixture : ::testing::Test {
     }
     void Open(bool epp) {
         Lpt.EppMode = epp;
-        Lpt.OpenPort();
+        Lpt.Open();
         Port.Log.clear();
     }
     TRecordingPort Port;
@@ -64,7 +64,7 @@ struct LptFixture : ::testing::Test {
 
 TEST_F(LptFixture, InitPortSetsModeAndPulsesInit) {
     Lpt.EppMode = true;
-    Lpt.OpenPort();
+    Lpt.Open();
     std::vector<std::string> want = {"W402=80", "W0=FF", "W1=FF", "W2=00"};
     for (int i = 0; i < 5; ++i) {
         want.push_back("W2=04");
@@ -75,7 +75,7 @@ TEST_F(LptFixture, InitPortSetsModeAndPulsesInit) {
     EXPECT_EQ(Lpt.CurrentAddress, 0);
     Port.Log.clear();
     Lpt.EppMode = false;
-    Lpt.OpenPort();
+    Lpt.Open();
     EXPECT_EQ(Port.Log.front(), "W402=20");
 }
 
@@ -131,7 +131,7 @@ TEST_F(LptFixture, RefusedDirectAccessFallsBackOnceAndIsStoredAsKernelDriver) {
         lpt.OnMessage = [this](const std::string& m) { Messages.push_back(m); };
         lpt.DirectIO = true;
         lpt.EppMode = true;
-        lpt.OpenPort(); // the set-up goes through the driver: no refusal yet
+        lpt.Open(); // the set-up goes through the driver: no refusal yet
         EXPECT_TRUE(Messages.empty());
         EXPECT_EQ(lpt.ReadRegister(1), 0x5A) << "the access still succeeds through the driver";
         EXPECT_EQ(Messages, std::vector<std::string>{TLptTransport::PrivilegedText});
@@ -139,7 +139,7 @@ TEST_F(LptFixture, RefusedDirectAccessFallsBackOnceAndIsStoredAsKernelDriver) {
         lpt.ReadRegister(3);
         lpt.WriteRegister(2, 1);
         EXPECT_EQ(Messages.size(), 1u) << "once per connection";
-        lpt.OpenPort();
+        lpt.Open();
         EXPECT_FALSE(lpt.DriverForced);
         lpt.ReadRegister(1);
         EXPECT_EQ(Messages.size(), 2u) << "a new connection tries direct access again";
@@ -191,17 +191,18 @@ TEST(TPpdevPortIo, NoSuchPortNamesTheBaseAddress) {
 
 TEST(TPpdevPortIo, ConnectShowsTheMissingPort) {
     TTempDir dir; // an empty port list
-    TAnalyzer a;
+    TTransportFactory transports;
+    TAnalyzer a(transports);
     TPpdevPortIo io(dir.Path(), dir.Path());
     a.SetDemoDevice(false);
-    a.Lpt().SetBackEnds(&io, &io);
-    a.Lpt().BaseAddress = 0x3BC;
+    transports.Lpt().SetBackEnds(&io, &io);
+    transports.Lpt().BaseAddress = 0x3BC;
     a.Connection = TAnalyzer::ConnectionLpt;
     std::vector<std::string> errors;
     a.OnError = [&](const std::string& m) { errors.push_back(m); };
     a.Connect();
     EXPECT_EQ(errors, std::vector<std::string>{"Parallel port 0x3BC not found."});
     EXPECT_TRUE(a.CommFailed);
-    a.Lpt().SetBackEnds(nullptr, nullptr);
+    transports.Lpt().SetBackEnds(nullptr, nullptr);
 }
 } // namespace

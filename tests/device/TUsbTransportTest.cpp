@@ -31,15 +31,15 @@ struct UsbFixture : ::testing::Test {
 };
 
 TEST_F(UsbFixture, LongAndShortCommandsFollowLastAccess) {
-    Usb.OpenUsb();
+    Usb.Open();
     Usb.LastAccess = 0; // as at program start
     Ftdi.LogBytes = true;
     Ftdi.Sent.clear();
-    Usb.ReadRegister(1, false);
-    Usb.ReadRegister(3, false);
-    Usb.WriteRegister(5, 0x11, false);
-    Usb.WriteRegister(6, 0x22, false);
-    EXPECT_EQ(Usb.ReadRegister(1, true), 3);
+    Usb.QueueRead(1, false);
+    Usb.QueueRead(3, false);
+    Usb.QueueWrite(5, 0x11, false);
+    Usb.QueueWrite(6, 0x22, false);
+    EXPECT_EQ(Usb.QueueRead(1, true), 3);
     const std::vector<uint8_t> want = {0x91, 0x01, 1, 0x90, 3,    0x93, 0x00, 5,
                                        0x11, 0x92, 6, 0x22, 0x91, 0x01, 1,    0x87};
     EXPECT_EQ(Ftdi.Sent, want);
@@ -53,48 +53,48 @@ TEST_F(UsbFixture, LongAndShortCommandsFollowLastAccess) {
 }
 
 TEST_F(UsbFixture, QueuedReadsTravelInOneTransfer) {
-    Usb.OpenUsb();
+    Usb.Open();
     Usb.LastAccess = 0;
     Ftdi.LogBytes = true;
     Ftdi.Sent.clear();
     const int64_t transfers = Ftdi.Writes();
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Usb.ReadRegister(0, false), 0);
+        EXPECT_EQ(Usb.QueueRead(0, false), 0);
     EXPECT_EQ(Ftdi.Writes(), transfers) << "nothing is sent without a flush";
-    EXPECT_EQ(Usb.ReadRegister(0, true), 4);
+    EXPECT_EQ(Usb.QueueRead(0, true), 4);
     EXPECT_EQ(Ftdi.Sent, (std::vector<uint8_t>{0x91, 0x01, 0, 0x90, 0, 0x90, 0, 0x90, 0, 0x87}));
     EXPECT_EQ(Ftdi.Writes(), transfers + 1);
 }
 
 TEST_F(UsbFixture, OpenInitialisesTheChip) {
-    Usb.OpenUsb();
+    Usb.Open();
     EXPECT_TRUE(Usb.DeviceOpen);
     EXPECT_EQ(Ftdi.BitMode(), 0x08);
     EXPECT_EQ(Ftdi.Latency(), 16);
     EXPECT_EQ(Ftdi.ReadTimeout(), 1000u);
-    Usb.CloseUsb();
+    Usb.Close();
     EXPECT_FALSE(Usb.DeviceOpen);
     EXPECT_FALSE(Ftdi.IsOpen());
-    Usb.CloseUsb(); // closing twice makes no call
+    Usb.Close(); // closing twice makes no call
 }
 
 TEST_F(UsbFixture, OpenFailures) {
     Usb.AutoDetect = false;
     Usb.Description = "";
-    EXPECT_EQ(Message([&] { Usb.OpenUsb(); }), "No USB device selected.");
+    EXPECT_EQ(Message([&] { Usb.Open(); }), "No USB device selected.");
     Usb.Description = "Qubrix USB Interface B";
-    EXPECT_EQ(Message([&] { Usb.OpenUsb(); }), "USB device opening failed.");
+    EXPECT_EQ(Message([&] { Usb.Open(); }), "USB device opening failed.");
     Usb.Description = "qubrix usb interface a"; // the match is case-sensitive
-    EXPECT_EQ(Message([&] { Usb.OpenUsb(); }), "USB device opening failed.");
+    EXPECT_EQ(Message([&] { Usb.Open(); }), "USB device opening failed.");
     Usb.AutoDetect = true;
     Ftdi.BadSyncAnswer = true;
-    EXPECT_EQ(Message([&] { Usb.OpenUsb(); }), "USB initialisation failed.");
+    EXPECT_EQ(Message([&] { Usb.Open(); }), "USB initialisation failed.");
     EXPECT_TRUE(Usb.DeviceOpen) << "the device stays open; the next connect closes it";
     Ftdi.BadSyncAnswer = false;
     Ftdi.FailCall(TEmulatedFtdi::CallCount, FtStatus::IoError);
-    EXPECT_EQ(Message([&] { Usb.OpenUsb(); }), "GetFTDeviceCount - General IO Error...");
+    EXPECT_EQ(Message([&] { Usb.Open(); }), "GetFTDeviceCount - General IO Error...");
     Ftdi.FailCall(TEmulatedFtdi::CallTimeouts, 18);
-    EXPECT_EQ(Message([&] { Usb.OpenUsb(); }), "") << "a status above the table gives an empty message";
+    EXPECT_EQ(Message([&] { Usb.Open(); }), "") << "a status above the table gives an empty message";
 }
 
 TEST_F(UsbFixture, ChipThatNeverAnswersGivesUpAfterTheBoundedWait) {
@@ -105,11 +105,11 @@ TEST_F(UsbFixture, ChipThatNeverAnswersGivesUpAfterTheBoundedWait) {
 }
 
 TEST_F(UsbFixture, ShortReadReportsTheByteCount) {
-    Usb.OpenUsb();
+    Usb.Open();
     Ftdi.ShortRead(1);
     for (int i = 0; i < 4; ++i)
-        Usb.ReadRegister(0, false);
-    EXPECT_EQ(Usb.ReadRegister(3, true), 4);
+        Usb.QueueRead(0, false);
+    EXPECT_EQ(Usb.QueueRead(3, true), 4);
 }
 
 TEST(TUsbStatusTexts, EveryStatusNumber) {
@@ -160,9 +160,10 @@ TEST(TUsbTransportSettings, KeysReadAndWritten) {
 
 // Without any bridge attached the library back end fails the open with the transport's message.
 TEST(TLibFtdi, NoDeviceAttached) {
-    TUsbTransport usb; // on libftdi1
+    TTransportFactory transports;
+    TUsbTransport& usb = transports.Usb(); // on libftdi1
     usb.AutoDetect = true;
-    const std::string m = Message([&] { usb.OpenUsb(); });
+    const std::string m = Message([&] { usb.Open(); });
     EXPECT_TRUE(m == "USB device opening failed." || m.rfind("GetFTDeviceCount - ", 0) == 0) << m;
     EXPECT_FALSE(usb.DeviceOpen);
     EXPECT_EQ(TLibFtdi::MapError(-666), FtStatus::DeviceNotFound);

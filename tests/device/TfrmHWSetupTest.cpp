@@ -5,6 +5,7 @@
 #include "TDemoRun.h"
 #include "TRecordingMessages.h"
 #include "TTempDir.h"
+#include "TTransportFactory.h"
 #include "TfrmIO_LPT.h"
 #include "TfrmIO_USB.h"
 #include "TfrmPortStatus.h"
@@ -43,11 +44,12 @@ template <class T> T* Find(QWidget& w, const QString& name) {
 // The analyzer on the demo device with the dialogs around it.
 struct THardwareRig {
     explicit THardwareRig(const std::string& settings = "")
-        : Scope(settings), Analyzer(std::make_unique<TAnalyzer>()) {
+        : Scope(settings), Transports(std::make_unique<TTransportFactory>()),
+          Analyzer(std::make_unique<TAnalyzer>(*Transports)) {
         Analyzer->SetDemoDevice(true);
         Analyzer->OnError = [this](const std::string& m) { Errors.push_back(m); };
-        Lpt = std::make_unique<TfrmIO_LPT>(Analyzer->Lpt());
-        Usb = std::make_unique<TfrmIO_USB>(Analyzer->Usb(), Messages);
+        Lpt = std::make_unique<TfrmIO_LPT>(Transports->Lpt());
+        Usb = std::make_unique<TfrmIO_USB>(Transports->Usb(), Messages);
         Dialog = std::make_unique<TfrmHWSetup>(*Analyzer, *Lpt, *Usb, Messages);
     }
     ~THardwareRig() {
@@ -55,12 +57,14 @@ struct THardwareRig {
         Usb.reset();
         Lpt.reset();
         Analyzer.reset();
+        Transports.reset();
     }
     QLineEdit* Freq() { return Find<QLineEdit>(*Dialog, "edFreq"); }
     QComboBox* Subversion() { return Find<QComboBox>(*Dialog, "cbSubversion"); }
     void Ok() { Find<QPushButton>(*Dialog, "btnOK")->click(); }
 
     TSettingsScope Scope;
+    std::unique_ptr<TTransportFactory> Transports;
     std::unique_ptr<TAnalyzer> Analyzer;
     TRecordingMessages Messages;
     std::vector<std::string> Errors;
@@ -339,12 +343,14 @@ TEST(UsbSetupDialog, ManualSelectionNeedsADescription) {
 
 namespace {
 struct TPortRig {
-    explicit TPortRig(uint32_t word, bool usb) : Source({word}), Analyzer(std::make_unique<TAnalyzer>()) {
+    explicit TPortRig(uint32_t word, bool usb)
+        : Source({word}), Transports(std::make_unique<TTransportFactory>()),
+          Analyzer(std::make_unique<TAnalyzer>(*Transports)) {
         Analyzer->SetDemoDevice(true);
-        Analyzer->Demo().Model.SetSource(&Source);
+        Transports->Demo().Model.SetSource(&Source);
         Analyzer->Connection = usb ? TAnalyzer::ConnectionUsb : TAnalyzer::ConnectionLpt;
-        Analyzer->Lpt().EppMode = true;
-        Analyzer->Usb().AutoDetect = true;
+        Transports->Lpt().EppMode = true;
+        Transports->Usb().AutoDetect = true;
         Analyzer->OnError = [this](const std::string& m) { Errors.push_back(m); };
         Analyzer->Connect();
         Analyzer->PollTick();
@@ -353,6 +359,7 @@ struct TPortRig {
     ~TPortRig() {
         Window.reset();
         Analyzer.reset();
+        Transports.reset();
     }
     QStringList Texts() {
         QStringList l{Find<QLabel>(*Window, "lbPortValue")->text()};
@@ -362,6 +369,7 @@ struct TPortRig {
     }
     TSettingsScope Scope;
     TScriptedSource Source;
+    std::unique_ptr<TTransportFactory> Transports;
     std::unique_ptr<TAnalyzer> Analyzer;
     std::vector<std::string> Errors;
     std::unique_ptr<TfrmPortStatus> Window;
@@ -397,12 +405,12 @@ TEST(PortValuesWindow, LeavesTheDeviceAloneWhileACaptureRuns) {
     TPortRig rig(0x12345678, false);
     rig.Window->Timer1Timer();
     EXPECT_EQ(rig.Texts()[0], "12345678");
-    const auto reads = rig.Analyzer->Demo().Model.RegisterReads;
+    const auto reads = rig.Transports->Demo().Model.RegisterReads;
     rig.Analyzer->State = Running;
     rig.Source.Words = {0};
     rig.Window->Timer1Timer();
     EXPECT_EQ(rig.Texts()[0], "12345678");
-    EXPECT_EQ(rig.Analyzer->Demo().Model.RegisterReads, reads);
+    EXPECT_EQ(rig.Transports->Demo().Model.RegisterReads, reads);
     rig.Analyzer->State = NotDetected;
     rig.Window->Timer1Timer();
     EXPECT_EQ(rig.Texts(), (QStringList{"--------", "--------", "--------", "--------", "--------"}));
@@ -412,20 +420,19 @@ TEST(DemoRun, DemoForOneRunKeepsTheStoredInterface) {
     EXPECT_TRUE(TDemoRun::Requested({"qubrix", "--demo"}));
     EXPECT_FALSE(TDemoRun::Requested({"qubrix"}));
     TSettingsScope scope("[HW]\r\nCONNECTION=0\r\n");
-    TDemoRun run;
+    TTransportFactory transports;
     {
-        TAnalyzer analyzer;
-        run.Begin(analyzer);
+        TAnalyzer analyzer(transports);
+        analyzer.UseDemoDeviceForThisRun();
         EXPECT_TRUE(analyzer.DemoDevice());
         EXPECT_EQ(analyzer.Connection, TAnalyzer::ConnectionUsb);
         analyzer.Connect();
         analyzer.PollTick();
         EXPECT_EQ(analyzer.State, Ready);
     }
-    run.End();
     EXPECT_EQ(Settings().ReadInteger("HW", "CONNECTION", -1), 0);
     EXPECT_FALSE(Settings().ReadBool("HW", "DEMO_DEVICE", true));
-    TAnalyzer next; // the next run starts on the parallel port again
+    TAnalyzer next(transports); // the next run starts on the parallel port again
     EXPECT_FALSE(next.DemoDevice());
     EXPECT_EQ(next.Connection, TAnalyzer::ConnectionLpt);
 }

@@ -121,14 +121,14 @@ TEST_P(WireSuite, FirmwareChangeForcesReadyWithACallback) {
     const int32_t before = rig.A().SampleCount;
     rig.Model().Firmware = TDeviceModel::FirmwareSA;
     rig.A().PollTick();
-    EXPECT_EQ(rig.States, std::vector<uint8_t>{Ready});
+    EXPECT_EQ(rig.States, std::vector<TAnalyzerState>{Ready});
     EXPECT_TRUE(rig.A().SAMode);
     EXPECT_EQ(rig.A().StateText(), "FW 2.3(SA) Ready ...");
     EXPECT_EQ(rig.A().SampleCount, before) << "no read-back on a firmware change";
     // The capture still runs in the device and the shadow still says run: its end is read back as usual.
     rig.States.clear();
     rig.A().PollTick();
-    EXPECT_EQ(rig.States, (std::vector<uint8_t>{ReadingBack, Ready}));
+    EXPECT_EQ(rig.States, (std::vector<TAnalyzerState>{ReadingBack, Ready}));
     EXPECT_TRUE(rig.Errors.empty());
 }
 
@@ -184,7 +184,7 @@ TEST(CaptureFaults, EppTimeoutInTheMiddleOfAReadBack) {
     rig.A().PollTick();
     EXPECT_EQ(rig.Errors, std::vector<std::string>{"EPP Timeout detected."});
     EXPECT_EQ(rig.A().State, Ready) << "a tick with a read-back always ends Ready";
-    EXPECT_EQ(rig.States, (std::vector<uint8_t>{ReadingBack, Ready}));
+    EXPECT_EQ(rig.States, (std::vector<TAnalyzerState>{ReadingBack, Ready}));
     EXPECT_TRUE(rig.A().CommFailed);
     EXPECT_EQ(rig.A().SampleCount, 1);
     // What was read before the time-out stays in the buffer.

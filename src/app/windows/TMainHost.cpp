@@ -16,6 +16,7 @@
 #include "TPrintGeometry.h"
 #include "TQPainterCanvas.h"
 #include "TQtFileDialog.h"
+#include "TTransportFactory.h"
 #include "TViewModel.h"
 #include "TfrmChannel.h"
 #include "TfrmChannelList.h"
@@ -68,8 +69,8 @@ void TMainHost::CreateWindows(TMainWindows& w) {
     w.Colors = w.Adopt(std::make_unique<TfrmColors>(Channels(), &FMain));
     w.SetZoomPos = w.Adopt(std::make_unique<TfrmSetZoomPos>(&FMain));
     TAnalyzer& analyzer = FMain.Analyzer();
-    w.IoLpt = w.Adopt(std::make_unique<TfrmIO_LPT>(analyzer.Lpt(), &FMain));
-    w.IoUsb = w.Adopt(std::make_unique<TfrmIO_USB>(analyzer.Usb(), messages, &FMain));
+    w.IoLpt = w.Adopt(std::make_unique<TfrmIO_LPT>(FMain.Transports().Lpt(), &FMain));
+    w.IoUsb = w.Adopt(std::make_unique<TfrmIO_USB>(FMain.Transports().Usb(), messages, &FMain));
     w.HWSetup = w.Adopt(std::make_unique<TfrmHWSetup>(analyzer, *w.IoLpt, *w.IoUsb, messages, &FMain));
     w.Setup = w.Adopt(std::make_unique<TfrmSetup>(&FMain));
     w.About = w.Adopt(std::make_unique<TAboutBox>(&FMain));

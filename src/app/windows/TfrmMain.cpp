@@ -15,6 +15,7 @@
 #include "TStatusBar.h"
 #include "TTimebaseList.h"
 #include "TToolPictures.h"
+#include "TTransportFactory.h"
 #include "TfrmHelp.h"
 #include "uFileUtils.h"
 #include "uINIfile.h"
@@ -73,7 +74,8 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
 
     // The controller's poll timer is off until FinishStartup connects, so no callback comes before
     // every window exists.
-    FAnalyzer = std::make_unique<TAnalyzer>();
+    FTransports = std::make_unique<TTransportFactory>();
+    FAnalyzer = std::make_unique<TAnalyzer>(*FTransports);
     FAnalyzer->OnStateChange = [this](TAnalyzer& a) { DeviceStateChanged(a); };
     FAnalyzer->OnError = [this](const std::string& text) { FMessages->Error(QubrixTitle, text); };
     FAnalyzer->OnReadProgress = [this](int32_t done, int32_t total) { ReadProgress(done, total); };
@@ -126,8 +128,8 @@ TfrmMain::~TfrmMain() {
     s.WriteInteger("MAIN", "HEIGHT", height());
     s.WriteInteger("MAIN", "WIDTH", width());
     s.WriteBool("MAIN", "FWINDOWSTATEMAX", isMaximized());
-    FAnalyzer.reset(); // writes the HW keys
-    FDemoRun.End();
+    FAnalyzer.reset();   // writes the controller's HW keys
+    FTransports.reset(); // writes the transports' HW keys
     FCommands.reset();
     FHost.reset();
     FFileUtils.reset();
@@ -154,7 +156,9 @@ void TfrmMain::CreateWindows() {
     FAboutBox = FWindows->About;
 }
 
-void TfrmMain::UseDemoDeviceForThisRun() { FDemoRun.Begin(*FAnalyzer); }
+void TfrmMain::UseDemoDeviceForThisRun() {
+    FAnalyzer->UseDemoDeviceForThisRun();
+}
 
 void TfrmMain::FinishStartup() {
     FHost->ApplyChannelSetup();
@@ -449,12 +453,10 @@ void TfrmMain::ReadProgress(int32_t done, int32_t total) {
 }
 
 void TfrmMain::DeviceStateChanged(TAnalyzer& sender) {
-    const auto state = static_cast<TDeviceState>(sender.State);
-    const auto previous = static_cast<TDeviceState>(sender.PreviousState);
     const TStateReaction r =
-        FStates.DeviceStateChanged(state, previous, sender.FirmwareVersion, sender.SAMode);
+        FStates.DeviceStateChanged(sender.State, sender.PreviousState, sender.FirmwareVersion, sender.SAMode);
     SetStatusText(0, r.Panel0);
-    if (state != TDeviceState::ReadingBack) {
+    if (sender.State != TAnalyzerState::ReadingBack) {
         FStatusBar->SetProgress(0, 0);
     }
     if (r.RebuildTimebase) {

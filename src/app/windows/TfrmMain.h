@@ -5,8 +5,6 @@
 #include "TFileDialogInfo.h"
 #include "TStatusSink.h"
 
-#include "TDemoRun.h"
-
 #include <QMainWindow>
 
 #include <functional>
@@ -35,6 +33,7 @@ class TMainCommands;
 class TMainHost;
 class TMessages;
 class TStatusBar;
+class TTransportFactory;
 class TfrmHelp;
 struct TMainWindows;
 
@@ -63,6 +62,7 @@ public:
 
     [[nodiscard]] TDataHold& DataHold() { return *FDataHold; }
     [[nodiscard]] TAnalyzer& Analyzer() { return *FAnalyzer; }
+    [[nodiscard]] TTransportFactory& Transports() { return *FTransports; }
     [[nodiscard]] TFileUtils& FileUtils() { return *FFileUtils; }
     [[nodiscard]] TMessages& Messages() { return *FMessages; }
     [[nodiscard]] QMdiArea* MdiArea() const { return FMdiArea; }
@@ -145,8 +145,8 @@ private:
 
     std::unique_ptr<TMessages> FOwnMessages;
     TMessages* FMessages = nullptr;
+    std::unique_ptr<TTransportFactory> FTransports;
     std::unique_ptr<TAnalyzer> FAnalyzer;
-    TDemoRun FDemoRun;
     std::unique_ptr<TDataHold> FDataHold;
     std::unique_ptr<TFileUtils> FFileUtils;
     std::unique_ptr<QPrinter> FPrinter;

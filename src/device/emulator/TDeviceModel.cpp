@@ -1,6 +1,8 @@
 // TDeviceModel: register decoding, trigger search, memory fill and read-out of the emulated analyzer.
 #include "TDeviceModel.h"
 
+#include "TriggerSettings.h"
+
 #include <algorithm>
 
 namespace {
@@ -12,9 +14,7 @@ TDeviceModel::TDeviceModel(const TSignalSource* source)
     : FSource(source ? source : &DefaultSource), FMemory(new uint32_t[DeviceMemoryWords]()) {}
 
 int32_t TDeviceModel::MarkAddress() const {
-    const uint8_t code = FSizeCode;
-    const int32_t skipped = code >= 16 && code <= 30 ? (31 - code) * 8192 : 0;
-    return skipped + MarkOffset;
+    return SkippedWords(FSizeCode) + MarkOffset;
 }
 
 int32_t TDeviceModel::RecordStart() const {
@@ -24,7 +24,7 @@ int32_t TDeviceModel::RecordStart() const {
 }
 
 int32_t TDeviceModel::TriggerItem() const {
-    return FSizeCode <= 14 ? 8192 * (FSizeCode + 1) : 0;
+    return PreTriggerItems(FSizeCode);
 }
 
 uint32_t TDeviceModel::Sample(int64_t t) const {

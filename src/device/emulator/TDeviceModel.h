@@ -67,8 +67,6 @@ public:
     // One register access from the bus.
     uint8_t Read(uint8_t reg);
     void Write(uint8_t reg, uint8_t value);
-    // The peripheral's reset line (parallel-port init): register 0 is selected again.
-    void BusReset() { ++FBusResets; }
 
     uint8_t Firmware = FirmwareTA; // version register value; change it to inject a firmware change
     bool Vanished = false;         // every register reads 0xFF, writes are lost
@@ -85,7 +83,6 @@ public:
     [[nodiscard]] int64_t TriggerSample() const { return FTriggerSample; }
     [[nodiscard]] const uint32_t* Memory() const { return FMemory.get(); }
     [[nodiscard]] int32_t ReadAddress() const { return FReadAddress; }
-    [[nodiscard]] int BusResets() const { return FBusResets; }
 
     // Register writes as they arrived, while LogWrites is set.
     bool LogWrites = false;
@@ -116,6 +113,5 @@ private:
     int FByte = 0;
     uint32_t FLatched = 0;
     int64_t FNow = 0; // live sample for port value reads
-    int FBusResets = 0;
     std::unique_ptr<uint32_t[]> FMemory;
 };

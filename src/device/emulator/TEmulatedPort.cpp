@@ -31,7 +31,6 @@ uint8_t TEmulatedPort::Read(uint16_t port) {
     case 4:
         if (!EppMode()) return 0xFF;
         if (!EppCycle()) return 0xFF;
-        ++FDataCycles;
         return FModel.Read(FSelected);
     case 0x402:
         return FEcr;
@@ -55,12 +54,10 @@ void TEmulatedPort::Write(uint16_t port, uint8_t value) {
         break;
     case 3:
         if (!EppMode() || !EppCycle()) break;
-        ++FAddressCycles;
         FSelected = value;
         break;
     case 4:
         if (!EppMode() || !EppCycle()) break;
-        ++FDataCycles;
         FModel.Write(FSelected, value);
         break;
     case 0x402:
@@ -76,19 +73,13 @@ void TEmulatedPort::ControlWrite(uint8_t value) {
     const uint8_t before = FBeforeControl; // the step before prev: a strobe must begin from the write line
     FBeforeControl = prev;
     FControl = value;
-    if (value & 0x04) {
-        FSelected = 0;
-        FModel.BusReset();
-    }
+    if (value & 0x04) FSelected = 0; // the init line: register 0 is selected again
     if (!Ps2Mode()) return;
     if (before == 0x01 && prev == 0x09 && value == 0x01) {
-        ++FAddressCycles;
         FSelected = FData;
     } else if (before == 0x01 && prev == 0x03 && value == 0x01) {
-        ++FDataCycles;
         FModel.Write(FSelected, FData);
     } else if (prev == 0x20 && value == 0x22) {
-        ++FDataCycles;
         FDriven = FModel.Read(FSelected);
         FDriving = true;
     }

@@ -30,8 +30,6 @@ public:
     const char* OpenFailure = nullptr;
 
     [[nodiscard]] int64_t EppCycles() const { return FEppCycles; }
-    [[nodiscard]] int64_t AddressCycles() const { return FAddressCycles; }
-    [[nodiscard]] int64_t DataCycles() const { return FDataCycles; }
     [[nodiscard]] uint8_t Selected() const { return FSelected; }
     [[nodiscard]] uint16_t Base() const { return FBase; }
     [[nodiscard]] bool EppMode() const { return (FEcr & 0xE0) == 0x80; }
@@ -52,5 +50,5 @@ private:
     uint8_t FBeforeControl = 0;
     bool FTimeout = false;
     uint8_t FSelected = 0;
-    int64_t FEppCycles = 0, FTimeoutAt = 0, FAddressCycles = 0, FDataCycles = 0;
+    int64_t FEppCycles = 0, FTimeoutAt = 0;
 };

@@ -21,8 +21,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include <exception>
-
 TfrmHWSetup::TfrmHWSetup(TAnalyzer& analyzer, TfrmIO_LPT& lptSetup, TfrmIO_USB& usbSetup, TMessages& messages,
                          QWidget* parent)
     : QDialog(parent), FAnalyzer(analyzer), FLptSetup(lptSetup), FUsbSetup(usbSetup), FMessages(messages) {
@@ -140,18 +138,8 @@ void TfrmHWSetup::btnOKClick() {
     if (sub >= 0) FAnalyzer.SetSubversion(static_cast<uint16_t>(sub));
     FAnalyzer.FallingEdge = FFallingEdge->isChecked();
     FAnalyzer.Connection = FLpt->isChecked() ? TAnalyzer::ConnectionLpt : TAnalyzer::ConnectionUsb;
-    const bool demo = FDemo->isChecked();
-    if (demo != FAnalyzer.DemoDevice()) {
-        // Close the open bridge through the library that opened it, before the back ends change.
-        if (FAnalyzer.OpenConnection == TAnalyzer::ConnectionUsb) {
-            try {
-                FAnalyzer.Usb().CloseUsb();
-            } catch (const std::exception&) {
-                // a failing close is ignored, as Connect does
-            }
-        }
-        FAnalyzer.SetDemoDevice(demo);
-    }
+    // A bridge left open is closed through the library that opened it, before the back ends change.
+    if (FDemo->isChecked() != FAnalyzer.DemoDevice()) FAnalyzer.SetDemoDevice(FDemo->isChecked());
     hide();
     FAnalyzer.Connect();
     accept();
