@@ -34,17 +34,17 @@ struct TCaptureOptions {
 
 const TCliSyntax& CaptureSyntax() {
     static const auto unknown = [](const std::string& a) { return "capture: unknown option '" + a + "'"; };
-    static const TCliSyntax syntax{
-        .Values = {"--interface", "--transport", "--firmware", "--source", "-o", "--output", "--description",
-                   "--port", "--timeout", "--timebase", "--size-code", "--events", "--length", "--external",
-                   "--trigger"},
-        .Flags = {"--falling-edge", "--invert", "--direct-io"},
-        .Aliases = {{"--output", "-o"}},
-        .OptionPrefix = "-",
-        .MaxOperands = 0,
-        .UnknownOption = unknown,
-        .ExtraOperand = unknown,
-        .CheckEveryOccurrence = true};
+    static const TCliSyntax syntax{.Values = {"--interface", "--transport", "--firmware", "--source", "-o",
+                                              "--output", "--description", "--port", "--timeout",
+                                              "--timebase", "--size-code", "--events", "--length",
+                                              "--external", "--trigger"},
+                                   .Flags = {"--falling-edge", "--invert", "--direct-io"},
+                                   .Aliases = {{"--output", "-o"}},
+                                   .OptionPrefix = "-",
+                                   .MaxOperands = 0,
+                                   .UnknownOption = unknown,
+                                   .ExtraOperand = unknown,
+                                   .CheckEveryOccurrence = true};
     return syntax;
 }
 
@@ -77,18 +77,19 @@ std::string Parse(const std::vector<std::string>& args, TCaptureOptions& o) {
     o.DirectIO = a.Has("--direct-io");
     o.Interface = a.Value("--interface", o.Interface, OneOf({"lpt", "usb", "emulator"}),
                           "--interface takes lpt, usb or emulator");
-    o.Transport =
-        a.Value("--transport", o.Transport, OneOf({"epp", "ps2", "usb"}), "--transport takes epp, ps2 or usb");
+    o.Transport = a.Value("--transport", o.Transport, OneOf({"epp", "ps2", "usb"}),
+                          "--transport takes epp, ps2 or usb");
     o.Firmware = a.Value("--firmware", o.Firmware, OneOf({"ta", "sa"}), "--firmware takes ta or sa");
     o.Source = a.Value("--source", o.Source, OneOf({"demo", "counter"}), "--source takes demo or counter");
     o.Output = a.Value("-o", o.Output, NonEmptyText, "-o takes a file name");
     o.Description = a.Value("--description", o.Description, AnyText, "--description takes a text");
     o.Port = static_cast<int>(
         a.Value<int64_t>("--port", o.Port, number(1, 0xFFFF), "--port takes an I/O address (1..0xFFFF)"));
-    o.TimeoutSeconds = static_cast<double>(
-        a.Value<int64_t>("--timeout", static_cast<int64_t>(o.TimeoutSeconds), number(1, 3600), "--timeout takes seconds (1..3600)"));
-    o.Timebase = static_cast<int>(
-        a.Value<int64_t>("--timebase", o.Timebase, number(0, 19), "--timebase takes 0..19 (19: external clock)"));
+    o.TimeoutSeconds =
+        static_cast<double>(a.Value<int64_t>("--timeout", static_cast<int64_t>(o.TimeoutSeconds),
+                                             number(1, 3600), "--timeout takes seconds (1..3600)"));
+    o.Timebase = static_cast<int>(a.Value<int64_t>("--timebase", o.Timebase, number(0, 19),
+                                                   "--timebase takes 0..19 (19: external clock)"));
     const auto sizeCode = [&](const std::string& text) {
         const auto n = number(0, 31)(text);
         return n && *n != 15 ? n : std::nullopt;
@@ -101,8 +102,8 @@ std::string Parse(const std::vector<std::string>& args, TCaptureOptions& o) {
         a.Value<int64_t>("--length", o.Trigger.TriggerLength, number(1, 15), "--length takes 1..15"));
     if (a.Has("--external")) {
         o.Trigger.ExternalEnabled = true;
-        o.Trigger.ExternalHigh = a.Value("--external", std::string("h"), OneOf({"h", "l"}),
-                                         "--external takes h or l") == "h";
+        o.Trigger.ExternalHigh =
+            a.Value("--external", std::string("h"), OneOf({"h", "l"}), "--external takes h or l") == "h";
     }
     for (const auto& [ch, cond] : a.Every<std::pair<int, TTriggerCondition>>(
              "--trigger", ParseTrigger, "--trigger takes CHANNEL=l|h|f|r with a channel of 1..16")) {

@@ -12,8 +12,8 @@
 #include "uLayoutFile.h"
 #include "uUtils.h"
 
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 

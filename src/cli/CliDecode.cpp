@@ -68,16 +68,17 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (found == DecoderOptions().end()) return CliUsageError(err, "unknown decoder '" + kind + "'");
     const TDecoderOptions& allowed = found->second;
 
-    TCliArgs a(std::span<const std::string>(args).subspan(1),
-               {.Values = allowed.Values,
-                .Flags = allowed.Flags,
-                .Aliases = {{"--invert-channel", "--invert"}},
-                .OptionPrefix = "--",
-                .MaxOperands = 1,
-                .EmptyOperandIsNone = true,
-                .UnknownOption = [&](const std::string& o) { return "option " + o + " does not apply to " + kind; },
-                .MissingValue = [](const std::string& o) { return "option " + o + " needs a value"; },
-                .ExtraOperand = [](const std::string&) { return std::string("decode takes one FILE"); }});
+    TCliArgs a(
+        std::span<const std::string>(args).subspan(1),
+        {.Values = allowed.Values,
+         .Flags = allowed.Flags,
+         .Aliases = {{"--invert-channel", "--invert"}},
+         .OptionPrefix = "--",
+         .MaxOperands = 1,
+         .EmptyOperandIsNone = true,
+         .UnknownOption = [&](const std::string& o) { return "option " + o + " does not apply to " + kind; },
+         .MissingValue = [](const std::string& o) { return "option " + o + " needs a value"; },
+         .ExtraOperand = [](const std::string&) { return std::string("decode takes one FILE"); }});
     if (!a.Error().empty()) return CliUsageError(err, a.Error());
     if (a.Operands().empty() || a.Operands()[0].empty()) return CliUsageError(err, "decode needs a FILE");
     const std::string& path = a.Operands()[0];
@@ -109,17 +110,17 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     std::function<std::vector<std::string>(TDataHold&, const TDecContext&)> decode;
     if (kind == "i2c") {
         TDecI2COptions o{.SDA = Channel(value("--sda", "1")),
-                   .SCL = Channel(value("--scl", "2")),
-                   .InvertSDA = a.Has("--invert-sda"),
-                   .InvertSCL = a.Has("--invert-scl")};
+                         .SCL = Channel(value("--scl", "2")),
+                         .InvertSDA = a.Has("--invert-sda"),
+                         .InvertSCL = a.Has("--invert-scl")};
         o.Conflict = Conflict({o.SDA, o.SCL});
         invalid = TDecI2C::Validate(o);
         decode = [=](TDataHold& s, const TDecContext& c) { return TDecI2C::Decode(s, c, o); };
     } else if (kind == "spi") {
         TDecSPIOptions o{.MOSI = Channel(value("--mosi", "1")),
-                   .MISO = Channel(value("--miso", "2")),
-                   .SCK = Channel(value("--sck", "3")),
-                   .SS = Channel(value("--ss", "4"))};
+                         .MISO = Channel(value("--miso", "2")),
+                         .SCK = Channel(value("--sck", "3")),
+                         .SS = Channel(value("--ss", "4"))};
         o.InvertMOSI = a.Has("--invert-mosi");
         o.InvertMISO = a.Has("--invert-miso");
         o.InvertSCK = a.Has("--invert-sck");
@@ -134,8 +135,8 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
         decode = [=](TDataHold& s, const TDecContext& c) { return TDecSPI::Decode(s, c, o); };
     } else if (kind == "rs232") {
         TDec232Options o{.Channel = Channel(value("--channel", "1")),
-                   .Invert = invertOne,
-                   .Baudrate = value("--baud", "9600")};
+                         .Invert = invertOne,
+                         .Baudrate = value("--baud", "9600")};
         static const std::map<std::string, int> parities{
             {"none", 0}, {"odd", 1}, {"even", 2}, {"mark", 3}, {"space", 4}};
         const auto p = parities.find(value("--parity", "none"));

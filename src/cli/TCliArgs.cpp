@@ -22,7 +22,8 @@ TCliArgs::TCliArgs(std::span<const std::string> args, const TCliSyntax& syntax) 
             Fail(i, FSyntax.UnknownOption(a));
             return;
         } else {
-            if (FSyntax.EmptyOperandIsNone && !FOperands.empty() && FOperands.back().empty()) FOperands.pop_back();
+            if (FSyntax.EmptyOperandIsNone && !FOperands.empty() && FOperands.back().empty())
+                FOperands.pop_back();
             if (FOperands.size() >= FSyntax.MaxOperands) {
                 Fail(i, FSyntax.ExtraOperand(a));
                 return;

@@ -67,7 +67,8 @@ public:
     }
 
     // Every value of a repeatable option through parse, in order; a failing one is left out, as for Get.
-    template <class T, class Parse> std::vector<T> Every(const std::string& name, Parse parse, const std::string& message) {
+    template <class T, class Parse>
+    std::vector<T> Every(const std::string& name, Parse parse, const std::string& message) {
         std::vector<T> values;
         for (const TOccurrence* o : Occurrences(name)) {
             if (const auto v = o->Value ? parse(*o->Value) : std::nullopt)

@@ -54,8 +54,8 @@ struct THeaderLayout {
     const char* Magic = nullptr;
     int Size = 0;
     THeaderField Count{}, RunLength{}, SampleRate{}, TriggerPosition{}, TimebaseIndex{}, SizeCode{},
-        TriggerEvents{}, TriggerLength{}, EnableMask{}, ValueMask{}, EdgeMask{}, ExternalEnabled{}, ExternalHigh{},
-        InvertInternal{};
+        TriggerEvents{}, TriggerLength{}, EnableMask{}, ValueMask{}, EdgeMask{}, ExternalEnabled{},
+        ExternalHigh{}, InvertInternal{};
 };
 
 constexpr THeaderLayout CurrentLayout{.Magic = DataMagic,
@@ -89,7 +89,8 @@ constexpr THeaderLayout LegacyLayout{.Magic = LegacyMagic,
                                      .InvertInternal = {37, 1}};
 
 // Visits each field of a header with its place in the layout.
-template <class Header, class Visit> constexpr void ForEachField(const THeaderLayout& l, Header& h, Visit&& visit) {
+template <class Header, class Visit>
+constexpr void ForEachField(const THeaderLayout& l, Header& h, Visit&& visit) {
     visit(l.Count, h.Count);
     visit(l.RunLength, h.RunLength);
     visit(l.SampleRate, h.SampleRate);

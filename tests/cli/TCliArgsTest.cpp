@@ -50,8 +50,10 @@ TEST(TCliArgs, TheFaultAtTheEarliestArgumentIsReported) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args.front());
         TCliArgs a(c.Args, Syntax(true));
-        a.Value<int64_t>("--name", 0, [](const std::string& t) { return t.empty() ? std::nullopt : std::optional<int64_t>(1); },
-                         "--name takes a text");
+        a.Value<int64_t>(
+            "--name", 0,
+            [](const std::string& t) { return t.empty() ? std::nullopt : std::optional<int64_t>(1); },
+            "--name takes a text");
         a.Value<int64_t>("--n", 0, n, "--n takes 0..19");
         EXPECT_EQ(a.Error(), c.Error);
     }
