@@ -43,7 +43,8 @@ void PrintRecord(std::ostream& out, TDataHold& store) {
 // A native data file: its header as stored, then the record as the program loads it.
 int InfoData(const std::string& path, TDataHold& store, std::ostream& out, std::ostream& err) {
     TDataFileHeader h;
-    if (const int code = ReadDataFileHeader(path, h, DefaultSampleRates()); code != FileOk) return CliFileFailure(err, path, FileResultText(code));
+    if (const int code = ReadDataFileHeader(path, h, DefaultSampleRates()); code != FileOk)
+        return CliFileFailure(err, path, FileResultText(code));
     TStreamMessages messages(err);
     TFileUtils files(store, messages);
     TRecordView view(store);
