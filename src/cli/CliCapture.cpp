@@ -3,15 +3,17 @@
 
 #include "TAnalyzer.h"
 #include "TAtomicFile.h"
+#include "TCliArgs.h"
 #include "TDemoDevice.h"
 #include "TTransportFactory.h"
+#include "uCliValues.h"
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <thread>
+#include <utility>
 
 namespace {
 constexpr int CliDeviceFailure = 3; // a transport failure or a device that does not answer
@@ -31,96 +33,85 @@ struct TCaptureOptions {
     TriggerSettings Trigger;
 };
 
-bool ParseInt(const std::string& text, int lo, int hi, int& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 0);
-    if (*end != '\0' || v < lo || v > hi) return false;
-    value = static_cast<int>(v);
-    return true;
+const TCliSyntax& CaptureSyntax() {
+    static const auto unknown = [](const std::string& a) { return "capture: unknown option '" + a + "'"; };
+    static const TCliSyntax syntax{.Values = {"--interface", "--transport", "--firmware", "--source", "-o",
+                                              "--output", "--description", "--port", "--timeout",
+                                              "--timebase", "--size-code", "--events", "--length",
+                                              "--external", "--trigger"},
+                                   .Flags = {"--falling-edge", "--invert", "--direct-io"},
+                                   .Aliases = {{"--output", "-o"}},
+                                   .OptionPrefix = "-",
+                                   .MaxOperands = 0,
+                                   .UnknownOption = unknown,
+                                   .ExtraOperand = unknown,
+                                   .CheckEveryOccurrence = true};
+    return syntax;
 }
 
-// Parses the arguments; returns "" or the usage error.
-std::string Parse(const std::vector<std::string>& args, TCaptureOptions& o) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const auto value = [&](std::string& v) -> bool {
-            if (i + 1 >= args.size()) return false;
-            v = args[++i];
-            return true;
-        };
-        std::string v;
-        int n = 0;
-        if (a == "--falling-edge")
-            o.FallingEdge = true;
-        else if (a == "--invert")
-            o.Trigger.InvertInternal = true;
-        else if (a == "--direct-io")
-            o.DirectIO = true;
-        else if (a == "--interface") {
-            if (!value(o.Interface) ||
-                (o.Interface != "lpt" && o.Interface != "usb" && o.Interface != "emulator"))
-                return "--interface takes lpt, usb or emulator";
-        } else if (a == "--transport") {
-            if (!value(o.Transport) || (o.Transport != "epp" && o.Transport != "ps2" && o.Transport != "usb"))
-                return "--transport takes epp, ps2 or usb";
-        } else if (a == "--firmware") {
-            if (!value(o.Firmware) || (o.Firmware != "ta" && o.Firmware != "sa"))
-                return "--firmware takes ta or sa";
-        } else if (a == "--source") {
-            if (!value(o.Source) || (o.Source != "demo" && o.Source != "counter"))
-                return "--source takes demo or counter";
-        } else if (a == "-o" || a == "--output") {
-            if (!value(o.Output) || o.Output.empty()) return "-o takes a file name";
-        } else if (a == "--description") {
-            if (!value(o.Description)) return "--description takes a text";
-        } else if (a == "--port") {
-            if (!value(v) || !ParseInt(v, 1, 0xFFFF, o.Port))
-                return "--port takes an I/O address (1..0xFFFF)";
-        } else if (a == "--timeout") {
-            if (!value(v) || !ParseInt(v, 1, 3600, n)) return "--timeout takes seconds (1..3600)";
-            o.TimeoutSeconds = n;
-        } else if (a == "--timebase") {
-            if (!value(v) || !ParseInt(v, 0, 19, o.Timebase))
-                return "--timebase takes 0..19 (19: external clock)";
-        } else if (a == "--size-code") {
-            if (!value(v) || !ParseInt(v, 0, 31, n) || n == 15) return "--size-code takes 0..14 or 16..31";
-            o.Trigger.SizeCode = static_cast<uint8_t>(n);
-        } else if (a == "--events") {
-            if (!value(v) || !ParseInt(v, 1, 15, n)) return "--events takes 1..15";
-            o.Trigger.TriggerEvents = static_cast<uint8_t>(n);
-        } else if (a == "--length") {
-            if (!value(v) || !ParseInt(v, 1, 15, n)) return "--length takes 1..15";
-            o.Trigger.TriggerLength = static_cast<uint8_t>(n);
-        } else if (a == "--external") {
-            if (!value(v) || (v != "h" && v != "l")) return "--external takes h or l";
-            o.Trigger.ExternalEnabled = true;
-            o.Trigger.ExternalHigh = v == "h" ? 1 : 0;
-        } else if (a == "--trigger") {
-            // CH=C with channel 1..16 and condition l(ow), h(igh), f(alling), r(ising).
-            const auto eq = value(v) ? v.find('=') : std::string::npos;
-            int ch = 0;
-            if (eq == std::string::npos ||
-                !ParseInt(v.substr(0, eq), 1, TriggerSettings::TriggerChannels, ch) || v.size() != eq + 2)
-                return "--trigger takes CHANNEL=l|h|f|r with a channel of 1..16";
-            const char c = v[eq + 1];
-            TTriggerCondition cond;
-            if (c == 'l')
-                cond = TTriggerCondition::Low;
-            else if (c == 'h')
-                cond = TTriggerCondition::High;
-            else if (c == 'f')
-                cond = TTriggerCondition::Falling;
-            else if (c == 'r')
-                cond = TTriggerCondition::Rising;
-            else
-                return "--trigger takes CHANNEL=l|h|f|r with a channel of 1..16";
-            o.Trigger.SetCondition(ch - 1, cond);
-            o.Trigger.SetEnabled(ch - 1, true);
-        } else {
-            return "capture: unknown option '" + a + "'";
-        }
+// CH=C with channel 1..16 and condition l(ow), h(igh), f(alling), r(ising).
+std::optional<std::pair<int, TTriggerCondition>> ParseTrigger(const std::string& v) {
+    const auto eq = v.find('=');
+    if (eq == std::string::npos || v.size() != eq + 2) return std::nullopt;
+    const auto ch = Within(ParseCInteger, 1, TriggerSettings::TriggerChannels)(v.substr(0, eq));
+    if (!ch) return std::nullopt;
+    switch (v[eq + 1]) {
+    case 'l':
+        return std::pair(int(*ch), TTriggerCondition::Low);
+    case 'h':
+        return std::pair(int(*ch), TTriggerCondition::High);
+    case 'f':
+        return std::pair(int(*ch), TTriggerCondition::Falling);
+    case 'r':
+        return std::pair(int(*ch), TTriggerCondition::Rising);
+    default:
+        return std::nullopt;
     }
+}
+
+// Parses the arguments; returns "" or the usage error of the earliest wrong argument.
+std::string Parse(const std::vector<std::string>& args, TCaptureOptions& o) {
+    TCliArgs a(args, CaptureSyntax());
+    const auto number = [](int64_t lo, int64_t hi) { return Within(ParseCInteger, lo, hi); };
+    o.FallingEdge = a.Has("--falling-edge");
+    o.Trigger.InvertInternal = a.Has("--invert");
+    o.DirectIO = a.Has("--direct-io");
+    o.Interface = a.Value("--interface", o.Interface, OneOf({"lpt", "usb", "emulator"}),
+                          "--interface takes lpt, usb or emulator");
+    o.Transport = a.Value("--transport", o.Transport, OneOf({"epp", "ps2", "usb"}),
+                          "--transport takes epp, ps2 or usb");
+    o.Firmware = a.Value("--firmware", o.Firmware, OneOf({"ta", "sa"}), "--firmware takes ta or sa");
+    o.Source = a.Value("--source", o.Source, OneOf({"demo", "counter"}), "--source takes demo or counter");
+    o.Output = a.Value("-o", o.Output, NonEmptyText, "-o takes a file name");
+    o.Description = a.Value("--description", o.Description, AnyText, "--description takes a text");
+    o.Port = static_cast<int>(
+        a.Value<int64_t>("--port", o.Port, number(1, 0xFFFF), "--port takes an I/O address (1..0xFFFF)"));
+    o.TimeoutSeconds =
+        static_cast<double>(a.Value<int64_t>("--timeout", static_cast<int64_t>(o.TimeoutSeconds),
+                                             number(1, 3600), "--timeout takes seconds (1..3600)"));
+    o.Timebase = static_cast<int>(a.Value<int64_t>("--timebase", o.Timebase, number(0, 19),
+                                                   "--timebase takes 0..19 (19: external clock)"));
+    const auto sizeCode = [&](const std::string& text) {
+        const auto n = number(0, 31)(text);
+        return n && *n != 15 ? n : std::nullopt;
+    };
+    o.Trigger.SizeCode = static_cast<uint8_t>(
+        a.Value<int64_t>("--size-code", o.Trigger.SizeCode, sizeCode, "--size-code takes 0..14 or 16..31"));
+    o.Trigger.TriggerEvents = static_cast<uint8_t>(
+        a.Value<int64_t>("--events", o.Trigger.TriggerEvents, number(1, 15), "--events takes 1..15"));
+    o.Trigger.TriggerLength = static_cast<uint8_t>(
+        a.Value<int64_t>("--length", o.Trigger.TriggerLength, number(1, 15), "--length takes 1..15"));
+    if (a.Has("--external")) {
+        o.Trigger.ExternalEnabled = true;
+        o.Trigger.ExternalHigh =
+            a.Value("--external", std::string("h"), OneOf({"h", "l"}), "--external takes h or l") == "h";
+    }
+    for (const auto& [ch, cond] : a.Every<std::pair<int, TTriggerCondition>>(
+             "--trigger", ParseTrigger, "--trigger takes CHANNEL=l|h|f|r with a channel of 1..16")) {
+        o.Trigger.SetCondition(ch - 1, cond);
+        o.Trigger.SetEnabled(ch - 1, true);
+    }
+    if (!a.Error().empty()) return a.Error();
     if (o.Interface == "emulator") {
         if (o.DirectIO) return "--direct-io needs --interface lpt";
     } else if (o.Interface == "lpt") {

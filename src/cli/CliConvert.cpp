@@ -2,59 +2,28 @@
 #include "uCli.h"
 
 #include "TChannelModel.h"
+#include "TCliArgs.h"
 #include "TDataHold.h"
 #include "TDisplayList.h"
 #include "TRecordView.h"
 #include "TStreamMessages.h"
+#include "uCliValues.h"
 #include "uFileUtils.h"
 #include "uLayoutFile.h"
 #include "uUtils.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 
-namespace {
-
-std::optional<double> ParseRate(const std::string& text) {
-    double v = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v) ||
-        v <= 0)
-        return std::nullopt;
-    return v;
-}
-
-std::optional<int64_t> ParsePosition(const std::string& text) {
-    int64_t v = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || v < 0)
-        return std::nullopt;
-    return v;
-}
-
-} // namespace
-
 int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::vector<std::string> files;
-    std::optional<std::string> layoutPath, iniPath, rateText, triggerText;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        std::optional<std::string>* option = a == "--layout"    ? &layoutPath
-                                             : a == "--ini"     ? &iniPath
-                                             : a == "--rate"    ? &rateText
-                                             : a == "--trigger" ? &triggerText
-                                                                : nullptr;
-        if (option) {
-            if (i + 1 >= args.size()) return CliUsageError(err, a + " needs a value");
-            *option = args[++i];
-        } else if (a.size() > 1 && a[0] == '-') {
-            return CliUsageError(err, "unknown option '" + a + "'");
-        } else {
-            files.push_back(a);
-        }
-    }
+    TCliArgs a(args, {.Values = {"--layout", "--ini", "--rate", "--trigger"},
+                      .OptionPrefix = "-",
+                      .UnknownOption = [](const std::string& o) { return "unknown option '" + o + "'"; },
+                      .MissingValue = [](const std::string& o) { return o + " needs a value"; }});
+    if (!a.Error().empty()) return CliUsageError(err, a.Error());
+    const std::vector<std::string>& files = a.Operands();
     if (files.size() != 2) return CliUsageError(err, "convert takes an input and an output FILE");
     const std::string& in = files[0];
     const std::string& outPath = files[1];
@@ -63,21 +32,20 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (inExt != "alg" && inExt != "bin") return CliUsageError(err, "the input must be a .alg or .bin file");
     if (outExt != "alg" && outExt != "bin" && outExt != "vcd")
         return CliUsageError(err, "the output must be a .alg, .bin or .vcd file");
-    if ((rateText || triggerText) && inExt != "bin")
+    if ((a.Has("--rate") || a.Has("--trigger")) && inExt != "bin")
         return CliUsageError(err, "--rate and --trigger apply to a .bin input only");
-    if (iniPath && outExt != "bin") return CliUsageError(err, "--ini applies to a .bin output only");
-    double rate = 100000000.0;
-    int64_t trigger = 0;
-    if (rateText) {
-        const auto r = ParseRate(*rateText);
-        if (!r) return CliUsageError(err, "invalid sample rate '" + *rateText + "'");
-        rate = *r;
-    }
-    if (triggerText) {
-        const auto t = ParsePosition(*triggerText);
-        if (!t) return CliUsageError(err, "invalid trigger position '" + *triggerText + "'");
-        trigger = *t;
-    }
+    if (a.Has("--ini") && outExt != "bin") return CliUsageError(err, "--ini applies to a .bin output only");
+    const auto positiveRate = [](const std::string& text) {
+        const auto v = ParseReal(text);
+        return v && std::isfinite(*v) && *v > 0 ? v : std::nullopt;
+    };
+    const auto rate = a.Get("--rate", 100000000.0, positiveRate);
+    if (!rate) return CliUsageError(err, "invalid sample rate '" + a.Text("--rate") + "'");
+    const auto trigger = a.Get("--trigger", int64_t(0), Within(ParseDecimal, 0, INT64_MAX));
+    if (!trigger) return CliUsageError(err, "invalid trigger position '" + a.Text("--trigger") + "'");
+    const std::optional<std::string> layoutPath =
+        a.Has("--layout") ? std::optional(a.Text("--layout")) : std::nullopt;
+    const std::optional<std::string> iniPath = a.Has("--ini") ? std::optional(a.Text("--ini")) : std::nullopt;
 
     TChannelModel model; // the defaults unless a layout is given
     if (layoutPath) {
@@ -91,14 +59,14 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     static TDataHold store; // 4 MiB: one per process, like the program's
     TStreamMessages messages(err);
     TFileUtils fileUtils(store, messages);
-    TRecordView view(store, rate);
+    TRecordView view(store, *rate);
     TriggerSettings triggerSettings;
     fileUtils.SetContext(
         {&view, [&view](double r) { view.SetSampleRate(r); }, &triggerSettings, &list, DefaultSampleRates()});
 
     const int loaded = inExt == "alg" ? fileUtils.LoadData(in) : fileUtils.ImportBin(in);
     if (loaded < 0) return CliFileFailure(err, in, FileResultText(loaded));
-    if (inExt == "bin") view.MoveCursor(2, trigger);
+    if (inExt == "bin") view.MoveCursor(2, *trigger);
 
     int saved = 0;
     if (outExt == "vcd")

@@ -1,44 +1,21 @@
 // qubrix-cli info: what a record file holds.
 #include "uCli.h"
 
+#include "TCliArgs.h"
 #include "TDataHold.h"
 #include "TRecordView.h"
 #include "TStreamMessages.h"
 #include "uFileUtils.h"
 #include "uUtils.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ostream>
-#include <sys/stat.h>
 
 namespace {
 std::string Hex32(uint32_t v) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%08X", v);
     return buf;
-}
-
-// Reads a raw file of little-endian 32-bit words into the store as the program's BIN import does.
-// Returns an empty string on success, else the reason.
-std::string ReadBin(const std::string& path, TDataHold& store, int64_t& fileWords) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
-    if (!S_ISREG(st.st_mode)) return "not a regular file";
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::strerror(errno);
-    fileWords = static_cast<int64_t>(st.st_size) / 4;
-    const int32_t count = static_cast<int32_t>(std::min<int64_t>(fileWords, TDataHold::Capacity));
-    uint8_t* bytes = reinterpret_cast<uint8_t*>(store.Items());
-    const std::size_t want = static_cast<std::size_t>(count) * 4;
-    const std::size_t got = want ? std::fread(bytes, 1, want, f) : 0;
-    const bool failed = got != want || std::ferror(f);
-    std::fclose(f);
-    if (failed) return "read error";
-    // The words are little-endian on disk; on a big-endian host they would need swapping.
-    store.Load(count, false);
-    return {};
 }
 
 void PrintRecord(std::ostream& out, TDataHold& store) {
@@ -66,15 +43,8 @@ void PrintRecord(std::ostream& out, TDataHold& store) {
 // A native data file: its header as stored, then the record as the program loads it.
 int InfoData(const std::string& path, TDataHold& store, std::ostream& out, std::ostream& err) {
     TDataFileHeader h;
-    int code = FileCannotOpen;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        struct stat st {};
-        code = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)
-                   ? ReadDataFileHeader(f, static_cast<int64_t>(st.st_size), h, DefaultSampleRates())
-                   : FileCannotOpen;
-        std::fclose(f);
-    }
-    if (code != FileOk) return CliFileFailure(err, path, FileResultText(code));
+    if (const int code = ReadDataFileHeader(path, h, DefaultSampleRates()); code != FileOk)
+        return CliFileFailure(err, path, FileResultText(code));
     TStreamMessages messages(err);
     TFileUtils files(store, messages);
     TRecordView view(store);
@@ -107,15 +77,16 @@ int InfoData(const std::string& path, TDataHold& store, std::ostream& out, std::
 } // namespace
 
 int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 1) return CliUsageError(err, "info takes exactly one FILE");
-    const std::string& path = args[0];
+    const TCliArgs a(args, {});
+    if (a.Operands().size() != 1) return CliUsageError(err, "info takes exactly one FILE");
+    const std::string& path = a.Operands()[0];
     const std::string ext = CliExtension(path);
     if (ext != "bin" && ext != "alg")
         return CliFileFailure(err, path, "unknown file type (expected .bin or .alg)");
     static TDataHold store; // 4 MiB: one per process, like the program's
     if (ext == "alg") return InfoData(path, store, out, err);
     int64_t fileWords = 0;
-    if (const auto reason = ReadBin(path, store, fileWords); !reason.empty())
+    if (const auto reason = CliImportBin(path, store, &fileWords); !reason.empty())
         return CliFileFailure(err, path, reason);
     out << "file: " << path << "\n";
     out << "format: raw binary\n";

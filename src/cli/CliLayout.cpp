@@ -2,6 +2,7 @@
 #include "uCli.h"
 
 #include "TChannelModel.h"
+#include "TCliArgs.h"
 #include "TGroupList.h"
 #include "uLayoutFile.h"
 
@@ -16,8 +17,9 @@ std::string RadixName(int32_t radix) {
 } // namespace
 
 int CliLayout(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 1) return CliUsageError(err, "layout takes exactly one FILE");
-    const std::string& path = args[0];
+    const TCliArgs a(args, {});
+    if (a.Operands().size() != 1) return CliUsageError(err, "layout takes exactly one FILE");
+    const std::string& path = a.Operands()[0];
     TChannelModel model; // all 32 channels available, so the file is shown as it is
     const int r = LoadLayout(model, path);
     if (r == -2) return CliFileFailure(err, path, "not a valid Qubrix layout file");

@@ -1,9 +1,14 @@
-// qubrix-cli: argument dispatch, --help and --version.
+// qubrix-cli: argument dispatch, --help and --version, and the helpers every command shares.
 #include "uCli.h"
 
 #include "QubrixVersion.h"
+#include "TStreamMessages.h"
+#include "uFileUtils.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ostream>
+#include <sys/stat.h>
 
 namespace {
 // Every subcommand, in the order --help lists them.
@@ -71,6 +76,20 @@ int CliUsageError(std::ostream& err, const std::string& message) {
 int CliFileFailure(std::ostream& err, const std::string& file, const std::string& reason) {
     err << "qubrix-cli: " << file << ": " << reason << "\n";
     return CliFileError;
+}
+
+std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fileWords) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    std::ostream quiet(nullptr); // info and decode load what fits without a word about the rest
+    TStreamMessages messages(quiet);
+    TFileUtils files(store, messages);
+    errno = 0;
+    if (const int r = files.ImportBin(path); r != FileOk)
+        return r == FileCannotOpen && errno != 0 ? std::strerror(errno) : FileResultText(r);
+    if (fileWords) *fileWords = static_cast<int64_t>(st.st_size) / 4;
+    return {};
 }
 
 std::string CliExtension(const std::string& path) {

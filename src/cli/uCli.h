@@ -1,9 +1,12 @@
 // qubrix-cli: the command table and the shared conventions of its commands.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+class TDataHold;
 
 // Exit codes of every command.
 enum TCliExit : int { CliOk = 0, CliUsage = 1, CliFileError = 2 };
@@ -25,6 +28,9 @@ struct TCliCommand {
 int CliUsageError(std::ostream& err, const std::string& message);
 // File error: "qubrix-cli: <file>: <reason>" on err; returns CliFileError.
 int CliFileFailure(std::ostream& err, const std::string& file, const std::string& reason);
+// Loads a raw record file through the program's BIN import, without its size warning. Returns "" or the
+// reason in the system's words; fileWords, if given, receives the whole words the file holds.
+std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fileWords = nullptr);
 // Lower-case extension of a path without the dot ("" when there is none).
 std::string CliExtension(const std::string& path);
 

@@ -43,7 +43,6 @@ public:
 
     // Writes what is buffered; false once any write failed.
     bool Flush();
-    [[nodiscard]] bool Failed() const { return FFailed; }
 
 private:
     void WriteThrough(std::string_view text);

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <sys/stat.h>
+#include <type_traits>
 
 const char DataMagic[8] = {'Q', 'U', 'B', 'R', 'I', 'X', '0', '\0'};
 const char LegacyMagic[8] = {'K', 'O', 'R', 'V', 'E', 'F', '0', '\0'};
@@ -42,8 +43,115 @@ template <class T> void PutLE(uint8_t* p, T value) {
         p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-double GetDouble(const uint8_t* p) {
-    return std::bit_cast<double>(GetLE<uint64_t>(p));
+// Where a header field sits in one layout; Size 0: the layout does not store it.
+struct THeaderField {
+    int Offset = 0;
+    int Size = 0;
+};
+
+// One layout of the data file header, field by field; reading and writing both go through it.
+struct THeaderLayout {
+    const char* Magic = nullptr;
+    int Size = 0;
+    THeaderField Count{}, RunLength{}, SampleRate{}, TriggerPosition{}, TimebaseIndex{}, SizeCode{},
+        TriggerEvents{}, TriggerLength{}, EnableMask{}, ValueMask{}, EdgeMask{}, ExternalEnabled{},
+        ExternalHigh{}, InvertInternal{};
+};
+
+constexpr THeaderLayout CurrentLayout{.Magic = DataMagic,
+                                      .Size = DataHeaderSize,
+                                      .Count = {8, 4},
+                                      .RunLength = {12, 1},
+                                      .SampleRate = {13, 8},
+                                      .TriggerPosition = {21, 8},
+                                      .SizeCode = {29, 1},
+                                      .TriggerEvents = {30, 1},
+                                      .TriggerLength = {31, 1},
+                                      .EnableMask = {32, 4},
+                                      .ValueMask = {36, 4},
+                                      .EdgeMask = {40, 4},
+                                      .ExternalEnabled = {44, 1},
+                                      .ExternalHigh = {45, 4},
+                                      .InvertInternal = {49, 1}};
+
+// Bytes 12..19 of the legacy layout are not read; rate and trigger position follow from the timebase.
+constexpr THeaderLayout LegacyLayout{.Magic = LegacyMagic,
+                                     .Size = LegacyHeaderSize,
+                                     .Count = {8, 4},
+                                     .TimebaseIndex = {20, 1},
+                                     .SizeCode = {21, 1},
+                                     .TriggerEvents = {22, 1},
+                                     .TriggerLength = {23, 1},
+                                     .EnableMask = {24, 4},
+                                     .ValueMask = {28, 4},
+                                     .ExternalEnabled = {32, 1},
+                                     .ExternalHigh = {33, 4},
+                                     .InvertInternal = {37, 1}};
+
+// Visits each field of a header with its place in the layout.
+template <class Header, class Visit>
+constexpr void ForEachField(const THeaderLayout& l, Header& h, Visit&& visit) {
+    visit(l.Count, h.Count);
+    visit(l.RunLength, h.RunLength);
+    visit(l.SampleRate, h.SampleRate);
+    visit(l.TriggerPosition, h.TriggerPosition);
+    visit(l.TimebaseIndex, h.TimebaseIndex);
+    visit(l.SizeCode, h.Trigger.SizeCode);
+    visit(l.TriggerEvents, h.Trigger.TriggerEvents);
+    visit(l.TriggerLength, h.Trigger.TriggerLength);
+    visit(l.EnableMask, h.Trigger.EnableMask);
+    visit(l.ValueMask, h.Trigger.ValueMask);
+    visit(l.EdgeMask, h.Trigger.EdgeMask);
+    visit(l.ExternalEnabled, h.Trigger.ExternalEnabled);
+    visit(l.ExternalHigh, h.Trigger.ExternalHigh);
+    visit(l.InvertInternal, h.Trigger.InvertInternal);
+}
+
+// A stored field is as wide as its member and lies after the magic, inside the header.
+constexpr bool FieldsFit(const THeaderLayout& l) {
+    TDataFileHeader h;
+    bool fit = true;
+    ForEachField(l, h, [&](THeaderField f, const auto& member) {
+        fit = fit && (f.Size == 0 || (f.Size == static_cast<int>(sizeof member) && f.Offset >= 8 &&
+                                      f.Offset + f.Size <= l.Size));
+    });
+    return fit;
+}
+static_assert(FieldsFit(CurrentLayout) && FieldsFit(LegacyLayout));
+
+template <class T> uint64_t ToBits(T v) {
+    if constexpr (std::is_same_v<T, double>)
+        return std::bit_cast<uint64_t>(v);
+    else if constexpr (std::is_same_v<T, bool>)
+        return v ? 1 : 0;
+    else
+        return static_cast<std::make_unsigned_t<T>>(v);
+}
+
+template <class T> T FromBits(uint64_t bits) {
+    if constexpr (std::is_same_v<T, double>)
+        return std::bit_cast<double>(bits);
+    else if constexpr (std::is_same_v<T, bool>)
+        return bits != 0;
+    else
+        return static_cast<T>(static_cast<std::make_unsigned_t<T>>(bits));
+}
+
+void ReadFields(const THeaderLayout& l, const uint8_t* bytes, TDataFileHeader& h) {
+    ForEachField(l, h, [&](THeaderField f, auto& member) {
+        uint64_t bits = 0;
+        for (int i = 0; i < f.Size; ++i)
+            bits |= uint64_t(bytes[f.Offset + i]) << (8 * i);
+        if (f.Size) member = FromBits<std::remove_reference_t<decltype(member)>>(bits);
+    });
+}
+
+void WriteFields(const THeaderLayout& l, const TDataFileHeader& h, uint8_t* bytes) {
+    ForEachField(l, h, [&](THeaderField f, const auto& member) {
+        const uint64_t bits = ToBits(member);
+        for (int i = 0; i < f.Size; ++i)
+            bytes[f.Offset + i] = static_cast<uint8_t>(bits >> (8 * i));
+    });
 }
 
 bool ReadExactly(std::FILE* f, void* data, std::size_t size) {
@@ -113,51 +221,35 @@ int ReadDataFileHeader(std::FILE* f, int64_t fileSize, TDataFileHeader& header, 
     uint8_t h[DataHeaderSize]{};
     if (fileSize < 8) return FileBadSize;
     if (!ReadExactly(f, h, 8)) return FileReadError;
+    const bool legacy = std::memcmp(h, LegacyMagic, 8) == 0;
+    if (!legacy && std::memcmp(h, DataMagic, 8) != 0) return FileBadMagic;
+    if (legacy && onLegacy) onLegacy(); // shown before any further check
+    const THeaderLayout& layout = legacy ? LegacyLayout : CurrentLayout;
+    if (fileSize < layout.Size) return FileBadSize;
+    if (!ReadExactly(f, h + 8, static_cast<std::size_t>(layout.Size - 8))) return FileReadError;
     TDataFileHeader r;
-    if (std::memcmp(h, LegacyMagic, 8) == 0) {
-        if (onLegacy) onLegacy(); // shown before any further check
-        if (fileSize < LegacyHeaderSize) return FileBadSize;
-        if (!ReadExactly(f, h + 8, LegacyHeaderSize - 8)) return FileReadError;
-        r.Legacy = true;
-        r.HeaderSize = LegacyHeaderSize;
-        r.Count = GetLE<int32_t>(h + 8);
-        r.TimebaseIndex = h[20];
-        r.Trigger.SizeCode = h[21];
-        r.Trigger.TriggerEvents = h[22];
-        r.Trigger.TriggerLength = h[23];
-        r.Trigger.EnableMask = GetLE<uint32_t>(h + 24);
-        r.Trigger.ValueMask = GetLE<uint32_t>(h + 28);
-        r.Trigger.EdgeMask = 0;
-        r.Trigger.ExternalEnabled = h[32] != 0;
-        r.Trigger.ExternalHigh = GetLE<int32_t>(h + 33);
-        r.Trigger.InvertInternal = h[37] != 0;
-        r.RunLength = false;
+    ReadFields(layout, h, r);
+    r.Legacy = legacy;
+    r.HeaderSize = layout.Size;
+    if (legacy) {
         if (rates.empty()) rates = DefaultSampleRates();
         // An index outside the table (a damaged file) takes the first timebase.
         r.SampleRate = r.TimebaseIndex < rates.size() ? rates[r.TimebaseIndex] : rates[0];
         r.TriggerPosition = PreTriggerItems(r.Trigger.SizeCode);
-    } else {
-        if (std::memcmp(h, DataMagic, 8) != 0) return FileBadMagic;
-        if (fileSize < DataHeaderSize) return FileBadSize;
-        if (!ReadExactly(f, h + 8, DataHeaderSize - 8)) return FileReadError;
-        r.Count = GetLE<int32_t>(h + 8);
-        r.RunLength = h[12] != 0;
-        r.SampleRate = GetDouble(h + 13);
-        r.TriggerPosition = GetLE<int64_t>(h + 21);
-        r.Trigger.SizeCode = h[29];
-        r.Trigger.TriggerEvents = h[30];
-        r.Trigger.TriggerLength = h[31];
-        r.Trigger.EnableMask = GetLE<uint32_t>(h + 32);
-        r.Trigger.ValueMask = GetLE<uint32_t>(h + 36);
-        r.Trigger.EdgeMask = GetLE<uint32_t>(h + 40);
-        r.Trigger.ExternalEnabled = h[44] != 0;
-        r.Trigger.ExternalHigh = GetLE<int32_t>(h + 45);
-        r.Trigger.InvertInternal = h[49] != 0;
     }
     // A negative count never matches; the product cannot overflow in 64 bits.
     if (r.Count < 0 || fileSize != r.HeaderSize + int64_t(4) * r.Count) return FileBadSize;
     header = r;
     return FileOk;
+}
+
+int ReadDataFileHeader(const std::string& path, TDataFileHeader& header, std::span<const double> rates) {
+    int64_t size = 0;
+    std::FILE* f = OpenForReading(path, size);
+    if (!f) return FileCannotOpen;
+    const int r = ReadDataFileHeader(f, size, header, rates);
+    std::fclose(f);
+    return r;
 }
 
 std::string FileResultText(int code) {
@@ -201,22 +293,15 @@ int TFileUtils::SaveData(const std::string& path, bool rawOnly) {
     if (!file.Open(path)) return FileCannotOpen;
     const int32_t count = FStore.ItemCount();
     if (!rawOnly) {
+        TDataFileHeader header;
+        header.Count = count;
+        header.RunLength = FStore.RunLengthMode();
+        header.SampleRate = FContext.View ? FContext.View->SampleRate() : 0.0;
+        header.TriggerPosition = FContext.View ? FContext.View->CursorSample(2) : int64_t(0);
+        if (FContext.Trigger) header.Trigger = *FContext.Trigger;
         uint8_t h[DataHeaderSize]{};
-        const TriggerSettings t = FContext.Trigger ? *FContext.Trigger : TriggerSettings{};
-        std::memcpy(h, DataMagic, 8);
-        PutLE(h + 8, count);
-        h[12] = FStore.RunLengthMode() ? 1 : 0;
-        PutLE(h + 13, std::bit_cast<uint64_t>(FContext.View ? FContext.View->SampleRate() : 0.0));
-        PutLE(h + 21, FContext.View ? FContext.View->CursorSample(2) : int64_t(0));
-        h[29] = t.SizeCode;
-        h[30] = t.TriggerEvents;
-        h[31] = t.TriggerLength;
-        PutLE(h + 32, t.EnableMask);
-        PutLE(h + 36, t.ValueMask);
-        PutLE(h + 40, t.EdgeMask);
-        h[44] = t.ExternalEnabled ? 1 : 0;
-        PutLE(h + 45, t.ExternalHigh);
-        h[49] = t.InvertInternal ? 1 : 0;
+        std::memcpy(h, CurrentLayout.Magic, 8);
+        WriteFields(CurrentLayout, header, h);
         if (!file.Write(h, sizeof h)) return FileCannotOpen;
     }
     if (!WriteWords(file, FStore.Items(), count) || !file.Commit()) return FileCannotOpen;

@@ -59,6 +59,8 @@ std::span<const double> DefaultSampleRates();
 // Returns 0, -2, -3 or -4; sample rate and trigger position of a legacy file are derived from rates.
 int ReadDataFileHeader(std::FILE* f, int64_t fileSize, TDataFileHeader& header, std::span<const double> rates,
                        const std::function<void()>& onLegacy = {});
+// The same for the file at path, without the legacy warning; -1 when it is no regular file that can be read.
+int ReadDataFileHeader(const std::string& path, TDataFileHeader& header, std::span<const double> rates);
 // Text of a negative result code, for tools that report it.
 std::string FileResultText(int code);
 

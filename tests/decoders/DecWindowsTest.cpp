@@ -301,28 +301,4 @@ TEST_F(DecWindows, ResultsJumpSaveAndClose) {
     QTest::mouseClick(Find<QPushButton>(&Results, "btnClose"), Qt::LeftButton);
     EXPECT_FALSE(Results.isVisible());
 }
-
-// Pictures of the windows for a person to look at: QUBRIX_GRAB_DIR=<folder>.
-TEST_F(DecWindows, GrabPictures) {
-    const QByteArray dir = qgetenv("QUBRIX_GRAB_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "QUBRIX_GRAB_DIR not set";
-    TfrmDecI2C i2c(Env);
-    TfrmDecSPI spi(Env);
-    TfrmDec232 rs(Env);
-    TfrmDecPWM pwm(Env);
-    TfrmDecFreq freq(Env);
-    QWidget* all[] = {&i2c, &spi, &rs, &pwm, &freq};
-    const char* names[] = {"i2c", "spi", "rs232", "pwm", "freq"};
-    for (int i = 0; i < 5; ++i) {
-        all[i]->show();
-        all[i]->adjustSize();
-        all[i]->grab().save(QString("%1/%2.png").arg(QString(dir), names[i]));
-    }
-    Find<QComboBox>(&i2c, "cbChannelSCL")->setCurrentIndex(0);
-    i2c.grab().save(QString("%1/i2c-conflict.png").arg(QString(dir)));
-    LoadWriteThenRead(Store);
-    Find<QComboBox>(&i2c, "cbChannelSCL")->setCurrentIndex(1);
-    i2c.btnOKClick();
-    Results.grab().save(QString("%1/results.png").arg(QString(dir)));
-}
 } // namespace

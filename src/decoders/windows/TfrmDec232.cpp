@@ -28,24 +28,24 @@ TfrmDec232::TfrmDec232(const TDecEnvironment& env, QWidget* parent)
     burstLabel->setBuddy(cbBurstDiv);
     FGrid->addWidget(burstLabel, 5, 0);
     const TSettingsFile& s = Settings();
-    FChannel = s.ReadInteger("DEC_232", "CHANNEL", 0);
-    FInvert = s.ReadBool("DEC_232", "INVERTED", false);
-    FBaudrate = s.ReadString("DEC_232", "BAUDRATE", "9600");
-    FParity = s.ReadInteger("DEC_232", "PARITY", 0);
-    FStopBits = s.ReadInteger("DEC_232", "STOPBITS", 0);
-    FDataBits = s.ReadInteger("DEC_232", "DATABITS", 3);
-    FBurstDiv = s.ReadBool("DEC_232", "BURSTDIV", true);
+    FChannel = s.ReadInteger(Section(), "CHANNEL", 0);
+    FInvert = s.ReadBool(Section(), "INVERTED", false);
+    FBaudrate = s.ReadString(Section(), "BAUDRATE", "9600");
+    FParity = s.ReadInteger(Section(), "PARITY", 0);
+    FStopBits = s.ReadInteger(Section(), "STOPBITS", 0);
+    FDataBits = s.ReadInteger(Section(), "DATABITS", 3);
+    FBurstDiv = s.ReadBool(Section(), "BURSTDIV", true);
 }
 
 TfrmDec232::~TfrmDec232() {
     TSettingsFile& s = Settings();
-    s.WriteInteger("DEC_232", "CHANNEL", FChannel);
-    s.WriteBool("DEC_232", "INVERTED", FInvert);
-    s.WriteString("DEC_232", "BAUDRATE", FBaudrate);
-    s.WriteInteger("DEC_232", "PARITY", FParity);
-    s.WriteInteger("DEC_232", "STOPBITS", FStopBits);
-    s.WriteInteger("DEC_232", "DATABITS", FDataBits);
-    s.WriteBool("DEC_232", "BURSTDIV", FBurstDiv);
+    s.WriteInteger(Section(), "CHANNEL", FChannel);
+    s.WriteBool(Section(), "INVERTED", FInvert);
+    s.WriteString(Section(), "BAUDRATE", FBaudrate);
+    s.WriteInteger(Section(), "PARITY", FParity);
+    s.WriteInteger(Section(), "STOPBITS", FStopBits);
+    s.WriteInteger(Section(), "DATABITS", FDataBits);
+    s.WriteBool(Section(), "BURSTDIV", FBurstDiv);
 }
 
 void TfrmDec232::FormActivate() {

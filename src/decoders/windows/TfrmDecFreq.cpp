@@ -10,11 +10,11 @@ TfrmDecFreq::TfrmDecFreq(const TDecEnvironment& env, QWidget* parent)
     : TfrmDecBase(TDecKind::Freq, env, parent) {
     setObjectName("frmDecFreq");
     cbChannel = AddCombo(0, "cbChannel", "Channel");
-    FChannel = Settings().ReadInteger("DEC_FREQ", "CHANNEL", 0);
+    FChannel = Settings().ReadInteger(Section(), "CHANNEL", 0);
 }
 
 TfrmDecFreq::~TfrmDecFreq() {
-    Settings().WriteInteger("DEC_FREQ", "CHANNEL", FChannel);
+    Settings().WriteInteger(Section(), "CHANNEL", FChannel);
 }
 
 void TfrmDecFreq::FormActivate() {

@@ -15,18 +15,18 @@ TfrmDecI2C::TfrmDecI2C(const TDecEnvironment& env, QWidget* parent)
     cbChannelSCL = AddCombo(1, "cbChannelSCL", "SCL channel");
     cbInvertSCL = AddCheck(1, 2, "cbInvertSCL", "inverted");
     const TSettingsFile& s = Settings();
-    FChannelSDA = s.ReadInteger("DEC_I2C", "CHANNEL_SDA", 0);
-    FInvertSDA = s.ReadBool("DEC_I2C", "INVERT_SDA", false);
-    FChannelSCL = s.ReadInteger("DEC_I2C", "CHANNEL_SCL", 1);
-    FInvertSCL = s.ReadBool("DEC_I2C", "INVERT_SCL", false);
+    FChannelSDA = s.ReadInteger(Section(), "CHANNEL_SDA", 0);
+    FInvertSDA = s.ReadBool(Section(), "INVERT_SDA", false);
+    FChannelSCL = s.ReadInteger(Section(), "CHANNEL_SCL", 1);
+    FInvertSCL = s.ReadBool(Section(), "INVERT_SCL", false);
 }
 
 TfrmDecI2C::~TfrmDecI2C() {
     TSettingsFile& s = Settings();
-    s.WriteInteger("DEC_I2C", "CHANNEL_SDA", FChannelSDA);
-    s.WriteBool("DEC_I2C", "INVERT_SDA", FInvertSDA);
-    s.WriteInteger("DEC_I2C", "CHANNEL_SCL", FChannelSCL);
-    s.WriteBool("DEC_I2C", "INVERT_SCL", FInvertSCL);
+    s.WriteInteger(Section(), "CHANNEL_SDA", FChannelSDA);
+    s.WriteBool(Section(), "INVERT_SDA", FInvertSDA);
+    s.WriteInteger(Section(), "CHANNEL_SCL", FChannelSCL);
+    s.WriteBool(Section(), "INVERT_SCL", FInvertSCL);
 }
 
 void TfrmDecI2C::FormActivate() {

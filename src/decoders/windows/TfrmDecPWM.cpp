@@ -24,22 +24,22 @@ TfrmDecPWM::TfrmDecPWM(const TDecEnvironment& env, QWidget* parent)
     connect(seThresholdHi, &QSpinBox::valueChanged, this, [this] { seThresholdHiChange(); });
     connect(seThresholdLo, &QSpinBox::valueChanged, this, [this] { seThresholdLoChange(); });
     const TSettingsFile& s = Settings();
-    FChannel = s.ReadInteger("DEC_PWM", "CHANNEL", 0);
-    FInvert = s.ReadBool("DEC_PWM", "INVERTED", false);
-    FBitOrder = s.ReadInteger("DEC_PWM", "BIT_ORDER", 1);
-    FThresholdHi = s.ReadInteger("DEC_PWM", "THRESHOLD_HI", 60);
-    FThresholdLo = s.ReadInteger("DEC_PWM", "THRESHOLD_LO", 40);
-    FSwapLog = s.ReadBool("DEC_PWM", "SWAPLOG", false);
+    FChannel = s.ReadInteger(Section(), "CHANNEL", 0);
+    FInvert = s.ReadBool(Section(), "INVERTED", false);
+    FBitOrder = s.ReadInteger(Section(), "BIT_ORDER", 1);
+    FThresholdHi = s.ReadInteger(Section(), "THRESHOLD_HI", 60);
+    FThresholdLo = s.ReadInteger(Section(), "THRESHOLD_LO", 40);
+    FSwapLog = s.ReadBool(Section(), "SWAPLOG", false);
 }
 
 TfrmDecPWM::~TfrmDecPWM() {
     TSettingsFile& s = Settings();
-    s.WriteInteger("DEC_PWM", "CHANNEL", FChannel);
-    s.WriteBool("DEC_PWM", "INVERTED", FInvert);
-    s.WriteInteger("DEC_PWM", "BIT_ORDER", FBitOrder);
-    s.WriteInteger("DEC_PWM", "THRESHOLD_HI", FThresholdHi);
-    s.WriteInteger("DEC_PWM", "THRESHOLD_LO", FThresholdLo);
-    s.WriteBool("DEC_PWM", "SWAPLOG", FSwapLog);
+    s.WriteInteger(Section(), "CHANNEL", FChannel);
+    s.WriteBool(Section(), "INVERTED", FInvert);
+    s.WriteInteger(Section(), "BIT_ORDER", FBitOrder);
+    s.WriteInteger(Section(), "THRESHOLD_HI", FThresholdHi);
+    s.WriteInteger(Section(), "THRESHOLD_LO", FThresholdLo);
+    s.WriteBool(Section(), "SWAPLOG", FSwapLog);
 }
 
 QSpinBox* TfrmDecPWM::AddSpin(int row, const char* name, const char* label, const char* note, int min,

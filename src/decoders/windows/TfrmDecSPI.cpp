@@ -23,8 +23,8 @@ TfrmDecSPI::TfrmDecSPI(const TDecEnvironment& env, QWidget* parent)
         const std::string name = "cbChannel" + line, invert = "cbInvert" + line, label = line + " channel";
         cbChannel[i] = AddCombo(i, name.c_str(), label.c_str());
         cbInvert[i] = AddCheck(i, 2, invert.c_str(), "inverted");
-        FChannel[i] = s.ReadInteger("DEC_SPI", "CHANNEL_" + line, DefaultChannel[i]);
-        FInvert[i] = s.ReadBool("DEC_SPI", "INVERT_" + line, false);
+        FChannel[i] = s.ReadInteger(Section(), "CHANNEL_" + line, DefaultChannel[i]);
+        FInvert[i] = s.ReadBool(Section(), "INVERT_" + line, false);
     }
     cbChannelMOSI = cbChannel[0];
     cbChannelMISO = cbChannel[1];
@@ -41,9 +41,9 @@ TfrmDecSPI::TfrmDecSPI(const TDecEnvironment& env, QWidget* parent)
     cbIgnoreSS->setObjectName("cbIgnoreSS");
     FGrid->addWidget(cbIgnoreSS, 6, 0, 1, 3);
     connect(cbIgnoreSS, &QCheckBox::clicked, this, [this] { cbIgnoreSSClick(); });
-    FIgnoreSS = s.ReadBool("DEC_SPI", "IGNORE_SS", false);
-    FMode = s.ReadInteger("DEC_SPI", "SPI_MODE", 0);
-    FBitOrder = s.ReadInteger("DEC_SPI", "BIT_ORDER", 1);
+    FIgnoreSS = s.ReadBool(Section(), "IGNORE_SS", false);
+    FMode = s.ReadInteger(Section(), "SPI_MODE", 0);
+    FBitOrder = s.ReadInteger(Section(), "BIT_ORDER", 1);
     cbIgnoreSS->setChecked(FIgnoreSS);
     cbIgnoreSSClick();
 }
@@ -51,12 +51,12 @@ TfrmDecSPI::TfrmDecSPI(const TDecEnvironment& env, QWidget* parent)
 TfrmDecSPI::~TfrmDecSPI() {
     TSettingsFile& s = Settings();
     for (int i = 0; i < 4; ++i) {
-        s.WriteInteger("DEC_SPI", std::string("CHANNEL_") + Lines[i], FChannel[i]);
-        s.WriteBool("DEC_SPI", std::string("INVERT_") + Lines[i], FInvert[i]);
+        s.WriteInteger(Section(), std::string("CHANNEL_") + Lines[i], FChannel[i]);
+        s.WriteBool(Section(), std::string("INVERT_") + Lines[i], FInvert[i]);
     }
-    s.WriteBool("DEC_SPI", "IGNORE_SS", FIgnoreSS);
-    s.WriteInteger("DEC_SPI", "SPI_MODE", FMode);
-    s.WriteInteger("DEC_SPI", "BIT_ORDER", FBitOrder);
+    s.WriteBool(Section(), "IGNORE_SS", FIgnoreSS);
+    s.WriteInteger(Section(), "SPI_MODE", FMode);
+    s.WriteInteger(Section(), "BIT_ORDER", FBitOrder);
 }
 
 void TfrmDecSPI::cbIgnoreSSClick() {

@@ -1,0 +1,93 @@
+// grab_pictures: writes pictures of the decoder dialogs and the results window to PNG files in a folder.
+#include "TChannelModel.h"
+#include "TDataHold.h"
+#include "TDecEnvironment.h"
+#include "TRecordView.h"
+#include "TSignalSource.h"
+#include "TStatusSink.h"
+#include "TStreamMessages.h"
+#include "TfrmDec232.h"
+#include "TfrmDecDisplay.h"
+#include "TfrmDecFreq.h"
+#include "TfrmDecI2C.h"
+#include "TfrmDecPWM.h"
+#include "TfrmDecSPI.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <iostream>
+
+namespace {
+// No main window around the dialogs: the status panels go nowhere.
+class TNoStatus final : public TStatusSink {
+public:
+    void SetStatusText(int, const std::string&) override {}
+    void RepaintStatus() override {}
+    void SetZoomTrackBar(int, int, int, int, int) override {}
+};
+
+bool Save(QWidget& window, const QString& folder, const char* name) {
+    const QString path = QDir(folder).filePath(QString::fromLatin1(name) + ".png");
+    if (window.grab().save(path)) return true;
+    std::cerr << "grab_pictures: " << path.toStdString() << ": cannot be written\n";
+    return false;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    // Headless unless a platform is asked for, so that it runs without a desktop.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::cerr << "Usage: grab_pictures FOLDER\n";
+        return 1;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    if (!QDir().mkpath(folder)) {
+        std::cerr << "grab_pictures: " << argv[1] << ": cannot be created\n";
+        return 2;
+    }
+
+    // The settings stay in memory, so the user's own file is neither read nor written.
+    static TDataHold store; // 4 MiB
+    const TDemoSource demo;
+    constexpr int32_t Samples = 400000; // some frames of every demo signal at 100 MHz
+    for (int32_t t = 0; t < Samples; ++t)
+        store.Items()[t] = demo.Word(t);
+    store.Load(Samples, false);
+    TChannelModel model;
+    for (int i = 0; i < TChannelModel::ChannelCount; ++i)
+        model.SetEnabled(i, true);
+    TStreamMessages messages(std::cerr, "grab_pictures: ");
+    TRecordView view(store);
+    TNoStatus status;
+    TfrmDecDisplay results(messages);
+    results.SetView(&view);
+    results.SetStatus(&status);
+    const TDecEnvironment env{&store, &model, &messages, &view, &status, &results};
+
+    TfrmDecI2C i2c(env);
+    TfrmDecSPI spi(env);
+    TfrmDec232 rs(env);
+    TfrmDecPWM pwm(env);
+    TfrmDecFreq freq(env);
+    const std::pair<QWidget*, const char*> dialogs[] = {
+        {&i2c, "i2c"}, {&spi, "spi"}, {&rs, "rs232"}, {&pwm, "pwm"}, {&freq, "freq"}};
+    bool ok = true;
+    for (const auto& [dialog, name] : dialogs) {
+        dialog->show();
+        dialog->adjustSize();
+        ok = Save(*dialog, folder, name) && ok;
+    }
+    // Both lines on one channel show the conflict; the demo's bus (clock on 9, data on 10) fills the results.
+    auto* sda = i2c.findChild<QComboBox*>("cbChannelSDA");
+    auto* scl = i2c.findChild<QComboBox*>("cbChannelSCL");
+    scl->setCurrentIndex(sda->currentIndex());
+    ok = Save(i2c, folder, "i2c-conflict") && ok;
+    scl->setCurrentIndex(8);
+    sda->setCurrentIndex(9);
+    i2c.btnOKClick();
+    ok = Save(results, folder, "results") && ok;
+    return ok ? 0 : 2;
+}
