@@ -314,8 +314,7 @@ TEST(TfrmMain, DeviceAppearsWithTimingFirmware) {
 
 TEST(TfrmMain, SampleModeFirmwareFixesTheTimebase) {
     TMainFixture f;
-    f.Start(TMainFixture::Demo(0, true),
-            [](TfrmMain& m) { m.Analyzer().Demo().Model.Firmware = 0x2F; });
+    f.Start(TMainFixture::Demo(0, true), [](TfrmMain& m) { m.Analyzer().Demo().Model.Firmware = 0x2F; });
     f.Poll();
     EXPECT_EQ(f.Main->StatusText(0).toStdString(), "FW 2.15(SA) Ready ...");
     auto* timebase = f.Find<QComboBox>("cbTimebase");
