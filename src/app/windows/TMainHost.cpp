@@ -327,25 +327,10 @@ void TMainHost::RunTriggerDialog() {
 }
 
 void TMainHost::RunDecoder(TDecoderDialog which) {
-    QDialog* dialog = nullptr;
-    switch (which) {
-    case TDecoderDialog::I2C:
-        dialog = FWindows.DecI2C;
-        break;
-    case TDecoderDialog::SPI:
-        dialog = FWindows.DecSPI;
-        break;
-    case TDecoderDialog::RS232:
-        dialog = FWindows.Dec232;
-        break;
-    case TDecoderDialog::PWM:
-        dialog = FWindows.DecPWM;
-        break;
-    case TDecoderDialog::Frequency:
-        dialog = FWindows.DecFreq;
-        break;
-    }
-    dialog->exec();
+    // In the order of TDecoderDialog.
+    QDialog* const dialogs[] = {FWindows.DecI2C, FWindows.DecSPI, FWindows.Dec232, FWindows.DecPWM,
+                                FWindows.DecFreq};
+    dialogs[std::size_t(which)]->exec();
 }
 
 void TMainHost::RunGeneralSetup() {

@@ -174,6 +174,7 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
     FTimebase->setCurrentIndex(0);
     RebuildTimebaseList();
 
+    // The other windows exist from here on; no device callback comes before FinishStartup.
     FHost->CreateWindows();
     for (const auto& name : FWindows->Names())
         FCreationOrder.push_back(name);
