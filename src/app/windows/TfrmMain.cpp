@@ -56,11 +56,18 @@ using THandler = void (TfrmMain::*)();
 
 // The one handler of each command, for its menu item and its tool button alike; a command without a
 // handler, or with two, stops the build.
-constexpr auto Handlers = [] {
-    std::array<THandler, CommandCount> h{};
+// (Which commands have one is kept apart: a member pointer compared at compile time is no constant
+// expression under the sanitizers.)
+struct THandlerTable {
+    std::array<THandler, CommandCount> Of{};
+    std::array<bool, CommandCount> Given{};
+};
+constexpr THandlerTable Handlers = [] {
+    THandlerTable h;
     const auto set = [&h](TCommand c, THandler f) {
-        if (h[std::size_t(c)] != nullptr) throw "a second handler";
-        h[std::size_t(c)] = f;
+        if (h.Given[std::size_t(c)]) throw "a second handler";
+        h.Given[std::size_t(c)] = true;
+        h.Of[std::size_t(c)] = f;
     };
     set(TCommand::Open, &TfrmMain::Open1Click);
     set(TCommand::Save, &TfrmMain::Save1Click);
@@ -104,12 +111,12 @@ constexpr auto Handlers = [] {
     set(TCommand::ZoomIn, &TfrmMain::btnZoomInClick);
     return h;
 }();
-static_assert(std::all_of(Handlers.begin() + 1, Handlers.end(), [](THandler h) { return h != nullptr; }),
+static_assert(std::all_of(Handlers.Given.begin() + 1, Handlers.Given.end(), [](bool given) { return given; }),
               "every command needs its handler");
-static_assert(Handlers[std::size_t(TCommand::None)] == nullptr, "no handler for a menu or a divider");
+static_assert(!Handlers.Given[std::size_t(TCommand::None)], "no handler for a menu or a divider");
 
 THandler HandlerOf(TCommand command) {
-    return Handlers[std::size_t(command)];
+    return Handlers.Of[std::size_t(command)];
 }
 } // namespace
 
