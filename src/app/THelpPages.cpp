@@ -85,10 +85,6 @@ std::string LicencePage(const std::string& licenceText) {
 }
 } // namespace
 
-std::vector<std::string> THelpPages::Topics() {
-    return {KeyboardShortcuts, License};
-}
-
 std::string THelpPages::Page(const std::string& topic, const std::string& licenceText) {
     if (topic == KeyboardShortcuts) return ShortcutsPage();
     if (topic == License) return LicencePage(licenceText);

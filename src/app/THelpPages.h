@@ -2,14 +2,12 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 class THelpPages {
 public:
     static constexpr const char* KeyboardShortcuts = "KeyboardShortcuts";
     static constexpr const char* License = "GNUGPL";
 
-    [[nodiscard]] static std::vector<std::string> Topics();
     // The page of a topic; an unknown topic gives the contents page.
     // licenceText: the full licence text shown under the licence notice ("" for none).
     [[nodiscard]] static std::string Page(const std::string& topic, const std::string& licenceText = "");

@@ -1,7 +1,55 @@
 // TMainMenu: the main window's menu bar and tool bar as tables, shared by the window and the help page.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
+
+// Every command of the menus and the tool bar; the main window gives each exactly one handler.
+enum class TCommand : uint8_t {
+    None, // a menu that opens items, a divider, or a control that is no button
+    Open,
+    Save,
+    SaveAs,
+    Print,
+    PrinterSetup,
+    OpenLayout,
+    SaveLayout,
+    ImportBin,
+    ExportBinIni,
+    ExportVcd,
+    Exit,
+    Trigger,
+    Go,
+    I2CDecoder,
+    PWMDecoder,
+    RS232Decoder,
+    SPIDecoder,
+    FrequencyMeasurement,
+    General,
+    Colors,
+    Channel,
+    Hardware,
+    Cascade,
+    HorizontalTile,
+    VerticalTile,
+    ArrangeIcons,
+    ViewPort,
+    KeyboardShortcuts,
+    License,
+    About,
+    TimeBaseDec,
+    TimeBaseInc,
+    LeftCursor,
+    RightCursor,
+    TrigCursor,
+    ZoomCursor,
+    PrevChange,
+    NextChange,
+    ZoomOut,
+    ZoomIn,
+};
+inline constexpr std::size_t CommandCount = std::size_t(TCommand::ZoomIn) + 1;
 
 // Level 0: a top-level menu (a command itself when no items follow); 1: an item; 2: an item of a submenu.
 struct TMenuEntry {
@@ -10,13 +58,15 @@ struct TMenuEntry {
     const char* Caption;  // "&" marks the access key
     const char* Shortcut; // portable key sequence text, "" for none
     bool SeparatorAfter;
+    TCommand Command; // None for a menu with items
 };
 
 struct TToolEntry {
-    int Tag;          // 0: a divider or a control that is no button
+    int Tag;          // the button's design tag; 0: a divider or a control that is no button
     const char* Name; // objectName; "" for a divider
     const char* Hint;
-    int Picture; // index into the tool pictures, -1 for none
+    int Picture;      // index into the tool pictures, -1 for none
+    TCommand Command; // None for a divider or a control
 };
 
 std::span<const TMenuEntry> MainMenuEntries();

@@ -143,8 +143,7 @@ TEST(CaptureFaults, DeviceDisappearsDuringCapture) {
 
 TEST(CaptureFaults, SampleModeCaptureIsRunLength) {
     TMainFixture f;
-    f.Start(TMainFixture::Demo(1, false), true,
-            [](TfrmMain& m) { m.Transports().Demo().Model.Firmware = 0x23; });
+    f.Start(TMainFixture::Demo(1, false), [](TfrmMain& m) { m.Transports().Demo().Model.Firmware = 0x23; });
     f.Poll();
     ASSERT_EQ(f.Main->StatusText(0).toStdString(), "FW 2.3(SA) Ready ...");
     f.Main->Go1Click();

@@ -34,11 +34,9 @@ struct TMainFixture {
     std::unique_ptr<TfrmMain> Main;
 
     // Settings lines below [MAIN] FIRSTPROGRAMRUN=0; extra sections may follow.
-    void Start(const std::string& settings = "", bool windows = true,
-               const std::function<void(TfrmMain&)>& beforeStartup = {}) {
+    void Start(const std::string& settings = "", const std::function<void(TfrmMain&)>& beforeStartup = {}) {
         TTempDir::WriteAll(Ini, "[MAIN]\r\nFIRSTPROGRAMRUN=0\r\n" + settings);
         Main = std::make_unique<TfrmMain>(Ini, nullptr, &Messages);
-        if (windows) Main->CreateWindows();
         if (beforeStartup) beforeStartup(*Main);
         Main->FinishStartup();
     }

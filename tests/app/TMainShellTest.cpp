@@ -27,7 +27,6 @@ TEST(MainShell, FirstRunWritesEveryKeyAtExit) {
     TRecordingMessages messages;
     {
         TfrmMain main(ini, nullptr, &messages);
-        main.CreateWindows();
         QTimer::singleShot(0, [] {
             if (QWidget* m = QApplication::activeModalWidget()) m->close();
         });

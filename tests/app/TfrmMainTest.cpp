@@ -26,6 +26,9 @@ TEST(TfrmMain, FirstStartWithoutSettings) {
         EXPECT_EQ(main.DataHold().ItemCount(), 1048576);
         EXPECT_EQ(main.DataHold().LastPosition(), 1048575);
         EXPECT_EQ(main.StatusText(0).toStdString(), "HW Not Detected");
+        QTimer::singleShot(0, [] {
+            if (QWidget* m = QApplication::activeModalWidget()) m->close(); // the first run's about box
+        });
         main.FinishStartup();
         EXPECT_FALSE(main.FirstRun()); // cleared once the about box had its turn
         EXPECT_EQ(main.width(), 900);
@@ -53,7 +56,6 @@ TEST(TfrmMain, FirstRunShowsTheAboutBoxOnceAfterTheWindow) {
     bool mainVisible = false;
     {
         TfrmMain main(ini, nullptr, &messages);
-        main.CreateWindows();
         QTimer::singleShot(0, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             ASSERT_NE(modal, nullptr);
@@ -74,7 +76,6 @@ TEST(TfrmMain, FirstRunShowsTheAboutBoxOnceAfterTheWindow) {
     // The second start shows nothing.
     TRecordingMessages again;
     TfrmMain main(ini, nullptr, &again);
-    main.CreateWindows();
     bool modalSeen = false;
     QTimer::singleShot(0, [&] {
         if (QWidget* m = QApplication::activeModalWidget()) {
@@ -239,7 +240,6 @@ TEST(TfrmMain, ToolBarButtonsHintsTagsAndPictures) {
     auto* zoom = f.Find<QSlider>("tbZoom");
     ASSERT_NE(zoom, nullptr);
     EXPECT_EQ(zoom->toolTip(), "Select zoom");
-    f.Main->ToolBtnClick(99); // any other tag does nothing
 }
 
 TEST(TfrmMain, ZoomTrackBarIsSetWithoutItsChangeHandler) {
@@ -314,8 +314,7 @@ TEST(TfrmMain, DeviceAppearsWithTimingFirmware) {
 
 TEST(TfrmMain, SampleModeFirmwareFixesTheTimebase) {
     TMainFixture f;
-    f.Start(TMainFixture::Demo(0, true), true,
-            [](TfrmMain& m) { m.Transports().Demo().Model.Firmware = 0x2F; });
+    f.Start(TMainFixture::Demo(0, true), [](TfrmMain& m) { m.Transports().Demo().Model.Firmware = 0x2F; });
     f.Poll();
     EXPECT_EQ(f.Main->StatusText(0).toStdString(), "FW 2.15(SA) Ready ...");
     auto* timebase = f.Find<QComboBox>("cbTimebase");
@@ -351,16 +350,18 @@ TEST(TfrmMain, TimebaseButtonsStopAtBothEnds) {
 
 TEST(TfrmMain, StatusPanelsAreDrawnInCursorColours) {
     TMainFixture f;
-    f.Start("", false); // the design texts, before any view writes its own
+    // The design texts, which the Wave view replaces with its own as it is created.
+    const TStatusBar design;
+    EXPECT_EQ(design.Text(1), "Trig.:");
+    EXPECT_EQ(design.Text(2), "L:");
+    EXPECT_EQ(design.Text(3), "R:");
+    EXPECT_EQ(design.Text(4), "dT:");
+    EXPECT_EQ(design.Text(5), "");
+    f.Start();
     TStatusBar* bar = f.Main->StatusBar1();
     EXPECT_EQ(bar->objectName(), "StatusBar1");
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(bar->PanelRect(i).width(), TStatusBar::Widths[std::size_t(i)]);
-    EXPECT_EQ(f.Main->StatusText(1), "Trig.:");
-    EXPECT_EQ(f.Main->StatusText(2), "L:");
-    EXPECT_EQ(f.Main->StatusText(3), "R:");
-    EXPECT_EQ(f.Main->StatusText(4), "dT:");
-    EXPECT_EQ(f.Main->StatusText(5), "");
 
     // Count text pixels of each colour family in a panel drawn on its own.
     auto draw = [&](int panel, const std::string& text) {
@@ -413,7 +414,7 @@ namespace {
 
 TEST(TfrmMain, DemoOptionCapturesFromTheDemoDeviceForOneRun) {
     TMainFixture f;
-    f.Start("[HW]\r\nCONNECTION=0\r\nLPT_PORT=1\r\n", true, [](TfrmMain& m) { m.UseDemoDeviceForThisRun(); });
+    f.Start("[HW]\r\nCONNECTION=0\r\nLPT_PORT=1\r\n", [](TfrmMain& m) { m.UseDemoDeviceForThisRun(); });
     EXPECT_TRUE(f.A().DemoDevice());
     EXPECT_TRUE(f.PollUntil([&] { return f.A().State == Ready; }));
     EXPECT_TRUE(f.Messages.Shown.empty()); // the configured port is not even tried

@@ -17,7 +17,6 @@ bool TDeviceBusyFilter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ShortcutOverride:
         // A timer fires again at its next interval; a close request is refused and can be repeated.
         event->ignore();
-        ++FHeld;
         return true;
     default:
         return QObject::eventFilter(watched, event);

@@ -10,11 +10,7 @@ class TDeviceBusyFilter : public QObject {
     Q_OBJECT
 public:
     explicit TDeviceBusyFilter(QObject* parent = nullptr) : QObject(parent) {}
-    [[nodiscard]] int Held() const { return FHeld; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    int FHeld = 0;
 };

@@ -52,13 +52,13 @@
 
 #include <cmath>
 
-TMainHost::TMainHost(TfrmMain& main) : FMain(main) {}
+TMainHost::TMainHost(TfrmMain& main, TMainWindows& windows) : FMain(main), FWindows(windows) {}
 TMainHost::~TMainHost() = default;
 
 // ---------------------------------------------------------------- windows
 
-void TMainHost::CreateWindows(TMainWindows& w) {
-    FWindows = &w;
+void TMainHost::CreateWindows() {
+    TMainWindows& w = FWindows;
     TMessages& messages = FMain.Messages();
     // The group-name dialog has no settings; the channel setup takes it at creation.
     w.Group = w.Adopt(std::make_unique<TfrmGroup>(&FMain));
@@ -103,7 +103,7 @@ void TMainHost::CreateWindows(TMainWindows& w) {
         TFileContext context;
         context.View = &view;
         context.SetSampleRate = [&view](double rate) { view.SetSampleRate(rate); };
-        context.Trigger = w.Trigger ? &w.Trigger->Trigger() : &FOwnTrigger;
+        context.Trigger = &w.Trigger->Trigger();
         context.DisplayList = &view.DisplayList();
         context.SampleRates = std::span<const double>(FMain.Analyzer().SampleRates, 32);
         FMain.FileUtils().SetContext(context);
@@ -134,18 +134,15 @@ void TMainHost::CreateWindows(TMainWindows& w) {
         w.DecFreq = w.Adopt(std::make_unique<TfrmDecFreq>(env, &FMain));
     }
     // The menu item's check mark follows the window.
-    if (QAction* item = FMain.Action("ViewPort1")) {
-        item->setCheckable(true);
-        w.PortStatus->SetOnShownChanged([item](bool shown) { item->setChecked(shown); });
-    }
+    QAction* portValues = FMain.Action("ViewPort1");
+    portValues->setCheckable(true);
+    w.PortStatus->SetOnShownChanged([portValues](bool shown) { portValues->setChecked(shown); });
     FColorsSink = std::make_unique<TMainColorsSink>(FMain, *w.Wave, w.List);
     w.Colors->SetSink(FColorsSink.get());
 }
 
 TChannelModel& TMainHost::Channels() {
-    if (FWindows && FWindows->Channel) return FWindows->Channel->Model();
-    if (!FOwnChannels) FOwnChannels = std::make_unique<TChannelModel>();
-    return *FOwnChannels;
+    return FWindows.Channel->Model();
 }
 
 void TMainHost::ApplyChannelSetup() {
@@ -196,99 +193,82 @@ std::string TMainHost::FileName() const {
 }
 
 bool TMainHost::SaveLayoutWithFile() const {
-    if (FWindows && FWindows->Setup) return FWindows->Setup->Values().SaveLayoutWithFile;
-    return true;
+    return FWindows.Setup->Values().SaveLayoutWithFile;
 }
 
 bool TMainHost::LoadLayoutWithFile() const {
-    if (FWindows && FWindows->Setup) return FWindows->Setup->Values().LoadLayoutWithFile;
-    return true;
+    return FWindows.Setup->Values().LoadLayoutWithFile;
 }
 
 bool TMainHost::ConfirmLoad() const {
-    if (FWindows && FWindows->Setup) return FWindows->Setup->Values().ConfirmLoad;
-    return true;
+    return FWindows.Setup->Values().ConfirmLoad;
 }
 
 // ---------------------------------------------------------------- view
 
-TViewModel* TMainHost::View() const {
-    return FWindows && FWindows->Wave ? &FWindows->Wave->Model() : nullptr;
+TViewModel& TMainHost::View() const {
+    return FWindows.Wave->Model();
 }
 
 int64_t TMainHost::TriggerSample() const {
-    if (TViewModel* v = View()) return v->CursorSample(2);
-    return 0;
+    return View().CursorSample(2);
 }
 
 int64_t TMainHost::ViewPosition() const {
-    if (TViewModel* v = View()) return v->Position();
-    return 0;
+    return View().Position();
 }
 
 double TMainHost::ViewZoom() const {
-    if (TViewModel* v = View()) return v->Zoom();
-    return 100;
+    return View().Zoom();
 }
 
 void TMainHost::ResetView(int64_t trigger, int64_t position, double zoom) {
-    if (TViewModel* v = View()) v->ResetView(trigger, position, zoom);
+    View().ResetView(trigger, position, zoom);
 }
 
 void TMainHost::RefreshCursors() {
-    if (TViewModel* v = View()) v->RefreshCursors();
+    View().RefreshCursors();
 }
 
 void TMainHost::RenderDisplay() {
-    if (View()) FWindows->Wave->LogPanel()->RenderDisplay();
+    FWindows.Wave->LogPanel()->RenderDisplay();
 }
 
 void TMainHost::SetSampleRate(double rate) {
-    FSampleRate = rate;
-    if (TViewModel* v = View()) v->SetSampleRate(rate);
-}
-
-double TMainHost::SampleRate() const {
-    if (TViewModel* v = View()) return v->SampleRate();
-    return FSampleRate;
+    View().SetSampleRate(rate);
 }
 
 QColor TMainHost::CursorColour(int cursor) const {
-    uint32_t bgr = cursor == 2 ? 0x0000FFu : 0xFF0000u;
-    if (TViewModel* v = View()) bgr = v->Cursor(cursor).Color;
-    return ToQColor(bgr);
+    return ToQColor(View().Cursor(cursor).Color);
 }
 
 int TMainHost::ActiveCursor() const {
-    if (TViewModel* v = View()) return v->ActiveCursor();
-    return 0;
+    return View().ActiveCursor();
 }
 
 void TMainHost::SetZoom(double zoom) {
-    if (TViewModel* v = View()) v->SetZoom(zoom);
+    View().SetZoom(zoom);
 }
 
 void TMainHost::CenterOnCursor(int cursor) {
-    if (TViewModel* v = View()) v->CenterOnCursor(cursor);
+    View().CenterOnCursor(cursor);
 }
 
 void TMainHost::ZoomBetweenCursors() {
-    if (TViewModel* v = View()) v->ZoomToRange(v->CursorSample(1), v->CursorSample(0));
+    TViewModel& view = View();
+    view.ZoomToRange(view.CursorSample(1), view.CursorSample(0));
 }
 
 void TMainHost::JumpToChange(bool forward) {
-    if (TViewModel* v = View()) v->JumpToChange(forward);
+    View().JumpToChange(forward);
 }
 
 QMenu* TMainHost::WaveMenu() const {
-    if (View()) return FWindows->Wave->WaveMenu();
-    return nullptr;
+    return FWindows.Wave->WaveMenu();
 }
 
 void TMainHost::PrintPage(QPrinter& printer) {
-    TViewModel* model = View();
-    if (!model) return;
-    TViewModel& view = *model;
+    TViewModel& view = View();
     TLogRenderer& renderer = view.Renderer();
     QPainter painter;
     if (!painter.begin(&printer)) {
@@ -299,14 +279,14 @@ void TMainHost::PrintPage(QPrinter& printer) {
     renderer.BackgroundColor = 0xFFFFFF;
     renderer.ScaleColor = 0;
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const auto g = TPrintGeometry::ForPage(page.width(), page.height(), FWindows->Wave->sgSigNames()->width(),
-                                           FWindows->Wave->width());
+    const auto g = TPrintGeometry::ForPage(page.width(), page.height(), FWindows.Wave->sgSigNames()->width(),
+                                           FWindows.Wave->width());
     // The renderer maps samples to pixels with the view's own scale, so the page is drawn at the size of
     // the screen picture and scaled up: the page shows what the view shows, in the view's proportions.
     const int screenWidth = std::max(view.DisplayWidth(), 11);
     const double scale = std::max(1.0, double(g.Waveform.Width) / screenWidth);
-    QFont font = FWindows->Wave->font();
-    font.setPixelSize(std::max(QFontInfo(FWindows->Wave->font()).pixelSize(), 8));
+    QFont font = FWindows.Wave->font();
+    font.setPixelSize(std::max(QFontInfo(FWindows.Wave->font()).pixelSize(), 8));
     painter.setFont(font);
     auto drawScaled = [&](const TPrintRect& r, auto&& draw) {
         painter.save();
@@ -323,63 +303,56 @@ void TMainHost::PrintPage(QPrinter& printer) {
     drawScaled(g.Waveform, [&](TCanvas& c, int w, int h) { renderer.Render(c, 0, 0, w, h); });
     renderer.BackgroundColor = background;
     renderer.ScaleColor = scaleColor;
-    FWindows->Wave->LogPanel()->RenderDisplay();
+    FWindows.Wave->LogPanel()->RenderDisplay();
     painter.end();
 }
 
 // ---------------------------------------------------------------- other windows
 
 void TMainHost::RefreshList() {
-    if (FWindows && FWindows->List) FWindows->List->RefreshList();
+    FWindows.List->RefreshList();
 }
 
 void TMainHost::ClearResults() {
-    if (FWindows && FWindows->DecDisplay) FWindows->DecDisplay->ClearResults();
+    FWindows.DecDisplay->ClearResults();
 }
 
 TriggerSettings TMainHost::Trigger() const {
-    if (FWindows && FWindows->Trigger) return FWindows->Trigger->Trigger();
-    return FOwnTrigger;
+    return FWindows.Trigger->Trigger();
 }
 
 void TMainHost::RunTriggerDialog() {
-    if (!FWindows || !FWindows->Trigger || FWindows->Trigger->exec() != QDialog::Accepted) return;
-    if (TViewModel* v = View()) BuildDisplayList(v->DisplayList(), Channels());
+    if (FWindows.Trigger->exec() != QDialog::Accepted) return;
+    BuildDisplayList(View().DisplayList(), Channels());
     RefreshList();
 }
 
-void TMainHost::RunDecoder(const std::string& which) {
-    if (!FWindows) return;
-    QDialog* dialog = which == "I2C"     ? static_cast<QDialog*>(FWindows->DecI2C)
-                      : which == "SPI"   ? static_cast<QDialog*>(FWindows->DecSPI)
-                      : which == "RS232" ? static_cast<QDialog*>(FWindows->Dec232)
-                      : which == "PWM"   ? static_cast<QDialog*>(FWindows->DecPWM)
-                      : which == "FREQ"  ? static_cast<QDialog*>(FWindows->DecFreq)
-                                         : nullptr;
-    if (dialog) dialog->exec();
+void TMainHost::RunDecoder(TDecoderDialog which) {
+    // In the order of TDecoderDialog.
+    QDialog* const dialogs[] = {FWindows.DecI2C, FWindows.DecSPI, FWindows.Dec232, FWindows.DecPWM,
+                                FWindows.DecFreq};
+    dialogs[std::size_t(which)]->exec();
 }
 
 void TMainHost::RunGeneralSetup() {
-    if (FWindows && FWindows->Setup) FWindows->Setup->exec();
+    FWindows.Setup->exec();
 }
 
 void TMainHost::RunColors() {
-    if (FWindows && FWindows->Colors) FWindows->Colors->exec();
+    FWindows.Colors->exec();
 }
 
 void TMainHost::RunChannelSetup() {
-    if (!FWindows || !FWindows->Channel || FWindows->Channel->exec() != QDialog::Accepted) return;
+    if (FWindows.Channel->exec() != QDialog::Accepted) return;
     ResetView(TriggerSample(), ViewPosition(), ViewZoom());
     RefreshList();
 }
 
 bool TMainHost::RunHardwareSetup() {
-    if (FWindows && FWindows->HWSetup) return FWindows->HWSetup->exec() == QDialog::Accepted;
-    return false;
+    return FWindows.HWSetup->exec() == QDialog::Accepted;
 }
 
 void TMainHost::TogglePortValues() {
-    if (!FWindows || !FWindows->PortStatus) return;
-    QWidget* port = FWindows->PortStatus;
+    QWidget* port = FWindows.PortStatus;
     port->setVisible(!port->isVisible());
 }

@@ -6,6 +6,7 @@
 
 #include <QColor>
 
+#include <cstdint>
 #include <memory>
 
 class QMenu;
@@ -16,13 +17,17 @@ class TViewModel;
 class TfrmMain;
 struct TMainWindows;
 
+// The decoder dialogs of the Decoders and Tools menus.
+enum class TDecoderDialog : uint8_t { I2C, SPI, RS232, PWM, Frequency };
+
 class TMainHost final : public TMainCommandHost {
 public:
-    explicit TMainHost(TfrmMain& main);
+    TMainHost(TfrmMain& main, TMainWindows& windows);
     ~TMainHost() override;
 
-    // Creates the windows after the main window, in the program's fixed order.
-    void CreateWindows(TMainWindows& windows);
+    // Creates the windows after the main window's own controls, in the program's fixed order; every
+    // other call needs them.
+    void CreateWindows();
 
     // TMainCommandHost
     std::optional<std::string> RunFileDialog(TFileDialogKind kind, const std::string& preset) override;
@@ -54,7 +59,6 @@ public:
 
     // The view model.
     void SetSampleRate(double rate);
-    [[nodiscard]] double SampleRate() const;
     [[nodiscard]] QColor CursorColour(int cursor) const;
     [[nodiscard]] int ActiveCursor() const;
     void SetZoom(double zoom);
@@ -73,7 +77,7 @@ public:
 
     // Dialogs.
     void RunTriggerDialog();
-    void RunDecoder(const std::string& which);
+    void RunDecoder(TDecoderDialog which);
     void RunGeneralSetup();
     void RunColors();
     void RunChannelSetup();
@@ -81,13 +85,10 @@ public:
     void TogglePortValues();
 
 private:
-    // The Wave view's view model, once that window exists.
-    [[nodiscard]] TViewModel* View() const;
+    // The Wave view's view model.
+    [[nodiscard]] TViewModel& View() const;
 
     TfrmMain& FMain;
-    TMainWindows* FWindows = nullptr;
-    std::unique_ptr<TChannelModel> FOwnChannels; // while no channel setup exists
+    TMainWindows& FWindows;
     std::unique_ptr<TColorsSink> FColorsSink;
-    TriggerSettings FOwnTrigger;
-    double FSampleRate = 100000000.0;
 };

@@ -39,6 +39,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -51,6 +52,73 @@ constexpr const char* DesignTimebases[] = {
     " 20 ns", " 50 ns", "100 ns", "200 ns", "500 ns", "  1 us", "  2 us", "  5 us", " 10 us",
     " 20 us", " 50 us", "100 us", "200 us", "500 us", "  1 ms", "  2 ms", "  5 ms", " 10 ms",
     " 20 ms", " 50 ms", "100 ms", "200 ms", "500 ms", "   1 s", "   2 s", "   5 s", "  10 s"};
+
+using THandler = void (TfrmMain::*)();
+
+// The one handler of each command, for its menu item and its tool button alike; a command without a
+// handler, or with two, stops the build.
+// (Which commands have one is kept apart: a member pointer compared at compile time is no constant
+// expression under the sanitizers.)
+struct THandlerTable {
+    std::array<THandler, CommandCount> Of{};
+    std::array<bool, CommandCount> Given{};
+};
+constexpr THandlerTable Handlers = [] {
+    THandlerTable h;
+    const auto set = [&h](TCommand c, THandler f) {
+        if (h.Given[std::size_t(c)]) throw "a second handler";
+        h.Given[std::size_t(c)] = true;
+        h.Of[std::size_t(c)] = f;
+    };
+    set(TCommand::Open, &TfrmMain::Open1Click);
+    set(TCommand::Save, &TfrmMain::Save1Click);
+    set(TCommand::SaveAs, &TfrmMain::SaveAs1Click);
+    set(TCommand::Print, &TfrmMain::Print1Click);
+    set(TCommand::PrinterSetup, &TfrmMain::PrinterSetup1Click);
+    set(TCommand::OpenLayout, &TfrmMain::OpenLayout1Click);
+    set(TCommand::SaveLayout, &TfrmMain::SaveLayout1Click);
+    set(TCommand::ImportBin, &TfrmMain::BINImportClick);
+    set(TCommand::ExportBinIni, &TfrmMain::INIExportClick);
+    set(TCommand::ExportVcd, &TfrmMain::VCDExportClick);
+    set(TCommand::Exit, &TfrmMain::Exit1Click);
+    set(TCommand::Trigger, &TfrmMain::Trigger1Click);
+    set(TCommand::Go, &TfrmMain::Go1Click);
+    set(TCommand::I2CDecoder, &TfrmMain::I2CDecoderClick);
+    set(TCommand::PWMDecoder, &TfrmMain::PWMDecoder1Click);
+    set(TCommand::RS232Decoder, &TfrmMain::RS232DecoderClick);
+    set(TCommand::SPIDecoder, &TfrmMain::SPIDecoderClick);
+    set(TCommand::FrequencyMeasurement, &TfrmMain::FrequencyMeasurement1Click);
+    set(TCommand::General, &TfrmMain::General1Click);
+    set(TCommand::Colors, &TfrmMain::Colors1Click);
+    set(TCommand::Channel, &TfrmMain::Channel1Click);
+    set(TCommand::Hardware, &TfrmMain::Hardware1Click);
+    set(TCommand::Cascade, &TfrmMain::Cascade1Click);
+    set(TCommand::HorizontalTile, &TfrmMain::HorizontalTile1Click);
+    set(TCommand::VerticalTile, &TfrmMain::VerticalTile1Click);
+    set(TCommand::ArrangeIcons, &TfrmMain::ArrangeIcons1Click);
+    set(TCommand::ViewPort, &TfrmMain::ViewPort1Click);
+    set(TCommand::KeyboardShortcuts, &TfrmMain::KeyboardShortcuts1Click);
+    set(TCommand::License, &TfrmMain::License1Click);
+    set(TCommand::About, &TfrmMain::About1Click);
+    set(TCommand::TimeBaseDec, &TfrmMain::btnTimeBaseDecClick);
+    set(TCommand::TimeBaseInc, &TfrmMain::btnTimeBaseIncClick);
+    set(TCommand::LeftCursor, &TfrmMain::btnLeftCursorClick);
+    set(TCommand::RightCursor, &TfrmMain::btnRightCursorClick);
+    set(TCommand::TrigCursor, &TfrmMain::btnTrigCursorClick);
+    set(TCommand::ZoomCursor, &TfrmMain::btnZoomCursorClick);
+    set(TCommand::PrevChange, &TfrmMain::btnPrevChangeClick);
+    set(TCommand::NextChange, &TfrmMain::btnNextChangeClick);
+    set(TCommand::ZoomOut, &TfrmMain::btnZoomOutClick);
+    set(TCommand::ZoomIn, &TfrmMain::btnZoomInClick);
+    return h;
+}();
+static_assert(std::all_of(Handlers.Given.begin() + 1, Handlers.Given.end(), [](bool given) { return given; }),
+              "every command needs its handler");
+static_assert(!Handlers.Given[std::size_t(TCommand::None)], "no handler for a menu or a divider");
+
+THandler HandlerOf(TCommand command) {
+    return Handlers.Of[std::size_t(command)];
+}
 } // namespace
 
 TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* parent, TMessages* messages)
@@ -85,7 +153,7 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
     FFileUtils = std::make_unique<TFileUtils>(*FDataHold, *FMessages);
     FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     FWindows = std::make_unique<TMainWindows>();
-    FHost = std::make_unique<TMainHost>(*this);
+    FHost = std::make_unique<TMainHost>(*this, *FWindows);
     FCommands = std::make_unique<TMainCommands>(*FHost, *this, *FMessages);
 
     FMdiArea = new QMdiArea(this);
@@ -114,6 +182,12 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
     // device first reports.
     FTimebase->setCurrentIndex(0);
     RebuildTimebaseList();
+
+    // The other windows exist from here on; no device callback comes before FinishStartup.
+    FHost->CreateWindows();
+    for (const auto& name : FWindows->Names())
+        FCreationOrder.push_back(name);
+    FAboutBox = FWindows->About;
 }
 
 TfrmMain::~TfrmMain() {
@@ -149,16 +223,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 // ---------------------------------------------------------------- start-up
 
-void TfrmMain::CreateWindows() {
-    FHost->CreateWindows(*FWindows);
-    for (const auto& name : FWindows->Names())
-        FCreationOrder.push_back(name);
-    FAboutBox = FWindows->About;
-}
-
-void TfrmMain::UseDemoDeviceForThisRun() {
-    FAnalyzer->UseDemoDeviceForThisRun();
-}
+void TfrmMain::UseDemoDeviceForThisRun() { FAnalyzer->UseDemoDeviceForThisRun(); }
 
 void TfrmMain::FinishStartup() {
     FHost->ApplyChannelSetup();
@@ -172,7 +237,7 @@ void TfrmMain::FinishStartup() {
     show();
     if (FFirstRun) {
         // The about box follows the main window on the screen.
-        if (FAboutBox) FAboutBox->exec();
+        FAboutBox->exec();
         FFirstRun = false;
     }
 }
@@ -240,38 +305,6 @@ QMenu* TfrmMain::Menu(const std::string& name) const {
 }
 
 void TfrmMain::BuildMenus() {
-    const std::map<std::string, void (TfrmMain::*)()> handlers{
-        {"Open1", &TfrmMain::Open1Click},
-        {"Save1", &TfrmMain::Save1Click},
-        {"SaveAs1", &TfrmMain::SaveAs1Click},
-        {"Print1", &TfrmMain::Print1Click},
-        {"PrinterSetup1", &TfrmMain::PrinterSetup1Click},
-        {"OpenLayout1", &TfrmMain::OpenLayout1Click},
-        {"SaveLayout1", &TfrmMain::SaveLayout1Click},
-        {"BINImport", &TfrmMain::BINImportClick},
-        {"INIExport", &TfrmMain::INIExportClick},
-        {"VCDExport", &TfrmMain::VCDExportClick},
-        {"Exit1", &TfrmMain::Exit1Click},
-        {"Trigger1", &TfrmMain::Trigger1Click},
-        {"Go1", &TfrmMain::Go1Click},
-        {"I2CDecoder", &TfrmMain::I2CDecoderClick},
-        {"PWMDecoder1", &TfrmMain::PWMDecoder1Click},
-        {"RS232Decoder", &TfrmMain::RS232DecoderClick},
-        {"SPIDecoder", &TfrmMain::SPIDecoderClick},
-        {"FrequencyMeasurement1", &TfrmMain::FrequencyMeasurement1Click},
-        {"General1", &TfrmMain::General1Click},
-        {"Colors1", &TfrmMain::Colors1Click},
-        {"Channel1", &TfrmMain::Channel1Click},
-        {"Hardware1", &TfrmMain::Hardware1Click},
-        {"Cascade1", &TfrmMain::Cascade1Click},
-        {"HorizontalTile1", &TfrmMain::HorizontalTile1Click},
-        {"VerticalTile1", &TfrmMain::VerticalTile1Click},
-        {"ArrangeIcons1", &TfrmMain::ArrangeIcons1Click},
-        {"ViewPort1", &TfrmMain::ViewPort1Click},
-        {"KeyboardShortcuts1", &TfrmMain::KeyboardShortcuts1Click},
-        {"License1", &TfrmMain::License1Click},
-        {"About1", &TfrmMain::About1Click},
-    };
     const auto entries = MainMenuEntries();
     QMenu* menus[3] = {nullptr, nullptr, nullptr};
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -291,8 +324,7 @@ void TfrmMain::BuildMenus() {
                 menuBar()->addAction(action);
             else
                 menus[e.Level - 1]->addAction(action);
-            if (const auto h = handlers.find(e.Name); h != handlers.end())
-                connect(action, &QAction::triggered, this, [this, f = h->second] { (this->*f)(); });
+            connect(action, &QAction::triggered, this, HandlerOf(e.Command));
         }
         action->setObjectName(e.Name);
         if (*e.Shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(e.Shortcut)));
@@ -345,8 +377,8 @@ void TfrmMain::BuildToolBar() {
             button->setIcon(TToolPictures::Picture(e.Picture));
             button->setProperty("Picture", e.Picture);
             button->setAutoRaise(true);
-            if (e.Tag == 1) button->setText("Open ...");
-            connect(button, &QToolButton::clicked, this, [this, tag = e.Tag] { ToolBtnClick(tag); });
+            if (e.Command == TCommand::Open) button->setText("Open ...");
+            connect(button, &QToolButton::clicked, this, HandlerOf(e.Command));
             FToolBar->addWidget(button);
             FButtons[e.Name] = button;
         }
@@ -372,53 +404,35 @@ void TfrmMain::ApplyCommandStates() {
     FActions["Go1"]->setText(FStates.GoCaption());
 }
 
-void TfrmMain::ToolBtnClick(int tag) {
-    switch (tag) {
-    case 1:
-        Open1Click();
-        break;
-    case 2:
-        Save1Click();
-        break;
-    case 3:
-        Print1Click();
-        break;
-    case 4:
-        FTimebase->setCurrentIndex(TTimebaseList::Step(FTimebase->currentIndex(), FTimebase->count(), -1));
-        break;
-    case 5:
-        FTimebase->setCurrentIndex(TTimebaseList::Step(FTimebase->currentIndex(), FTimebase->count(), 1));
-        break;
-    case 6:
-        Go1Click();
-        break;
-    case 7:
-        FHost->CenterOnCursor(0);
-        break;
-    case 8:
-        FHost->CenterOnCursor(1);
-        break;
-    case 9:
-        FHost->CenterOnCursor(2);
-        break;
-    case 10:
-        FHost->ZoomBetweenCursors();
-        break;
-    case 11:
-        FHost->SetZoom(FHost->ViewZoom() * 2);
-        break;
-    case 12:
-        FHost->SetZoom(FHost->ViewZoom() / 2);
-        break;
-    case 13:
-        FHost->JumpToChange(false);
-        break;
-    case 14:
-        FHost->JumpToChange(true);
-        break;
-    default:
-        break;
-    }
+void TfrmMain::btnTimeBaseDecClick() {
+    FTimebase->setCurrentIndex(TTimebaseList::Step(FTimebase->currentIndex(), FTimebase->count(), -1));
+}
+void TfrmMain::btnTimeBaseIncClick() {
+    FTimebase->setCurrentIndex(TTimebaseList::Step(FTimebase->currentIndex(), FTimebase->count(), 1));
+}
+void TfrmMain::btnLeftCursorClick() {
+    FHost->CenterOnCursor(0);
+}
+void TfrmMain::btnRightCursorClick() {
+    FHost->CenterOnCursor(1);
+}
+void TfrmMain::btnTrigCursorClick() {
+    FHost->CenterOnCursor(2);
+}
+void TfrmMain::btnZoomCursorClick() {
+    FHost->ZoomBetweenCursors();
+}
+void TfrmMain::btnPrevChangeClick() {
+    FHost->JumpToChange(false);
+}
+void TfrmMain::btnNextChangeClick() {
+    FHost->JumpToChange(true);
+}
+void TfrmMain::btnZoomOutClick() {
+    FHost->SetZoom(FHost->ViewZoom() / 2);
+}
+void TfrmMain::btnZoomInClick() {
+    FHost->SetZoom(FHost->ViewZoom() * 2);
 }
 
 // ---------------------------------------------------------------- capture control
@@ -519,9 +533,6 @@ void TfrmMain::Save1Click() {
 void TfrmMain::SaveAs1Click() {
     FCommands->SaveAs();
 }
-void TfrmMain::SaveToFile(const std::string& path) {
-    FCommands->SaveToFile(path);
-}
 void TfrmMain::OpenLayout1Click() {
     FCommands->OpenLayout();
 }
@@ -566,19 +577,19 @@ void TfrmMain::Trigger1Click() {
     FHost->RunTriggerDialog();
 }
 void TfrmMain::I2CDecoderClick() {
-    FHost->RunDecoder("I2C");
+    FHost->RunDecoder(TDecoderDialog::I2C);
 }
 void TfrmMain::PWMDecoder1Click() {
-    FHost->RunDecoder("PWM");
+    FHost->RunDecoder(TDecoderDialog::PWM);
 }
 void TfrmMain::RS232DecoderClick() {
-    FHost->RunDecoder("RS232");
+    FHost->RunDecoder(TDecoderDialog::RS232);
 }
 void TfrmMain::SPIDecoderClick() {
-    FHost->RunDecoder("SPI");
+    FHost->RunDecoder(TDecoderDialog::SPI);
 }
 void TfrmMain::FrequencyMeasurement1Click() {
-    FHost->RunDecoder("FREQ");
+    FHost->RunDecoder(TDecoderDialog::Frequency);
 }
 void TfrmMain::General1Click() {
     FHost->RunGeneralSetup();
@@ -670,16 +681,14 @@ void TfrmMain::FillWindowMenu() {
 void TfrmMain::SubWindowActivated(QMdiSubWindow* window) {
     // The Wave window's "W&ave" menu stands in the menu bar while that window is active (the Text view
     // carries its menu in its own window).
-    const std::pair<QMdiSubWindow*, QMenu*> children[] = {{FWindows->WaveSub, FHost->WaveMenu()}};
-    for (const auto& [sub, menu] : children) {
-        if (!sub || !menu) continue;
-        const bool active = window == sub;
-        const bool shown = menuBar()->actions().contains(menu->menuAction());
-        if (active && !shown)
-            menuBar()->insertMenu(FMenus["Window1"]->menuAction(), menu);
-        else if (!active && shown)
-            menuBar()->removeAction(menu->menuAction());
-    }
+    if (!FWindows->Wave) return; // the windows are being created
+    QMenu* menu = FHost->WaveMenu();
+    const bool active = window == FWindows->WaveSub;
+    const bool shown = menuBar()->actions().contains(menu->menuAction());
+    if (active && !shown)
+        menuBar()->insertMenu(FMenus["Window1"]->menuAction(), menu);
+    else if (!active && shown)
+        menuBar()->removeAction(menu->menuAction());
 }
 
 // ---------------------------------------------------------------- help
@@ -691,5 +700,5 @@ void TfrmMain::License1Click() {
     FHelp->ShowTopic("GNUGPL");
 }
 void TfrmMain::About1Click() {
-    if (FAboutBox) FAboutBox->exec();
+    FAboutBox->exec();
 }

@@ -42,12 +42,12 @@ class TfrmMain : public QMainWindow, public TStatusSink {
 public:
     // settingsPath: the settings file to use; without one the file beside the executable.
     // messages: where message boxes go; without one Qt's message boxes.
+    // The other twenty windows follow the main window's own controls, in their fixed order; each reads
+    // its settings.
     explicit TfrmMain(const std::optional<std::string>& settingsPath = std::nullopt,
                       QWidget* parent = nullptr, TMessages* messages = nullptr);
     ~TfrmMain() override;
 
-    // The other twenty windows, in their fixed order; each reads its settings.
-    void CreateWindows();
     // Before FinishStartup: this run uses the demo device; the stored interface is written back at exit.
     void UseDemoDeviceForThisRun();
     void FinishStartup();
@@ -69,7 +69,6 @@ public:
     [[nodiscard]] TStatusBar* StatusBar1() const { return FStatusBar; }
     [[nodiscard]] TAboutBox* AboutBox() const { return FAboutBox; }
     [[nodiscard]] TfrmHelp* Help() const { return FHelp; }
-    [[nodiscard]] QPrinter& Printer() { return *FPrinter; }
     [[nodiscard]] const TCommandStates& CommandStates() const { return FStates; }
     [[nodiscard]] bool FirstRun() const { return FFirstRun; }
     // The caption the program set (the toolkit adds the maximized child's title to what it shows).
@@ -86,14 +85,12 @@ public:
     void RebuildTimebaseList();
     void Go1Click();
     void PollTimerTick();
-    void ToolBtnClick(int tag);
     void tbZoomChange(int position);
 
-    // Commands of the menus.
+    // Commands of the menus; Open1, Save1, Print1 and Go1 are also tool buttons.
     void Open1Click();
     void Save1Click();
     void SaveAs1Click();
-    void SaveToFile(const std::string& path);
     void Print1Click();
     void PrinterSetup1Click();
     void OpenLayout1Click();
@@ -120,6 +117,18 @@ public:
     void KeyboardShortcuts1Click();
     void License1Click();
     void About1Click();
+
+    // Commands of the tool bar alone.
+    void btnTimeBaseDecClick();
+    void btnTimeBaseIncClick();
+    void btnLeftCursorClick();
+    void btnRightCursorClick();
+    void btnTrigCursorClick();
+    void btnZoomCursorClick();
+    void btnPrevChangeClick();
+    void btnNextChangeClick();
+    void btnZoomOutClick();
+    void btnZoomInClick();
 
     // Seams for tests and for the platform: file dialogs, the print dialog and printing's page.
     std::function<std::optional<std::string>(TFileDialogKind, const std::string&)> FileDialog;

@@ -11,7 +11,6 @@ int main(int argc, char** argv) {
     // The main window opens the settings file on creation and closes it as its very last act; the
     // other windows follow it in their fixed order and are destroyed before it, in reverse.
     auto main = std::make_unique<TfrmMain>();
-    main->CreateWindows();
     // "--demo": this run captures from the built-in demo device, whatever interface is stored.
     if (TDemoRun::Requested(std::vector<std::string>(argv + 1, argv + argc))) main->UseDemoDeviceForThisRun();
     main->FinishStartup();
