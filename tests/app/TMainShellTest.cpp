@@ -19,7 +19,59 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cstring>
+
 namespace {
+
+// How many times a file in the watched folder was replaced by a rename onto the name. The moves away
+// from the temporary names are watched too: the kernel folds identical events in a row into one.
+class TRenameCounter {
+public:
+    explicit TRenameCounter(const std::string& folder) : FFd(inotify_init1(IN_NONBLOCK)) {
+        if (FFd >= 0) inotify_add_watch(FFd, folder.c_str(), IN_MOVED_FROM | IN_MOVED_TO);
+    }
+    ~TRenameCounter() {
+        if (FFd >= 0) close(FFd);
+    }
+    TRenameCounter(const TRenameCounter&) = delete;
+    TRenameCounter& operator=(const TRenameCounter&) = delete;
+    [[nodiscard]] bool Ok() const { return FFd >= 0; }
+    int Count(const std::string& name) {
+        alignas(inotify_event) char buffer[16384];
+        int n = 0;
+        for (ssize_t len; (len = read(FFd, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < len;) {
+                inotify_event e;
+                std::memcpy(&e, buffer + at, sizeof e);
+                if ((e.mask & IN_MOVED_TO) && e.len > 0 && name == std::string(buffer + at + sizeof e)) ++n;
+                at += static_cast<ssize_t>(sizeof e + e.len);
+            }
+        return n;
+    }
+
+private:
+    int FFd;
+};
+
+TEST(MainShell, ExitReplacesTheSettingsFileOnce) {
+    TTempDir dir;
+    const auto ini = dir.File("qubrix.ini");
+    TRecordingMessages messages;
+    TTempDir::WriteAll(ini, "[MAIN]\r\nFIRSTPROGRAMRUN=0\r\n; a note of the user\r\n");
+    auto main = std::make_unique<TfrmMain>(ini, nullptr, &messages);
+    main->FinishStartup();
+    TRenameCounter renames(dir.Path());
+    ASSERT_TRUE(renames.Ok());
+    main.reset();
+    EXPECT_EQ(renames.Count("qubrix.ini"), 1);
+    const std::string text = TTempDir::ReadAll(ini);
+    EXPECT_NE(text.find("; a note of the user\r\n"), std::string::npos);
+    EXPECT_NE(text.find("[HW]\r\n"), std::string::npos);
+    EXPECT_NE(text.find("[DEC_FREQ]\r\n"), std::string::npos);
+}
 
 TEST(MainShell, FirstRunWritesEveryKeyAtExit) {
     TTempDir dir;

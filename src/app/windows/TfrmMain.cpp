@@ -192,6 +192,8 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
 
 TfrmMain::~TfrmMain() {
     FPollTimer->stop();
+    // Every window writes its keys below; the file is replaced once, at the end.
+    Settings().BeginUpdate();
     // Child windows leave the MDI area below; the activation signals must not reach a half-destroyed frame.
     FMdiArea->disconnect(this);
     // The other windows first, in the reverse order of their creation, each writing its settings.
@@ -209,6 +211,7 @@ TfrmMain::~TfrmMain() {
     FFileUtils.reset();
     FDataHold.reset();
     // Qt children (menus, tool bar, status bar) hold no settings.
+    Settings().EndUpdate();
     CloseSettingsFile();
 }
 
