@@ -12,7 +12,8 @@ TDataHold& Store() {
 
 void FillPlain(bool toggling) {
     auto& d = Store();
-    for (int32_t i = 0; i < TDataHold::Capacity; ++i) d.Items()[i] = toggling ? (i & 1u) : 0u;
+    for (int32_t i = 0; i < TDataHold::Capacity; ++i)
+        d.Items()[i] = toggling ? (i & 1u) : 0u;
     d.Load(TDataHold::Capacity, false);
 }
 
@@ -23,7 +24,8 @@ void BM_SeekChangePlainEveryChange(benchmark::State& state) {
     for (auto _ : state) {
         d.ValueAt(0);
         int64_t found = 0;
-        while (d.SeekChange(1, true, d.LastPosition())) ++found;
+        while (d.SeekChange(1, true, d.LastPosition()))
+            ++found;
         benchmark::DoNotOptimize(found);
     }
     state.SetItemsProcessed(state.iterations() * TDataHold::Capacity);
@@ -43,12 +45,14 @@ void BM_SeekChangePlainNoChange(benchmark::State& state) {
 // Run-length: 1,048,576 items alternating in channel 1, each a run of 1000 samples.
 void BM_SeekChangeRunLength(benchmark::State& state) {
     auto& d = Store();
-    for (int32_t i = 0; i < TDataHold::Capacity; ++i) d.Items()[i] = (i & 1u) | (999u << 16);
+    for (int32_t i = 0; i < TDataHold::Capacity; ++i)
+        d.Items()[i] = (i & 1u) | (999u << 16);
     d.Load(TDataHold::Capacity, true);
     for (auto _ : state) {
         d.ValueAt(0);
         int64_t found = 0;
-        while (d.SeekChange(1, true, d.LastPosition())) ++found;
+        while (d.SeekChange(1, true, d.LastPosition()))
+            ++found;
         benchmark::DoNotOptimize(found);
     }
     state.SetItemsProcessed(state.iterations() * TDataHold::Capacity);
@@ -58,12 +62,14 @@ void BM_SeekChangeRunLength(benchmark::State& state) {
 void BM_ValueAtJumps(benchmark::State& state) {
     const bool runLength = state.range(0) != 0;
     auto& d = Store();
-    for (int32_t i = 0; i < TDataHold::Capacity; ++i) d.Items()[i] = runLength ? (i & 1u) : i;
+    for (int32_t i = 0; i < TDataHold::Capacity; ++i)
+        d.Items()[i] = runLength ? (i & 1u) : i;
     d.Load(TDataHold::Capacity, runLength);
     const int64_t last = d.LastPosition();
     const int64_t targets[] = {last, 0, last / 2, last / 4, 3 * last / 4};
     for (auto _ : state)
-        for (const int64_t t : targets) benchmark::DoNotOptimize(d.ValueAt(t));
+        for (const int64_t t : targets)
+            benchmark::DoNotOptimize(d.ValueAt(t));
     state.SetItemsProcessed(state.iterations() * 5);
 }
 

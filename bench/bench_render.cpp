@@ -21,9 +21,11 @@ struct TFixture {
     TChannelModel Channels;
     TViewModel View{Store, Width, Height};
     TFixture() {
-        for (int32_t i = 0; i < TDataHold::Capacity; ++i) Store.Items()[i] = (i & 1) ? 0xFFFFFFFFu : 0u;
+        for (int32_t i = 0; i < TDataHold::Capacity; ++i)
+            Store.Items()[i] = (i & 1) ? 0xFFFFFFFFu : 0u;
         Store.Load(TDataHold::Capacity, false);
-        for (int c = 0; c < TChannelModel::ChannelCount; ++c) Channels.SetEnabled(c, true);
+        for (int c = 0; c < TChannelModel::ChannelCount; ++c)
+            Channels.SetEnabled(c, true);
         View.SetChannelModel(&Channels);
         View.ResetView(0, 0, 100);
     }
@@ -48,7 +50,8 @@ void BM_SequentialRead4MiB(benchmark::State& state) {
     const uint32_t* items = f.Store.Items();
     for (auto _ : state) {
         uint64_t sum = 0;
-        for (int32_t i = 0; i < TDataHold::Capacity; ++i) sum += items[i];
+        for (int32_t i = 0; i < TDataHold::Capacity; ++i)
+            sum += items[i];
         benchmark::DoNotOptimize(sum);
     }
     state.SetBytesProcessed(state.iterations() * TDataHold::Capacity * 4);
@@ -58,11 +61,16 @@ void RenderNull(benchmark::State& state, bool reference) {
     auto& f = Fixture();
     f.Show(static_cast<int>(state.range(0)), reference);
     TNullCanvas canvas;
-    for (auto _ : state) f.View.Renderer().Render(canvas, 0, 0, Width, f.View.Viewport().DisplayHeight());
+    for (auto _ : state)
+        f.View.Renderer().Render(canvas, 0, 0, Width, f.View.Viewport().DisplayHeight());
 }
 
-void BM_RenderFullNullCanvas(benchmark::State& state) { RenderNull(state, false); }
-void BM_RenderFullNullCanvasReferenceWalk(benchmark::State& state) { RenderNull(state, true); }
+void BM_RenderFullNullCanvas(benchmark::State& state) {
+    RenderNull(state, false);
+}
+void BM_RenderFullNullCanvasReferenceWalk(benchmark::State& state) {
+    RenderNull(state, true);
+}
 
 void BM_RenderFullImage(benchmark::State& state) {
     auto& f = Fixture();
@@ -79,7 +87,11 @@ void BM_RenderFullImage(benchmark::State& state) {
 BENCHMARK(BM_SequentialRead4MiB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderFullNullCanvas)->Arg(100)->Arg(1600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderFullImage)->Arg(100)->Arg(1600)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RenderFullNullCanvasReferenceWalk)->Arg(100)->Arg(1600)->Unit(benchmark::kMicrosecond)->Iterations(3);
+BENCHMARK(BM_RenderFullNullCanvasReferenceWalk)
+    ->Arg(100)
+    ->Arg(1600)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -32,7 +32,8 @@ void PrintRecord(std::ostream& out, TDataHold& store) {
     // A channel changes when some item differs from the first in its bit.
     uint32_t changed = 0;
     const uint32_t valueMask = store.RunLengthMode() ? 0xFFFFu : 0xFFFFFFFFu;
-    for (int32_t i = 1; i < n; ++i) changed |= (store.Items()[i] ^ store.Items()[0]) & valueMask;
+    for (int32_t i = 1; i < n; ++i)
+        changed |= (store.Items()[i] ^ store.Items()[0]) & valueMask;
     out << "changing channels:";
     if (!changed) out << " none";
     for (int c = 0; c < 32; ++c)
@@ -91,7 +92,8 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     out << "file: " << path << "\n";
     out << "format: raw binary\n";
     if (fileWords > store.ItemCount())
-        out << "note: the file holds " << fileWords << " words; only " << store.ItemCount() << " are loaded\n";
+        out << "note: the file holds " << fileWords << " words; only " << store.ItemCount()
+            << " are loaded\n";
     PrintRecord(out, store);
     return CliOk;
 }

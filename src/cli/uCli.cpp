@@ -15,15 +15,19 @@ namespace {
 const TCliCommand Commands[] = {
     {"info", "FILE", "describe a record file (.bin, .alg)", CliInfo},
     {"decode",
-     "i2c|spi|rs232|pwm|freq FILE.bin|FILE.alg [--rate HZ] [--trigger POS] [--range all|cursors --cursor1 N --cursor2 N]"
+     "i2c|spi|rs232|pwm|freq FILE.bin|FILE.alg [--rate HZ] [--trigger POS] [--range all|cursors --cursor1 N "
+     "--cursor2 N]"
      " i2c: [--sda N] [--scl N] [--invert-sda] [--invert-scl];"
      " spi: [--mosi N] [--miso N] [--sck N] [--ss N] [--mode 0..3] [--lsb-first|--msb-first] [--ignore-ss]"
      " [--invert-mosi] [--invert-miso] [--invert-sck] [--invert-ss];"
-     " rs232: [--channel N] [--baud B] [--parity none|odd|even|mark|space] [--stop 1|2] [--data 5..9] [--bursts]"
+     " rs232: [--channel N] [--baud B] [--parity none|odd|even|mark|space] [--stop 1|2] [--data 5..9] "
+     "[--bursts]"
      " [--invert|--invert-channel];"
-     " pwm: [--channel N] [--hi 41..100] [--lo 0..59] [--lsb-first|--msb-first] [--swap] [--invert|--invert-channel];"
+     " pwm: [--channel N] [--hi 41..100] [--lo 0..59] [--lsb-first|--msb-first] [--swap] "
+     "[--invert|--invert-channel];"
      " freq: [--channel N]."
-     " Channels are numbered 1..32; defaults: rate 100000000 and trigger 0 (an .alg: its own), range all, i2c 1/2, spi 1/2/3/4 mode 0"
+     " Channels are numbered 1..32; defaults: rate 100000000 and trigger 0 (an .alg: its own), range all, "
+     "i2c 1/2, spi 1/2/3/4 mode 0"
      " MSB first, rs232 9600 8N1 no burst separation, pwm 60/40 MSB first",
      "decode a record with a protocol decoder; prints the results window's lines", CliDecode},
     {"convert", "IN OUT [--layout FILE.aly] [--rate HZ] [--trigger POS] [--ini FILE.ini]",
@@ -31,7 +35,8 @@ const TCliCommand Commands[] = {
     {"layout", "FILE.aly", "print the groups and channels of a layout file", CliLayout},
     {"capture",
      "[--interface lpt|usb|emulator] [--transport epp|ps2|usb] [--firmware ta|sa] [--source demo|counter] "
-     "[--timebase N] [--falling-edge] [--trigger CH=l|h|f|r]... [--external h|l] [--size-code N] [--events N] "
+     "[--timebase N] [--falling-edge] [--trigger CH=l|h|f|r]... [--external h|l] [--size-code N] [--events "
+     "N] "
      "[--length N] [--invert] [--port ADDR] [--direct-io] [--description TEXT] [--timeout S] [-o OUT.bin]",
      "capture one record from the analyzer or its emulator (exit 3: device failure)", CliCapture},
 };

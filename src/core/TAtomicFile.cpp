@@ -17,7 +17,9 @@ bool MakeDirs(const std::string& dir) {
 }
 } // namespace
 
-TAtomicFile::~TAtomicFile() { Discard(); }
+TAtomicFile::~TAtomicFile() {
+    Discard();
+}
 
 bool TAtomicFile::Open(const std::string& path, bool createDirs) {
     Discard();
@@ -72,7 +74,8 @@ void TAtomicFile::Discard() {
     }
 }
 
-bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size, bool createDirs, bool sync) {
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size, bool createDirs,
+                         bool sync) {
     TAtomicFile f;
     return f.Open(path, createDirs) && f.Write(data, size) && f.Commit(sync);
 }

@@ -16,10 +16,18 @@ template <class T> bool MoveInVector(std::vector<T>& v, int index, TGroupMove mo
     if (index < 0 || index >= n) return false;
     int to = index;
     switch (move) {
-    case TGroupMove::Top: to = 0; break;
-    case TGroupMove::Up: to = index - 1; break;
-    case TGroupMove::Down: to = index + 1; break;
-    case TGroupMove::Bottom: to = n - 1; break;
+    case TGroupMove::Top:
+        to = 0;
+        break;
+    case TGroupMove::Up:
+        to = index - 1;
+        break;
+    case TGroupMove::Down:
+        to = index + 1;
+        break;
+    case TGroupMove::Bottom:
+        to = n - 1;
+        break;
     }
     if (to < 0 || to >= n) return false;
     T item = std::move(v[static_cast<std::size_t>(index)]);
@@ -61,7 +69,8 @@ int TChannelModel::GroupOfChannel(int channel) const {
 
 std::vector<std::string> TChannelModel::GroupChoices() const {
     std::vector<std::string> names{"<none>"};
-    for (const int id : FChoiceOrder) names.push_back(Group(GroupIndexOfId(id)).Name);
+    for (const int id : FChoiceOrder)
+        names.push_back(Group(GroupIndexOfId(id)).Name);
     return names;
 }
 
@@ -78,7 +87,8 @@ int TChannelModel::GroupOfChoice(int choice) const {
 
 void TChannelModel::SetChannelGroup(int channel, int group) {
     auto& ch = FChannels.at(static_cast<std::size_t>(channel));
-    for (auto& g : FGroups) g.RemoveChannel(channel);
+    for (auto& g : FGroups)
+        g.RemoveChannel(channel);
     ch.GroupId = -1;
     if (group >= 0 && group < GroupCount()) {
         auto& g = FGroups[static_cast<std::size_t>(group)];
@@ -115,15 +125,21 @@ void TChannelModel::RemoveGroup(int group) {
     }
 }
 
-bool TChannelModel::MoveGroup(int group, TGroupMove move) { return MoveInVector(FGroups, group, move); }
+bool TChannelModel::MoveGroup(int group, TGroupMove move) {
+    return MoveInVector(FGroups, group, move);
+}
 
 bool TChannelModel::MovePendingMember(int index, TGroupMove move) {
     return MoveInVector(FPendingMembers, index, move);
 }
 
-void TChannelModel::SetGroupRadix(int group, int32_t radix) { FGroups.at(static_cast<std::size_t>(group)).Radix = radix; }
+void TChannelModel::SetGroupRadix(int group, int32_t radix) {
+    FGroups.at(static_cast<std::size_t>(group)).Radix = radix;
+}
 
-int TChannelModel::ShownGroup() const { return FShownId < 0 ? -1 : GroupIndexOfId(FShownId); }
+int TChannelModel::ShownGroup() const {
+    return FShownId < 0 ? -1 : GroupIndexOfId(FShownId);
+}
 
 void TChannelModel::CommitPending() {
     const int shown = ShownGroup();
@@ -189,7 +205,8 @@ void TChannelModel::ReplaceAll(const std::vector<TGroupList>& groups,
     FGroups.clear();
     FChoiceOrder.clear();
     FChannels = channels;
-    for (auto& c : FChannels) c.GroupId = -1;
+    for (auto& c : FChannels)
+        c.GroupId = -1;
     for (const auto& source : groups) {
         TGroupList g = source;
         g.Id = FNextId++;
@@ -198,7 +215,8 @@ void TChannelModel::ReplaceAll(const std::vector<TGroupList>& groups,
         FGroups.push_back(std::move(g));
         FChoiceOrder.push_back(FGroups.back().Id);
     }
-    for (int i = 0; i < ChannelCount; ++i) FChannels[static_cast<std::size_t>(i)].Available = i < FAvailableCount;
+    for (int i = 0; i < ChannelCount; ++i)
+        FChannels[static_cast<std::size_t>(i)].Available = i < FAvailableCount;
     FShownId = FGroups.empty() ? -1 : FGroups.front().Id;
     ReloadShownGroup();
     if (FShownId >= 0) FPendingRadix = Group(0).Radix;

@@ -26,7 +26,9 @@ public:
 
     // Channels (index 0..31).
     [[nodiscard]] const TChannel& Channel(int i) const { return FChannels.at(static_cast<std::size_t>(i)); }
-    void SetDescription(int i, const std::string& text) { FChannels.at(static_cast<std::size_t>(i)).Description = text; }
+    void SetDescription(int i, const std::string& text) {
+        FChannels.at(static_cast<std::size_t>(i)).Description = text;
+    }
     void SetEnabled(int i, bool enabled) { FChannels.at(static_cast<std::size_t>(i)).Enabled = enabled; }
     void SetColor(int i, uint32_t color) { FChannels.at(static_cast<std::size_t>(i)).Color = color; }
     // "<n>. <description>", n 1-based.
@@ -72,7 +74,8 @@ public:
     void LimitChannels(int count, bool force);
 
     // Whole-model replacement for readers of stored layouts; the result is shown group 0 (or none).
-    void ReplaceAll(const std::vector<TGroupList>& groups, const std::array<TChannel, ChannelCount>& channels);
+    void ReplaceAll(const std::vector<TGroupList>& groups,
+                    const std::array<TChannel, ChannelCount>& channels);
 
 private:
     void ReloadShownGroup();

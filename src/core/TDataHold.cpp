@@ -10,7 +10,8 @@ void TDataHold::Load(int32_t count, bool runLength) {
     FRunLengthMode = runLength;
     int64_t n = 0;
     if (runLength) {
-        for (int32_t i = 0; i < FItemCount; ++i) n += int64_t(FItems[i] >> 16) + 1;
+        for (int32_t i = 0; i < FItemCount; ++i)
+            n += int64_t(FItems[i] >> 16) + 1;
     } else {
         n = FItemCount;
     }
@@ -27,7 +28,8 @@ int64_t TDataHold::PositionOfItem(int32_t n) const {
     if (n > FItemCount - 1) return -1;
     if (!FRunLengthMode) return std::max<int32_t>(n, 0);
     int64_t p = 0;
-    for (int32_t i = 0; i < n; ++i) p += int64_t(FItems[i] >> 16) + 1;
+    for (int32_t i = 0; i < n; ++i)
+        p += int64_t(FItems[i] >> 16) + 1;
     return p;
 }
 
@@ -69,7 +71,8 @@ void TDataHold::MoveTo(int64_t p) {
         FCursorOffset = 0;
         return;
     }
-    while (p != FCursorPosition) StepTowards(p);
+    while (p != FCursorPosition)
+        StepTowards(p);
 }
 
 uint32_t TDataHold::ValueAt(int64_t position) {

@@ -43,7 +43,8 @@ void BuildDisplayList(TDisplayList& list, const TChannelModel& model) {
 
 uint32_t RowValue(const TDisplayItem& row, uint32_t sample) {
     uint32_t v = 0;
-    for (int k = 0; k < row.Width; ++k) v |= ((sample >> row.Channels[static_cast<std::size_t>(k)]) & 1u) << k;
+    for (int k = 0; k < row.Width; ++k)
+        v |= ((sample >> row.Channels[static_cast<std::size_t>(k)]) & 1u) << k;
     return v;
 }
 
@@ -53,11 +54,16 @@ std::string ValueText(const TDisplayList& list, uint32_t sample, int row) {
     if (!r.IsGroup) return (sample & r.Mask) ? "1" : "0";
     const uint32_t v = RowValue(r, sample);
     switch (r.Radix) {
-    case 0: return BinText(v, r.Width, false) + "b";
-    case 1: return OctText(v, r.Width) + "o";
-    case 2: return std::to_string(v);
-    case 3: return HexText(v, r.Width) + "h";
-    default: return {};
+    case 0:
+        return BinText(v, r.Width, false) + "b";
+    case 1:
+        return OctText(v, r.Width) + "o";
+    case 2:
+        return std::to_string(v);
+    case 3:
+        return HexText(v, r.Width) + "h";
+    default:
+        return {};
     }
 }
 

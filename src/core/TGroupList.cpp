@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
-std::string TGroupList::MemberText(int channel) { return std::to_string(channel + 1) + ". channel"; }
+std::string TGroupList::MemberText(int channel) {
+    return std::to_string(channel + 1) + ". channel";
+}
 
 int TGroupList::ChannelOfText(const std::string& text) {
     const std::string number = text.substr(0, text.find('.'));

@@ -30,7 +30,7 @@ public:
     [[nodiscard]] uint32_t Mask() const;
 
     std::string Name;
-    int32_t Radix = 3; // 0 binary, 1 octal, 2 decimal, 3 hexadecimal
+    int32_t Radix = 3;                 // 0 binary, 1 octal, 2 decimal, 3 hexadecimal
     std::vector<TGroupMember> Members; // first entry is the least significant bit
-    int Id = -1;                        // stable identity, survives renames and moves
+    int Id = -1;                       // stable identity, survives renames and moves
 };

@@ -14,8 +14,12 @@ public:
     virtual bool Ask(const std::string& caption, const std::string& text) = 0;
     virtual void Beep() = 0;
 
-    void Error(const std::string& caption, const std::string& text) { Show(TMessageKind::Error, caption, text); }
-    void Warning(const std::string& caption, const std::string& text) { Show(TMessageKind::Warning, caption, text); }
+    void Error(const std::string& caption, const std::string& text) {
+        Show(TMessageKind::Error, caption, text);
+    }
+    void Warning(const std::string& caption, const std::string& text) {
+        Show(TMessageKind::Warning, caption, text);
+    }
     void Information(const std::string& caption, const std::string& text) {
         Show(TMessageKind::Information, caption, text);
     }

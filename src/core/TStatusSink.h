@@ -11,5 +11,6 @@ public:
     // Paint the status bar now, before a long operation blocks the GUI thread.
     virtual void RepaintStatus() = 0;
     // The zoom track bar's range and position (see the view model's zoom arithmetic).
-    virtual void SetZoomTrackBar(int maximum, int position, int lineSize, int tickFrequency, int pageSize) = 0;
+    virtual void SetZoomTrackBar(int maximum, int position, int lineSize, int tickFrequency,
+                                 int pageSize) = 0;
 };

@@ -200,7 +200,9 @@ bool TSettingsFile::Set(const std::string& section, const std::string& key, cons
     return Save();
 }
 
-void TSettingsFile::BeginUpdate() { ++FUpdateDepth; }
+void TSettingsFile::BeginUpdate() {
+    ++FUpdateDepth;
+}
 
 bool TSettingsFile::EndUpdate() {
     if (FUpdateDepth == 0 || --FUpdateDepth > 0 || !FPending) return true;
@@ -231,7 +233,8 @@ bool TSettingsFile::WriteBool(const std::string& section, const std::string& key
     return Set(section, key, value ? "1" : "0");
 }
 
-bool TSettingsFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+bool TSettingsFile::WriteString(const std::string& section, const std::string& key,
+                                const std::string& value) {
     return Set(section, key, value);
 }
 
@@ -267,13 +270,18 @@ std::string ExecutableDir() {
 
 void OpenSettingsFile(const std::optional<std::string>& path) {
     const std::string p =
-        path ? *path : DefaultSettingsPath(ExecutableDir(), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+        path ? *path
+             : DefaultSettingsPath(ExecutableDir(), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     SharedSettings = std::make_unique<TSettingsFile>(p);
 }
 
-void CloseSettingsFile() { SharedSettings.reset(); }
+void CloseSettingsFile() {
+    SharedSettings.reset();
+}
 
-bool SettingsFileOpen() { return SharedSettings != nullptr; }
+bool SettingsFileOpen() {
+    return SharedSettings != nullptr;
+}
 
 TSettingsFile& Settings() {
     static TSettingsFile inMemory{std::string()};

@@ -60,25 +60,37 @@ uint32_t DigitsValue(const std::string& text, uint32_t base) {
     uint32_t r = 0;
     for (const char c : text) {
         uint32_t d = base; // not a digit of this base: counts as zero
-        if (c >= '0' && c <= '9') d = uint32_t(c - '0');
-        else if (c >= 'A' && c <= 'F') d = uint32_t(c - 'A' + 10);
-        else if (c >= 'a' && c <= 'f') d = uint32_t(c - 'a' + 10);
+        if (c >= '0' && c <= '9')
+            d = uint32_t(c - '0');
+        else if (c >= 'A' && c <= 'F')
+            d = uint32_t(c - 'A' + 10);
+        else if (c >= 'a' && c <= 'f')
+            d = uint32_t(c - 'a' + 10);
         r = r * base + (d < base ? d : 0);
     }
     return r;
 }
 } // namespace
 
-std::string OctText(uint32_t value, int bits) { return DigitsText(value, bits, 3); }
-std::string HexText(uint32_t value, int bits) { return DigitsText(value, bits, 4); }
+std::string OctText(uint32_t value, int bits) {
+    return DigitsText(value, bits, 3);
+}
+std::string HexText(uint32_t value, int bits) {
+    return DigitsText(value, bits, 4);
+}
 
 uint32_t BinToInt(const std::string& text) {
     uint32_t r = 0;
-    for (const char c : text) r = r * 2 + (c == '1' ? 1 : 0);
+    for (const char c : text)
+        r = r * 2 + (c == '1' ? 1 : 0);
     return r;
 }
-uint32_t OctToInt(const std::string& text) { return DigitsValue(text, 8); }
-uint32_t HexToInt(const std::string& text) { return DigitsValue(text, 16); }
+uint32_t OctToInt(const std::string& text) {
+    return DigitsValue(text, 8);
+}
+uint32_t HexToInt(const std::string& text) {
+    return DigitsValue(text, 16);
+}
 
 std::string FormatGrouped(int64_t n) {
     const bool negative = n < 0;
@@ -108,7 +120,7 @@ std::string FixedText(double x, int decimals) {
     const int exp10 = std::atoi(std::strchr(buf, 'e') + 1);
     // digits[k] has weight 10^(exp10 - k); keep those with weight >= 10^-decimals.
     const int keep = exp10 + 1 + decimals; // number of mantissa digits that stay
-    std::string intDigits;                  // all kept digits as one integer, scaled by 10^decimals
+    std::string intDigits;                 // all kept digits as one integer, scaled by 10^decimals
     if (keep <= 0) {
         intDigits = (keep == 0 && mant[0] >= '5') ? "1" : "0";
     } else {
@@ -118,9 +130,12 @@ std::string FixedText(double x, int decimals) {
             intDigits = mant.substr(0, static_cast<std::size_t>(keep));
             if (mant[static_cast<std::size_t>(keep)] >= '5') {
                 int i = keep - 1;
-                while (i >= 0 && intDigits[static_cast<std::size_t>(i)] == '9') intDigits[static_cast<std::size_t>(i--)] = '0';
-                if (i < 0) intDigits.insert(intDigits.begin(), '1');
-                else ++intDigits[static_cast<std::size_t>(i)];
+                while (i >= 0 && intDigits[static_cast<std::size_t>(i)] == '9')
+                    intDigits[static_cast<std::size_t>(i--)] = '0';
+                if (i < 0)
+                    intDigits.insert(intDigits.begin(), '1');
+                else
+                    ++intDigits[static_cast<std::size_t>(i)];
             }
         }
     }
@@ -176,8 +191,10 @@ int SIExponent(double x) {
 std::string FormatScaled(int exponent, double x) {
     if (x == 0) return "0 s";
     double v = x;
-    for (int i = exponent; i < 0; ++i) v *= 1000;
-    for (int i = 0; i < exponent; ++i) v /= 1000;
+    for (int i = exponent; i < 0; ++i)
+        v *= 1000;
+    for (int i = 0; i < exponent; ++i)
+        v /= 1000;
     return FormatGrouped(RoundHalfEven(v)) + SIPrefix(exponent) + "s";
 }
 

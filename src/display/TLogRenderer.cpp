@@ -31,9 +31,11 @@ uint32_t ChangedBits(const uint32_t* p, int64_t n) {
     uint32_t a[8] = {};
     int64_t i = 0;
     for (; i + 8 <= n; i += 8)
-        for (int k = 0; k < 8; ++k) a[k] |= p[i + k] ^ p[i + k + 1];
+        for (int k = 0; k < 8; ++k)
+            a[k] |= p[i + k] ^ p[i + k + 1];
     uint32_t r = a[0] | a[1] | a[2] | a[3] | a[4] | a[5] | a[6] | a[7];
-    for (; i < n; ++i) r |= p[i] ^ p[i + 1];
+    for (; i < n; ++i)
+        r |= p[i] ^ p[i + 1];
     return r;
 }
 } // namespace
@@ -54,7 +56,8 @@ void TLogRenderer::WriteSettings(TSettingsFile& s) const {
 }
 
 bool TLogRenderer::SetColors(uint32_t background, uint32_t group, uint32_t grid, uint32_t scale) {
-    if (background == BackgroundColor && group == GroupColor && grid == GridColor && scale == ScaleColor) return false;
+    if (background == BackgroundColor && group == GroupColor && grid == GridColor && scale == ScaleColor)
+        return false;
     BackgroundColor = background;
     GroupColor = group;
     GridColor = grid;
@@ -62,7 +65,9 @@ bool TLogRenderer::SetColors(uint32_t background, uint32_t group, uint32_t grid,
     return true;
 }
 
-int TLogRenderer::RowAt(int y) const { return std::max((y - 3) / std::max(FRowHeight, 1), 0); }
+int TLogRenderer::RowAt(int y) const {
+    return std::max((y - 3) / std::max(FRowHeight, 1), 0);
+}
 
 void TLogRenderer::ComputeRowHeight(TCanvas& canvas, int height) {
     int rh = (height - 10) / (FList.Count + 1);
@@ -83,17 +88,21 @@ void TLogRenderer::Render(TCanvas& canvas, int x0, int y0, int width, int height
     if (width <= DrawingMargin || FList.Count == 0) return;
     ComputeRowHeight(canvas, height);
     DrawScale(canvas, x0, y0, width, height);
-    if (!UseReferenceWalk && !FView.Store().RunLengthMode()) DrawRowsFast(canvas, x0, y0, width);
+    if (!UseReferenceWalk && !FView.Store().RunLengthMode())
+        DrawRowsFast(canvas, x0, y0, width);
     else
-        for (int k = 0; k < FList.Count; ++k) DrawRowReference(canvas, k, x0, y0, width);
+        for (int k = 0; k < FList.Count; ++k)
+            DrawRowReference(canvas, k, x0, y0, width);
 }
 
 bool TLogRenderer::WalkEvent(TCanvas& canvas, int k, const TRowGeometry& g, int x0, int width, TWalkState& s,
                              bool found, int32_t m, uint32_t next) {
     if (m != s.F) {
         m = std::min(m, width - DrawingMargin);
-        if (FList.Rows[static_cast<std::size_t>(k)].IsGroup) GroupSegment(canvas, k, g, x0, s.F, m, s.Value, found);
-        else ChannelSegment(canvas, g, x0, s.F, m, s.Value, found);
+        if (FList.Rows[static_cast<std::size_t>(k)].IsGroup)
+            GroupSegment(canvas, k, g, x0, s.F, m, s.Value, found);
+        else
+            ChannelSegment(canvas, g, x0, s.F, m, s.Value, found);
     }
     s.Value = next;
     if (!found) return false;
@@ -156,14 +165,18 @@ void TLogRenderer::DrawRowsFast(TCanvas& canvas, int x0, int y0, int width) {
     while (c <= limit) {
         const int32_t p = FView.Viewport().SampleToPixel(c);
         if (p > w) {
-            for (; c <= limit; ++c) buckets.push_back({FView.Viewport().SampleToPixel(c), items[c] ^ items[c - 1], items[c]});
+            for (; c <= limit; ++c)
+                buckets.push_back({FView.Viewport().SampleToPixel(c), items[c] ^ items[c - 1], items[c]});
             break;
         }
         // First sample of the next pixel: estimate, then correct against the exact mapping.
-        int64_t e = FView.Viewport().Position() + static_cast<int64_t>(std::ceil(static_cast<double>(p + 1) * spp));
+        int64_t e =
+            FView.Viewport().Position() + static_cast<int64_t>(std::ceil(static_cast<double>(p + 1) * spp));
         e = std::clamp<int64_t>(e, c + 1, limit + 1);
-        while (e > c + 1 && FView.Viewport().SampleToPixel(e - 1) > p) --e;
-        while (e <= limit && FView.Viewport().SampleToPixel(e) <= p) ++e;
+        while (e > c + 1 && FView.Viewport().SampleToPixel(e - 1) > p)
+            --e;
+        while (e <= limit && FView.Viewport().SampleToPixel(e) <= p)
+            ++e;
         const uint32_t changed = ChangedBits(items + c - 1, e - c);
         if (changed) buckets.push_back({p, changed, items[e - 1]});
         c = e;
@@ -200,7 +213,8 @@ void TLogRenderer::DrawRowsFast(TCanvas& canvas, int x0, int y0, int width) {
     }
 }
 
-void TLogRenderer::ChannelSegment(TCanvas& canvas, const TRowGeometry& g, int x0, int f, int m, uint32_t v, bool found) {
+void TLogRenderer::ChannelSegment(TCanvas& canvas, const TRowGeometry& g, int x0, int f, int m, uint32_t v,
+                                  bool found) {
     if (f < 0) f = 0;
     const int xf = x0 + DrawingLeft + f;
     const int xm = x0 + DrawingLeft + m;
@@ -214,8 +228,8 @@ void TLogRenderer::ChannelSegment(TCanvas& canvas, const TRowGeometry& g, int x0
     }
 }
 
-void TLogRenderer::GroupSegment(TCanvas& canvas, int k, const TRowGeometry& g, int x0, int f, int m, uint32_t v,
-                                bool found) {
+void TLogRenderer::GroupSegment(TCanvas& canvas, int k, const TRowGeometry& g, int x0, int f, int m,
+                                uint32_t v, bool found) {
     const int X = x0 + DrawingLeft;
     bool opening = true;
     if (f < 0) {
@@ -281,7 +295,8 @@ void TLogRenderer::DrawScale(TCanvas& canvas, int x0, int y0, int width, int hei
     }
     if (spp < 0.5) {
         for (int p = 0; p <= w; ++p)
-            if (FView.Viewport().PixelToSample(p) != FView.Viewport().PixelToSample(p + 1)) canvas.Line(x0 + DrawingLeft + p, b - 3, x0 + DrawingLeft + p, b);
+            if (FView.Viewport().PixelToSample(p) != FView.Viewport().PixelToSample(p + 1))
+                canvas.Line(x0 + DrawingLeft + p, b - 3, x0 + DrawingLeft + p, b);
     }
 }
 

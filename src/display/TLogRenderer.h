@@ -57,10 +57,13 @@ private:
     void DrawRowReference(TCanvas& canvas, int k, int x0, int y0, int width);
     void DrawRowsFast(TCanvas& canvas, int x0, int y0, int width);
     // Feeds one event of the walk; returns false when the walk ends.
-    [[gnu::always_inline]] inline bool WalkEvent(TCanvas& canvas, int k, const TRowGeometry& g, int x0, int width, TWalkState& s, bool found,
-                   int32_t m, uint32_t next);
-    [[gnu::always_inline]] inline void ChannelSegment(TCanvas& canvas, const TRowGeometry& g, int x0, int f, int m, uint32_t v, bool found);
-    void GroupSegment(TCanvas& canvas, int k, const TRowGeometry& g, int x0, int f, int m, uint32_t v, bool found);
+    [[gnu::always_inline]] inline bool WalkEvent(TCanvas& canvas, int k, const TRowGeometry& g, int x0,
+                                                 int width, TWalkState& s, bool found, int32_t m,
+                                                 uint32_t next);
+    [[gnu::always_inline]] inline void ChannelSegment(TCanvas& canvas, const TRowGeometry& g, int x0, int f,
+                                                      int m, uint32_t v, bool found);
+    void GroupSegment(TCanvas& canvas, int k, const TRowGeometry& g, int x0, int f, int m, uint32_t v,
+                      bool found);
 
     TViewModel& FView;
     TDisplayList FList;

@@ -71,18 +71,24 @@ TOSBRect TScrollBarModel::AlongRect(int start, int end) const {
 }
 
 TOSBRect TScrollBarModel::ThumbRect() const {
-    const int start = static_cast<int>(RoundHalfEven(static_cast<double>(Scale()) * static_cast<double>(FPosition - FMin))) +
+    const int start = static_cast<int>(RoundHalfEven(static_cast<double>(Scale()) *
+                                                     static_cast<double>(FPosition - FMin))) +
                       ButtonSize + 1;
     return AlongRect(start, start + ThumbLength());
 }
 
-TOSBRect TScrollBarModel::FirstButtonRect() const { return AlongRect(1, ButtonSize); }
-TOSBRect TScrollBarModel::SecondButtonRect() const { return AlongRect(Length() - ButtonSize, Length() - 1); }
+TOSBRect TScrollBarModel::FirstButtonRect() const {
+    return AlongRect(1, ButtonSize);
+}
+TOSBRect TScrollBarModel::SecondButtonRect() const {
+    return AlongRect(Length() - ButtonSize, Length() - 1);
+}
 
 int TScrollBarModel::MarkPixel(int index) const {
     const int64_t p = FMarks.at(static_cast<std::size_t>(index)).Position;
     if (p < FMin || p > FMax) return -1;
-    return static_cast<int>(RoundHalfEven(static_cast<double>(Scale()) * static_cast<double>(p - FMin))) + ButtonSize + 1;
+    return static_cast<int>(RoundHalfEven(static_cast<double>(Scale()) * static_cast<double>(p - FMin))) +
+           ButtonSize + 1;
 }
 
 int TScrollBarModel::HitTest(int x, int y) const {
@@ -105,11 +111,20 @@ void TScrollBarModel::Step(int part) {
     // Horizontal: 1 left arrow, 2 right arrow, 3 track left, 4 track right; vertical mirrors them.
     int64_t delta = 0;
     switch (part) {
-    case 1: delta = -SmallChange; break;
-    case 2: delta = SmallChange; break;
-    case 3: delta = -LargeChange; break;
-    case 4: delta = LargeChange; break;
-    default: return;
+    case 1:
+        delta = -SmallChange;
+        break;
+    case 2:
+        delta = SmallChange;
+        break;
+    case 3:
+        delta = -LargeChange;
+        break;
+    case 4:
+        delta = LargeChange;
+        break;
+    default:
+        return;
     }
     if (FKind == osbVertical) delta = -delta;
     SetParams(FPageSize, FMax, FMin, FPosition + delta);

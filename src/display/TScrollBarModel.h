@@ -13,7 +13,9 @@ struct TOSBRect {
     int Top = 0;
     int Right = 0; // exclusive
     int Bottom = 0;
-    [[nodiscard]] bool Contains(int x, int y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
+    [[nodiscard]] bool Contains(int x, int y) const {
+        return x >= Left && x < Right && y >= Top && y < Bottom;
+    }
     bool operator==(const TOSBRect&) const = default;
 };
 
@@ -44,14 +46,21 @@ public:
 
     void SetCursorPosition(int index, int64_t position);
     void SetCursorColor(int index, uint32_t color);
-    [[nodiscard]] int64_t CursorPosition(int index) const { return FMarks.at(static_cast<std::size_t>(index)).Position; }
-    [[nodiscard]] uint32_t CursorColor(int index) const { return FMarks.at(static_cast<std::size_t>(index)).Color; }
+    [[nodiscard]] int64_t CursorPosition(int index) const {
+        return FMarks.at(static_cast<std::size_t>(index)).Position;
+    }
+    [[nodiscard]] uint32_t CursorColor(int index) const {
+        return FMarks.at(static_cast<std::size_t>(index)).Color;
+    }
 
     void SetKind(TOSBKind kind);
     [[nodiscard]] TOSBKind Kind() const { return FKind; }
     void SetEnabled(bool enabled);
     [[nodiscard]] bool Enabled() const { return FEnabled; }
-    void SetSize(int width, int height) { FWidth = width; FHeight = height; }
+    void SetSize(int width, int height) {
+        FWidth = width;
+        FHeight = height;
+    }
     [[nodiscard]] int Width() const { return FWidth; }
     [[nodiscard]] int Height() const { return FHeight; }
     int ButtonSize = 16;

@@ -23,6 +23,10 @@ void TriggerSettings::SetEnabled(int channel, bool enabled) {
     EnableMask = enabled ? (EnableMask | bit) : (EnableMask & ~bit);
 }
 
-int32_t PreTriggerItems(uint8_t sizeCode) { return sizeCode <= 14 ? 8192 * (sizeCode + 1) : 0; }
+int32_t PreTriggerItems(uint8_t sizeCode) {
+    return sizeCode <= 14 ? 8192 * (sizeCode + 1) : 0;
+}
 
-int32_t PostTriggerItems(uint8_t sizeCode) { return sizeCode >= 16 && sizeCode <= 31 ? 8192 * (sizeCode - 15) : 0; }
+int32_t PostTriggerItems(uint8_t sizeCode) {
+    return sizeCode >= 16 && sizeCode <= 31 ? 8192 * (sizeCode - 15) : 0;
+}

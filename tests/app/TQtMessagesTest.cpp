@@ -1,8 +1,8 @@
 // Message boxes: caption, text, icon and buttons as the user sees them.
 #include "TQtMessages.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>

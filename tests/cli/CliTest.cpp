@@ -23,7 +23,8 @@ TRun RunTool(const std::vector<std::string>& args) {
 std::string Words(std::initializer_list<uint32_t> words) {
     std::string s;
     for (uint32_t w : words)
-        for (int b = 0; b < 4; ++b) s += char((w >> (8 * b)) & 0xFF);
+        for (int b = 0; b < 4; ++b)
+            s += char((w >> (8 * b)) & 0xFF);
     return s;
 }
 
@@ -35,7 +36,9 @@ TEST(Cli, HelpVersionAndUsageErrors) {
     const struct {
         std::vector<std::string> args;
         const char* message;
-    } bad[] = {{{}, "no command given"}, {{"frobnicate"}, "unknown command 'frobnicate'"}, {{"info"}, "exactly one"}};
+    } bad[] = {{{}, "no command given"},
+               {{"frobnicate"}, "unknown command 'frobnicate'"},
+               {{"info"}, "exactly one"}};
     for (const auto& b : bad) {
         const auto r = RunTool(b.args);
         EXPECT_EQ(r.code, 1);
@@ -60,7 +63,8 @@ TEST(Cli, InfoOfAnEmptyAndAConstantFile) {
     TTempDir::WriteAll(dir.File("e.bin"), "");
     auto r = RunTool({"info", dir.File("e.bin")});
     EXPECT_EQ(r.code, 0);
-    EXPECT_NE(r.out.find("items: 0\nrun-length: no\nlast position: 0\nfirst word: -\nlast word: -\nchanging channels: none\n"),
+    EXPECT_NE(r.out.find("items: 0\nrun-length: no\nlast position: 0\nfirst word: -\nlast word: -\nchanging "
+                         "channels: none\n"),
               std::string::npos);
     TTempDir::WriteAll(dir.File("c.bin"), Words({7, 7, 7}));
     r = RunTool({"info", dir.File("c.bin")});

@@ -11,7 +11,8 @@ using ::testing::ElementsAre;
 
 std::vector<int> MemberChannels(const TGroupList& g) {
     std::vector<int> v;
-    for (const auto& m : g.Members) v.push_back(m.Channel);
+    for (const auto& m : g.Members)
+        v.push_back(m.Channel);
     return v;
 }
 
@@ -93,7 +94,8 @@ TEST(TChannelModel, PendingOrderAndRadixCommitOnApply) {
     TRecordingNameColumn names;
     m.SetNameColumnListener(&names);
     const int g = m.NewGroup("BUS");
-    for (int c : {0, 1, 2}) m.SetChannelGroup(c, g);
+    for (int c : {0, 1, 2})
+        m.SetChannelGroup(c, g);
     EXPECT_EQ(m.ShownGroup(), g); // the first group is shown once channels join it
     EXPECT_TRUE(m.MovePendingMember(2, TGroupMove::Top));
     m.SetPendingRadix(0);
@@ -115,7 +117,8 @@ TEST(TChannelModel, SettingAGroupDropsThePendingOrder) {
     m.MovePendingMember(1, TGroupMove::Top);
     m.SetChannelGroup(5, g);
     std::vector<int> pending;
-    for (const auto& e : m.PendingMembers()) pending.push_back(e.Channel);
+    for (const auto& e : m.PendingMembers())
+        pending.push_back(e.Channel);
     EXPECT_THAT(pending, ElementsAre(0, 1, 5));
 }
 
@@ -146,7 +149,8 @@ TEST(TChannelModel, LimitChannels) {
     const int g = m.NewGroup("HI");
     m.SetChannelGroup(3, g);
     m.SetChannelGroup(20, g);
-    for (int c = 16; c < 32; ++c) m.SetEnabled(c, true);
+    for (int c = 16; c < 32; ++c)
+        m.SetEnabled(c, true);
     EXPECT_EQ(m.NameColumnRows().size(), 31u);
 
     // The device report: 17..32 become unavailable, member entries stay, choices show "<none>".
@@ -185,9 +189,10 @@ TEST(TGroupList, ChannelOfText) {
     const struct {
         const char* text;
         int channel;
-    } cases[] = {{"5. channel", 4}, {"32. x", 31}, {"33. channel", -1}, {"0. channel", -1},
-                 {"abc", -1},       {"", -1},      {"1", 0},             {"-1. channel", -1}};
-    for (const auto& c : cases) EXPECT_EQ(TGroupList::ChannelOfText(c.text), c.channel) << c.text;
+    } cases[] = {{"5. channel", 4}, {"32. x", 31}, {"33. channel", -1}, {"0. channel", -1}, {"abc", -1},
+                 {"", -1},          {"1", 0},      {"-1. channel", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TGroupList::ChannelOfText(c.text), c.channel) << c.text;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Display list: row order, masks and bit order, and the value text of a row.
+#include "TDisplayList.h"
 #include "TChannelModel.h"
 #include "TDataHold.h"
-#include "TDisplayList.h"
 #include "TRecordBuilder.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,8 @@ TEST(TDisplayList, GroupsFirstThenUngroupedChannels) {
     TChannelModel m;
     const int empty = m.NewGroup("EMPTY");
     const int bus = m.NewGroup("BUS");
-    for (int c : {3, 4, 5}) m.SetChannelGroup(c, bus);
+    for (int c : {3, 4, 5})
+        m.SetChannelGroup(c, bus);
     m.SetGroupRadix(bus, 3);
     TDisplayList list;
     list.Rows[20].ValueMode = 2;
@@ -73,7 +74,8 @@ TEST(TDisplayList, FirstMemberIsTheLeastSignificantBit) {
 
 TEST(TDisplayList, EmptySetupGivesNoRows) {
     TChannelModel m;
-    for (int c = 0; c < 32; ++c) m.SetEnabled(c, false);
+    for (int c = 0; c < 32; ++c)
+        m.SetEnabled(c, false);
     TDisplayList list;
     BuildDisplayList(list, m);
     EXPECT_EQ(list.Count, 0);
@@ -81,7 +83,8 @@ TEST(TDisplayList, EmptySetupGivesNoRows) {
 
 TEST(TDisplayList, AfterSixteenChannelReportHighChannelsAreNotShownAlone) {
     TChannelModel m;
-    for (int c = 0; c < 32; ++c) m.SetEnabled(c, true);
+    for (int c = 0; c < 32; ++c)
+        m.SetEnabled(c, true);
     m.LimitChannels(16, false);
     TDisplayList list;
     BuildDisplayList(list, m);

@@ -1,6 +1,6 @@
 // Settings file: typed values, defaults, case, unknown lines, atomic replacement and the fallback folder.
-#include "TTempDir.h"
 #include "uINIfile.h"
+#include "TTempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,9 @@ TEST(TSettingsFile, ValueParsing) {
         const char* text;
         int32_t expected;
     } cases[] = {
-        {"0x278", 632}, {"0X10", 16},    {"abc", 888},    {"", 888},           {"12abc", 888},
-        {"-5", -5},     {"+7", 7},        {" 42 ", 42},     {"2147483648", 888}, {"0xFFFFFFFF", -1},
-        {"0x", 888},    {"0x123456789", 888},
+        {"0x278", 632},      {"0X10", 16},       {"abc", 888}, {"", 888},
+        {"12abc", 888},      {"-5", -5},         {"+7", 7},    {" 42 ", 42},
+        {"2147483648", 888}, {"0xFFFFFFFF", -1}, {"0x", 888},  {"0x123456789", 888},
     };
     TTempDir dir;
     for (const auto& c : cases) {
@@ -58,7 +58,8 @@ TEST(TSettingsFile, FlagsReadAsIntegersAndWriteAsZeroOrOne) {
 
 TEST(TSettingsFile, WritesKeepUnknownLinesAndAppendInPlace) {
     TTempDir dir;
-    const std::string original = "; my notes\r\n[HW]\r\nCONNECTION=0\r\nOTHER=keep me\r\n\r\n[X]\r\nfoo bar\r\n";
+    const std::string original =
+        "; my notes\r\n[HW]\r\nCONNECTION=0\r\nOTHER=keep me\r\n\r\n[X]\r\nfoo bar\r\n";
     TTempDir::WriteAll(dir.File("s.ini"), original);
     TSettingsFile s(dir.File("s.ini"));
     s.WriteInteger("HW", "LPT_PORT", 632);
@@ -91,7 +92,8 @@ TEST(TSettingsFile, NotATextFileGivesDefaults) {
     TTempDir::WriteAll(dir.File("bin.ini"), garbage);
     EXPECT_EQ(TSettingsFile(dir.File("bin.ini")).ReadInteger("HW", "LPT_PORT", 888), 888);
 
-    TTempDir::WriteAll(dir.File("huge.ini"), "[HW]\r\nLPT_PORT=632\r\nX=" + std::string(200000, 'a') + "\r\n");
+    TTempDir::WriteAll(dir.File("huge.ini"),
+                       "[HW]\r\nLPT_PORT=632\r\nX=" + std::string(200000, 'a') + "\r\n");
     EXPECT_EQ(TSettingsFile(dir.File("huge.ini")).ReadInteger("HW", "LPT_PORT", 888), 888);
 
     std::filesystem::create_directory(dir.File("adir.ini"));
@@ -111,7 +113,8 @@ TEST(TSettingsFile, FailedWriteKeepsThePreviousFile) {
     EXPECT_EQ(TTempDir::ReadAll(path + "/inside"), "x");
     // Nothing is left behind beside the target.
     int entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path())) ++entries;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        ++entries;
     EXPECT_EQ(entries, 1);
 }
 

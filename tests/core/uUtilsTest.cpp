@@ -18,7 +18,8 @@ TEST(uUtils, FormatGrouped) {
                  {-1000, "-1 000 "},
                  {-1234567, "-1 234 567 "},
                  {std::numeric_limits<int64_t>::min(), "-9 223 372 036 854 775 808 "}};
-    for (const auto& c : cases) EXPECT_EQ(FormatGrouped(c.n), c.text) << c.n;
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatGrouped(c.n), c.text) << c.n;
 }
 
 TEST(uUtils, FormatSI) {
@@ -27,14 +28,29 @@ TEST(uUtils, FormatSI) {
         double x;
         const char* text;
     } cases[] = {
-        {2, 0, "0.00"},           {2, 0.00001234, "12.34u"}, {2, 1500, "1.50K"},      {2, 1000, "1000.00"},
-        {2, 1000.001, "1.00K"},   {2, -0.5, "-500.00m"},     {2, 999.999, "1000.00"}, {2, 1e-8, "10.00n"},
-        {4, 100e6, "100.0000M"},  {1, 0.125, "125.0m"},      {2, 0.0015, "1.50m"},    {0, 2.5, "3"},
-        {2, 1.005, "1.01"},       {6, 1e-18, "1.000000a"},   {2, 1e21, "1000.00E"},   {2, 5e-7, "500.00n"},
+        {2, 0, "0.00"},
+        {2, 0.00001234, "12.34u"},
+        {2, 1500, "1.50K"},
+        {2, 1000, "1000.00"},
+        {2, 1000.001, "1.00K"},
+        {2, -0.5, "-500.00m"},
+        {2, 999.999, "1000.00"},
+        {2, 1e-8, "10.00n"},
+        {4, 100e6, "100.0000M"},
+        {1, 0.125, "125.0m"},
+        {2, 0.0015, "1.50m"},
+        {0, 2.5, "3"},
+        {2, 1.005, "1.01"},
+        {6, 1e-18, "1.000000a"},
+        {2, 1e21, "1000.00E"},
+        {2, 5e-7, "500.00n"},
         // Beyond the prefix table the outermost letter stays.
-        {2, 1e-21, "0.00a"},      {2, 1e24, "1000000.00E"},  {2, -1e-22, "0.00a"},
+        {2, 1e-21, "0.00a"},
+        {2, 1e24, "1000000.00E"},
+        {2, -1e-22, "0.00a"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatSI(c.decimals, c.x), c.text) << c.x;
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatSI(c.decimals, c.x), c.text) << c.x;
     EXPECT_EQ(FormatSI(2, std::numeric_limits<double>::infinity()), "infE");
 }
 
@@ -42,8 +58,10 @@ TEST(uUtils, SIExponent) {
     const struct {
         double x;
         int e;
-    } cases[] = {{0, 0}, {10, 0}, {9.99, -1}, {10000, 0}, {10001, 1}, {1e-30, -6}, {1e30, 6}, {-0.5, -1}, {5e-9, -4}, {5e-6, -3}};
-    for (const auto& c : cases) EXPECT_EQ(SIExponent(c.x), c.e) << c.x;
+    } cases[] = {{0, 0},      {10, 0},   {9.99, -1}, {10000, 0}, {10001, 1},
+                 {1e-30, -6}, {1e30, 6}, {-0.5, -1}, {5e-9, -4}, {5e-6, -3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SIExponent(c.x), c.e) << c.x;
 }
 
 TEST(uUtils, FormatScaled) {
@@ -59,8 +77,10 @@ TEST(uUtils, FormatScaled) {
 TEST(uUtils, GridStep) {
     const struct {
         int64_t n, step;
-    } cases[] = {{-5, 1}, {10, 1}, {11, 2}, {21, 2}, {22, 5}, {54, 5}, {55, 10}, {109, 10}, {110, 20}, {219, 20}, {1000, 100}};
-    for (const auto& c : cases) EXPECT_EQ(GridStep(c.n), c.step) << c.n;
+    } cases[] = {{-5, 1},  {10, 1},   {11, 2},   {21, 2},   {22, 5},    {54, 5},
+                 {55, 10}, {109, 10}, {110, 20}, {219, 20}, {1000, 100}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GridStep(c.n), c.step) << c.n;
 }
 
 TEST(uUtils, NumberTexts) {
@@ -94,8 +114,10 @@ TEST(uUtils, Parsers) {
 TEST(uUtils, ZoomTrackBarIntegers) {
     const struct {
         int32_t n, log2;
-    } logs[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {1024, 10}, {-8, 3}, {std::numeric_limits<int32_t>::min(), 31}};
-    for (const auto& c : logs) EXPECT_EQ(Log2Int(c.n), c.log2) << c.n;
+    } logs[] = {
+        {0, 0}, {1, 0}, {2, 1}, {3, 1}, {1024, 10}, {-8, 3}, {std::numeric_limits<int32_t>::min(), 31}};
+    for (const auto& c : logs)
+        EXPECT_EQ(Log2Int(c.n), c.log2) << c.n;
     EXPECT_EQ(Pow2(-3), 1);
     EXPECT_EQ(Pow2(0), 1);
     EXPECT_EQ(Pow2(10), 1024);

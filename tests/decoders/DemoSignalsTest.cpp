@@ -17,12 +17,14 @@ class DemoSignals : public ::testing::Test {
 protected:
     void SetUp() override {
         const TDemoSource demo;
-        for (int32_t t = 0; t < Samples; ++t) Store.Items()[t] = demo.Word(t);
+        for (int32_t t = 0; t < Samples; ++t)
+            Store.Items()[t] = demo.Word(t);
         Store.Load(Samples, false);
     }
     static std::string Joined(const std::vector<std::string>& lines) {
         std::string all;
-        for (const auto& l : lines) all += l + "\n";
+        for (const auto& l : lines)
+            all += l + "\n";
         return all;
     }
     static constexpr int32_t Samples = 400000;

@@ -5,6 +5,7 @@
 #include "TfrmGroup.h"
 #include "uINIfile.h"
 
+#include "TRecordingNameColumn.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -12,7 +13,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
-#include "TRecordingNameColumn.h"
 
 #include <QtTest/QTest>
 

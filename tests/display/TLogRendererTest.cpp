@@ -88,8 +88,8 @@ TEST_F(RendererTest, EdgeIsAFullHeightLineAndNarrowPulsesShowAsOneEdge) {
     TRecordBuilder().Hold(0, 500).Hold(1, 501).LoadInto(Store);
     Channel(0, 0, 65280);
     Show(0, 100);
-    EXPECT_EQ(RowCalls(65280), (TCalls{"line 505,3 505,20", "line 5,20 505,20", "line 5,19 505,19",
-                                       "line 505,3 1005,3"}));
+    EXPECT_EQ(RowCalls(65280),
+              (TCalls{"line 505,3 505,20", "line 5,20 505,20", "line 5,19 505,19", "line 505,3 1005,3"}));
     // 2 samples per pixel: a one-sample pulse at 600 and a change exactly at the left border.
     TRecordBuilder().Hold(0, 600).Hold(1, 1).Hold(0, 1400).LoadInto(Store);
     Show(0, 100);
@@ -118,13 +118,13 @@ TEST_F(RendererTest, BusCrossingWidthFollowsSegmentWidth) {
         return p;
     }();
     ASSERT_GE(polys.size(), 9u);
-    EXPECT_EQ(polys[0], "poly 5,20 103,20 105,11 103,3 5,3");     // first segment, no opening
-    EXPECT_EQ(polys[1], "poly 105,20 105,11 105,3");             // 1 pixel: t = 0
+    EXPECT_EQ(polys[0], "poly 5,20 103,20 105,11 103,3 5,3"); // first segment, no opening
+    EXPECT_EQ(polys[1], "poly 105,20 105,11 105,3");          // 1 pixel: t = 0
     EXPECT_EQ(polys[2], "poly 105,20 106,20 106,11 106,3 105,3");
-    EXPECT_EQ(polys[3], "poly 107,20 106,11 107,3");             // 2 pixels: t = 1
+    EXPECT_EQ(polys[3], "poly 107,20 106,11 107,3"); // 2 pixels: t = 1
     EXPECT_EQ(polys[4], "poly 107,20 107,20 108,11 107,3 107,3");
-    EXPECT_EQ(polys[5], "poly 109,20 108,11 109,3");             // 3 pixels: t = 1
-    EXPECT_EQ(polys[7], "poly 113,20 111,11 113,3");             // 4 pixels: t = 2
+    EXPECT_EQ(polys[5], "poly 109,20 108,11 109,3"); // 3 pixels: t = 1
+    EXPECT_EQ(polys[7], "poly 113,20 111,11 113,3"); // 4 pixels: t = 2
     EXPECT_EQ(polys[8], "poly 113,20 113,20 115,11 113,3 113,3");
 }
 
@@ -141,7 +141,8 @@ TEST_F(RendererTest, ValueTextOnlyWhereItFits) {
     }();
     EXPECT_EQ(texts, (TCalls{"text 7,6 0h", "text 125,6 2h", "text 142,6 0h"}));
     // Rows too short for the text height: nothing written.
-    for (int k = 1; k < 14; ++k) Channel(k, k + 4, 100 + k);
+    for (int k = 1; k < 14; ++k)
+        Channel(k, k + 4, 100 + k);
     Render();
     EXPECT_TRUE(Canvas.Only("text 7,").empty());
 }
@@ -152,7 +153,8 @@ TEST_F(RendererTest, RowHeightShrinksAndIsCappedAtTwiceTheFont) {
     Show(0, 100);
     Render();
     EXPECT_EQ(View.Renderer().RowHeight(), 22);
-    for (int k = 0; k < 20; ++k) Channel(k, k, 100 + k);
+    for (int k = 0; k < 20; ++k)
+        Channel(k, k, 100 + k);
     Canvas.Calls.clear();
     View.Renderer().Render(Canvas, 0, 0, 1010, 100);
     EXPECT_EQ(View.Renderer().RowHeight(), 90 / 21);
@@ -185,7 +187,7 @@ TEST_F(RendererTest, ScaleLabelsCountFromTheTriggerAndArePulledInAtTheRight) {
     EXPECT_EQ(texts.front(), "text 5,179 -300 ");
     EXPECT_EQ(texts[3], "text 299,179 0 ");
     EXPECT_EQ(texts.back(), "text 981,179 700 ");
-    EXPECT_EQ(Canvas.Only("line 5,173 1005,173").size(), 1u); // base line
+    EXPECT_EQ(Canvas.Only("line 5,173 1005,173").size(), 1u);  // base line
     EXPECT_EQ(Canvas.Only("line 305,178 305,170").size(), 1u); // tick at the trigger
 
     View.Renderer().SampleUnits = false;
@@ -217,8 +219,8 @@ TEST_F(RendererTest, NamesAreNumberedInRowColoursAtTheOrigin) {
     Channel(1, 4, 255).Name = "CLK";
     Canvas.Calls.clear();
     View.Renderer().DrawNames(Canvas, 100, 50, 300, 200);
-    EXPECT_EQ(Canvas.Calls, (TCalls{"font " + std::to_string(View.Renderer().GroupColor), "text 105,56 1. BUS",
-                                    "font 255", "text 105,78 2. CLK"}));
+    EXPECT_EQ(Canvas.Calls, (TCalls{"font " + std::to_string(View.Renderer().GroupColor),
+                                    "text 105,56 1. BUS", "font 255", "text 105,78 2. CLK"}));
 }
 
 TEST_F(RendererTest, SecondRenderWhileOneRunsIsIgnored) {
@@ -242,7 +244,8 @@ TEST_F(RendererTest, SecondRenderWhileOneRunsIsIgnored) {
 TEST_F(RendererTest, RunLengthRecordDrawsLikeTheSamePlainRecord) {
     auto fill = [&](bool runLength) {
         TRecordBuilder b(runLength);
-        for (int i = 0; i < 300; ++i) b.Hold(static_cast<uint32_t>((i * 7) % 5), 1 + (i * 13) % 17);
+        for (int i = 0; i < 300; ++i)
+            b.Hold(static_cast<uint32_t>((i * 7) % 5), 1 + (i * 13) % 17);
         b.LoadInto(Store);
     };
     Group(0, 0x7, 2);
@@ -267,7 +270,9 @@ struct TRecordKind {
     int ChangeEvery; // mean distance between changes
 };
 
-void PrintTo(const TRecordKind& k, std::ostream* os) { *os << k.Name; }
+void PrintTo(const TRecordKind& k, std::ostream* os) {
+    *os << k.Name;
+}
 
 class FastPathTest : public RendererTest, public ::testing::WithParamInterface<TRecordKind> {};
 
@@ -277,13 +282,15 @@ TEST_P(FastPathTest, SameCallsAsTheChangeWalk) {
     auto* items = Store.Items();
     uint32_t v = 0;
     for (int64_t i = 0; i < kind.Samples; ++i) {
-        if (kind.ChangeEvery <= 1 || rng() % static_cast<uint32_t>(kind.ChangeEvery) == 0) v ^= rng() | (i & 1 ? 1u : 0u);
+        if (kind.ChangeEvery <= 1 || rng() % static_cast<uint32_t>(kind.ChangeEvery) == 0)
+            v ^= rng() | (i & 1 ? 1u : 0u);
         items[i] = v;
     }
     Store.Load(static_cast<int32_t>(kind.Samples), false);
     Group(0, 0x0000000F, 3);
     Group(1, 0x00FF0000, 0);
-    for (int k = 2; k < 12; ++k) Channel(k, k + 2, 1000 + k);
+    for (int k = 2; k < 12; ++k)
+        Channel(k, k + 2, 1000 + k);
     View.MoveCursor(2, kind.Samples / 3);
     const int64_t lp = Store.LastPosition();
     for (const double zoom : {100.0, 133.0, 400.0, 1600.0, 12345.0, 1e9}) {
@@ -301,14 +308,15 @@ TEST_P(FastPathTest, SameCallsAsTheChangeWalk) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, FastPathTest,
-                         ::testing::Values(TRecordKind{"every sample", 5000, 1, 1}, TRecordKind{"dense", 20011, 2, 3},
-                                           TRecordKind{"sparse", 100003, 3, 2000}, TRecordKind{"bursts", 65536, 4, 40},
-                                           TRecordKind{"two samples", 2, 5, 1}, TRecordKind{"one sample", 1, 6, 1},
-                                           TRecordKind{"eleven", 11, 7, 2}),
-                         [](const auto& info) {
-                             std::string n = info.param.Name;
-                             std::replace(n.begin(), n.end(), ' ', '_');
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Records, FastPathTest,
+    ::testing::Values(TRecordKind{"every sample", 5000, 1, 1}, TRecordKind{"dense", 20011, 2, 3},
+                      TRecordKind{"sparse", 100003, 3, 2000}, TRecordKind{"bursts", 65536, 4, 40},
+                      TRecordKind{"two samples", 2, 5, 1}, TRecordKind{"one sample", 1, 6, 1},
+                      TRecordKind{"eleven", 11, 7, 2}),
+    [](const auto& info) {
+        std::string n = info.param.Name;
+        std::replace(n.begin(), n.end(), ' ', '_');
+        return n;
+    });
 } // namespace

@@ -5,8 +5,8 @@
 
 namespace {
 struct TParamsCase {
-    int64_t P, X, N, V;           // requested PageSize, Max, Min, Position
-    int64_t eP, eX, eN, eV;       // stored
+    int64_t P, X, N, V;     // requested PageSize, Max, Min, Position
+    int64_t eP, eX, eN, eV; // stored
 };
 
 class SetParamsTest : public ::testing::TestWithParam<TParamsCase> {};
@@ -21,15 +21,16 @@ TEST_P(SetParamsTest, ClampsAsDocumented) {
     EXPECT_EQ(bar.Position(), c.eV);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SetParamsTest,
-                         ::testing::Values(TParamsCase{10, 5, 20, 30, 1, 20, 20, 20},   // Max below Min raised
-                                           TParamsCase{500, 100, 0, 0, 101, 100, 0, 0}, // page cut to the range
-                                           TParamsCase{0, 100, 0, 100, 0, 100, 0, 100}, // page 0 reaches Max
-                                           TParamsCase{1, 100, 0, 150, 1, 100, 0, 100},
-                                           TParamsCase{20, 100, 0, 100, 20, 100, 0, 81}, // at most Max - P + 1
-                                           TParamsCase{20, 100, 0, -5, 20, 100, 0, 0},
-                                           TParamsCase{2, int64_t(1) << 40, 0, int64_t(1) << 40, 2, int64_t(1) << 40,
-                                                       0, (int64_t(1) << 40) - 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetParamsTest,
+    ::testing::Values(TParamsCase{10, 5, 20, 30, 1, 20, 20, 20},   // Max below Min raised
+                      TParamsCase{500, 100, 0, 0, 101, 100, 0, 0}, // page cut to the range
+                      TParamsCase{0, 100, 0, 100, 0, 100, 0, 100}, // page 0 reaches Max
+                      TParamsCase{1, 100, 0, 150, 1, 100, 0, 100},
+                      TParamsCase{20, 100, 0, 100, 20, 100, 0, 81}, // at most Max - P + 1
+                      TParamsCase{20, 100, 0, -5, 20, 100, 0, 0},
+                      TParamsCase{2, int64_t(1) << 40, 0, int64_t(1) << 40, 2, int64_t(1) << 40, 0,
+                                  (int64_t(1) << 40) - 1}));
 
 TEST(TScrollBarModel, ChangeEventOnlyWhenPositionMoves) {
     TScrollBarModel bar;
@@ -145,7 +146,8 @@ TEST(TScrollBarModel, HeldTrackPagesUntilThumbReachesPointer) {
     bar.SetParams(10, 100, 0, 0); // scale 2, thumb 17 .. 37
     bar.LargeChange = 10;
     EXPECT_TRUE(bar.MousePress(120, 8));
-    for (int i = 0; i < 20; ++i) bar.TimerTick();
+    for (int i = 0; i < 20; ++i)
+        bar.TimerTick();
     // Stops once the thumb covers the pointer (thumb start 17 + 2 x Position).
     EXPECT_EQ(bar.Position(), 50);
 }

@@ -58,13 +58,18 @@ protected:
     void SetUp() override {
         DemoRecord(Store, 20000);
         const char* names[8] = {"D0", "D1", "D2", "D3", "CLK", "EN", "TXD", "PWM"};
-        for (int c = 0; c < 32; ++c) Channels.SetEnabled(c, c < 8);
-        for (int c = 0; c < 8; ++c) Channels.SetDescription(c, names[c]);
+        for (int c = 0; c < 32; ++c)
+            Channels.SetEnabled(c, c < 8);
+        for (int c = 0; c < 8; ++c)
+            Channels.SetDescription(c, names[c]);
         const int g = Channels.NewGroup("COUNT");
-        for (int c = 0; c < 4; ++c) Channels.SetChannelGroup(c, g);
+        for (int c = 0; c < 4; ++c)
+            Channels.SetChannelGroup(c, g);
         Channels.ShowGroup(g);
-        Channels.SetPendingMembers({{TGroupList::MemberText(0), 0}, {TGroupList::MemberText(1), 1},
-                                    {TGroupList::MemberText(2), 2}, {TGroupList::MemberText(3), 3}});
+        Channels.SetPendingMembers({{TGroupList::MemberText(0), 0},
+                                    {TGroupList::MemberText(1), 1},
+                                    {TGroupList::MemberText(2), 2},
+                                    {TGroupList::MemberText(3), 3}});
         Channels.SetPendingRadix(3);
         Wave = std::make_unique<TfrmWave>(Store);
         Wave->SetChannelModel(&Channels);
@@ -105,7 +110,8 @@ TEST_F(WaveTest, ControlsAndCaptions) {
                                  "Center To &Trigger Cursor|T", "|", "Scale units|"}));
     EXPECT_EQ(Wave->WaveMenu()->title(), "W&ave");
     QStringList popup;
-    for (auto* a : Wave->DisplayPopupMenu()->actions()) popup << a->text();
+    for (auto* a : Wave->DisplayPopupMenu()->actions())
+        popup << a->text();
     EXPECT_EQ(popup, (QStringList{"Place Cursor 1", "Place Cursor 2", "", "Move cursor to next change",
                                   "Move cursor to previous change", "", "Set Zoom...", "Set Position...",
                                   "View All", "View Between Cursors", "View Full Detail"}));

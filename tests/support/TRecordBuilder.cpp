@@ -22,7 +22,8 @@ TRecordBuilder& TRecordBuilder::Hold(uint32_t value, int64_t count) {
 }
 
 TRecordBuilder& TRecordBuilder::Samples(std::initializer_list<uint32_t> values) {
-    for (const uint32_t v : values) Hold(v, 1);
+    for (const uint32_t v : values)
+        Hold(v, 1);
     return *this;
 }
 

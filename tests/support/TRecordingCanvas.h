@@ -21,7 +21,8 @@ public:
     void Line(int x1, int y1, int x2, int y2) override { Add("line " + Xy(x1, y1) + " " + Xy(x2, y2)); }
     void Polyline(std::span<const TCanvasPoint> points) override {
         std::string s = "poly";
-        for (const auto& p : points) s += " " + Xy(p.X, p.Y);
+        for (const auto& p : points)
+            s += " " + Xy(p.X, p.Y);
         Add(s);
     }
     void TextOut(int x, int y, const std::string& text) override { Add("text " + Xy(x, y) + " " + text); }

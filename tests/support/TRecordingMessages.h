@@ -29,7 +29,8 @@ public:
 
     [[nodiscard]] std::vector<std::string> Texts() const {
         std::vector<std::string> t;
-        for (const auto& e : Shown) t.push_back(e.Text);
+        for (const auto& e : Shown)
+            t.push_back(e.Text);
         return t;
     }
 

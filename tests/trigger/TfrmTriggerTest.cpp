@@ -3,6 +3,7 @@
 #include "TChannelModel.h"
 #include "TfrmChannelList.h"
 
+#include "TRecordingNameColumn.h"
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,7 +15,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include "TRecordingNameColumn.h"
 
 #include <QtTest/QTest>
 

@@ -33,7 +33,7 @@ TEST(TriggerSettings, ConditionsMapToValueAndEdgeBits) {
         EXPECT_EQ(bool(t.EdgeMask & (1u << 5)), c.edge);
         EXPECT_EQ(t.Condition(5), c.c);
         EXPECT_EQ(t.EdgeMask & (1u << 4), 1u << 4); // other channels keep theirs
-        EXPECT_EQ(t.EnableMask, 0u);                 // a condition does not enable the channel
+        EXPECT_EQ(t.EnableMask, 0u);                // a condition does not enable the channel
     }
     TriggerSettings t;
     t.SetCondition(16, TTriggerCondition::High); // channel 17 cannot trigger

@@ -25,7 +25,7 @@ std::optional<std::string> TQtFileDialog::Run(QWidget* parent, TFileDialogKind k
     dialog.setAcceptMode(entry.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(entry.Save        ? QFileDialog::AnyFile
                        : entry.MustExist ? QFileDialog::ExistingFile
-                                        : QFileDialog::AnyFile);
+                                         : QFileDialog::AnyFile);
     dialog.setNameFilter(QtFilter(entry.Filter));
     dialog.setDefaultSuffix(QString::fromLatin1(entry.DefaultExt));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !entry.ConfirmOverwrite);

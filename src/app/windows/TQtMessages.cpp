@@ -6,7 +6,9 @@
 
 namespace {
 // Texts are 8-bit strings; Latin-1 keeps every byte a character.
-QString ToQt(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+QString ToQt(const std::string& s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
 } // namespace
 
 void TQtMessages::Show(TMessageKind kind, const std::string& caption, const std::string& text) {
@@ -18,8 +20,11 @@ void TQtMessages::Show(TMessageKind kind, const std::string& caption, const std:
 }
 
 bool TQtMessages::Ask(const std::string& caption, const std::string& text) {
-    QMessageBox box(QMessageBox::Question, ToQt(caption), ToQt(text), QMessageBox::Yes | QMessageBox::No, FParent);
+    QMessageBox box(QMessageBox::Question, ToQt(caption), ToQt(text), QMessageBox::Yes | QMessageBox::No,
+                    FParent);
     return box.exec() == QMessageBox::Yes;
 }
 
-void TQtMessages::Beep() { QApplication::beep(); }
+void TQtMessages::Beep() {
+    QApplication::beep();
+}

@@ -226,7 +226,9 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 // ---------------------------------------------------------------- start-up
 
-void TfrmMain::UseDemoDeviceForThisRun() { FAnalyzer->UseDemoDeviceForThisRun(); }
+void TfrmMain::UseDemoDeviceForThisRun() {
+    FAnalyzer->UseDemoDeviceForThisRun();
+}
 
 void TfrmMain::FinishStartup() {
     FHost->ApplyChannelSetup();

@@ -6,8 +6,8 @@
 #include "TViewModel.h"
 
 #include <QMouseEvent>
-#include <algorithm>
 #include <QPainter>
+#include <algorithm>
 
 TCursor::TCursor(TViewModel& model, TCursorId id, QWidget* parent) : QWidget(parent), FModel(model), FId(id) {
     setObjectName(QString("Cursor%1").arg(TCursorSet::Index(id)));

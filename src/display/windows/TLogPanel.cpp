@@ -14,22 +14,38 @@ namespace {
 // The information label's left edge in the panel.
 constexpr int InfoLabelLeft = 2;
 
-int ParentHeight(QWidget* parent) { return parent && parent->height() > 0 ? parent->height() : 100; }
+int ParentHeight(QWidget* parent) {
+    return parent && parent->height() > 0 ? parent->height() : 100;
+}
 
 // The key codes the view model and its status text use.
 int KeyCode(const QKeyEvent* e) {
     switch (e->key()) {
-    case Qt::Key_Left: return ViewKey::Left;
-    case Qt::Key_Right: return ViewKey::Right;
-    case Qt::Key_Up: return ViewKey::Up;
-    case Qt::Key_Down: return ViewKey::Down;
-    case Qt::Key_Home: return ViewKey::Home;
-    case Qt::Key_End: return ViewKey::End;
-    case Qt::Key_Comma: case Qt::Key_Less: return ViewKey::Comma;
-    case Qt::Key_Period: case Qt::Key_Greater: return ViewKey::Period;
-    case Qt::Key_Exclam: return ViewKey::Key1;
-    case Qt::Key_At: case Qt::Key_QuoteDbl: return ViewKey::Key2;
-    default: break;
+    case Qt::Key_Left:
+        return ViewKey::Left;
+    case Qt::Key_Right:
+        return ViewKey::Right;
+    case Qt::Key_Up:
+        return ViewKey::Up;
+    case Qt::Key_Down:
+        return ViewKey::Down;
+    case Qt::Key_Home:
+        return ViewKey::Home;
+    case Qt::Key_End:
+        return ViewKey::End;
+    case Qt::Key_Comma:
+    case Qt::Key_Less:
+        return ViewKey::Comma;
+    case Qt::Key_Period:
+    case Qt::Key_Greater:
+        return ViewKey::Period;
+    case Qt::Key_Exclam:
+        return ViewKey::Key1;
+    case Qt::Key_At:
+    case Qt::Key_QuoteDbl:
+        return ViewKey::Key2;
+    default:
+        break;
     }
     const int k = e->key();
     if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z)) return k;
@@ -76,7 +92,8 @@ void TLogPanel::AdjustSize() {
     FInfoLabel->move(InfoLabelLeft, view.InfoLabelTop());
     // The mapping changed with the width: markers would otherwise stand at their old pixels.
     if (FModel.Zoom() > 0) FModel.RefreshCursors();
-    for (auto* c : FCursors) c->Sync();
+    for (auto* c : FCursors)
+        c->Sync();
 }
 
 void TLogPanel::RenderDisplay() {
@@ -99,11 +116,14 @@ void TLogPanel::TakeFocus() {
     setFocus(Qt::MouseFocusReason);
 }
 
-void TLogPanel::ShowDisplayPopup() { emit DisplayPopupRequested(QCursor::pos()); }
+void TLogPanel::ShowDisplayPopup() {
+    emit DisplayPopupRequested(QCursor::pos());
+}
 
 void TLogPanel::keyPressEvent(QKeyEvent* event) {
     const auto mods = event->modifiers();
-    FModel.Input().KeyDown(KeyCode(event), mods.testFlag(Qt::ControlModifier), mods.testFlag(Qt::AltModifier));
+    FModel.Input().KeyDown(KeyCode(event), mods.testFlag(Qt::ControlModifier),
+                           mods.testFlag(Qt::AltModifier));
     event->accept();
 }
 

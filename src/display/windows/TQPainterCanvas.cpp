@@ -17,7 +17,9 @@ TQPainterCanvas::TQPainterCanvas(QPainter& painter) : FPainter(painter), FPen(Qt
         FImage = image;
 }
 
-TQPainterCanvas::~TQPainterCanvas() { Flush(); }
+TQPainterCanvas::~TQPainterCanvas() {
+    Flush();
+}
 
 void TQPainterCanvas::Flush() {
     if (FLines.empty()) return;
@@ -28,8 +30,10 @@ void TQPainterCanvas::Flush() {
     if (FImage) {
         const uint32_t pixel = FPen.rgba();
         for (const QLine& l : FLines) {
-            if (l.x1() == l.x2() || l.y1() == l.y2()) DirectLine(l, pixel);
-            else FPainter.drawLine(l);
+            if (l.x1() == l.x2() || l.y1() == l.y2())
+                DirectLine(l, pixel);
+            else
+                FPainter.drawLine(l);
         }
     } else {
         FPainter.drawLines(FLines.data(), static_cast<int>(FLines.size()));
@@ -54,7 +58,8 @@ void TQPainterCanvas::DirectLine(const QLine& l, uint32_t pixel) {
         if (x < 0 || x >= w) return;
         const int a = std::max(std::min(l.y1(), l.y2()), 0);
         const int b = std::min(std::max(l.y1(), l.y2()), h - 1);
-        for (int y = a; y <= b; ++y) bits[y * stride + x] = pixel;
+        for (int y = a; y <= b; ++y)
+            bits[y * stride + x] = pixel;
     }
 }
 
@@ -65,7 +70,9 @@ void TQPainterCanvas::SetPenColor(uint32_t color) {
     FPen = c;
 }
 
-void TQPainterCanvas::SetFontColor(uint32_t color) { FFont = ToQColor(color); }
+void TQPainterCanvas::SetFontColor(uint32_t color) {
+    FFont = ToQColor(color);
+}
 
 void TQPainterCanvas::FillRect(int x, int y, int width, int height, uint32_t color) {
     Flush();
@@ -73,7 +80,9 @@ void TQPainterCanvas::FillRect(int x, int y, int width, int height, uint32_t col
     FPainter.fillRect(QRect(x, y, width, height), ToQColor(color));
 }
 
-void TQPainterCanvas::Line(int x1, int y1, int x2, int y2) { FLines.emplace_back(x1, y1, x2, y2); }
+void TQPainterCanvas::Line(int x1, int y1, int x2, int y2) {
+    FLines.emplace_back(x1, y1, x2, y2);
+}
 
 void TQPainterCanvas::Polyline(std::span<const TCanvasPoint> points) {
     for (std::size_t i = 1; i < points.size(); ++i)
@@ -92,4 +101,6 @@ TTextSize TQPainterCanvas::TextExtent(const std::string& text) {
     return {fm.horizontalAdvance(QString::fromLatin1(text.c_str())), fm.height()};
 }
 
-int TQPainterCanvas::FontHeight() { return QFontMetrics(FPainter.font()).height(); }
+int TQPainterCanvas::FontHeight() {
+    return QFontMetrics(FPainter.font()).height();
+}

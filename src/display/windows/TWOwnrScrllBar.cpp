@@ -15,8 +15,10 @@ TWOwnrScrllBar::TWOwnrScrllBar(QWidget* parent, TOSBKind kind) : QWidget(parent)
     FModel.SetKind(kind);
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     FModel.ButtonSize = extent;
-    if (kind == osbHorizontal) resize(100, extent);
-    else resize(extent, 100);
+    if (kind == osbHorizontal)
+        resize(100, extent);
+    else
+        resize(extent, 100);
     FModel.SetSize(width(), height());
     FModel.OnChange = [this] { emit Change(); };
     FModel.OnRepaint = [this] {
@@ -27,7 +29,9 @@ TWOwnrScrllBar::TWOwnrScrllBar(QWidget* parent, TOSBKind kind) : QWidget(parent)
     connect(FTimer, &QTimer::timeout, this, [this] { FModel.TimerTick(); });
 }
 
-void TWOwnrScrllBar::SetKind(TOSBKind kind) { FModel.SetKind(kind); }
+void TWOwnrScrllBar::SetKind(TOSBKind kind) {
+    FModel.SetKind(kind);
+}
 
 void TWOwnrScrllBar::SetButtonSize(int v) {
     FModel.ButtonSize = v;
@@ -55,7 +59,9 @@ void TWOwnrScrllBar::changeEvent(QEvent* event) {
 }
 
 namespace {
-QRect ToQRect(const TOSBRect& r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
+QRect ToQRect(const TOSBRect& r) {
+    return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+}
 } // namespace
 
 void TWOwnrScrllBar::paintEvent(QPaintEvent*) {
@@ -76,8 +82,10 @@ void TWOwnrScrllBar::paintEvent(QPaintEvent*) {
             opt.initFrom(this);
             opt.rect = r;
             if (!FModel.Enabled()) opt.state &= ~QStyle::State_Enabled;
-            if (pressed) opt.state |= QStyle::State_Sunken;
-            else opt.state |= QStyle::State_Raised;
+            if (pressed)
+                opt.state |= QStyle::State_Sunken;
+            else
+                opt.state |= QStyle::State_Raised;
             p.fillRect(r, pal.color(QPalette::Button));
             p.setPen(pressed ? pal.color(QPalette::Dark) : pal.color(QPalette::Light));
             p.drawLine(r.topLeft(), r.topRight());
@@ -104,8 +112,10 @@ void TWOwnrScrllBar::paintEvent(QPaintEvent*) {
             const int px = FModel.MarkPixel(i);
             if (px < 0) continue;
             p.setPen(ToQColor(FModel.CursorColor(i)));
-            if (horizontal) p.drawLine(px, 1, px, height() - 2);
-            else p.drawLine(1, px, width() - 2, px);
+            if (horizontal)
+                p.drawLine(px, 1, px, height() - 2);
+            else
+                p.drawLine(1, px, width() - 2, px);
         }
     }
     if (FCtrl3D) {

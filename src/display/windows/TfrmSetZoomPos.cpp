@@ -49,8 +49,10 @@ void TfrmSetZoomPos::Prepare(const QString& caption, const TSpinRange& range) {
 }
 
 void TfrmSetZoomPos::SetTarget(TViewModel* model) {
-    if (model) FSetup.emplace(*model);
-    else FSetup.reset();
+    if (model)
+        FSetup.emplace(*model);
+    else
+        FSetup.reset();
 }
 
 TZoomPosSetup::TMode TfrmSetZoomPos::Mode() const {

@@ -155,10 +155,13 @@ TfrmWave::~TfrmWave() {
     FDestroying = true;
     if (FChannels) FChannels->SetNameColumnListener(nullptr);
     FPnLog->removeEventFilter(this);
-    for (auto* g : {FNames, FValues}) g->viewport()->removeEventFilter(this);
+    for (auto* g : {FNames, FValues})
+        g->viewport()->removeEventFilter(this);
 }
 
-TViewModel& TfrmWave::Model() const { return FLogPanel->Model(); }
+TViewModel& TfrmWave::Model() const {
+    return FLogPanel->Model();
+}
 
 void TfrmWave::SetChannelModel(TChannelModel* model) {
     if (FChannels) FChannels->SetNameColumnListener(nullptr);
@@ -172,8 +175,12 @@ void TfrmWave::SetChannelModel(TChannelModel* model) {
     Model().ResetView(Model().CursorSample(2), Model().Position(), Model().Zoom());
 }
 
-void TfrmWave::SetStatusSink(TStatusSink* sink) { Model().SetStatusSink(sink); }
-void TfrmWave::SetCursorLineListener(TCursorLineListener* listener) { Model().SetCursorLineListener(listener); }
+void TfrmWave::SetStatusSink(TStatusSink* sink) {
+    Model().SetStatusSink(sink);
+}
+void TfrmWave::SetCursorLineListener(TCursorLineListener* listener) {
+    Model().SetCursorLineListener(listener);
+}
 
 void TfrmWave::SetZoomPosDialog(TfrmSetZoomPos* dialog) {
     FDialog = dialog ? dialog : FOwnDialog;
@@ -185,7 +192,8 @@ void TfrmWave::NameColumnChanged(const std::vector<std::string>& rows) {
     FNames->setRowCount(n);
     FValues->setRowCount(n);
     for (int k = 0; k < n; ++k) {
-        FNames->setItem(k, 0, new QTableWidgetItem(QString::fromLatin1(rows[static_cast<std::size_t>(k)].c_str())));
+        FNames->setItem(k, 0,
+                        new QTableWidgetItem(QString::fromLatin1(rows[static_cast<std::size_t>(k)].c_str())));
         if (!FValues->item(k, 0)) FValues->setItem(k, 0, new QTableWidgetItem);
     }
 }
@@ -213,8 +221,8 @@ void TfrmWave::ApplyGridColors() {
     }
 }
 
-QAction* TfrmWave::AddAction(QMenu* menu, const QString& name, const QString& caption, const QString& shortcut,
-                             const std::function<void()>& handler) {
+QAction* TfrmWave::AddAction(QMenu* menu, const QString& name, const QString& caption,
+                             const QString& shortcut, const std::function<void()>& handler) {
     auto* a = new QAction(caption, this);
     a->setObjectName(name);
     if (!shortcut.isEmpty()) {
@@ -243,9 +251,12 @@ void TfrmWave::BuildMenus() {
     AddAction(FWaveMenu, "mnViewBetween", "View &Between Cursors", "C", between);
     AddAction(FWaveMenu, "mnViewFull", "View &Full Detail", "F", full);
     FWaveMenu->addSeparator();
-    AddAction(FWaveMenu, "mnCenterCursor1", "Center To Cursor &1", "1", [&m] { m.CenterOnCursor(TCursorId::Cursor1); });
-    AddAction(FWaveMenu, "mnCenterCursor2", "Center To Cursor &2", "2", [&m] { m.CenterOnCursor(TCursorId::Cursor2); });
-    AddAction(FWaveMenu, "mnCenterTrigger", "Center To &Trigger Cursor", "T", [&m] { m.CenterOnCursor(TCursorId::Trigger); });
+    AddAction(FWaveMenu, "mnCenterCursor1", "Center To Cursor &1", "1",
+              [&m] { m.CenterOnCursor(TCursorId::Cursor1); });
+    AddAction(FWaveMenu, "mnCenterCursor2", "Center To Cursor &2", "2",
+              [&m] { m.CenterOnCursor(TCursorId::Cursor2); });
+    AddAction(FWaveMenu, "mnCenterTrigger", "Center To &Trigger Cursor", "T",
+              [&m] { m.CenterOnCursor(TCursorId::Trigger); });
     FWaveMenu->addSeparator();
     QMenu* units = FWaveMenu->addMenu("Scale units");
     units->setObjectName("mnScaleUnits");
@@ -261,11 +272,15 @@ void TfrmWave::BuildMenus() {
 
     FDisplayPopup = new QMenu(this);
     FDisplayPopup->setObjectName("DisplayPopupMenu");
-    AddAction(FDisplayPopup, "mnPlaceCursor1", "Place Cursor 1", {}, [&m] { m.PlaceCursor(TCursorId::Cursor1, m.Cursors().Sample(TCursorId::CrossVertical)); });
-    AddAction(FDisplayPopup, "mnPlaceCursor2", "Place Cursor 2", {}, [&m] { m.PlaceCursor(TCursorId::Cursor2, m.Cursors().Sample(TCursorId::CrossVertical)); });
+    AddAction(FDisplayPopup, "mnPlaceCursor1", "Place Cursor 1", {},
+              [&m] { m.PlaceCursor(TCursorId::Cursor1, m.Cursors().Sample(TCursorId::CrossVertical)); });
+    AddAction(FDisplayPopup, "mnPlaceCursor2", "Place Cursor 2", {},
+              [&m] { m.PlaceCursor(TCursorId::Cursor2, m.Cursors().Sample(TCursorId::CrossVertical)); });
     FDisplayPopup->addSeparator();
-    AddAction(FDisplayPopup, "mnNextChange", "Move cursor to next change", {}, [&m] { m.JumpToChange(true); });
-    AddAction(FDisplayPopup, "mnPrevChange", "Move cursor to previous change", {}, [&m] { m.JumpToChange(false); });
+    AddAction(FDisplayPopup, "mnNextChange", "Move cursor to next change", {},
+              [&m] { m.JumpToChange(true); });
+    AddAction(FDisplayPopup, "mnPrevChange", "Move cursor to previous change", {},
+              [&m] { m.JumpToChange(false); });
     FDisplayPopup->addSeparator();
     AddAction(FDisplayPopup, "mnSetZoom", "Set Zoom...", {}, [this] { ShowZoomDialog(); });
     AddAction(FDisplayPopup, "mnSetPosition", "Set Position...", {}, [this] { ShowPositionDialog(); });
@@ -278,7 +293,8 @@ void TfrmWave::BuildMenus() {
     FValueMenu = FSigChanPopup->addMenu("&Displayed value");
     FValueMenu->setObjectName("mnDisplayedValue");
     FValueMenuAction = FValueMenu->menuAction();
-    const char* valueCaptions[4] = {"Signal &value", "Num. of &rising edges", "Num. of &falling edges", "Num. of &edges"};
+    const char* valueCaptions[4] = {"Signal &value", "Num. of &rising edges", "Num. of &falling edges",
+                                    "Num. of &edges"};
     for (int i = 0; i < 4; ++i) {
         FValueItems[i] = AddAction(FValueMenu, QString("mnValueMode%1").arg(i), valueCaptions[i], {},
                                    [this, i] { SetValueMode(i); });
@@ -327,7 +343,8 @@ bool TfrmWave::eventFilter(QObject* watched, QEvent* event) {
 void TfrmWave::FormResize() {
     if (FDestroying || !FLogPanel) return;
     FLogPanel->AdjustSize();
-    for (auto* g : {FNames, FValues}) g->setColumnWidth(0, g->viewport()->width());
+    for (auto* g : {FNames, FValues})
+        g->setColumnWidth(0, g->viewport()->width());
     RefreshValues();
 }
 
@@ -356,7 +373,9 @@ void TfrmWave::RefreshValues() {
         if (auto* item = FValues->item(k, 0)) item->setText({});
 }
 
-void TfrmWave::ScrollbarChange() { Model().SetPosition(FScrollbar->Position()); }
+void TfrmWave::ScrollbarChange() {
+    Model().SetPosition(FScrollbar->Position());
+}
 
 void TfrmWave::sgSigNamesMouseDown(int y) {
     auto& m = Model();
@@ -403,7 +422,8 @@ void TfrmWave::SetValueMode(int mode) {
 void TfrmWave::SetRadix(int radix) {
     auto& m = Model();
     auto& list = m.DisplayList();
-    if (FPopupRow < 0 || FPopupRow >= list.Count || !list.Rows[static_cast<std::size_t>(FPopupRow)].IsGroup) return;
+    if (FPopupRow < 0 || FPopupRow >= list.Count || !list.Rows[static_cast<std::size_t>(FPopupRow)].IsGroup)
+        return;
     auto& row = list.Rows[static_cast<std::size_t>(FPopupRow)];
     if (FChannels) {
         const int g = FChannels->FindGroup(row.Name);
@@ -412,7 +432,8 @@ void TfrmWave::SetRadix(int radix) {
     } else {
         // Without a channel model the list is its own source: the same effect as a rebuild.
         row.Radix = radix;
-        for (int k = 0; k < list.Count; ++k) list.Rows[static_cast<std::size_t>(k)].ValueMode = 0;
+        for (int k = 0; k < list.Count; ++k)
+            list.Rows[static_cast<std::size_t>(k)].ValueMode = 0;
     }
     FLogPanel->Display()->RenderPicture();
     m.RefreshCursors();
@@ -425,7 +446,8 @@ void TfrmWave::SetScaleUnits(bool sampleNumbers) {
     FScaleTime->setChecked(!sampleNumbers);
     Model().Renderer().SampleUnits = sampleNumbers;
     FLogPanel->Display()->RenderPicture();
-    for (int i = 0; i < TViewModel::CursorCount; ++i) FLogPanel->CursorChanged(i);
+    for (int i = 0; i < TViewModel::CursorCount; ++i)
+        FLogPanel->CursorChanged(i);
 }
 
 void TfrmWave::PrepareZoomDialog() {
