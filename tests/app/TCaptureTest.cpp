@@ -19,13 +19,13 @@
 
 namespace {
 
-struct TTransport {
+struct TWire {
     const char* Name;
     int Connection;
     bool Epp;
 };
 
-class Capture : public ::testing::TestWithParam<TTransport> {
+class Capture : public ::testing::TestWithParam<TWire> {
 protected:
     TMainFixture f;
     void SetUp() override {
@@ -117,8 +117,8 @@ TEST_P(Capture, StopWhileRunningChangesNoControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, Capture,
-                         ::testing::Values(TTransport{"EPP", 0, true}, TTransport{"PS2", 0, false},
-                                           TTransport{"USB", 1, false}),
+                         ::testing::Values(TWire{"EPP", 0, true}, TWire{"PS2", 0, false},
+                                           TWire{"USB", 1, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(CaptureFaults, DeviceDisappearsDuringCapture) {
