@@ -110,7 +110,7 @@ bool TLogRenderer::WalkEvent(TCanvas& canvas, int k, const TRowGeometry& g, int 
     return true;
 }
 
-void TLogRenderer::DrawRowReference(TCanvas& canvas, int k, int x0, int y0, int width) {
+TLogRenderer::TRowGeometry TLogRenderer::BeginRow(TCanvas& canvas, int k, int x0, int y0, int width) const {
     const auto& row = FList.Rows[static_cast<std::size_t>(k)];
     const TRowGeometry g = Row(k, y0);
     if (ShowGrid) {
@@ -119,6 +119,12 @@ void TLogRenderer::DrawRowReference(TCanvas& canvas, int k, int x0, int y0, int 
         canvas.Line(x0 + DrawingLeft, y, x0 + width - DrawingMargin, y);
     }
     canvas.SetPenColor(row.IsGroup ? GroupColor : row.Color);
+    return g;
+}
+
+void TLogRenderer::DrawRowReference(TCanvas& canvas, int k, int x0, int y0, int width) {
+    const auto& row = FList.Rows[static_cast<std::size_t>(k)];
+    const TRowGeometry g = BeginRow(canvas, k, x0, y0, width);
     TDataHold& store = FView.Store();
     const uint32_t mask = row.Mask;
     const int64_t first = FView.Viewport().PixelToSample(0);
@@ -186,13 +192,7 @@ void TLogRenderer::DrawRowsFast(TCanvas& canvas, int x0, int y0, int width) {
 
     for (int k = 0; k < FList.Count; ++k) {
         const auto& row = FList.Rows[static_cast<std::size_t>(k)];
-        const TRowGeometry g = Row(k, y0);
-        if (ShowGrid) {
-            canvas.SetPenColor(GridColor);
-            const int y = g.High + FRowHeight * 9 / 10;
-            canvas.Line(x0 + DrawingLeft, y, x0 + width - DrawingMargin, y);
-        }
-        canvas.SetPenColor(row.IsGroup ? GroupColor : row.Color);
+        const TRowGeometry g = BeginRow(canvas, k, x0, y0, width);
         const uint32_t mask = row.Mask;
         TWalkState s;
         if (first > 0) {

@@ -54,6 +54,8 @@ private:
     };
     void ComputeRowHeight(TCanvas& canvas, int height);
     [[nodiscard]] TRowGeometry Row(int k, int y0) const;
+    // Row k's grid line (when shown) and its pen; returns the row's geometry.
+    TRowGeometry BeginRow(TCanvas& canvas, int k, int x0, int y0, int width) const;
     void DrawRowReference(TCanvas& canvas, int k, int x0, int y0, int width);
     void DrawRowsFast(TCanvas& canvas, int x0, int y0, int width);
     // Feeds one event of the walk; returns false when the walk ends.

@@ -3,6 +3,7 @@
 #include "TChannelSel.h"
 #include "TDataHold.h"
 #include "TDecSignals.h"
+#include "TFakeDecView.h"
 #include "TRecordingMessages.h"
 #include "TStatusSink.h"
 #include "TTempDir.h"
@@ -38,22 +39,6 @@ struct FakeStatus : TStatusSink {
     void SetZoomTrackBar(int, int, int, int, int) override {}
 };
 
-struct FakeView : TViewNavigator {
-    int64_t Samples[3] = {0, 0, 0}; // cursor 1, cursor 2, trigger
-    int64_t ShownFrom = 0, ShownTo = 1000;
-    Lines Log;
-    double SampleRate() const override { return 1e8; }
-    int64_t CursorSample(int c) const override { return Samples[c]; }
-    bool CursorVisible(int c) const override { return Samples[c] >= ShownFrom && Samples[c] <= ShownTo; }
-    int ActiveCursor() const override { return 0; }
-    void MoveCursor(int c, int64_t s) override {
-        Samples[c] = s;
-        Log.push_back("move " + std::to_string(c) + " " + std::to_string(s));
-    }
-    void CenterOn(int64_t s) override { Log.push_back("center " + std::to_string(s)); }
-    void SetView(int64_t, double) override {}
-};
-
 template <class T> T* Find(QWidget* w, const char* name) {
     T* c = w->findChild<T*>(name);
     EXPECT_NE(c, nullptr) << name;
@@ -77,7 +62,7 @@ protected:
     TDataHold Store;
     TChannelModel Model;
     TRecordingMessages Messages;
-    FakeView View;
+    TFakeDecView View;
     FakeStatus Status;
     TfrmDecDisplay Results{Messages};
     TDecEnvironment Env;

@@ -2,6 +2,7 @@
 #include "TDecRun.h"
 #include "uDecResults.h"
 
+#include "TFakeDecView.h"
 #include "TRecordingMessages.h"
 #include "TStatusSink.h"
 #include "TTempDir.h"
@@ -29,23 +30,6 @@ struct FakeResults : TDecResultsSink {
     void ShowResults(const std::string& caption, const Lines& lines) override {
         Log.push_back("show " + caption + " " + std::to_string(lines.size()));
     }
-};
-
-struct FakeView : TViewNavigator {
-    int64_t Trigger = 1000;
-    int64_t ShownFrom = 0, ShownTo = 2000;
-    int64_t Cursors[2] = {0, 0};
-    Lines Log;
-    double SampleRate() const override { return 1e8; }
-    int64_t CursorSample(int c) const override { return c == 2 ? Trigger : Cursors[c]; }
-    bool CursorVisible(int c) const override { return Cursors[c] >= ShownFrom && Cursors[c] <= ShownTo; }
-    int ActiveCursor() const override { return 0; }
-    void MoveCursor(int c, int64_t s) override {
-        Cursors[c] = s;
-        Log.push_back("move " + std::to_string(c) + " " + std::to_string(s));
-    }
-    void CenterOn(int64_t s) override { Log.push_back("center " + std::to_string(s)); }
-    void SetView(int64_t, double) override {}
 };
 
 TEST(DecRun, InvalidSettingsShowOneBoxAndDecodeNothing) {
@@ -111,7 +95,9 @@ TEST(DecResults, LineSample) {
 }
 
 TEST(DecResults, JumpMovesTheChosenCursorAndScrollsOnlyWhenNeeded) {
-    FakeView view;
+    TFakeDecView view;
+    view.Samples[2] = 1000; // the trigger
+    view.ShownTo = 2000;
     EXPECT_TRUE(DecJumpToLine("-25 (-250.00ns) Repeated start bit", 1, view));
     EXPECT_EQ(view.Log, (Lines{"move 1 975"}));
     view.Log.clear();

@@ -4,6 +4,7 @@
 
 #include "TQPainterCanvas.h"
 #include "TViewModel.h"
+#include "uMouseButton.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,17 +40,9 @@ void TCursor::paintEvent(QPaintEvent*) {
     }
 }
 
-namespace {
-TMouseButton ButtonOf(Qt::MouseButton b) {
-    if (b == Qt::RightButton) return TMouseButton::Right;
-    if (b == Qt::MiddleButton) return TMouseButton::Middle;
-    return TMouseButton::Left;
-}
-} // namespace
-
 void TCursor::mousePressEvent(QMouseEvent* event) {
     const QPoint pt = event->position().toPoint() + pos();
-    FModel.Input().CursorMousePress(FId, ButtonOf(event->button()), pt.x(), pt.y());
+    FModel.Input().CursorMousePress(FId, ToMouseButton(event->button()), pt.x(), pt.y());
 }
 
 void TCursor::mouseMoveEvent(QMouseEvent* event) {

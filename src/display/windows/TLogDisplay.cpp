@@ -3,6 +3,7 @@
 
 #include "TQPainterCanvas.h"
 #include "TViewModel.h"
+#include "uMouseButton.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,18 +37,10 @@ void TLogDisplay::mouseMoveEvent(QMouseEvent* event) {
     FModel.Input().CursorMouseMove(TCursorId::CrossVertical, pt.x(), pt.y());
 }
 
-namespace {
-TMouseButton ButtonOf(Qt::MouseButton b) {
-    if (b == Qt::RightButton) return TMouseButton::Right;
-    if (b == Qt::MiddleButton) return TMouseButton::Middle;
-    return TMouseButton::Left;
-}
-} // namespace
-
 // The cross cursor lies under the pointer, so a click on the picture is a click on it.
 void TLogDisplay::mousePressEvent(QMouseEvent* event) {
     const QPoint pt = event->position().toPoint();
-    FModel.Input().CursorMousePress(TCursorId::CrossVertical, ButtonOf(event->button()), pt.x(), pt.y());
+    FModel.Input().CursorMousePress(TCursorId::CrossVertical, ToMouseButton(event->button()), pt.x(), pt.y());
 }
 
 void TLogDisplay::mouseReleaseEvent(QMouseEvent* event) {
