@@ -1,4 +1,5 @@
-// grab_pictures: writes pictures of the decoder dialogs and the results window to PNG files in a folder.
+// grab_pictures: writes pictures of the main window, the decoder dialogs and the results window to PNG files.
+#include "TAnalyzer.h"
 #include "TChannelModel.h"
 #include "TDataHold.h"
 #include "TDecEnvironment.h"
@@ -12,10 +13,13 @@
 #include "TfrmDecI2C.h"
 #include "TfrmDecPWM.h"
 #include "TfrmDecSPI.h"
+#include "TfrmMain.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QTemporaryDir>
+#include <fstream>
 #include <iostream>
 
 namespace {
@@ -33,6 +37,38 @@ bool Save(QWidget& window, const QString& folder, const char* name) {
     std::cerr << "grab_pictures: " << path.toStdString() << ": cannot be written\n";
     return false;
 }
+
+// The main window after a capture from the demo device, on a settings file of its own that is thrown
+// away, so the user's settings are neither read nor written.
+bool SaveMainWindow(const QString& folder) {
+    QTemporaryDir settings;
+    if (!settings.isValid()) {
+        std::cerr << "grab_pictures: no temporary folder for the settings\n";
+        return false;
+    }
+    const std::string ini = settings.filePath("qubrix.ini").toStdString();
+    std::ofstream(ini, std::ios::binary) << "[MAIN]\r\nFIRSTPROGRAMRUN=0\r\n"; // no about box
+    TfrmMain main(ini);
+    main.UseDemoDeviceForThisRun();
+    main.FinishStartup();
+    main.resize(1000, 700);
+    main.show();
+    main.HorizontalTile1Click();
+    // The demo's serial lines need the fastest timebase.
+    main.findChild<QComboBox*>("cbTimebase")->setCurrentIndex(0);
+    TAnalyzer& device = main.Analyzer();
+    for (int i = 0; i < 20 && device.State != Ready; ++i)
+        main.PollTimerTick();
+    if (device.State != Ready) {
+        std::cerr << "grab_pictures: the demo device does not answer\n";
+        return false;
+    }
+    main.Go1Click();
+    for (int i = 0; i < 50 && device.State != Ready; ++i)
+        main.PollTimerTick();
+    QApplication::processEvents();
+    return Save(main, folder, "main");
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +84,8 @@ int main(int argc, char** argv) {
         std::cerr << "grab_pictures: " << argv[1] << ": cannot be created\n";
         return 2;
     }
+
+    bool ok = SaveMainWindow(folder);
 
     // The settings stay in memory, so the user's own file is neither read nor written.
     static TDataHold store; // 4 MiB
@@ -74,7 +112,6 @@ int main(int argc, char** argv) {
     TfrmDecFreq freq(env);
     const std::pair<QWidget*, const char*> dialogs[] = {
         {&i2c, "i2c"}, {&spi, "spi"}, {&rs, "rs232"}, {&pwm, "pwm"}, {&freq, "freq"}};
-    bool ok = true;
     for (const auto& [dialog, name] : dialogs) {
         dialog->show();
         dialog->adjustSize();
