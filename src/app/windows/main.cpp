@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QubrixTitle); // the X11 window class
+    QApplication::setApplicationName(QubrixTitle);    // the X11 window class
     QGuiApplication::setDesktopFileName(QubrixAppId); // the Wayland app id
     // The main window opens the settings file on creation and closes it as its very last act; the
     // other windows follow it in their fixed order and are destroyed before it, in reverse.

@@ -1,0 +1,69 @@
+// The desktop entry and the AppStream metadata name the program as it names itself.
+#include "QubrixVersion.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::map<std::string, std::string> DesktopKeys(const std::string& text) {
+    std::map<std::string, std::string> keys;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (const auto eq = line.find('='); eq != std::string::npos && line[0] != '#')
+            keys[line.substr(0, eq)] = line.substr(eq + 1);
+    return keys;
+}
+
+// The text between <tag ...> and </tag>, or the value of attribute attr in the first <tag ...>.
+std::string Xml(const std::string& text, const std::string& tag, const std::string& attr = {}) {
+    auto open = text.find("<" + tag);
+    while (open != std::string::npos && text[open + tag.size() + 1] != '>' &&
+           text[open + tag.size() + 1] != ' ')
+        open = text.find("<" + tag, open + 1); // <release> is not <releases>
+    if (open == std::string::npos) return {};
+    const auto end = text.find('>', open);
+    if (!attr.empty()) {
+        const auto a = text.find(attr + "=\"", open);
+        if (a == std::string::npos || a > end) return {};
+        const auto v = a + attr.size() + 2;
+        return text.substr(v, text.find('"', v) - v);
+    }
+    return text.substr(end + 1, text.find("</" + tag, end) - end - 1);
+}
+
+const std::string Packaging = QUBRIX_PACKAGING_DIR;
+
+TEST(DesktopEntry, StartsAndMatchesTheProgramWindow) {
+    const std::string text = ReadAll(Packaging + "/" + QubrixAppId + ".desktop");
+    ASSERT_FALSE(text.empty()) << "the desktop entry is named after the application id";
+    auto keys = DesktopKeys(text);
+    // Desktops group the window under the entry by the window class, the application name.
+    EXPECT_EQ(keys["StartupWMClass"], QubrixTitle);
+    EXPECT_EQ(keys["Name"], QubrixTitle);
+    EXPECT_EQ(keys["Exec"], "qubrix");
+    EXPECT_FALSE(keys["Keywords"].empty());
+}
+
+TEST(DesktopEntry, MetadataNamesTheEntryAndTheProgramVersion) {
+    const std::string text = ReadAll(Packaging + "/" + QubrixAppId + ".metainfo.xml");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(Xml(text, "id"), QubrixAppId);
+    EXPECT_EQ(Xml(text, "launchable"), std::string(QubrixAppId) + ".desktop");
+    // The newest release notes are those of the version the about box shows ("1024d 0.6.6").
+    const std::string shown = QubrixVersion;
+    EXPECT_EQ(Xml(text, "release", "version"), shown.substr(shown.rfind(' ') + 1));
+}
+
+} // namespace
