@@ -74,10 +74,11 @@ done
 cmp -s "$root/usr/lib/udev/rules.d/60-qubrix.rules" "$(dirname "$0")/60-qubrix.rules" ||
     fail "the udev rule differs from packaging/60-qubrix.rules"
 for page in qubrix qubrix-cli; do
-    zcat "$root/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH \"*${page^^}\"* \"*1" ||
-        fail "$page.1 is no section 1 manual page"
+    zcat "$root/usr/share/man/man1/$page.1.gz" | grep -q '^\.TH [A-Z\\-]* 1 ' || fail "$page.1 is no section 1 manual page"
 done
-zcat "$root/usr/share/man/man1/qubrix-cli.1.gz" | grep -q 'convert' || fail "qubrix-cli.1 lacks the commands"
+for c in $("$root/usr/bin/qubrix-cli" --help | sed -n 's/^  \([a-z][a-z0-9-]*\).*/\1/p'); do
+    zcat "$root/usr/share/man/man1/qubrix-cli.1.gz" | grep -qx ".B $c" || fail "qubrix-cli.1 lacks the command $c"
+done
 "$root/usr/bin/qubrix-cli" --version | grep -q " $version\$" ||
     fail "qubrix-cli --version says $("$root/usr/bin/qubrix-cli" --version), the package $version"
 

@@ -7,7 +7,7 @@ packages=(
   libftdi1-dev libusb-1.0-0-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  dpkg-dev help2man desktop-file-utils appstream file
+  dpkg-dev desktop-file-utils appstream file
 )
 missing=()
 for p in "${packages[@]}"; do
