@@ -3,10 +3,12 @@
 #include "TChannelModel.h"
 #include "TDataHold.h"
 #include "TDecEnvironment.h"
+#include "TMainWindows.h"
 #include "TRecordView.h"
 #include "TSignalSource.h"
 #include "TStatusSink.h"
 #include "TStreamMessages.h"
+#include "TViewModel.h"
 #include "TfrmDec232.h"
 #include "TfrmDecDisplay.h"
 #include "TfrmDecFreq.h"
@@ -14,6 +16,7 @@
 #include "TfrmDecPWM.h"
 #include "TfrmDecSPI.h"
 #include "TfrmMain.h"
+#include "TfrmWave.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -66,6 +69,12 @@ bool SaveMainWindow(const QString& folder) {
     main.Go1Click();
     for (int i = 0; i < 50 && device.State != Ready; ++i)
         main.PollTimerTick();
+    if (device.State != Ready) {
+        std::cerr << "grab_pictures: the demo capture does not end\n";
+        return false;
+    }
+    // Close enough to the trigger that the demo's buses read as waveforms.
+    main.Windows().Wave->Model().SetView(8192, 40000);
     QApplication::processEvents();
     return Save(main, folder, "main");
 }
