@@ -84,8 +84,9 @@ int CliFileFailure(std::ostream& err, const std::string& file, const std::string
 }
 
 int CliSaveFailure(std::ostream& err, const std::string& file, int error) {
-    return CliFileFailure(err, file, error ? std::string("cannot be written: ") + std::strerror(error)
-                                           : std::string("cannot be written"));
+    return CliFileFailure(err, file,
+                          error ? std::string("cannot be written: ") + std::strerror(error)
+                                : std::string("cannot be written"));
 }
 
 std::string CliLoadReason(int code, const std::string& path, int error) {

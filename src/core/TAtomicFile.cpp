@@ -1,4 +1,5 @@
-// TAtomicFile: link-following, in-place writes of special files, temporary file and rename, interrupt clean-up.
+// TAtomicFile: link-following, in-place writes of special files, temporary file and rename, interrupt
+// clean-up.
 #include "TAtomicFile.h"
 
 #include <atomic>

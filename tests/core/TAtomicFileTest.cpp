@@ -95,8 +95,10 @@ TEST(TAtomicFile, SavesThroughSymbolicLinks) {
         EXPECT_EQ(TTempDir::ReadAll(dir.File(c.Target)), content);
     }
     EXPECT_EQ(ModeOf(dir.File("real/target.alg")) & 07777, 0604u);
-    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"chain.alg", "dangling.alg", "real", "relative.alg"}));
-    EXPECT_EQ(Entries(dir.File("real")), (std::vector<std::string>{"created.alg", "sibling.alg", "target.alg"}));
+    EXPECT_EQ(Entries(dir.Path()),
+              (std::vector<std::string>{"chain.alg", "dangling.alg", "real", "relative.alg"}));
+    EXPECT_EQ(Entries(dir.File("real")),
+              (std::vector<std::string>{"created.alg", "sibling.alg", "target.alg"}));
 
     // A loop of links fails like a plain write.
     symlink("loop2", dir.File("loop1").c_str());
@@ -117,8 +119,8 @@ TEST(TAtomicFile, RefusesWhatAPlainWriteRefuses) {
     fs::create_directory(dir.File("folder.alg"));
     TTempDir::WriteAll(dir.File("plain"), "keep");
     symlink("readonly.alg", dir.File("link-to-readonly.alg").c_str());
-    const char* const names[] = {"readonly.alg", "link-to-readonly.alg", "locked/new.alg", "folder.alg",
-                                 "missing/sub/new.alg", "plain/new.alg"};
+    const char* const names[] = {"readonly.alg", "link-to-readonly.alg", "locked/new.alg",
+                                 "folder.alg",   "missing/sub/new.alg",  "plain/new.alg"};
     const auto before = Entries(dir.Path());
     for (const char* name : names) {
         SCOPED_TRACE(name);

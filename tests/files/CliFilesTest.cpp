@@ -8,11 +8,11 @@
 
 #include <csignal>
 #include <filesystem>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
-#include <sstream>
 
 namespace {
 
@@ -198,10 +198,13 @@ TEST(CliFiles, SaveFailuresGiveTheReason) {
     };
     const std::string out = dir.File("out.alg");
     const std::vector<TCase> cases = {
-        {{"convert", rec, dir.File("missing/x.alg")}, written(dir.File("missing/x.alg"), "No such file or directory")},
+        {{"convert", rec, dir.File("missing/x.alg")},
+         written(dir.File("missing/x.alg"), "No such file or directory")},
         {{"convert", rec, dir.File("folder.alg")}, written(dir.File("folder.alg"), "Is a directory")},
         {{"convert", rec, full}, written(full, "No space left on device")},
-        {{"convert", rec, dir.File("locked/x.vcd")}, written(dir.File("locked/x.vcd"), "Permission denied"), true},
+        {{"convert", rec, dir.File("locked/x.vcd")},
+         written(dir.File("locked/x.vcd"), "Permission denied"),
+         true},
         {{"convert", rec, out}, written(out, "File too large"), false, 64},
         {{"convert", rec, dir.File("o.bin"), "--ini", dir.File("newdir/sub/x.ini")},
          written(dir.File("newdir/sub/x.ini"), "No such file or directory")},

@@ -31,7 +31,8 @@ protected:
         return {
             {"data file", [this](const std::string& p) { return Files.SaveData(p, false) == FileOk; }},
             {"BIN export", [this](const std::string& p) { return Files.SaveData(p, true) == FileOk; }},
-            {"INI description", [this](const std::string& p) { return Files.SaveBinDescription(p) == FileOk; }},
+            {"INI description",
+             [this](const std::string& p) { return Files.SaveBinDescription(p) == FileOk; }},
             {"VCD export", [this](const std::string& p) { return Files.ExportVcd(p) == FileOk; }},
             {"layout", [this](const std::string& p) { return SaveLayout(Model, p) == 0; }},
             {"results text", [](const std::string& p) { return DecSaveLines(p, {"0 (0.00s) x"}).empty(); }},
