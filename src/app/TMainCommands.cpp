@@ -6,6 +6,9 @@
 #include "TMessages.h"
 #include "TStatusSink.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 constexpr int ProgressPanel = 5;
 constexpr const char* OpenErrorCaption = "Open File Error";
@@ -22,8 +25,10 @@ void TMainCommands::Progress(const std::string& text) {
     FStatus.RepaintStatus();
 }
 
-void TMainCommands::SaveError() {
-    FMessages.Error(SaveErrorCaption, SaveErrorText);
+void TMainCommands::SaveError(int error) {
+    // The fixed text first, then the system's reason when the save left one.
+    FMessages.Error(SaveErrorCaption,
+                    error ? std::string(SaveErrorText) + "\n" + std::strerror(error) : SaveErrorText);
 }
 
 void TMainCommands::Open() {
@@ -63,8 +68,9 @@ void TMainCommands::SaveAs() {
 
 void TMainCommands::SaveToFile(const std::string& path) {
     Progress("Saving data ...");
+    errno = 0;
     if (FHost.SaveData(path, false) < 0) {
-        SaveError();
+        SaveError(errno);
     } else {
         FHost.SetCaption(CaptionFor(FHost.FileName()));
         // The layout beside the data file is a convenience; its failure does not fail the save.
@@ -86,7 +92,9 @@ void TMainCommands::OpenLayout() {
 
 void TMainCommands::SaveLayout() {
     const auto path = FHost.RunFileDialog(TFileDialogKind::SaveLayout, "");
-    if (path && FHost.SaveLayout(*path) < 0) SaveError();
+    if (!path) return;
+    errno = 0;
+    if (FHost.SaveLayout(*path) < 0) SaveError(errno);
 }
 
 void TMainCommands::ImportBin() {
@@ -105,11 +113,13 @@ void TMainCommands::ExportBinIni() {
     const auto bin = FHost.RunFileDialog(TFileDialogKind::ExportBin, WithoutExtension(FHost.FileName()));
     if (!bin) return;
     Progress("Exporting BIN file ...");
+    errno = 0;
     if (FHost.SaveData(*bin, true) < 0) {
-        SaveError();
+        SaveError(errno);
     } else if (const auto ini = FHost.RunFileDialog(TFileDialogKind::ExportIni, WithoutExtension(*bin))) {
         Progress("Exporting INI file ...");
-        if (FHost.SaveBinDescription(WithDefaultExtension(*ini, "ini")) < 0) SaveError();
+        errno = 0;
+        if (FHost.SaveBinDescription(WithDefaultExtension(*ini, "ini")) < 0) SaveError(errno);
     }
     Progress("");
 }
@@ -118,6 +128,7 @@ void TMainCommands::ExportVcd() {
     const auto path = FHost.RunFileDialog(TFileDialogKind::ExportVcd, WithoutExtension(FHost.FileName()));
     if (!path) return;
     Progress("Exporting VCD file ...");
-    if (FHost.ExportVcd(WithDefaultExtension(*path, "vcd")) < 0) SaveError();
+    errno = 0;
+    if (FHost.ExportVcd(WithDefaultExtension(*path, "vcd")) < 0) SaveError(errno);
     Progress("");
 }

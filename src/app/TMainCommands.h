@@ -27,7 +27,7 @@ public:
 
 private:
     void Progress(const std::string& text);
-    void SaveError();
+    void SaveError(int error); // error: the errno the save left, 0 for none
 
     TMainCommandHost& FHost;
     TStatusSink& FStatus;

@@ -226,7 +226,7 @@ int CliCapture(const std::vector<std::string>& args, std::ostream& out, std::ost
                 bytes[static_cast<size_t>(i) * 4 + b] = static_cast<uint8_t>(a.SampleBuffer[i] >> (8 * b));
         TAtomicFile file;
         if (!file.Open(o.Output) || !file.Write(bytes.data(), bytes.size()) || !file.Commit())
-            return CliFileFailure(err, o.Output, "cannot be written");
+            return CliSaveFailure(err, o.Output, file.Error());
     }
     const double rate = a.SAMode ? a.SampleRates[0] : a.SampleRates[a.TimebaseIndex];
     out << "captured " << count << " words, trigger at item " << a.TriggerItem() << ", rate "

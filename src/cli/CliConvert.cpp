@@ -12,6 +12,7 @@
 #include "uLayoutFile.h"
 #include "uUtils.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -49,9 +50,10 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     TChannelModel model; // the defaults unless a layout is given
     if (layoutPath) {
+        errno = 0;
         const int r = LoadLayout(model, *layoutPath);
         if (r == -2) return CliFileFailure(err, *layoutPath, "not a valid Qubrix layout file");
-        if (r < 0) return CliFileFailure(err, *layoutPath, "cannot be opened");
+        if (r < 0) return CliFileFailure(err, *layoutPath, CliLoadReason(FileCannotOpen, *layoutPath, errno));
     }
     TDisplayList list;
     BuildDisplayList(list, model);
@@ -64,8 +66,9 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     fileUtils.SetContext(
         {&view, [&view](double r) { view.SetSampleRate(r); }, &triggerSettings, &list, DefaultSampleRates()});
 
+    errno = 0;
     const int loaded = inExt == "alg" ? fileUtils.LoadData(in) : fileUtils.ImportBin(in);
-    if (loaded < 0) return CliFileFailure(err, in, FileResultText(loaded));
+    if (loaded < 0) return CliFileFailure(err, in, CliLoadReason(loaded, in, errno));
     if (inExt == "bin") view.MoveCursor(2, *trigger);
 
     int saved = 0;
@@ -73,9 +76,8 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         saved = fileUtils.ExportVcd(outPath);
     else
         saved = fileUtils.SaveData(outPath, outExt == "bin");
-    if (saved < 0) return CliFileFailure(err, outPath, "cannot be written");
-    if (iniPath && fileUtils.SaveBinDescription(*iniPath) < 0)
-        return CliFileFailure(err, *iniPath, "cannot be written");
+    if (saved < 0) return CliSaveFailure(err, outPath, errno);
+    if (iniPath && fileUtils.SaveBinDescription(*iniPath) < 0) return CliSaveFailure(err, *iniPath, errno);
 
     out << "wrote " << outPath << ": " << store.ItemCount() << " items, " << FormatSI(4, view.SampleRate())
         << "Hz, trigger at " << view.CursorSample(2) << "\n";

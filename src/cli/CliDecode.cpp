@@ -13,6 +13,7 @@
 #include "uCliValues.h"
 #include "uFileUtils.h"
 
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -167,7 +168,7 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
         decode = [=](TDataHold& s, const TDecContext& c) { return TDecFreq::Decode(s, c, o); };
     }
     if (!invalid.empty()) {
-        err << "Invalid " << invalid << "\n";
+        err << "qubrix-cli: Invalid " << invalid << "\n";
         return CliUsage;
     }
 
@@ -182,8 +183,9 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
         TRecordView view(store);
         files.SetContext(
             {&view, [&view](double r) { view.SetSampleRate(r); }, nullptr, nullptr, DefaultSampleRates()});
+        errno = 0;
         if (const int r = files.LoadData(path); r != FileOk)
-            return CliFileFailure(err, path, FileResultText(r));
+            return CliFileFailure(err, path, CliLoadReason(r, path, errno));
         if (!a.Has("--rate") && view.SampleRate() > 0) context.SampleRate = view.SampleRate();
         if (!a.Has("--trigger")) context.TriggerSample = view.CursorSample(2);
     } else if (const auto reason = CliImportBin(path, store); !reason.empty()) {

@@ -8,6 +8,7 @@
 #include "uFileUtils.h"
 #include "uUtils.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <ostream>
 
@@ -44,13 +45,16 @@ void PrintRecord(std::ostream& out, TDataHold& store) {
 // A native data file: its header as stored, then the record as the program loads it.
 int InfoData(const std::string& path, TDataHold& store, std::ostream& out, std::ostream& err) {
     TDataFileHeader h;
+    errno = 0;
     if (const int code = ReadDataFileHeader(path, h, DefaultSampleRates()); code != FileOk)
-        return CliFileFailure(err, path, FileResultText(code));
+        return CliFileFailure(err, path, CliLoadReason(code, path, errno));
     TStreamMessages messages(err);
     TFileUtils files(store, messages);
     TRecordView view(store);
     files.SetContext({&view, {}, nullptr, nullptr, DefaultSampleRates()});
-    if (const int r = files.LoadData(path); r != FileOk) return CliFileFailure(err, path, FileResultText(r));
+    errno = 0;
+    if (const int r = files.LoadData(path); r != FileOk)
+        return CliFileFailure(err, path, CliLoadReason(r, path, errno));
     const auto& t = h.Trigger;
     out << "file: " << path << "\n";
     out << "format: " << (h.Legacy ? "Qubrix data file, previous version" : "Qubrix data file") << "\n";

@@ -83,6 +83,25 @@ int CliFileFailure(std::ostream& err, const std::string& file, const std::string
     return CliFileError;
 }
 
+int CliSaveFailure(std::ostream& err, const std::string& file, int error) {
+    return CliFileFailure(err, file,
+                          error ? std::string("cannot be written: ") + std::strerror(error)
+                                : std::string("cannot be written"));
+}
+
+std::string CliLoadReason(int code, const std::string& path, int error) {
+    if (code != FileCannotOpen) return FileResultText(code);
+    std::string reason;
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        reason = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        reason = "not a regular file";
+    else if (error)
+        reason = std::strerror(error);
+    return reason.empty() ? FileResultText(code) : FileResultText(code) + ": " + reason;
+}
+
 std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fileWords) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return std::strerror(errno);

@@ -28,6 +28,11 @@ struct TCliCommand {
 int CliUsageError(std::ostream& err, const std::string& message);
 // File error: "qubrix-cli: <file>: <reason>" on err; returns CliFileError.
 int CliFileFailure(std::ostream& err, const std::string& file, const std::string& reason);
+// A save that failed: "qubrix-cli: <file>: cannot be written: <the system's reason>"; returns CliFileError.
+int CliSaveFailure(std::ostream& err, const std::string& file, int error);
+// The text of a failed load's result code; a file that cannot be opened gets the system's reason
+// ("cannot be opened: <reason>"), error being the errno the load left.
+std::string CliLoadReason(int code, const std::string& path, int error);
 // Loads a raw record file through the program's BIN import, without its size warning. Returns "" or the
 // reason in the system's words; fileWords, if given, receives the whole words the file holds.
 std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fileWords = nullptr);

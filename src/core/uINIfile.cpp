@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -78,6 +79,15 @@ std::vector<std::string> ReadLines(const std::string& path) {
     return lines;
 }
 
+void MakeFolders(const std::string& dir) {
+    if (dir.empty()) return;
+    struct stat st {};
+    if (stat(dir.c_str(), &st) == 0) return;
+    const auto slash = dir.rfind('/');
+    if (slash != std::string::npos && slash > 0) MakeFolders(dir.substr(0, slash));
+    mkdir(dir.c_str(), 0700);
+}
+
 char LocaleDecimalPoint() {
     const char* p = std::localeconv()->decimal_point;
     return (p && *p) ? *p : '.';
@@ -87,7 +97,8 @@ std::unique_ptr<TSettingsFile> SharedSettings;
 
 } // namespace
 
-TSettingsFile::TSettingsFile(std::string path) : FPath(std::move(path)) {
+TSettingsFile::TSettingsFile(std::string path, bool createFolder)
+    : FPath(std::move(path)), FCreateFolder(createFolder) {
     if (!FPath.empty()) FLines = ReadLines(FPath);
 }
 
@@ -216,13 +227,20 @@ bool TSettingsFile::Save() {
     }
     FPending = false;
     if (FPath.empty()) return true;
+    if (const auto slash = FPath.rfind('/'); FCreateFolder && slash != std::string::npos)
+        MakeFolders(FPath.substr(0, slash));
+    const std::string data = Text();
+    // Each replace is atomic; a sync per write buys nothing for settings.
+    return WriteFileAtomically(FPath, data.data(), data.size(), false);
+}
+
+std::string TSettingsFile::Text() const {
     std::string data;
     for (const auto& l : FLines) {
         data += l;
         data += "\r\n";
     }
-    // Each replace is atomic; a sync per write buys nothing for settings.
-    return WriteFileAtomically(FPath, data.data(), data.size(), true, false);
+    return data;
 }
 
 bool TSettingsFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
@@ -269,10 +287,10 @@ std::string ExecutableDir() {
 } // namespace
 
 void OpenSettingsFile(const std::optional<std::string>& path) {
+    const std::string exeDir = ExecutableDir();
     const std::string p =
-        path ? *path
-             : DefaultSettingsPath(ExecutableDir(), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    SharedSettings = std::make_unique<TSettingsFile>(p);
+        path ? *path : DefaultSettingsPath(exeDir, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    SharedSettings = std::make_unique<TSettingsFile>(p, !path && p != exeDir + "/qubrix.ini");
 }
 
 void CloseSettingsFile() {

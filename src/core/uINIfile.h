@@ -9,7 +9,9 @@
 class TSettingsFile {
 public:
     // Reads path at once; a missing, unreadable or non-text file gives an empty settings file.
-    explicit TSettingsFile(std::string path);
+    // createFolder: the file lives in the program's own configuration folder, which the first write makes;
+    // no other file makes its folder.
+    explicit TSettingsFile(std::string path, bool createFolder = false);
 
     [[nodiscard]] const std::string& Path() const { return FPath; }
 
@@ -31,6 +33,9 @@ public:
     void BeginUpdate();
     bool EndUpdate();
 
+    // The content as it is written to disk.
+    [[nodiscard]] std::string Text() const;
+
     // Value parsers shared with other INI-style readers.
     static std::optional<int32_t> ParseInteger(const std::string& text);
     static std::optional<double> ParseFloat(const std::string& text);
@@ -45,6 +50,7 @@ private:
     std::vector<std::string> FLines; // without line ends
     int FUpdateDepth = 0;
     bool FPending = false; // a write inside an update not yet on disk
+    bool FCreateFolder = false;
 };
 
 // Holds the shared settings object in one update for its lifetime.

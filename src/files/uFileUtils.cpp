@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -197,6 +198,12 @@ std::string LocalDateText() {
     return std::string(buf, n);
 }
 
+// The result of a failed save, with the system's reason in errno for the caller.
+int SaveFailed(const TAtomicFile& file) {
+    errno = file.Error();
+    return FileCannotOpen;
+}
+
 char* PutDigits(char* p, int64_t v) {
     return std::to_chars(p, p + 24, v).ptr;
 }
@@ -257,7 +264,7 @@ std::string FileResultText(int code) {
     case FileOk:
         return "no error";
     case FileCannotOpen:
-        return "cannot be opened or written";
+        return "cannot be opened";
     case FileBadSize:
         return "the file is too short, or its size does not match its contents";
     case FileBadMagic:
@@ -290,7 +297,7 @@ void TFileUtils::CommitWords(int32_t count, bool runLength) {
 
 int TFileUtils::SaveData(const std::string& path, bool rawOnly) {
     TAtomicFile file;
-    if (!file.Open(path)) return FileCannotOpen;
+    if (!file.Open(path)) return SaveFailed(file);
     const int32_t count = FStore.ItemCount();
     if (!rawOnly) {
         TDataFileHeader header;
@@ -302,9 +309,9 @@ int TFileUtils::SaveData(const std::string& path, bool rawOnly) {
         uint8_t h[DataHeaderSize]{};
         std::memcpy(h, CurrentLayout.Magic, 8);
         WriteFields(CurrentLayout, header, h);
-        if (!file.Write(h, sizeof h)) return FileCannotOpen;
+        if (!file.Write(h, sizeof h)) return SaveFailed(file);
     }
-    if (!WriteWords(file, FStore.Items(), count) || !file.Commit()) return FileCannotOpen;
+    if (!WriteWords(file, FStore.Items(), count) || !file.Commit()) return SaveFailed(file);
     FileName = path;
     return FileOk;
 }
@@ -364,8 +371,14 @@ int TFileUtils::SaveBinDescription(const std::string& path) {
     // The description is merged into an existing file; one that the INI reader would take as empty
     // (binary or oversized) is refused rather than overwritten.
     struct stat st {};
-    if (stat(path.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return FileCannotOpen;
+    const bool exists = stat(path.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return FileCannotOpen;
+    }
+    // A FIFO or device holds nothing to keep: the description alone is written into it.
+    const bool stream = exists && !S_ISREG(st.st_mode);
+    if (exists && !stream) {
         if (st.st_size > 0) {
             std::FILE* f = std::fopen(path.c_str(), "rb");
             if (!f) return FileCannotOpen;
@@ -375,10 +388,13 @@ int TFileUtils::SaveBinDescription(const std::string& path) {
             while (text && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
                 text = std::memchr(buf, 0, n) == nullptr;
             std::fclose(f);
-            if (!text) return FileCannotOpen;
+            if (!text) {
+                errno = 0; // no system error: the file is not an INI text
+                return FileCannotOpen;
+            }
         }
     }
-    TSettingsFile ini(path);
+    TSettingsFile ini(stream ? std::string() : path);
     const double rate = FContext.View ? FContext.View->SampleRate() : 0.0;
     const int64_t trigger = FContext.View ? FContext.View->CursorSample(2) : 0;
     bool ok = ini.WriteInteger("BASE", "FORMAT", 1);
@@ -395,6 +411,10 @@ int TFileUtils::SaveBinDescription(const std::string& path) {
                 ok = ini.WriteString("NAMES", std::to_string(row.Channels[static_cast<std::size_t>(k)]),
                                      row.Name + "." + std::to_string(k));
         }
+    }
+    if (ok && stream) {
+        const std::string text = ini.Text();
+        ok = WriteFileAtomically(path, text.data(), text.size(), false);
     }
     return ok ? FileOk : FileCannotOpen;
 }
@@ -419,7 +439,7 @@ int TFileUtils::ExportVcd(const std::string& path) {
     const TVcdTimescale ts = VcdTimescale(FContext.View ? FContext.View->SampleRate() : 0.0);
     const int64_t trigger = FContext.View ? FContext.View->CursorSample(2) : 0;
     TAtomicFile file;
-    if (!file.Open(path)) return FileCannotOpen;
+    if (!file.Open(path)) return SaveFailed(file);
     TBufferedWriter w(file);
 
     struct TRow {
@@ -523,6 +543,6 @@ int TFileUtils::ExportVcd(const std::string& path) {
     }
     // An export is made again at will; the rename alone keeps the previous file whole, and a sync of
     // a dump of some 150 MB would double the time of the export.
-    if (!w.Flush() || !file.Commit(false)) return FileCannotOpen;
+    if (!w.Flush() || !file.Commit(false)) return SaveFailed(file);
     return FileOk;
 }

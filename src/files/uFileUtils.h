@@ -25,7 +25,7 @@ struct TFileContext {
     std::span<const double> SampleRates; // the device's table, for legacy files; empty: the default table
 };
 
-// Result codes of the file operations.
+// Result codes of the file operations; after a failure errno holds the system's reason.
 enum TFileResult : int {
     FileOk = 0,
     FileCannotOpen = -1, // also every save failure

@@ -75,7 +75,8 @@ TEST_F(FileCommands, SaveFailureShowsTheMessage) {
     f.Main->SaveAs1Click();
     ASSERT_EQ(f.Messages.Shown.size(), 1u);
     EXPECT_EQ(f.Messages.Shown[0].Caption, "File Save Error");
-    EXPECT_EQ(f.Messages.Shown[0].Text, "A file save error occured. Please try again.");
+    EXPECT_EQ(f.Messages.Shown[0].Text,
+              "A file save error occured. Please try again.\nNo such file or directory");
     EXPECT_EQ(Title(), "Qubrix 1024d 0.6.6");
 }
 
@@ -179,10 +180,14 @@ TEST_F(FileCommands, ExportFailuresShowTheSaveMessage) {
     dialogs.Answers = {f.Dir.File("none/wave.vcd")};
     f.Main->VCDExportClick();
     ASSERT_EQ(f.Messages.Shown.size(), 3u);
-    for (const auto& m : f.Messages.Shown) {
-        EXPECT_EQ(m.Caption, "File Save Error");
-        EXPECT_EQ(m.Text, "A file save error occured. Please try again.");
+    const char* const reasons[] = {"No such file or directory", "Is a directory",
+                                   "No such file or directory"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(f.Messages.Shown[i].Caption, "File Save Error");
+        EXPECT_EQ(f.Messages.Shown[i].Text,
+                  std::string("A file save error occured. Please try again.\n") + reasons[i]);
     }
+    EXPECT_FALSE(Exists(f.Dir.File("no"))); // no folder is made
     dialogs.Answers = {f.Dir.File("wave")};
     f.Main->VCDExportClick();
     EXPECT_TRUE(Exists(f.Dir.File("wave.vcd")));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -168,10 +169,14 @@ TEST(DefaultSettingsPath, FallsBackToTheConfigFolder) {
     EXPECT_EQ(DefaultSettingsPath(exe, nullptr, "/home/u"), "/home/u/.config/qubrix/qubrix.ini");
     EXPECT_EQ(DefaultSettingsPath(exe, "relative", "/home/u"), "/home/u/.config/qubrix/qubrix.ini");
 
-    // The fallback folder is created by the first write.
-    TSettingsFile s(DefaultSettingsPath(exe, (dir.Path() + "/cfg").c_str(), nullptr));
+    // The program's own fallback folder is created by the first write; any other file's folder is not.
+    TSettingsFile s(DefaultSettingsPath(exe, (dir.Path() + "/cfg").c_str(), nullptr), true);
     EXPECT_TRUE(s.WriteInteger("MAIN", "WIDTH", 900));
     EXPECT_EQ(TTempDir::ReadAll(dir.Path() + "/cfg/qubrix/qubrix.ini"), "[MAIN]\r\nWIDTH=900\r\n");
+    TSettingsFile other(dir.Path() + "/new/sub/x.ini");
+    EXPECT_FALSE(other.WriteInteger("BASE", "FORMAT", 1));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/new"));
 }
 
 TEST(SharedSettings, OpenAndClose) {

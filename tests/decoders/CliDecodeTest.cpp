@@ -94,17 +94,17 @@ TEST_F(CliDecode, InvalidTextsOnStderrWithExitOne) {
         std::vector<std::string> Args;
         const char* Err;
     } cases[] = {
-        {{"i2c", path, "--sda", "1", "--scl", "1"}, "Invalid channel selection\n"},
-        {{"i2c", path, "--sda", "0", "--scl", "33"}, "Invalid SCL channel\n"},
-        {{"spi", path, "--ss", "3"}, "Invalid channel selection\n"},
-        {{"spi", path, "--ss", "x", "--mode", "4"}, "Invalid SPI mode\n"},
+        {{"i2c", path, "--sda", "1", "--scl", "1"}, "qubrix-cli: Invalid channel selection\n"},
+        {{"i2c", path, "--sda", "0", "--scl", "33"}, "qubrix-cli: Invalid SCL channel\n"},
+        {{"spi", path, "--ss", "3"}, "qubrix-cli: Invalid channel selection\n"},
+        {{"spi", path, "--ss", "x", "--mode", "4"}, "qubrix-cli: Invalid SPI mode\n"},
         {{"spi", path, "--ss", "x", "--ignore-ss"}, ""},
-        {{"rs232", path, "--baud", "-9600"}, "Invalid baudrate\n"},
-        {{"rs232", path, "--parity", "weird"}, "Invalid parity setting\n"},
-        {{"rs232", path, "--data", "10", "--stop", "3"}, "Invalid number of stop bits\n"},
-        {{"rs232", path, "--channel", "99"}, "Invalid channel to decode\n"},
-        {{"pwm", path, "--channel", "0"}, "Invalid channel\n"},
-        {{"freq", path, "--channel", "40"}, "Invalid channel\n"},
+        {{"rs232", path, "--baud", "-9600"}, "qubrix-cli: Invalid baudrate\n"},
+        {{"rs232", path, "--parity", "weird"}, "qubrix-cli: Invalid parity setting\n"},
+        {{"rs232", path, "--data", "10", "--stop", "3"}, "qubrix-cli: Invalid number of stop bits\n"},
+        {{"rs232", path, "--channel", "99"}, "qubrix-cli: Invalid channel to decode\n"},
+        {{"pwm", path, "--channel", "0"}, "qubrix-cli: Invalid channel\n"},
+        {{"freq", path, "--channel", "40"}, "qubrix-cli: Invalid channel\n"},
     };
     for (const auto& c : cases) {
         const auto r = Cli(c.Args);

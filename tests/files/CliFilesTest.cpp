@@ -2,11 +2,17 @@
 #include "FilesTestSupport.h"
 
 #include "TChannelModel.h"
+#include "TChildRun.h"
 #include "uCli.h"
 #include "uLayoutFile.h"
 
+#include <csignal>
 #include <filesystem>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -119,7 +125,7 @@ TEST(CliFiles, ConvertReportsBadInputInWords) {
               "qubrix-cli: " + bad + ": the file is too short, or its size does not match its contents\n"},
              {{"convert", dir.File("none.bin"), out},
               2,
-              "qubrix-cli: " + dir.File("none.bin") + ": cannot be opened or written\n"},
+              "qubrix-cli: " + dir.File("none.bin") + ": cannot be opened: No such file or directory\n"},
              {{"convert", bad, out, "--layout", bad},
               2,
               "qubrix-cli: " + bad + ": not a valid Qubrix layout file\n"},
@@ -166,6 +172,89 @@ TEST(CliFiles, LayoutPrintsGroupsAndChannels) {
     r = Cli({"layout", dir.File("b.aly")});
     EXPECT_EQ(r.Code, 2);
     EXPECT_EQ(r.Err, "qubrix-cli: " + dir.File("b.aly") + ": not a valid Qubrix layout file\n");
+}
+
+// A save that fails names the file and the system's reason after the fixed text, and makes no folder.
+TEST(CliFiles, SaveFailuresGiveTheReason) {
+    TTempDir dir;
+    chmod(dir.Path().c_str(), 0777);
+    const std::string rec = dir.File("rec.bin");
+    TTempDir::WriteAll(rec, Words(std::vector<uint32_t>(100, 5)));
+    std::filesystem::create_directory(dir.File("folder.alg"));
+    std::filesystem::create_directory(dir.File("locked"));
+    chmod(dir.File("locked").c_str(), 0555);
+    // A full device: a node of our own, or behind a link the real one, which a fault could only unlink.
+    const std::string full = dir.File("full.bin");
+    if (mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0 && geteuid() != 0)
+        std::filesystem::create_symlink("/dev/full", full);
+    const auto written = [](const std::string& path, const char* reason) {
+        return "qubrix-cli: " + path + ": cannot be written: " + reason + "\n";
+    };
+    struct TCase {
+        std::vector<std::string> Args;
+        std::string Err;
+        bool Unprivileged = false;
+        rlim_t SizeLimit = RLIM_INFINITY;
+    };
+    const std::string out = dir.File("out.alg");
+    const std::vector<TCase> cases = {
+        {{"convert", rec, dir.File("missing/x.alg")},
+         written(dir.File("missing/x.alg"), "No such file or directory")},
+        {{"convert", rec, dir.File("folder.alg")}, written(dir.File("folder.alg"), "Is a directory")},
+        {{"convert", rec, full}, written(full, "No space left on device")},
+        {{"convert", rec, dir.File("locked/x.vcd")},
+         written(dir.File("locked/x.vcd"), "Permission denied"),
+         true},
+        {{"convert", rec, out}, written(out, "File too large"), false, 64},
+        {{"convert", rec, dir.File("o.bin"), "--ini", dir.File("newdir/sub/x.ini")},
+         written(dir.File("newdir/sub/x.ini"), "No such file or directory")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args[2]);
+        if (c.Args[2] == full && !std::filesystem::exists(full)) continue; // root without device nodes
+        const auto r = TChildRun::Run(
+            [&](const auto& say) {
+                const rlimit limit{c.SizeLimit, c.SizeLimit};
+                if (c.SizeLimit != RLIM_INFINITY) setrlimit(RLIMIT_FSIZE, &limit);
+                std::signal(SIGXFSZ, SIG_DFL);
+                const auto run = Cli(c.Args);
+                say(run.Err);
+                return run.Code;
+            },
+            c.Unprivileged);
+        EXPECT_TRUE(r.Exited) << "signal " << r.Signal;
+        EXPECT_EQ(r.Code, 2);
+        EXPECT_EQ(r.Text, c.Err);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("newdir")));
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("locked")));
+}
+
+// A file that cannot be read gives the same fixed text in every command, then the system's reason.
+TEST(CliFiles, LoadFailuresGiveTheReason) {
+    TTempDir dir;
+    const std::string alg = dir.File("missing.alg"), aly = dir.File("missing.aly");
+    const std::string rec = dir.File("rec.bin");
+    TTempDir::WriteAll(rec, Words({1, 2}));
+    const std::string missing = ": cannot be opened: No such file or directory\n";
+    const struct {
+        std::vector<std::string> Args;
+        std::string Err;
+    } cases[] = {
+        {{"info", alg}, "qubrix-cli: " + alg + missing},
+        {{"convert", alg, dir.File("o.vcd")}, "qubrix-cli: " + alg + missing},
+        {{"decode", "i2c", alg}, "qubrix-cli: " + alg + missing},
+        {{"layout", aly}, "qubrix-cli: " + aly + missing},
+        {{"convert", rec, dir.File("o.vcd"), "--layout", aly}, "qubrix-cli: " + aly + missing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args[0]);
+        const auto r = Cli(c.Args);
+        EXPECT_EQ(r.Code, 2);
+        EXPECT_EQ(r.Err, c.Err);
+    }
 }
 
 } // namespace
