@@ -60,6 +60,7 @@ TLogPanel::TLogPanel(TDataHold& store, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     FModel.SetHost(this);
     FModel.ReadSettings(Settings());
+    FWheelScrolls = Settings().ReadBool("SETUP", "MOUSEWHEELSCROLLS", false);
     FDisplay = new TLogDisplay(FModel, this);
     const TViewport& view = FModel.Viewport();
     FDisplay->setGeometry(0, 0, view.PanelWidth(), view.DisplayHeight());
@@ -90,6 +91,8 @@ void TLogPanel::AdjustSize() {
     setGeometry(0, 0, view.PanelWidth(), std::max(view.PanelHeight(), 0));
     FDisplay->setGeometry(0, 0, view.PanelWidth(), std::max(view.DisplayHeight(), 0));
     FInfoLabel->move(InfoLabelLeft, view.InfoLabelTop());
+    // The row pitch follows the height: the name and value grids read it right after this.
+    if (FModel.Zoom() > 0) FDisplay->RenderPicture();
     // The mapping changed with the width: markers would otherwise stand at their old pixels.
     if (FModel.Zoom() > 0) FModel.RefreshCursors();
     for (auto* c : FCursors)
@@ -128,6 +131,6 @@ void TLogPanel::keyPressEvent(QKeyEvent* event) {
 }
 
 void TLogPanel::wheelEvent(QWheelEvent* event) {
-    FModel.Input().Wheel(event->angleDelta().y(), Settings().ReadBool("SETUP", "MOUSEWHEELSCROLLS", false));
+    FModel.Input().Wheel(event->angleDelta().y(), FWheelScrolls);
     event->accept();
 }

@@ -25,6 +25,9 @@ public:
     [[nodiscard]] TLogDisplay* Display() const { return FDisplay; }
     [[nodiscard]] TCursor* CursorMarker(int i) const { return FCursors.at(static_cast<std::size_t>(i)); }
 
+    // The general setup's "Mousewheel:" choice: true scrolls, false zooms.
+    void SetWheelScrolls(bool scrolls) { FWheelScrolls = scrolls; }
+
     // After a resize of the parent: the view model's AdjustSize and the children's geometry.
     void AdjustSize();
 
@@ -52,4 +55,5 @@ private:
     TLogDisplay* FDisplay = nullptr;
     std::array<TCursor*, TViewModel::CursorCount> FCursors{};
     QLabel* FInfoLabel = nullptr;
+    bool FWheelScrolls = false;
 };

@@ -9,7 +9,6 @@
 #include "TWOwnrScrllBar.h"
 #include "TZoomPosSetup.h"
 #include "TfrmSetZoomPos.h"
-#include "uINIfile.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
@@ -205,8 +204,9 @@ void TfrmWave::SetColors(uint32_t background, uint32_t group, uint32_t grid, uin
     FValues->viewport()->update();
 }
 
-void TfrmWave::ApplyGeneralSetup() {
-    Model().Renderer().ShowGrid = Settings().ReadBool("SETUP", "SHOWGRID", true);
+void TfrmWave::ApplyGeneralSetup(bool showGrid, bool wheelScrolls) {
+    FLogPanel->SetWheelScrolls(wheelScrolls);
+    Model().Renderer().ShowGrid = showGrid;
     FLogPanel->Display()->RenderPicture();
 }
 
