@@ -211,9 +211,10 @@ TEST_F(WaveByHand, GeneralSetupTakesEffectAtOnce) {
     const double zoom = View().Zoom();
     const int64_t position = View().Position();
     const QPoint p = Middle();
-    QWheelEvent wheel(p, Display()->mapToGlobal(p), {}, QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase,
-                      false);
-    QApplication::sendEvent(Display(), &wheel);
+    // To the waveform area itself: the toolkit passes on only the window system's own wheel events.
+    QWidget* area = Wave().LogPanel();
+    QWheelEvent wheel(p, area->mapToGlobal(p), {}, QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area, &wheel);
     EXPECT_EQ(View().Zoom(), zoom);
     EXPECT_GT(View().Position(), position);
 }

@@ -10,6 +10,7 @@
 #include "TLogPanel.h"
 #include "TRecordBuilder.h"
 #include "TTempDir.h"
+#include "TSpinEdit64.h"
 #include "TWOwnrScrllBar.h"
 #include "TfrmSetZoomPos.h"
 #include "uINIfile.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
@@ -203,7 +203,7 @@ TEST_F(WaveTest, ScaleUnitsRelabelWithoutMovingTheView) {
 TEST_F(WaveTest, ZoomAndPositionDialogs) {
     auto* dialog = Wave->ZoomPosDialog();
     Wave->PrepareZoomDialog();
-    auto* spin = dialog->findChild<QSpinBox*>("SpinEdit1");
+    auto* spin = dialog->findChild<TSpinEdit64*>("SpinEdit1");
     auto* label = dialog->findChild<QLabel*>("Label1");
     EXPECT_EQ(dialog->windowTitle(), "Set zoom");
     EXPECT_EQ(spin->minimum(), 1);
@@ -249,8 +249,9 @@ TEST_F(WaveTest, MarkersFollowTheCursors) {
     Model().MoveCursor(0, 10000);
     auto* marker = Wave->LogPanel()->CursorMarker(0);
     EXPECT_TRUE(marker->isVisible());
-    EXPECT_EQ(marker->x(), Model().Viewport().SampleToPixel(10000) + 5 - 1);
-    EXPECT_EQ(marker->width(), 3);
+    // The 3-pixel marker with its grab area either side.
+    EXPECT_EQ(marker->x() + TCursor::GrabMargin, Model().Viewport().SampleToPixel(10000) + 5 - 1);
+    EXPECT_EQ(marker->width(), 3 + 2 * TCursor::GrabMargin);
     EXPECT_EQ(marker->height(), Wave->LogPanel()->height() - 27);
     EXPECT_EQ(Status.Panels[1], "Trigger: 5 000  (5.00ms)");
     EXPECT_EQ(Wave->Scrollbar()->Model().CursorPosition(0), 10000);
@@ -259,7 +260,7 @@ TEST_F(WaveTest, MarkersFollowTheCursors) {
     QApplication::processEvents();
     EXPECT_EQ(Wave->LogPanel()->width(), Find<QWidget>("pnLog")->width());
     EXPECT_EQ(Wave->LogPanel()->height(), Find<QWidget>("pnLog")->height() - 20);
-    EXPECT_EQ(marker->x(), Model().Viewport().SampleToPixel(10000) + 5 - 1);
+    EXPECT_EQ(marker->x() + TCursor::GrabMargin, Model().Viewport().SampleToPixel(10000) + 5 - 1);
     EXPECT_EQ(marker->height(), Wave->LogPanel()->height() - 27);
 }
 

@@ -233,8 +233,9 @@ double TMainHost::ViewZoom() const {
 
 void TMainHost::ResetView(int64_t trigger, int64_t position, double zoom) {
     View().ResetView(trigger, position, zoom);
-    // A new record may have longer distances and times.
+    // A new record may have longer distances and times, and the picture is no longer empty.
     FMain.FitStatusPanels();
+    FMain.UpdateNoDeviceHint();
 }
 
 std::array<std::vector<std::string>, 4> TMainHost::WidestStatusTexts() const {
@@ -243,6 +244,7 @@ std::array<std::vector<std::string>, 4> TMainHost::WidestStatusTexts() const {
 
 void TMainHost::RefreshCursors() {
     View().RefreshCursors();
+    FMain.UpdateNoDeviceHint();
 }
 
 void TMainHost::RenderDisplay() {
@@ -276,6 +278,10 @@ void TMainHost::ZoomBetweenCursors() {
 
 void TMainHost::JumpToChange(bool forward) {
     View().JumpToChange(forward);
+}
+
+void TMainHost::ShowNoDeviceHint(bool shown) {
+    FWindows.Wave->LogPanel()->ShowNoDeviceHint(shown);
 }
 
 QMenu* TMainHost::WaveMenu() const {

@@ -70,6 +70,7 @@ public:
     void ZoomBetweenCursors();
     void JumpToChange(bool forward);
     [[nodiscard]] QMenu* WaveMenu() const;
+    void ShowNoDeviceHint(bool shown);
 
     // The decoded-data list.
     void ClearResults();

@@ -239,6 +239,7 @@ void TfrmMain::FinishStartup() {
     FPollTimer->start();
     FHost->RefreshList();
     FitStatusPanels();
+    UpdateNoDeviceHint();
     const auto& s = Settings();
     FFirstRun = s.ReadBool("MAIN", "FIRSTPROGRAMRUN", true);
     resize(width(), s.ReadInteger("MAIN", "HEIGHT", 600));
@@ -281,6 +282,11 @@ void TfrmMain::FitStatusPanels() {
         for (const auto& text : cursors[i])
             widest[i + 1] << Latin1(text);
     FStatusBar->FitPanels(widest);
+}
+
+void TfrmMain::UpdateNoDeviceHint() {
+    // The store is loaded once at creation; any capture, open or import loads it again.
+    FHost->ShowNoDeviceHint(FAnalyzer->State == TAnalyzerState::NotDetected && FDataHold->LoadCount() <= 1);
 }
 
 void TfrmMain::changeEvent(QEvent* event) {
@@ -509,6 +515,7 @@ void TfrmMain::DeviceStateChanged(TAnalyzer& sender) {
     }
     ApplyCommandStates();
     if (r.TakeOver) TakeOverCapture();
+    UpdateNoDeviceHint();
     FStatusBar->repaint();
 }
 

@@ -61,6 +61,9 @@ public:
     void SetStatusText(int panel, const QString& text);
     // Status panels as wide as the texts they can show for the record in view, in the bar's font.
     void FitStatusPanels();
+    // The Wave view's hint where to choose a device: while none is detected and the start-up record of
+    // zeros is still shown.
+    void UpdateNoDeviceHint();
     [[nodiscard]] QString StatusText(int panel) const;
 
     [[nodiscard]] TDataHold& DataHold() { return *FDataHold; }

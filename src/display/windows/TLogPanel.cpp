@@ -4,6 +4,7 @@
 #include "TCursor.h"
 #include "TLogDisplay.h"
 #include "uINIfile.h"
+#include "uQtColor.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -76,6 +77,31 @@ TLogPanel::TLogPanel(TDataHold& store, QWidget* parent)
     FInfoLabel->move(InfoLabelLeft, view.InfoLabelTop());
     FInfoLabel->adjustSize();
     resize(view.PanelWidth(), view.PanelHeight());
+
+    FNoDevice = new QLabel("No analyzer found. Choose Setup > Hardware to set up its port, or choose the "
+                           "demo device there to try the program without hardware.",
+                           FDisplay);
+    FNoDevice->setObjectName("lbNoDevice");
+    FNoDevice->setWordWrap(true);
+    FNoDevice->setAlignment(Qt::AlignCenter);
+    FNoDevice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette pal = FNoDevice->palette();
+    pal.setColor(QPalette::WindowText, ToQColor(FModel.Renderer().ScaleColor));
+    FNoDevice->setPalette(pal);
+    FNoDevice->hide();
+}
+
+void TLogPanel::ShowNoDeviceHint(bool shown) {
+    FNoDevice->setVisible(shown);
+    PlaceNoDeviceHint();
+}
+
+void TLogPanel::PlaceNoDeviceHint() {
+    if (!FNoDevice->isVisible()) return;
+    // In the middle of the picture, over the empty rows.
+    const int w = std::max(std::min(FDisplay->width() - 20, 420), 1);
+    const int h = std::min(FNoDevice->heightForWidth(w), std::max(FDisplay->height(), 1));
+    FNoDevice->setGeometry((FDisplay->width() - w) / 2, std::max((FDisplay->height() - h) / 3, 0), w, h);
 }
 
 TLogPanel::~TLogPanel() {
@@ -97,6 +123,7 @@ void TLogPanel::AdjustSize() {
     if (FModel.Zoom() > 0) FModel.RefreshCursors();
     for (auto* c : FCursors)
         c->Sync();
+    PlaceNoDeviceHint();
 }
 
 void TLogPanel::RenderDisplay() {

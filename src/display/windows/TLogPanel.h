@@ -28,6 +28,10 @@ public:
     // The general setup's "Mousewheel:" choice: true scrolls, false zooms.
     void SetWheelScrolls(bool scrolls) { FWheelScrolls = scrolls; }
 
+    // While no device is there: a hint over the empty picture where to choose one.
+    void ShowNoDeviceHint(bool shown);
+    [[nodiscard]] QLabel* NoDeviceHint() const { return FNoDevice; }
+
     // After a resize of the parent: the view model's AdjustSize and the children's geometry.
     void AdjustSize();
 
@@ -51,9 +55,12 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
+    void PlaceNoDeviceHint();
+
     TViewModel FModel;
     TLogDisplay* FDisplay = nullptr;
     std::array<TCursor*, TViewModel::CursorCount> FCursors{};
     QLabel* FInfoLabel = nullptr;
+    QLabel* FNoDevice = nullptr;
     bool FWheelScrolls = false;
 };

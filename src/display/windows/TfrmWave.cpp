@@ -195,6 +195,8 @@ void TfrmWave::NameColumnChanged(const std::vector<std::string>& rows) {
                         new QTableWidgetItem(QString::fromLatin1(rows[static_cast<std::size_t>(k)].c_str())));
         if (!FValues->item(k, 0)) FValues->setItem(k, 0, new QTableWidgetItem);
     }
+    // New rows show their values at once, not with the next capture or resize.
+    RefreshValues();
 }
 
 void TfrmWave::SetColors(uint32_t background, uint32_t group, uint32_t grid, uint32_t scale) {
@@ -321,7 +323,11 @@ bool TfrmWave::eventFilter(QObject* watched, QEvent* event) {
         FScrollbar->setGeometry(0, FPnLog->height() - 16, FPnLog->width(), 16);
         FormResize();
     } else if (watched == FNames->viewport() || watched == FValues->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress) {
+        if (event->type() == QEvent::Resize) {
+            // The single column spans its grid, or the right-aligned texts stand outside it.
+            QTableWidget* grid = watched == FNames->viewport() ? FNames : FValues;
+            grid->setColumnWidth(0, grid->viewport()->width());
+        } else if (event->type() == QEvent::MouseButtonPress) {
             auto* e = static_cast<QMouseEvent*>(event);
             const int y = e->position().toPoint().y();
             if (e->button() == Qt::RightButton) {
