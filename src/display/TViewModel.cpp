@@ -251,10 +251,10 @@ std::array<std::vector<std::string>, 4> TViewModel::WidestStatusTexts() const {
     // Every digit is as wide as 8 in the fonts in use; the times take all lengths between one sample and
     // the whole record.
     std::vector<std::string> times{FormatSI(2, double(lp) / rate), FormatSI(2, -double(lp) / rate)};
-    for (double t = 1 / rate; t <= double(lp) / rate * 10; t *= 10) {
-        times.push_back(FormatSI(2, -8.88888 * t));
-        times.push_back(FormatSI(2, -888.888 * t));
-    }
+    const double longest = double(lp) / rate;
+    for (double t = 1 / rate; t <= longest; t *= 10)
+        for (const double digits : {8.88888, 88.8888, 888.888})
+            if (digits * t <= longest) times.push_back(FormatSI(2, -digits * t));
     std::array<std::vector<std::string>, 4> texts;
     const auto add = [&](std::size_t panel, const std::string& prefix, int64_t d) {
         for (const auto& t : times)

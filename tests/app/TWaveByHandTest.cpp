@@ -231,13 +231,16 @@ TEST_F(WaveByHand, StatusPanelsShowTheirWholeTexts) {
     TStatusBar* bar = f.Main->StatusBar1();
     for (int panel = 0; panel < 5; ++panel) {
         QFont font = bar->font();
-        font.setBold(true); // the active cursor's panel is bold
+        font.setBold(panel == 2 || panel == 3); // the active cursor's panel is bold
         const QString text = bar->Text(panel);
         const int need = QFontMetrics(font).horizontalAdvance(text);
         // The text stands 2 pixels in from the panel's inner rectangle, which has a bevel on either side.
         const int room = bar->PanelRect(panel).width() - 7;
         EXPECT_LE(need, room) << "panel " << panel << ": \"" << text.toStdString() << "\"";
     }
+    // At the default size of the window the five text panels fit into the bar.
+    EXPECT_EQ(f.Main->width(), 900);
+    EXPECT_LE(bar->PanelRect(4).x() + bar->PanelRect(4).width(), bar->width());
     // Still in the order and with the texts of the panels.
     EXPECT_TRUE(bar->Text(2).startsWith("1: "));
     EXPECT_TRUE(bar->Text(3).startsWith("2: "));

@@ -40,9 +40,11 @@ void TStatusBar::FitPanels(const std::array<QStringList, PanelCount>& widest) {
     constexpr int Spare = 4;
     QFont bold = font();
     bold.setBold(true);
-    const QFontMetrics metrics(bold);
+    const QFontMetrics plain(font()), boldMetrics(bold);
     for (std::size_t i = 0; i < widest.size(); ++i) {
         if (widest[i].isEmpty()) continue;
+        // The user cursors' panels are bold while their cursor is the active one.
+        const QFontMetrics& metrics = i == 2 || i == 3 ? boldMetrics : plain;
         int w = 0;
         for (const QString& text : widest[i])
             w = std::max(w, metrics.horizontalAdvance(text));

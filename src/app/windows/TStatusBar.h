@@ -21,7 +21,8 @@ public:
     // The panel's rectangle; the last panel takes the rest of the bar.
     [[nodiscard]] QRect PanelRect(int panel) const;
 
-    // Each panel as wide as the widest of its texts in the bar's font (bold, as the active cursor's),
+    // Each panel as wide as the widest of its texts in the bar's font (panels 2 and 3 bold, as the active
+    // cursor's),
     // at least its design width; an empty list keeps the panel's width.
     void FitPanels(const std::array<QStringList, PanelCount>& widest);
     [[nodiscard]] int PanelWidth(int panel) const { return FWidths[static_cast<std::size_t>(panel)]; }

@@ -78,16 +78,19 @@ TLogPanel::TLogPanel(TDataHold& store, QWidget* parent)
     FInfoLabel->adjustSize();
     resize(view.PanelWidth(), view.PanelHeight());
 
-    FNoDevice = new QLabel("No analyzer found. Choose Setup > Hardware to set up its port, or choose the "
-                           "demo device there to try the program without hardware.",
+    FNoDevice = new QLabel("No analyzer found.\nChoose Setup > Hardware to set up its port, or choose the demo "
+                           "device there\nto try the program without hardware.",
                            FDisplay);
     FNoDevice->setObjectName("lbNoDevice");
-    FNoDevice->setWordWrap(true);
     FNoDevice->setAlignment(Qt::AlignCenter);
     FNoDevice->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPalette pal = FNoDevice->palette();
     pal.setColor(QPalette::WindowText, ToQColor(FModel.Renderer().ScaleColor));
+    // On the picture's background, so the rows behind do not cross the text.
+    pal.setColor(QPalette::Window, ToQColor(FModel.Renderer().BackgroundColor));
     FNoDevice->setPalette(pal);
+    FNoDevice->setAutoFillBackground(true);
+    FNoDevice->setMargin(6);
     FNoDevice->hide();
 }
 
@@ -97,10 +100,11 @@ void TLogPanel::ShowNoDeviceHint(bool shown) {
 }
 
 void TLogPanel::PlaceNoDeviceHint() {
-    if (!FNoDevice->isVisible()) return;
+    if (FNoDevice->isHidden()) return;
     // In the middle of the picture, over the empty rows.
-    const int w = std::max(std::min(FDisplay->width() - 20, 420), 1);
-    const int h = std::min(FNoDevice->heightForWidth(w), std::max(FDisplay->height(), 1));
+    const QSize want = FNoDevice->sizeHint();
+    const int w = std::min(want.width(), std::max(FDisplay->width(), 1));
+    const int h = std::min(want.height(), std::max(FDisplay->height(), 1));
     FNoDevice->setGeometry((FDisplay->width() - w) / 2, std::max((FDisplay->height() - h) / 3, 0), w, h);
 }
 
