@@ -60,7 +60,6 @@ int32_t TViewport::SampleToPixel(int64_t sample, int64_t base) const {
     return ClampInt32(Trunc(static_cast<double>(sample - base) / static_cast<double>(FSamplesPerPixel)));
 }
 
-
 int32_t TViewport::ZoomStep() const {
     return ZoomSteps(FZoom);
 }

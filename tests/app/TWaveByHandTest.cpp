@@ -57,7 +57,9 @@ protected:
     // A point of the waveform area in the main window's coordinates.
     QPoint At(int x, int y) { return Display()->mapTo(f.Main.get(), QPoint(x, y)); }
     QPoint Middle() { return QPoint(Display()->width() / 2, Display()->height() / 3); }
-    void Press(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mousePress(Window(), b, {}, At(p.x(), p.y())); }
+    void Press(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
+        QTest::mousePress(Window(), b, {}, At(p.x(), p.y()));
+    }
     void Move(QPoint p) { QTest::mouseMove(Window(), At(p.x(), p.y())); }
     void Release(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
         QTest::mouseRelease(Window(), b, {}, At(p.x(), p.y()));
@@ -144,7 +146,8 @@ TEST_F(WaveByHand, UserCursorIsGrabbedBesideItsLine) {
         Move(p + QPoint(40, 0));
         Release(p + QPoint(40, 0));
         Settle();
-        EXPECT_EQ(View().Position(), position) << beside << " pixels beside the cursor drags it, not the view";
+        EXPECT_EQ(View().Position(), position)
+            << beside << " pixels beside the cursor drags it, not the view";
         EXPECT_GT(View().CursorSample(0), was) << beside;
     }
 }
@@ -213,7 +216,8 @@ TEST_F(WaveByHand, GeneralSetupTakesEffectAtOnce) {
     const QPoint p = Middle();
     // To the waveform area itself: the toolkit passes on only the window system's own wheel events.
     QWidget* area = Wave().LogPanel();
-    QWheelEvent wheel(p, area->mapToGlobal(p), {}, QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(p, area->mapToGlobal(p), {}, QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase,
+                      false);
     QApplication::sendEvent(area, &wheel);
     EXPECT_EQ(View().Zoom(), zoom);
     EXPECT_GT(View().Position(), position);

@@ -9,14 +9,15 @@
 #include "TLogDisplay.h"
 #include "TLogPanel.h"
 #include "TRecordBuilder.h"
-#include "TTempDir.h"
 #include "TSpinEdit64.h"
+#include "TTempDir.h"
 #include "TWOwnrScrllBar.h"
 #include "TfrmSetZoomPos.h"
 #include "uINIfile.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
 #include <QTableWidget>
@@ -307,6 +308,39 @@ TEST_F(WaveTest, PictureOfTheWindow) {
     for (int x = 0; x < picture.width(); ++x)
         if (picture.pixel(x, RowY(1) - 2) != picture.pixel(0, 0)) ++coloured;
     EXPECT_GT(coloured, 0);
+}
+
+// The position input of a long record: typed text, kept inside the range when the box loses the focus.
+TEST(SpinEdit64, TypedTextStaysInsideTheRange) {
+    struct Case {
+        const char* Typed;
+        int64_t Value;
+    };
+    const int64_t lo = -65536, hi = 68719411199; // a run-length record of 2^36 samples, trigger at 65,536
+    for (const Case c : {Case{"43700000000", 43700000000}, Case{"-65536", lo}, Case{"99999999999", hi},
+                         Case{"-70000", lo}, Case{"abc", 0} /* letters are refused */}) {
+        QWidget window;
+        auto* spin = new TSpinEdit64(&window);
+        auto* other = new QLineEdit(&window);
+        other->move(0, 40);
+        spin->setRange(lo, hi);
+        spin->setValue(0);
+        window.show();
+        spin->setFocus();
+        QApplication::processEvents();
+        spin->selectAll();
+        QTest::keyClicks(spin, c.Typed);
+        other->setFocus(); // leaving the box corrects its text
+        QApplication::processEvents();
+        EXPECT_EQ(spin->value(), c.Value) << c.Typed;
+        EXPECT_EQ(spin->text().toStdString(), std::to_string(c.Value)) << c.Typed;
+    }
+    TSpinEdit64 spin;
+    spin.setRange(hi - 1, hi);
+    spin.setValue(hi - 1);
+    QTest::keyClick(&spin, Qt::Key_Up);
+    QTest::keyClick(&spin, Qt::Key_Up); // stops at the top
+    EXPECT_EQ(spin.value(), hi);
 }
 
 TEST(WaveSettings, CursorAndRendererColoursAreReadAndWritten) {

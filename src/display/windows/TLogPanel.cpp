@@ -78,9 +78,10 @@ TLogPanel::TLogPanel(TDataHold& store, QWidget* parent)
     FInfoLabel->adjustSize();
     resize(view.PanelWidth(), view.PanelHeight());
 
-    FNoDevice = new QLabel("No analyzer found.\nChoose Setup > Hardware to set up its port, or choose the demo "
-                           "device there\nto try the program without hardware.",
-                           FDisplay);
+    FNoDevice =
+        new QLabel("No analyzer found.\nChoose Setup > Hardware to set up its port, or choose the demo "
+                   "device there\nto try the program without hardware.",
+                   FDisplay);
     FNoDevice->setObjectName("lbNoDevice");
     FNoDevice->setAlignment(Qt::AlignCenter);
     FNoDevice->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -31,9 +31,11 @@ void TSpinEdit64::stepBy(int steps) {
     // No overflow at the ends of the 64-bit range.
     int64_t next = v;
     if (steps > 0)
-        next = v > std::numeric_limits<int64_t>::max() - steps ? std::numeric_limits<int64_t>::max() : v + steps;
+        next =
+            v > std::numeric_limits<int64_t>::max() - steps ? std::numeric_limits<int64_t>::max() : v + steps;
     else if (steps < 0)
-        next = v < std::numeric_limits<int64_t>::min() - steps ? std::numeric_limits<int64_t>::min() : v + steps;
+        next =
+            v < std::numeric_limits<int64_t>::min() - steps ? std::numeric_limits<int64_t>::min() : v + steps;
     setValue(next);
     selectAll();
 }
