@@ -175,7 +175,7 @@ void TViewModel::MoveCursor(TCursorId id, int64_t s) {
         Status(2, "1: " + DistanceText(c0 - t));
         Status(3, "2: " + DistanceText(c1 - t));
         Status(4, "Diff.: " + DistanceText(c1 - c0));
-        if (FStatus) FStatus->RepaintStatus();
+        if (FStatus) FStatus->StatusChanged();
         FScrollBar->SetCursorPosition(TCursorSet::Index(id), s);
         if (FLineListener) FLineListener->MarkCursorLine(TCursorSet::Index(id), s);
     }
@@ -200,7 +200,7 @@ void TViewModel::CenterOnCursor(TCursorId id) {
     if (!FCursors[id].Visible)
         CenterOn(FCursors.Sample(id));
     else if (user && FStatus)
-        FStatus->RepaintStatus();
+        FStatus->StatusChanged();
     if (user) {
         FCursors.SetActive(id);
         CursorChanged(TCursorId::Cursor1);
@@ -227,7 +227,7 @@ void TViewModel::SetActiveCursor(TCursorId id) {
     if (!FCursors.SetActive(id)) return;
     CursorChanged(TCursorId::Cursor1);
     CursorChanged(TCursorId::Cursor2);
-    if (FStatus) FStatus->RepaintStatus();
+    if (FStatus) FStatus->StatusChanged();
 }
 
 void TViewModel::SelectRow(int row) {
@@ -243,6 +243,30 @@ void TViewModel::SetCursorColor(TCursorId id, uint32_t color) {
 
 void TViewModel::SetCursorColor(int cursor, uint32_t color) {
     if (const auto id = TCursorSet::IdOf(cursor)) SetCursorColor(*id, color);
+}
+
+std::array<std::vector<std::string>, 4> TViewModel::WidestStatusTexts() const {
+    const int64_t lp = std::max<int64_t>(FViewport.LastPosition(), 0);
+    const double rate = FSampleRate > 0 ? FSampleRate : 1;
+    // Every digit is as wide as 8 in the fonts in use; the times take all lengths between one sample and
+    // the whole record.
+    std::vector<std::string> times{FormatSI(2, double(lp) / rate), FormatSI(2, -double(lp) / rate)};
+    const double longest = double(lp) / rate;
+    for (double t = 1 / rate; t <= longest; t *= 10)
+        for (const double digits : {8.88888, 88.8888, 888.888})
+            if (digits * t <= longest) times.push_back(FormatSI(2, -digits * t));
+    std::array<std::vector<std::string>, 4> texts;
+    const auto add = [&](std::size_t panel, const std::string& prefix, int64_t d) {
+        for (const auto& t : times)
+            texts[panel].push_back(prefix + FormatGrouped(d) + " (" + (d < 0 ? t : t.substr(t[0] == '-')) +
+                                   "s)");
+    };
+    add(0, "Trigger: ", lp);
+    texts[0].push_back("Pressed: 65535");
+    add(1, "1: ", -lp);
+    add(2, "2: ", -lp);
+    add(3, "Diff.: ", -lp);
+    return texts;
 }
 
 const TCursorState& TViewModel::Cursor(int cursor) const {

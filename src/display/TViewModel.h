@@ -9,9 +9,11 @@
 #include "TViewNavigator.h"
 #include "TViewport.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TChannelModel;
 class TCursorLineListener;
@@ -97,6 +99,9 @@ public:
     void SetInfo(const std::string& text);
     void Status(int panel, const std::string& text);
     void TakeFocus();
+
+    // The widest texts status panels 1 to 4 can show for this record and sample rate (index 0 is panel 1).
+    [[nodiscard]] std::array<std::vector<std::string>, 4> WidestStatusTexts() const;
 
     // The value column: the text of row k (value at the active cursor or change counts).
     [[nodiscard]] std::string ValueCell(int row) const { return FCursors.ValueCell(DisplayList(), row); }

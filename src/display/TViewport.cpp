@@ -5,6 +5,7 @@
 #include "uUtils.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -19,6 +20,13 @@ int64_t Trunc(double x) {
 int32_t ClampInt32(int64_t v) {
     return static_cast<int32_t>(
         std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// Log2Int of a zoom in whole-record units; a long run-length record's zoom passes 2^31 of them, so the
+// logarithm is taken before anything narrows to 32 bits.
+int32_t ZoomSteps(double zoom) {
+    const int64_t units = RoundHalfEven(std::clamp(zoom / TViewport::WholeRecordZoom, 0.0, 9.2e18));
+    return units > 1 ? static_cast<int32_t>(std::bit_width(static_cast<uint64_t>(units))) - 1 : 0;
 }
 } // namespace
 
@@ -53,11 +61,11 @@ int32_t TViewport::SampleToPixel(int64_t sample, int64_t base) const {
 }
 
 int32_t TViewport::ZoomStep() const {
-    return Log2Int(static_cast<int32_t>(RoundHalfEven(FZoom / WholeRecordZoom)));
+    return ZoomSteps(FZoom);
 }
 
 int32_t TViewport::MaxZoomStep() const {
-    return Log2Int(static_cast<int32_t>(RoundHalfEven(FMaxZoom / WholeRecordZoom)));
+    return ZoomSteps(FMaxZoom);
 }
 
 TViewport::TSpot TViewport::Clamped(int64_t position, double zoom) const {

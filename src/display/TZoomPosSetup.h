@@ -8,9 +8,9 @@ class TViewModel;
 
 // A spin box range of the zoom and position dialog.
 struct TSpinRange {
-    int32_t Min = 0;
-    int32_t Max = 0;
-    int32_t Value = 0;
+    int64_t Min = 0;
+    int64_t Max = 0;
+    int64_t Value = 0;
     std::string Label;
 };
 
@@ -23,11 +23,11 @@ public:
     // Zoom: steps 1.. of doubling zoom. Position: samples from the trigger cursor, at the view's left edge.
     [[nodiscard]] TSpinRange Range(TMode mode) const;
     // Zoom: OK and Apply zoom around the middle. Position: both bring the sample to the middle of the view.
-    void OK(TMode mode, int32_t value);
-    void Apply(TMode mode, int32_t value);
+    void OK(TMode mode, int64_t value);
+    void Apply(TMode mode, int64_t value);
 
 private:
-    void ApplyZoom(int32_t value);
+    void ApplyZoom(int64_t value);
 
     TViewModel& FView;
 };

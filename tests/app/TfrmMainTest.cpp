@@ -361,7 +361,7 @@ TEST(TfrmMain, StatusPanelsAreDrawnInCursorColours) {
     TStatusBar* bar = f.Main->StatusBar1();
     EXPECT_EQ(bar->objectName(), "StatusBar1");
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(bar->PanelRect(i).width(), TStatusBar::Widths[std::size_t(i)]);
+        EXPECT_GE(bar->PanelRect(i).width(), TStatusBar::Widths[std::size_t(i)]); // wider for a larger font
 
     // Count text pixels of each colour family in a panel drawn on its own.
     auto draw = [&](int panel, const std::string& text) {

@@ -9,6 +9,7 @@
 #include "TLogDisplay.h"
 #include "TLogPanel.h"
 #include "TRecordBuilder.h"
+#include "TSpinEdit64.h"
 #include "TTempDir.h"
 #include "TWOwnrScrllBar.h"
 #include "TfrmSetZoomPos.h"
@@ -16,8 +17,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
@@ -203,7 +204,7 @@ TEST_F(WaveTest, ScaleUnitsRelabelWithoutMovingTheView) {
 TEST_F(WaveTest, ZoomAndPositionDialogs) {
     auto* dialog = Wave->ZoomPosDialog();
     Wave->PrepareZoomDialog();
-    auto* spin = dialog->findChild<QSpinBox*>("SpinEdit1");
+    auto* spin = dialog->findChild<TSpinEdit64*>("SpinEdit1");
     auto* label = dialog->findChild<QLabel*>("Label1");
     EXPECT_EQ(dialog->windowTitle(), "Set zoom");
     EXPECT_EQ(spin->minimum(), 1);
@@ -249,8 +250,9 @@ TEST_F(WaveTest, MarkersFollowTheCursors) {
     Model().MoveCursor(0, 10000);
     auto* marker = Wave->LogPanel()->CursorMarker(0);
     EXPECT_TRUE(marker->isVisible());
-    EXPECT_EQ(marker->x(), Model().Viewport().SampleToPixel(10000) + 5 - 1);
-    EXPECT_EQ(marker->width(), 3);
+    // The 3-pixel marker with its grab area either side.
+    EXPECT_EQ(marker->x() + TCursor::GrabMargin, Model().Viewport().SampleToPixel(10000) + 5 - 1);
+    EXPECT_EQ(marker->width(), 3 + 2 * TCursor::GrabMargin);
     EXPECT_EQ(marker->height(), Wave->LogPanel()->height() - 27);
     EXPECT_EQ(Status.Panels[1], "Trigger: 5 000  (5.00ms)");
     EXPECT_EQ(Wave->Scrollbar()->Model().CursorPosition(0), 10000);
@@ -259,7 +261,7 @@ TEST_F(WaveTest, MarkersFollowTheCursors) {
     QApplication::processEvents();
     EXPECT_EQ(Wave->LogPanel()->width(), Find<QWidget>("pnLog")->width());
     EXPECT_EQ(Wave->LogPanel()->height(), Find<QWidget>("pnLog")->height() - 20);
-    EXPECT_EQ(marker->x(), Model().Viewport().SampleToPixel(10000) + 5 - 1);
+    EXPECT_EQ(marker->x() + TCursor::GrabMargin, Model().Viewport().SampleToPixel(10000) + 5 - 1);
     EXPECT_EQ(marker->height(), Wave->LogPanel()->height() - 27);
 }
 
@@ -306,6 +308,39 @@ TEST_F(WaveTest, PictureOfTheWindow) {
     for (int x = 0; x < picture.width(); ++x)
         if (picture.pixel(x, RowY(1) - 2) != picture.pixel(0, 0)) ++coloured;
     EXPECT_GT(coloured, 0);
+}
+
+// The position input of a long record: typed text, kept inside the range when the box loses the focus.
+TEST(SpinEdit64, TypedTextStaysInsideTheRange) {
+    struct Case {
+        const char* Typed;
+        int64_t Value;
+    };
+    const int64_t lo = -65536, hi = 68719411199; // a run-length record of 2^36 samples, trigger at 65,536
+    for (const Case c : {Case{"43700000000", 43700000000}, Case{"-65536", lo}, Case{"99999999999", hi},
+                         Case{"-70000", lo}, Case{"abc", 0} /* letters are refused */}) {
+        QWidget window;
+        auto* spin = new TSpinEdit64(&window);
+        auto* other = new QLineEdit(&window);
+        other->move(0, 40);
+        spin->setRange(lo, hi);
+        spin->setValue(0);
+        window.show();
+        spin->setFocus();
+        QApplication::processEvents();
+        spin->selectAll();
+        QTest::keyClicks(spin, c.Typed);
+        other->setFocus(); // leaving the box corrects its text
+        QApplication::processEvents();
+        EXPECT_EQ(spin->value(), c.Value) << c.Typed;
+        EXPECT_EQ(spin->text().toStdString(), std::to_string(c.Value)) << c.Typed;
+    }
+    TSpinEdit64 spin;
+    spin.setRange(hi - 1, hi);
+    spin.setValue(hi - 1);
+    QTest::keyClick(&spin, Qt::Key_Up);
+    QTest::keyClick(&spin, Qt::Key_Up); // stops at the top
+    EXPECT_EQ(spin.value(), hi);
 }
 
 TEST(WaveSettings, CursorAndRendererColoursAreReadAndWritten) {

@@ -98,7 +98,16 @@ void TMainHost::CreateWindows() {
         w.Wave->SetChannelModel(&Channels());
         w.Wave->OnChannelSetup = [this] { RunChannelSetup(); };
         w.Wave->OnRefreshList = [this] { RefreshList(); };
+        // The sub-window is never smaller than the Wave window with its frame and title.
+        w.WaveSub->setMinimumSize(w.WaveSub->minimumSizeHint());
         w.WaveSub->showMaximized();
+        TfrmSetup* setup = w.Setup;
+        TfrmWave* waveWindow = w.Wave;
+        const auto applySetup = [setup, waveWindow] {
+            waveWindow->ApplyGeneralSetup(setup->Values().ShowGrid, setup->Values().WheelScrolls);
+        };
+        applySetup();
+        setup->SetOnChanged(applySetup);
         TViewModel& view = w.Wave->Model();
         TFileContext context;
         context.View = &view;
@@ -224,10 +233,18 @@ double TMainHost::ViewZoom() const {
 
 void TMainHost::ResetView(int64_t trigger, int64_t position, double zoom) {
     View().ResetView(trigger, position, zoom);
+    // A new record may have longer distances and times, and the picture is no longer empty.
+    FMain.FitStatusPanels();
+    FMain.UpdateNoDeviceHint();
+}
+
+std::array<std::vector<std::string>, 4> TMainHost::WidestStatusTexts() const {
+    return View().WidestStatusTexts();
 }
 
 void TMainHost::RefreshCursors() {
     View().RefreshCursors();
+    FMain.UpdateNoDeviceHint();
 }
 
 void TMainHost::RenderDisplay() {
@@ -261,6 +278,10 @@ void TMainHost::ZoomBetweenCursors() {
 
 void TMainHost::JumpToChange(bool forward) {
     View().JumpToChange(forward);
+}
+
+void TMainHost::ShowNoDeviceHint(bool shown) {
+    FWindows.Wave->LogPanel()->ShowNoDeviceHint(shown);
 }
 
 QMenu* TMainHost::WaveMenu() const {

@@ -6,8 +6,11 @@
 
 #include <QColor>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QMenu;
 class QPrinter;
@@ -59,6 +62,7 @@ public:
 
     // The view model.
     void SetSampleRate(double rate);
+    [[nodiscard]] std::array<std::vector<std::string>, 4> WidestStatusTexts() const;
     [[nodiscard]] QColor CursorColour(int cursor) const;
     [[nodiscard]] int ActiveCursor() const;
     void SetZoom(double zoom);
@@ -66,6 +70,7 @@ public:
     void ZoomBetweenCursors();
     void JumpToChange(bool forward);
     [[nodiscard]] QMenu* WaveMenu() const;
+    void ShowNoDeviceHint(bool shown);
 
     // The decoded-data list.
     void ClearResults();

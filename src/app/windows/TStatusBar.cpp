@@ -28,9 +28,29 @@ QString TStatusBar::Text(int panel) const {
 QRect TStatusBar::PanelRect(int panel) const {
     int x = 0;
     for (int i = 0; i < panel; ++i)
-        x += Widths[static_cast<std::size_t>(i)];
-    const int w = panel == PanelCount - 1 ? std::max(Widths.back(), width() - x) : Widths[std::size_t(panel)];
+        x += FWidths[static_cast<std::size_t>(i)];
+    const int w =
+        panel == PanelCount - 1 ? std::max(FWidths.back(), width() - x) : FWidths[std::size_t(panel)];
     return {x, 0, w, height()};
+}
+
+void TStatusBar::FitPanels(const std::array<QStringList, PanelCount>& widest) {
+    // The text stands 2 pixels into the inner rectangle, which lies inside a bevel and a gap on each side.
+    constexpr int Frame = 7;
+    constexpr int Spare = 4;
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics plain(font()), boldMetrics(bold);
+    for (std::size_t i = 0; i < widest.size(); ++i) {
+        if (widest[i].isEmpty()) continue;
+        // The user cursors' panels are bold while their cursor is the active one.
+        const QFontMetrics& metrics = i == 2 || i == 3 ? boldMetrics : plain;
+        int w = 0;
+        for (const QString& text : widest[i])
+            w = std::max(w, metrics.horizontalAdvance(text));
+        FWidths[i] = std::max(Widths[i], w + Frame + Spare);
+    }
+    update();
 }
 
 void TStatusBar::SetProgress(qint64 done, qint64 total) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QStatusBar>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -10,6 +11,7 @@ class TStatusBar : public QStatusBar {
     Q_OBJECT
 public:
     static constexpr int PanelCount = 6;
+    // The widths of the window design; a panel is never narrower.
     static constexpr std::array<int, PanelCount> Widths{135, 160, 140, 140, 145, 50};
 
     explicit TStatusBar(QWidget* parent = nullptr);
@@ -18,6 +20,12 @@ public:
     [[nodiscard]] QString Text(int panel) const;
     // The panel's rectangle; the last panel takes the rest of the bar.
     [[nodiscard]] QRect PanelRect(int panel) const;
+
+    // Each panel as wide as the widest of its texts in the bar's font (panels 2 and 3 bold, as the active
+    // cursor's),
+    // at least its design width; an empty list keeps the panel's width.
+    void FitPanels(const std::array<QStringList, PanelCount>& widest);
+    [[nodiscard]] int PanelWidth(int panel) const { return FWidths[static_cast<std::size_t>(panel)]; }
 
     // A progress bar in the last panel (total <= 0 removes it).
     void SetProgress(qint64 done, qint64 total);
@@ -32,5 +40,6 @@ protected:
 
 private:
     std::array<QString, PanelCount> FTexts;
+    std::array<int, PanelCount> FWidths = Widths;
     int FProgressPercent = -1; // -1: no progress bar
 };

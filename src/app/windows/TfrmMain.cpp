@@ -159,6 +159,9 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
     FMdiArea = new QMdiArea(this);
     FMdiArea->setObjectName("MdiArea");
     FMdiArea->setBackground(palette().brush(QPalette::Dark)); // the desktop's application-workspace colour
+    // Child windows that do not fit the area stay reachable.
+    FMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    FMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(FMdiArea);
     connect(FMdiArea, &QMdiArea::subWindowActivated, this, &TfrmMain::SubWindowActivated);
 
@@ -235,6 +238,8 @@ void TfrmMain::FinishStartup() {
     RunDeviceCall([this] { FAnalyzer->Connect(); });
     FPollTimer->start();
     FHost->RefreshList();
+    FitStatusPanels();
+    UpdateNoDeviceHint();
     const auto& s = Settings();
     FFirstRun = s.ReadBool("MAIN", "FIRSTPROGRAMRUN", true);
     resize(width(), s.ReadInteger("MAIN", "HEIGHT", 600));
@@ -265,6 +270,32 @@ QString TfrmMain::StatusText(int panel) const {
 }
 void TfrmMain::RepaintStatus() {
     FStatusBar->repaint();
+}
+void TfrmMain::FitStatusPanels() {
+    std::array<QStringList, TStatusBar::PanelCount> widest;
+    widest[0] = QStringList{"HW Not Detected", "Capturing...", "Reading..."};
+    for (uint16_t version = 0; version < 128; ++version)
+        for (const bool sa : {false, true})
+            widest[0] << Latin1(TCommandStates::ReadyText(version, sa));
+    const auto cursors = FHost->WidestStatusTexts();
+    for (std::size_t i = 0; i < cursors.size(); ++i)
+        for (const auto& text : cursors[i])
+            widest[i + 1] << Latin1(text);
+    FStatusBar->FitPanels(widest);
+}
+
+void TfrmMain::UpdateNoDeviceHint() {
+    // The store is loaded once at creation; any capture, open or import loads it again.
+    FHost->ShowNoDeviceHint(FAnalyzer->State == TAnalyzerState::NotDetected && FDataHold->LoadCount() <= 1);
+}
+
+void TfrmMain::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange && FHost && FWindows->Wave) FitStatusPanels();
+    QMainWindow::changeEvent(event);
+}
+
+void TfrmMain::StatusChanged() {
+    FStatusBar->update();
 }
 
 void TfrmMain::StatusBar1DrawPanel(QPainter& painter, int panel, const QRect& rect) {
@@ -484,6 +515,7 @@ void TfrmMain::DeviceStateChanged(TAnalyzer& sender) {
     }
     ApplyCommandStates();
     if (r.TakeOver) TakeOverCapture();
+    UpdateNoDeviceHint();
     FStatusBar->repaint();
 }
 
@@ -634,17 +666,37 @@ void TfrmMain::TileSubWindows(bool sideBySide) {
     for (QMdiSubWindow* w : FMdiArea->subWindowList())
         if (w->isVisible() && !w->isMinimized()) shown.push_back(w);
     if (shown.empty()) return;
-    const QRect area = FMdiArea->viewport()->rect();
-    const int n = static_cast<int>(shown.size());
-    for (int i = 0; i < n; ++i) {
-        QMdiSubWindow* w = shown[static_cast<std::size_t>(i)];
+    const QSize area = FMdiArea->viewport()->size();
+    const int total = sideBySide ? area.width() : area.height();
+    // Equal shares, but no window below its minimum; the others share what is left.
+    std::vector<int> minimum, share(shown.size(), 0);
+    for (QMdiSubWindow* w : shown)
+        minimum.push_back(sideBySide ? w->minimumWidth() : w->minimumHeight());
+    std::vector<bool> fixed(shown.size(), false);
+    for (bool changed = true; changed;) {
+        changed = false;
+        int rest = total, open = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            fixed[i] ? rest -= minimum[i] : ++open;
+        for (std::size_t i = 0, k = 0; i < shown.size(); ++i) {
+            if (fixed[i]) {
+                share[i] = minimum[i];
+                continue;
+            }
+            share[i] = std::max(rest, 0) * int(k + 1) / open - std::max(rest, 0) * int(k) / open;
+            ++k;
+            if (share[i] < minimum[i]) fixed[i] = changed = true;
+        }
+    }
+    int at = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        QMdiSubWindow* w = shown[i];
         if (w->isMaximized()) w->showNormal();
         if (sideBySide)
-            w->setGeometry(area.width() * i / n, 0, area.width() * (i + 1) / n - area.width() * i / n,
-                           area.height());
+            w->setGeometry(at, 0, share[i], area.height());
         else
-            w->setGeometry(0, area.height() * i / n, area.width(),
-                           area.height() * (i + 1) / n - area.height() * i / n);
+            w->setGeometry(0, at, area.width(), share[i]);
+        at += share[i];
     }
 }
 

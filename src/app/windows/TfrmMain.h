@@ -55,9 +55,15 @@ public:
     // TStatusSink
     void SetStatusText(int panel, const std::string& text) override;
     void RepaintStatus() override;
+    void StatusChanged() override;
     void SetZoomTrackBar(int maximum, int position, int lineSize, int tickFrequency, int pageSize) override;
 
     void SetStatusText(int panel, const QString& text);
+    // Status panels as wide as the texts they can show for the record in view, in the bar's font.
+    void FitStatusPanels();
+    // The Wave view's hint where to choose a device: while none is detected and the start-up record of
+    // zeros is still shown.
+    void UpdateNoDeviceHint();
     [[nodiscard]] QString StatusText(int panel) const;
 
     [[nodiscard]] TDataHold& DataHold() { return *FDataHold; }
@@ -140,6 +146,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildMenus();

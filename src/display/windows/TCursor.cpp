@@ -17,11 +17,20 @@ TCursor::TCursor(TViewModel& model, TCursorId id, QWidget* parent) : QWidget(par
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     setCursor(TCursorSet::IsUserCursor(id) ? Qt::SizeHorCursor : Qt::ArrowCursor);
+    // The cross lies under the pointer and hides on a press: the press goes to the picture below, which
+    // keeps the mouse until the release.
+    if (id == TCursorId::CrossVertical || id == TCursorId::CrossHorizontal)
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+int TCursor::Margin() const {
+    return TCursorSet::IsUserCursor(FId) ? GrabMargin : 0;
 }
 
 void TCursor::Sync() {
     const auto& c = FModel.Cursors()[FId];
-    setGeometry(c.Left, c.Top, std::max(c.Width, 1), std::max(c.Height, 1));
+    const int m = Margin();
+    setGeometry(c.Left - m, c.Top, std::max(c.Width, 1) + 2 * m, std::max(c.Height, 1));
     setVisible(c.Visible);
     update();
 }
@@ -34,7 +43,7 @@ void TCursor::paintEvent(QPaintEvent*) {
         const int y = (height() + 1) / 2 - 1;
         p.drawLine(0, y, width() - 1, y);
     } else {
-        const int x = (width() + 1) / 2 - 1;
+        const int x = Margin() + (width() - 2 * Margin() + 1) / 2 - 1;
         p.drawLine(x, 0, x, height() - 1);
         if (FId == FModel.Cursors().Active()) p.drawLine(x + 1, 0, x + 1, height() - 1);
     }

@@ -10,6 +10,9 @@ class TViewModel;
 class TCursor : public QWidget {
     Q_OBJECT
 public:
+    // A user cursor can be grabbed this many pixels either side of its marker.
+    static constexpr int GrabMargin = 3;
+
     TCursor(TViewModel& model, TCursorId id, QWidget* parent);
     // Takes place, shape, colour and visibility from the view model.
     void Sync();
@@ -21,6 +24,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Pixels of the widget left of the marker's own rectangle.
+    [[nodiscard]] int Margin() const;
+
     TViewModel& FModel;
     TCursorId FId;
 };

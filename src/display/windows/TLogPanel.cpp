@@ -4,6 +4,7 @@
 #include "TCursor.h"
 #include "TLogDisplay.h"
 #include "uINIfile.h"
+#include "uQtColor.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -60,6 +61,7 @@ TLogPanel::TLogPanel(TDataHold& store, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     FModel.SetHost(this);
     FModel.ReadSettings(Settings());
+    FWheelScrolls = Settings().ReadBool("SETUP", "MOUSEWHEELSCROLLS", false);
     FDisplay = new TLogDisplay(FModel, this);
     const TViewport& view = FModel.Viewport();
     FDisplay->setGeometry(0, 0, view.PanelWidth(), view.DisplayHeight());
@@ -75,6 +77,36 @@ TLogPanel::TLogPanel(TDataHold& store, QWidget* parent)
     FInfoLabel->move(InfoLabelLeft, view.InfoLabelTop());
     FInfoLabel->adjustSize();
     resize(view.PanelWidth(), view.PanelHeight());
+
+    FNoDevice =
+        new QLabel("No analyzer found.\nChoose Setup > Hardware to set up its port, or choose the demo "
+                   "device there\nto try the program without hardware.",
+                   FDisplay);
+    FNoDevice->setObjectName("lbNoDevice");
+    FNoDevice->setAlignment(Qt::AlignCenter);
+    FNoDevice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette pal = FNoDevice->palette();
+    pal.setColor(QPalette::WindowText, ToQColor(FModel.Renderer().ScaleColor));
+    // On the picture's background, so the rows behind do not cross the text.
+    pal.setColor(QPalette::Window, ToQColor(FModel.Renderer().BackgroundColor));
+    FNoDevice->setPalette(pal);
+    FNoDevice->setAutoFillBackground(true);
+    FNoDevice->setMargin(6);
+    FNoDevice->hide();
+}
+
+void TLogPanel::ShowNoDeviceHint(bool shown) {
+    FNoDevice->setVisible(shown);
+    PlaceNoDeviceHint();
+}
+
+void TLogPanel::PlaceNoDeviceHint() {
+    if (FNoDevice->isHidden()) return;
+    // In the middle of the picture, over the empty rows.
+    const QSize want = FNoDevice->sizeHint();
+    const int w = std::min(want.width(), std::max(FDisplay->width(), 1));
+    const int h = std::min(want.height(), std::max(FDisplay->height(), 1));
+    FNoDevice->setGeometry((FDisplay->width() - w) / 2, std::max((FDisplay->height() - h) / 3, 0), w, h);
 }
 
 TLogPanel::~TLogPanel() {
@@ -90,10 +122,13 @@ void TLogPanel::AdjustSize() {
     setGeometry(0, 0, view.PanelWidth(), std::max(view.PanelHeight(), 0));
     FDisplay->setGeometry(0, 0, view.PanelWidth(), std::max(view.DisplayHeight(), 0));
     FInfoLabel->move(InfoLabelLeft, view.InfoLabelTop());
+    // The row pitch follows the height: the name and value grids read it right after this.
+    if (FModel.Zoom() > 0) FDisplay->RenderPicture();
     // The mapping changed with the width: markers would otherwise stand at their old pixels.
     if (FModel.Zoom() > 0) FModel.RefreshCursors();
     for (auto* c : FCursors)
         c->Sync();
+    PlaceNoDeviceHint();
 }
 
 void TLogPanel::RenderDisplay() {
@@ -128,6 +163,6 @@ void TLogPanel::keyPressEvent(QKeyEvent* event) {
 }
 
 void TLogPanel::wheelEvent(QWheelEvent* event) {
-    FModel.Input().Wheel(event->angleDelta().y(), Settings().ReadBool("SETUP", "MOUSEWHEELSCROLLS", false));
+    FModel.Input().Wheel(event->angleDelta().y(), FWheelScrolls);
     event->accept();
 }

@@ -25,6 +25,13 @@ public:
     [[nodiscard]] TLogDisplay* Display() const { return FDisplay; }
     [[nodiscard]] TCursor* CursorMarker(int i) const { return FCursors.at(static_cast<std::size_t>(i)); }
 
+    // The general setup's "Mousewheel:" choice: true scrolls, false zooms.
+    void SetWheelScrolls(bool scrolls) { FWheelScrolls = scrolls; }
+
+    // While no device is there: a hint over the empty picture where to choose one.
+    void ShowNoDeviceHint(bool shown);
+    [[nodiscard]] QLabel* NoDeviceHint() const { return FNoDevice; }
+
     // After a resize of the parent: the view model's AdjustSize and the children's geometry.
     void AdjustSize();
 
@@ -48,8 +55,12 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
+    void PlaceNoDeviceHint();
+
     TViewModel FModel;
     TLogDisplay* FDisplay = nullptr;
     std::array<TCursor*, TViewModel::CursorCount> FCursors{};
     QLabel* FInfoLabel = nullptr;
+    QLabel* FNoDevice = nullptr;
+    bool FWheelScrolls = false;
 };

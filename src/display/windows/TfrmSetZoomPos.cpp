@@ -1,10 +1,11 @@
 // TfrmSetZoomPos: layout and the OK / Apply handling by caption.
 #include "TfrmSetZoomPos.h"
 
+#include "TSpinEdit64.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 TfrmSetZoomPos::TfrmSetZoomPos(QWidget* parent) : QDialog(parent) {
@@ -13,7 +14,7 @@ TfrmSetZoomPos::TfrmSetZoomPos(QWidget* parent) : QDialog(parent) {
     setModal(true);
     FLabel1 = new QLabel("Zoom range: 1x - 1000x", this);
     FLabel1->setObjectName("Label1");
-    FSpinEdit1 = new QSpinBox(this);
+    FSpinEdit1 = new TSpinEdit64(this);
     FSpinEdit1->setObjectName("SpinEdit1");
     FSpinEdit1->setRange(1, 1000);
     FBitBtn1 = new QPushButton("OK", this);

@@ -9,7 +9,7 @@
 
 class QLabel;
 class QPushButton;
-class QSpinBox;
+class TSpinEdit64;
 class TViewModel;
 
 class TfrmSetZoomPos : public QDialog {
@@ -27,7 +27,7 @@ public:
     void ApplyOK();
 
     [[nodiscard]] QLabel* Label1() const { return FLabel1; }
-    [[nodiscard]] QSpinBox* SpinEdit1() const { return FSpinEdit1; }
+    [[nodiscard]] TSpinEdit64* SpinEdit1() const { return FSpinEdit1; }
 
 private:
     void btnApplyClick();
@@ -35,7 +35,7 @@ private:
 
     std::optional<TZoomPosSetup> FSetup;
     QLabel* FLabel1;
-    QSpinBox* FSpinEdit1;
+    TSpinEdit64* FSpinEdit1;
     QPushButton* FBitBtn1;
     QPushButton* FBitBtn2;
     QPushButton* FBtnApply;

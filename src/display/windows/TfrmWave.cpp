@@ -9,7 +9,6 @@
 #include "TWOwnrScrllBar.h"
 #include "TZoomPosSetup.h"
 #include "TfrmSetZoomPos.h"
-#include "uINIfile.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
@@ -196,6 +195,8 @@ void TfrmWave::NameColumnChanged(const std::vector<std::string>& rows) {
                         new QTableWidgetItem(QString::fromLatin1(rows[static_cast<std::size_t>(k)].c_str())));
         if (!FValues->item(k, 0)) FValues->setItem(k, 0, new QTableWidgetItem);
     }
+    // New rows show their values at once, not with the next capture or resize.
+    RefreshValues();
 }
 
 void TfrmWave::SetColors(uint32_t background, uint32_t group, uint32_t grid, uint32_t scale) {
@@ -205,8 +206,9 @@ void TfrmWave::SetColors(uint32_t background, uint32_t group, uint32_t grid, uin
     FValues->viewport()->update();
 }
 
-void TfrmWave::ApplyGeneralSetup() {
-    Model().Renderer().ShowGrid = Settings().ReadBool("SETUP", "SHOWGRID", true);
+void TfrmWave::ApplyGeneralSetup(bool showGrid, bool wheelScrolls) {
+    FLogPanel->SetWheelScrolls(wheelScrolls);
+    Model().Renderer().ShowGrid = showGrid;
     FLogPanel->Display()->RenderPicture();
 }
 
@@ -321,7 +323,11 @@ bool TfrmWave::eventFilter(QObject* watched, QEvent* event) {
         FScrollbar->setGeometry(0, FPnLog->height() - 16, FPnLog->width(), 16);
         FormResize();
     } else if (watched == FNames->viewport() || watched == FValues->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress) {
+        if (event->type() == QEvent::Resize) {
+            // The single column spans its grid, or the right-aligned texts stand outside it.
+            QTableWidget* grid = watched == FNames->viewport() ? FNames : FValues;
+            grid->setColumnWidth(0, grid->viewport()->width());
+        } else if (event->type() == QEvent::MouseButtonPress) {
             auto* e = static_cast<QMouseEvent*>(event);
             const int y = e->position().toPoint().y();
             if (e->button() == Qt::RightButton) {

@@ -52,8 +52,8 @@ public:
 
     // The colours dialog: renderer colours (drawn again when changed) and the grids' background.
     void SetColors(uint32_t background, uint32_t group, uint32_t grid, uint32_t scale);
-    // The general setup's OK: "Show Grid" is read again and the waveform drawn again.
-    void ApplyGeneralSetup();
+    // The general setup's "Show Grid" and "Mousewheel:" values; the waveform is drawn again.
+    void ApplyGeneralSetup(bool showGrid, bool wheelScrolls);
 
     // Event handlers and commands (also used by tests).
     void FormResize();

@@ -1,0 +1,359 @@
+// The Wave view of the running program used by hand: mouse, keys, wheel, tiling and dialogs sent as input
+// events to the windows, checked by what the screen, the status bar and the view show.
+#include "TMainFixture.h"
+
+#include "TCursor.h"
+#include "TDataHold.h"
+#include "TLogDisplay.h"
+#include "TLogPanel.h"
+#include "TMainWindows.h"
+#include "TStatusBar.h"
+#include "TViewModel.h"
+#include "TWOwnrScrllBar.h"
+#include "TfrmWave.h"
+#include "uUtils.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+void Settle() {
+    for (int i = 0; i < 4; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(10);
+    }
+}
+
+class WaveByHand : public ::testing::Test {
+protected:
+    TMainFixture f;
+
+    void StartWithCapture() {
+        f.Start(TMainFixture::Demo(0, true));
+        f.Poll();
+        Settle();
+        QTest::mouseClick(f.Button("btnStart"), Qt::LeftButton);
+        ASSERT_TRUE(f.PollUntil([&] { return f.Main->CommandStates().CommandsEnabled; }));
+        Settle();
+    }
+    TfrmWave& Wave() { return *f.Main->Windows().Wave; }
+    TViewModel& View() { return Wave().Model(); }
+    TLogDisplay* Display() { return Wave().LogPanel()->Display(); }
+    QWindow* Window() { return f.Main->windowHandle(); }
+    // A point of the waveform area in the main window's coordinates.
+    QPoint At(int x, int y) { return Display()->mapTo(f.Main.get(), QPoint(x, y)); }
+    QPoint Middle() { return QPoint(Display()->width() / 2, Display()->height() / 3); }
+    void Press(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
+        QTest::mousePress(Window(), b, {}, At(p.x(), p.y()));
+    }
+    void Move(QPoint p) { QTest::mouseMove(Window(), At(p.x(), p.y())); }
+    void Release(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
+        QTest::mouseRelease(Window(), b, {}, At(p.x(), p.y()));
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(Window(), key, mods); }
+    // What the screen shows of a widget: the window's flushed picture, not a fresh painting.
+    QImage OnScreen(QWidget* w) {
+        const QImage screen = Window()->screen()->grabWindow(f.Main->winId()).toImage();
+        const QRect r(w->mapTo(f.Main.get(), QPoint(0, 0)), w->size());
+        return screen.copy(r).convertToFormat(QImage::Format_RGB32);
+    }
+    QImage Fresh(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // Zoomed in around the middle, focus in the waveform area.
+    void ZoomIn(int times) {
+        Move(Middle());
+        for (int i = 0; i < times; ++i)
+            Key(Qt::Key_I);
+        Settle();
+    }
+    // Runs the modal dialog the next action opens: handle gets the dialog; returns its object name.
+    std::string WithDialog(const std::function<void()>& open, const std::function<void(QWidget*)>& handle) {
+        std::string shown;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || !shown.empty()) return;
+            shown = m->objectName().toStdString();
+            handle(m);
+            if (m->isVisible()) m->close();
+        });
+        watch.start();
+        open();
+        Settle();
+        return shown;
+    }
+    void ClickOK(QWidget* dialog, const char* name = "btnOK") {
+        auto* ok = dialog->findChild<QPushButton*>(name);
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    }
+    static int CountColour(const QImage& image, QRgb colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++n;
+        return n;
+    }
+};
+
+TEST_F(WaveByHand, LeftDragPansUntilTheRelease) {
+    StartWithCapture();
+    ZoomIn(4);
+    auto* label = Wave().findChild<QLabel*>("InfoLabel");
+    const QPoint start = Middle();
+    Move(start);
+    Press(start);
+    const int64_t before = View().Position();
+    Move(start + QPoint(-60, 0));
+    Move(start + QPoint(-120, 0));
+    const int64_t dragged = View().Position();
+    EXPECT_GT(dragged, before) << "the view follows the pointer while the button is held";
+    Release(start + QPoint(-120, 0));
+    Move(start + QPoint(-200, 0));
+    Move(start + QPoint(-260, 0));
+    EXPECT_EQ(View().Position(), dragged) << "no panning without a button";
+    EXPECT_NE(label->text(), "Moving the waveforms left/right");
+    EXPECT_TRUE(Wave().LogPanel()->CursorMarker(3)->isVisible());
+}
+
+TEST_F(WaveByHand, UserCursorIsGrabbedBesideItsLine) {
+    StartWithCapture();
+    ZoomIn(2);
+    const int64_t s = View().Position() + RoundHalfEven(View().Viewport().VisibleSpan() / 3);
+    View().MoveCursor(0, s);
+    Settle();
+    const int64_t position = View().Position();
+    for (const int beside : {-2, 2}) {
+        const int64_t was = View().CursorSample(0);
+        const int line = View().Viewport().SampleToPixel(was) + 5; // the marker's line in the panel
+        const QPoint p(line + beside, Display()->height() / 2);
+        Move(p);
+        Press(p);
+        Move(p + QPoint(40, 0));
+        Release(p + QPoint(40, 0));
+        Settle();
+        EXPECT_EQ(View().Position(), position)
+            << beside << " pixels beside the cursor drags it, not the view";
+        EXPECT_GT(View().CursorSample(0), was) << beside;
+    }
+}
+
+TEST_F(WaveByHand, EveryArrangementEndsWithACompletePicture) {
+    StartWithCapture();
+    QMdiSubWindow* sub = f.Main->Windows().WaveSub;
+    struct Step {
+        const char* Action;
+        QSize Main;
+    };
+    for (const Step step : {Step{"HorizontalTile1", {900, 600}}, Step{"VerticalTile1", {900, 600}},
+                            Step{"Cascade1", {900, 600}}, Step{"HorizontalTile1", {1200, 800}},
+                            Step{"VerticalTile1", {1200, 800}}}) {
+        f.Main->resize(step.Main);
+        Settle();
+        f.Main->Action(step.Action)->trigger();
+        Settle();
+        SCOPED_TRACE(std::string(step.Action) + " at " + std::to_string(step.Main.width()));
+        // The screen shows the picture a fresh painting gives, over the whole area.
+        QWidget* area = Wave().LogPanel();
+        const QImage shown = OnScreen(area);
+        const QImage fresh = Fresh(area);
+        ASSERT_EQ(shown.size(), fresh.size());
+        EXPECT_TRUE(shown == fresh) << "stale or unpainted parts of the waveform area";
+        // The name rows stand level with the waveform rows.
+        auto* names = Wave().sgSigNames();
+        EXPECT_EQ(names->rowHeight(0), View().Renderer().RowHeight());
+        // The whole Wave window fits inside its frame, the scroll bar's ends included.
+        const QRect inside = sub->contentsRect();
+        auto* bar = Wave().Scrollbar();
+        const QRect barRect(bar->mapTo(sub, QPoint(0, 0)), bar->size());
+        EXPECT_TRUE(inside.contains(barRect)) << "scroll bar outside the sub-window";
+        const QRect label(Wave().findChild<QLabel*>("InfoLabel")->mapTo(sub, QPoint(0, 0)),
+                          Wave().findChild<QLabel*>("InfoLabel")->size());
+        EXPECT_TRUE(inside.contains(label)) << "Position line outside the sub-window";
+    }
+    // Restore after maximize: the same complete picture.
+    sub->showMaximized();
+    Settle();
+    sub->showNormal();
+    Settle();
+    EXPECT_TRUE(OnScreen(Wave().LogPanel()) == Fresh(Wave().LogPanel()));
+}
+
+TEST_F(WaveByHand, GeneralSetupTakesEffectAtOnce) {
+    StartWithCapture();
+    ZoomIn(3);
+    const QRgb grid = qRgb(0x44, 0x44, 0x44);
+    ASSERT_GT(CountColour(OnScreen(Display()), grid), 0) << "the grid shows at first";
+
+    auto setup = [&](const char* control) {
+        return WithDialog([&] { f.Main->Action("General1")->trigger(); },
+                          [&](QWidget* d) {
+                              QTest::mouseClick(d->findChild<QAbstractButton*>(control), Qt::LeftButton);
+                              ClickOK(d);
+                          });
+    };
+    EXPECT_EQ(setup("cbShowGrid"), "frmSetup");
+    EXPECT_EQ(CountColour(OnScreen(Display()), grid), 0) << "OK redraws the picture without the grid";
+
+    // The wheel follows the dialog's choice at once.
+    EXPECT_EQ(setup("rbWheelScrolls"), "frmSetup");
+    const double zoom = View().Zoom();
+    const int64_t position = View().Position();
+    const QPoint p = Middle();
+    // To the waveform area itself: the toolkit passes on only the window system's own wheel events.
+    QWidget* area = Wave().LogPanel();
+    QWheelEvent wheel(p, area->mapToGlobal(p), {}, QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(area, &wheel);
+    EXPECT_EQ(View().Zoom(), zoom);
+    EXPECT_GT(View().Position(), position);
+}
+
+TEST_F(WaveByHand, StatusPanelsShowTheirWholeTexts) {
+    StartWithCapture();
+    // Cursor 1 at the left end, cursor 2 at the right end of the record: the longest distances.
+    Key(Qt::Key_A);
+    Move(QPoint(1, Middle().y()));
+    Key(Qt::Key_1, Qt::AltModifier);
+    Move(QPoint(Display()->width() - 1, Middle().y()));
+    Key(Qt::Key_2, Qt::AltModifier);
+    Settle();
+    TStatusBar* bar = f.Main->StatusBar1();
+    for (int panel = 0; panel < 5; ++panel) {
+        QFont font = bar->font();
+        font.setBold(panel == 2 || panel == 3); // the active cursor's panel is bold
+        const QString text = bar->Text(panel);
+        const int need = QFontMetrics(font).horizontalAdvance(text);
+        // The text stands 2 pixels in from the panel's inner rectangle, which has a bevel on either side.
+        const int room = bar->PanelRect(panel).width() - 7;
+        EXPECT_LE(need, room) << "panel " << panel << ": \"" << text.toStdString() << "\"";
+    }
+    // At the default size of the window the five text panels fit into the bar.
+    EXPECT_EQ(f.Main->width(), 900);
+    EXPECT_LE(bar->PanelRect(4).x() + bar->PanelRect(4).width(), bar->width());
+    // Still in the order and with the texts of the panels.
+    EXPECT_TRUE(bar->Text(2).startsWith("1: "));
+    EXPECT_TRUE(bar->Text(3).startsWith("2: "));
+    EXPECT_TRUE(bar->Text(4).startsWith("Diff.: "));
+    for (int panel = 1; panel < TStatusBar::PanelCount; ++panel)
+        EXPECT_GT(bar->PanelRect(panel).x(), bar->PanelRect(panel - 1).x());
+}
+
+TEST_F(WaveByHand, ValueColumnIsFilledAtStart) {
+    f.Start(TMainFixture::Demo(0, true));
+    Settle();
+    auto* values = Wave().sgSigValues();
+    ASSERT_GT(values->rowCount(), 0);
+    ASSERT_EQ(values->rowCount(), View().DisplayList().Count);
+    for (int k = 0; k < values->rowCount(); ++k) {
+        ASSERT_NE(values->item(k, 0), nullptr) << k;
+        EXPECT_FALSE(values->item(k, 0)->text().isEmpty()) << "row " << k;
+    }
+    // And the screen shows them: the column is not one plain colour.
+    const QImage column = OnScreen(values->viewport());
+    EXPECT_GT(column.width() * column.height() - CountColour(column, column.pixel(0, 0)), 0);
+}
+
+TEST_F(WaveByHand, NoDeviceShowsWhereToChooseOne) {
+    f.Start(); // the parallel port of the settings' default is not there
+    Settle();
+    ASSERT_EQ(f.Main->StatusText(0), "HW Not Detected");
+    auto* hint = Display()->findChild<QLabel*>("lbNoDevice");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->text().contains("Setup > Hardware"));
+    EXPECT_TRUE(hint->text().contains("demo device"));
+    EXPECT_TRUE(Display()->rect().contains(hint->geometry()));
+}
+
+TEST_F(WaveByHand, NoHintWithADevice) {
+    f.Start(TMainFixture::Demo(0, true));
+    f.Poll();
+    Settle();
+    auto* hint = Display()->findChild<QLabel*>("lbNoDevice");
+    EXPECT_TRUE(hint == nullptr || !hint->isVisible());
+}
+
+// A run-length record of about 6.9e10 samples: every stored item repeats 65,536 times.
+class LongRecord : public WaveByHand {
+protected:
+    void SetUp() override {
+        f.Start(TMainFixture::Demo(0, true));
+        f.Poll();
+        TDataHold& store = f.Main->DataHold();
+        for (int32_t i = 0; i < TDataHold::Capacity; ++i)
+            store.Items()[i] = 0xFFFF0000u | static_cast<uint32_t>(i & 0xFF);
+        store.Load(TDataHold::Capacity, true);
+        View().ResetView(0, 0, 100);
+        Settle();
+        ASSERT_GT(store.LastPosition(), int64_t(15e9));
+    }
+    QSlider* Track() { return f.Find<QSlider>("tbZoom"); }
+    // Opens the waveform popup with a right press and clicks one of its items.
+    std::string FromPopup(const char* item, const std::function<void(QWidget*)>& handle) {
+        return WithDialog(
+            [&] {
+                Move(Middle());
+                Press(Middle(), Qt::RightButton);
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                ASSERT_NE(menu, nullptr) << "no popup on the right press";
+                for (QAction* a : menu->actions())
+                    if (a->objectName() == item)
+                        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                Release(Middle(), Qt::RightButton);
+            },
+            handle);
+    }
+};
+
+TEST_F(LongRecord, TrackBarAndZoomDialogKeepTheZoom) {
+    // The largest zoom, 15 x 68,719,476,735, is 2^33.26 x 100.
+    EXPECT_EQ(Track()->maximum(), 33);
+    // Zoom in up to 2^32 x 100 by key.
+    Move(Middle());
+    for (int i = 0; i < 32; ++i)
+        Key(Qt::Key_I);
+    Settle();
+    ASSERT_EQ(View().Zoom(), 100 * 4294967296.0);
+    EXPECT_EQ(Track()->value(), 32);
+    const int64_t position = View().Position();
+    EXPECT_EQ(FromPopup("mnSetZoom", [&](QWidget* d) { ClickOK(d, "BitBtn1"); }), "frmSetZoomPos");
+    EXPECT_EQ(View().Zoom(), 100 * 4294967296.0) << "OK without a change keeps the zoom";
+    EXPECT_EQ(View().Position(), position);
+}
+
+TEST_F(LongRecord, PositionDialogOkWithoutChangeCentresTheLeftEdge) {
+    Move(Middle());
+    for (int i = 0; i < 20; ++i)
+        Key(Qt::Key_I);
+    // Far into the record, beyond what 32 bits count.
+    View().SetPosition(int64_t(50e9));
+    Settle();
+    const int64_t left = View().Position();
+    ASSERT_EQ(left, int64_t(50e9));
+    std::string value;
+    EXPECT_EQ(FromPopup("mnSetPosition",
+                        [&](QWidget* d) {
+                            value = d->findChild<QAbstractSpinBox*>("SpinEdit1")->text().toStdString();
+                            ClickOK(d, "BitBtn1");
+                        }),
+              "frmSetZoomPos");
+    EXPECT_EQ(value, std::to_string(left - View().CursorSample(2)));
+    EXPECT_EQ(View().Position(), left - RoundHalfEven(View().Viewport().VisibleSpan() / 2));
+}
+
+} // namespace
