@@ -12,12 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <iterator>
 #include <memory>
-#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -68,7 +67,8 @@ std::string SettingsNotice;
 bool IsBinaryText(const std::string& data) {
     for (const char c : data) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 && u != '\t' && u != '\n' && u != '\v' && u != '\f' && u != '\r' && u != 0x1A && u != 0x1B)
+        if (u < 0x20 && u != '\t' && u != '\n' && u != '\v' && u != '\f' && u != '\r' && u != 0x1A &&
+            u != 0x1B)
             return true;
     }
     return false;
@@ -284,7 +284,7 @@ namespace {
 // Folders of the installed system: a program there never keeps its settings beside itself.
 bool IsSystemFolder(const std::string& dir) {
     static const std::array<const char*, 9> roots = {"/usr", "/bin", "/sbin", "/lib", "/lib64",
-                                                     "/opt", "/etc", "/var", "/snap"};
+                                                     "/opt", "/etc", "/var",  "/snap"};
     for (const char* root : roots) {
         const std::string r = root;
         if (dir == r || dir.compare(0, r.size() + 1, r + "/") == 0) return true;
@@ -381,8 +381,8 @@ std::unique_ptr<TSettingsFile> OpenPlace(const TSettingsPlace& place) {
             SettingsNotice = InMemory + place.Write + " is not a text file and cannot be moved aside.";
             return std::make_unique<TSettingsFile>(std::string());
         }
-        SettingsNotice = "The settings file " + place.Write + " is not a text file. It was moved to " + aside +
-                         "; the program starts with the default settings.";
+        SettingsNotice = "The settings file " + place.Write + " is not a text file. It was moved to " +
+                         aside + "; the program starts with the default settings.";
         file = std::make_unique<TSettingsFile>(place.Write);
         break;
     }
@@ -399,8 +399,8 @@ std::unique_ptr<TSettingsFile> OpenPlace(const TSettingsPlace& place) {
 
 void OpenSettingsFile(const std::optional<std::string>& path) {
     OpenSettingsPlace(path ? TSettingsPlace{*path, *path, {}}
-                           : SettingsPlace(ExecutableDir(), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"),
-                                           geteuid()));
+                           : SettingsPlace(ExecutableDir(), std::getenv("XDG_CONFIG_HOME"),
+                                           std::getenv("HOME"), geteuid()));
 }
 
 void OpenSettingsPlace(const TSettingsPlace& place) {

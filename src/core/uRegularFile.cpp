@@ -14,7 +14,8 @@ std::FILE* OpenRegularFile(const std::string& path, int64_t& size, TReadResult* 
     };
     // O_NONBLOCK keeps the open of a FIFO without a writer from waiting; a regular file ignores it.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return fail(errno == ENOENT || errno == ENOTDIR ? TReadResult::Missing : TReadResult::Failed, errno);
+    if (fd < 0)
+        return fail(errno == ENOENT || errno == ENOTDIR ? TReadResult::Missing : TReadResult::Failed, errno);
     struct stat st {};
     if (fstat(fd, &st) != 0) {
         const int error = errno;

@@ -127,9 +127,11 @@ TEST(TSettingsFile, EveryLineThatIsNotChangedIsKeptByteForByte) {
         {"over 4 MiB", "; " + big + "\r\n[HW]\r\nX=1\r\n", "; " + big + "\r\n[HW]\r\nX=1\r\nLPT_PORT=1\r\n"},
         {"mixed line ends", "[A]\nk=v\r\n[HW]\nLPT_PORT=2\n\n;end", "[A]\nk=v\r\n[HW]\nLPT_PORT=1\n\n;end"},
         {"no last line end", "[HW]\r\nX=1", "[HW]\r\nX=1\r\nLPT_PORT=1\r\n"},
-        {"unknown lines", "garbage\r\n [ hw ] \r\n  spaced = 1  \r\n", "garbage\r\n [ hw ] \r\n  spaced = 1  \r\n"
-                                                                       "LPT_PORT=1\r\n"},
-        {"8-bit text", "[N]\r\nname=\xE4\xF6\xFC\x7F\r\n", "[N]\r\nname=\xE4\xF6\xFC\x7F\r\n[HW]\r\nLPT_PORT=1\r\n"},
+        {"unknown lines", "garbage\r\n [ hw ] \r\n  spaced = 1  \r\n",
+         "garbage\r\n [ hw ] \r\n  spaced = 1  \r\n"
+         "LPT_PORT=1\r\n"},
+        {"8-bit text", "[N]\r\nname=\xE4\xF6\xFC\x7F\r\n",
+         "[N]\r\nname=\xE4\xF6\xFC\x7F\r\n[HW]\r\nLPT_PORT=1\r\n"},
     };
     TTempDir dir;
     for (const auto& c : cases) {
@@ -252,7 +254,8 @@ TEST(SettingsPlace, WhichFileIsReadAndWhichIsWritten) {
         {"root, whatever it owns", own, cfg, 0, cfgFile, cfgFile},
         {"others may write the folder", shared, cfg, user, cfgFile, cfgFile},
         {"system folder", "/usr/bin", cfg, user, cfgFile, cfgFile},
-        {"beside file read-only: first start from it", readOnly, cfg, user, cfgFile, readOnly + "/qubrix.ini"},
+        {"beside file read-only: first start from it", readOnly, cfg, user, cfgFile,
+         readOnly + "/qubrix.ini"},
         {"later starts: the configuration file", readOnly, withCfg + "-cfg", user,
          withCfg + "-cfg/qubrix/qubrix.ini", withCfg + "-cfg/qubrix/qubrix.ini"},
         {"relative XDG folder: HOME", "/usr/bin", "relative", user, "/home/u/.config/qubrix/qubrix.ini",

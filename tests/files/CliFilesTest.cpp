@@ -184,7 +184,9 @@ TEST(CliFiles, ConvertKeepsTheRestOfAnExistingIni) {
     EXPECT_NE(ini.find("[BASE]\r\nFORMAT=1\r\n", mine.size()), std::string::npos);
 
     // A binary file named as the description is refused and stays as it was.
-    const std::string binary("\x7F" "ELF\0\0", 6);
+    const std::string binary("\x7F"
+                             "ELF\0\0",
+                             6);
     TTempDir::WriteAll(dir.File("bin.ini"), binary);
     const auto refused = Cli({"convert", dir.File("r.bin"), dir.File("x.bin"), "--ini", dir.File("bin.ini")});
     EXPECT_EQ(refused.Code, 2);

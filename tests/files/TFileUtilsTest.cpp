@@ -397,8 +397,8 @@ TEST_F(TBinDescription, RefusesToReplaceWhatIsNotAText) {
 // Other tools' sections, long lines and comments stay as they were; only the description's keys change.
 TEST_F(TBinDescription, KeepsEveryOtherLineByteForByte) {
     const std::string path = Dir.File("long.ini");
-    const std::string mine = "[MYTOOL]\n; one line longer than any buffer\nDATA=" + std::string(70000, 'z') +
-                             "\n\n";
+    const std::string mine =
+        "[MYTOOL]\n; one line longer than any buffer\nDATA=" + std::string(70000, 'z') + "\n\n";
     TTempDir::WriteAll(path, mine + "[BASE]\nFORMAT=7\nTRIGGER=1");
     Record(std::vector<uint32_t>(4, 0));
     View.SetSampleRate(100000000.0);

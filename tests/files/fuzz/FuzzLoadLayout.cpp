@@ -1,4 +1,5 @@
-// Fuzz target: the layout reader from the file on, then the model and display list built from what it accepts.
+// Fuzz target: the layout reader from the file on, then the model and display list built from what it
+// accepts.
 #include "FuzzSupport.h"
 #include "TChannelModel.h"
 #include "TDisplayList.h"
