@@ -363,7 +363,8 @@ std::unique_ptr<TSettingsFile> OpenPlace(const TSettingsPlace& place) {
         SettingsNotice = InMemory + place.Reason + ".";
         auto memory = std::make_unique<TSettingsFile>(std::string());
         if (!place.Read.empty() && !memory->TakeLinesOf(place.Read))
-            SettingsNotice += "\nThe settings file " + place.Read + " is not a readable text file and is not used.";
+            SettingsNotice +=
+                "\nThe settings file " + place.Read + " is not a readable text file and is not used.";
         return memory;
     }
     auto file = std::make_unique<TSettingsFile>(place.Write);
@@ -371,7 +372,8 @@ std::unique_ptr<TSettingsFile> OpenPlace(const TSettingsPlace& place) {
     case TSettingsFile::TState::Missing:
         // First start in the configuration folder: from the file beside the program.
         if (place.Read != place.Write && !place.Read.empty() && !file->TakeLinesOf(place.Read))
-            SettingsNotice = "The settings file " + place.Read + " is not a readable text file and is not used.";
+            SettingsNotice =
+                "The settings file " + place.Read + " is not a readable text file and is not used.";
         break;
     case TSettingsFile::TState::Text:
         break;
