@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -375,13 +376,32 @@ TEST_F(TBinDescription, TriggerKeepsItsLow32Bits) {
     EXPECT_EQ(ini.ReadString("BASE", "TIMESTEP", ""), "20.0000MHz");
 }
 
-// A file the INI reader cannot take (binary data) is not overwritten with a description.
-TEST_F(TBinDescription, RefusesToReplaceANonTextFile) {
-    const std::string path = Dir.File("data.bin");
+// A file the INI reader cannot take as text (binary data, a FIFO) is not overwritten with a description.
+TEST_F(TBinDescription, RefusesToReplaceWhatIsNotAText) {
     const std::string binary("\x01\x00\x02\x00", 4);
-    TTempDir::WriteAll(path, binary);
-    EXPECT_EQ(Files.SaveBinDescription(path), -1);
-    EXPECT_EQ(TTempDir::ReadAll(path), binary);
+    TTempDir::WriteAll(Dir.File("data.bin"), binary);
+    TTempDir::WriteAll(Dir.File("nul.ini"), std::string("[BASE]\r\nFORMAT=1\r\n\0", 19));
+    for (const char* name : {"data.bin", "nul.ini"}) {
+        SCOPED_TRACE(name);
+        const std::string path = Dir.File(name);
+        const std::string before = TTempDir::ReadAll(path);
+        EXPECT_EQ(Files.SaveBinDescription(path), -1);
+        EXPECT_EQ(TTempDir::ReadAll(path), before);
+    }
+}
+
+// Other tools' sections, long lines and comments stay as they were; only the description's keys change.
+TEST_F(TBinDescription, KeepsEveryOtherLineByteForByte) {
+    const std::string path = Dir.File("long.ini");
+    const std::string mine =
+        "[MYTOOL]\n; one line longer than any buffer\nDATA=" + std::string(70000, 'z') + "\n\n";
+    TTempDir::WriteAll(path, mine + "[BASE]\nFORMAT=7\nTRIGGER=1");
+    Record(std::vector<uint32_t>(4, 0));
+    View.SetSampleRate(100000000.0);
+    List.Count = 1;
+    ASSERT_EQ(Files.SaveBinDescription(path), 0);
+    EXPECT_TRUE(TTempDir::ReadAll(path) ==
+                mine + "[BASE]\nFORMAT=1\nTRIGGER=0\r\nTIMESTEP=100.0000MHz\r\n[NAMES]\r\n4=DATA\r\n");
 }
 
 } // namespace

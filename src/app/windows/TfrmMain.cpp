@@ -245,6 +245,9 @@ void TfrmMain::FinishStartup() {
     resize(width(), s.ReadInteger("MAIN", "HEIGHT", 600));
     resize(s.ReadInteger("MAIN", "WIDTH", 900), height());
     show();
+    // A settings file moved aside, or settings that stay in memory, are said once, over the window.
+    if (const std::string notice = TakeSettingsNotice(); !notice.empty())
+        FMessages->Warning(QubrixTitle, notice);
     if (FFirstRun) {
         // The about box follows the main window on the screen.
         FAboutBox->exec();
