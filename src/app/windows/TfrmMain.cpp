@@ -221,6 +221,11 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // Exit and the close box alike: an unsaved capture or import is not lost by one keystroke.
+    if (!FCommands->ConfirmExit()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
 }
 
@@ -231,6 +236,7 @@ void TfrmMain::UseDemoDeviceForThisRun() {
 }
 
 void TfrmMain::FinishStartup() {
+    FHost->NameDemoChannels();
     FHost->ApplyChannelSetup();
     RunDeviceCall([this] { FAnalyzer->Connect(); });
     FPollTimer->start();
@@ -496,6 +502,7 @@ void TfrmMain::TakeOverCapture() {
     FHost->ResetView(FDataHold->PositionOfItem(a.TriggerItem()), FHost->ViewPosition(), FHost->ViewZoom());
     FHost->RefreshList();
     FHost->ClearResults();
+    FCommands->RecordCaptured();
 }
 
 void TfrmMain::RebuildTimebaseList() {
