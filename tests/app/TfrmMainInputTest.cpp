@@ -1,6 +1,7 @@
 // The main window as a person uses it: menus, tool buttons, keys and dialogs driven through input events.
 #include "TMainFixture.h"
 
+#include "TChannelModel.h"
 #include "TDataHold.h"
 #include "TLogPanel.h"
 #include "TMainWindows.h"
@@ -10,6 +11,7 @@
 #include "TfrmList.h"
 #include "TfrmWave.h"
 #include "uINIfile.h"
+#include "uLayoutFile.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -18,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
@@ -90,21 +93,31 @@ void ClickOk(QDialog& dialog) {
     QTest::mouseClick(ok, Qt::LeftButton);
 }
 
+// A click on a radio button's circle (its row may be wider than its caption).
+void ClickRadio(QRadioButton* button) {
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    ASSERT_TRUE(button->isChecked()) << button->objectName().toStdString();
+}
+
 // Where a widget is on the screen.
 QRect OnScreen(const QWidget* w) {
     return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+// Starts the program and gives it the keyboard, as the desktop does with a new window.
+void StartActive(TMainFixture& f, const std::string& settings) {
+    f.Start(settings);
+    f.Poll();
+    f.Main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Main.get()));
 }
 
 class AtTheMain : public ::testing::Test {
 protected:
     TMainFixture f;
 
-    void Start(const std::string& settings = TMainFixture::Demo(0, true)) {
-        f.Start(settings);
-        f.Poll();
-        f.Main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f.Main.get()));
-    }
+    void Start(const std::string& settings = TMainFixture::Demo(0, true)) { StartActive(f, settings); }
     TMainWindows& W() { return f.Main->Windows(); }
     QWindow* Window() { return f.Main->windowHandle(); }
     void Capture() { ::Capture(f); }
@@ -294,10 +307,7 @@ protected:
     std::string Data = f.Dir.File("run.alg"), Bin = f.Dir.File("raw.bin"), Vcd = f.Dir.File("run.vcd");
 
     void SetUp() override {
-        f.Start(TMainFixture::Demo(0, true));
-        f.Poll();
-        f.Main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f.Main.get()));
+        StartActive(f, TMainFixture::Demo(0, true));
         f.Main->FileDialog = [this](TFileDialogKind kind, const std::string&) -> std::optional<std::string> {
             switch (kind) {
             case TFileDialogKind::SaveData:
@@ -427,12 +437,50 @@ TEST_F(AtTheMain, StoredDecoderChoicesWinOverTheDemoChannels) {
     Choose({"Decoders1", "I2CDecoder"});
 }
 
-TEST_F(AtTheMain, WithoutTheDemoDeviceChannelsKeepTheirPlainNames) {
-    Start("");
+TEST_F(AtTheMain, WithoutTheDemoDeviceChannelsKeepTheirPlainNamesUntilItIsChosen) {
+    Start("[HW]\r\nSUBVERSION=0\r\n"); // no device; the dialog takes the stored subversion
     QTableWidget* names = W().Wave->sgSigNames();
     ASSERT_EQ(names->rowCount(), 16);
     EXPECT_EQ(names->item(0, 0)->text(), "1. channel");
     EXPECT_EQ(names->item(15, 0)->text(), "16. channel");
+
+    // Setup > Hardware, the demo device, OK.
+    OnNextDialog([](QDialog& d) {
+        auto* demo = d.findChild<QRadioButton*>("rbDemoDevice");
+        ASSERT_NE(demo, nullptr);
+        ClickRadio(demo);
+        ClickOk(d);
+    });
+    Choose({"Setup1", "Hardware1"});
+    ASSERT_TRUE(f.A().DemoDevice()) << (f.Messages.Shown.empty() ? "" : f.Messages.Shown.back().Text);
+    EXPECT_EQ(names->item(0, 0)->text(), "CNT");
+    EXPECT_EQ(names->item(1, 0)->text(), "9. SCL");
+}
+
+TEST_F(AtTheMain, ALoadedLayoutKeepsItsNamesWhenTheDemoDeviceIsChosen) {
+    Start("[HW]\r\nSUBVERSION=0\r\n"); // no device; the dialog takes the stored subversion
+    // A layout of the user's, loaded while no device is there.
+    TChannelModel own;
+    own.SetDescription(0, "clock");
+    ASSERT_EQ(SaveLayout(own, f.Dir.File("own.aly")), 0);
+    f.Main->FileDialog = [&](TFileDialogKind, const std::string&) -> std::optional<std::string> {
+        return f.Dir.File("own.aly");
+    };
+    QTest::keyClick(Window(), Qt::Key_L, Qt::ControlModifier);
+    QTableWidget* names = W().Wave->sgSigNames();
+    ASSERT_EQ(names->item(0, 0)->text(), "1. clock");
+    own.SetDescription(0, "channel"); // a layout as created still counts as the user's
+    ASSERT_EQ(SaveLayout(own, f.Dir.File("own.aly")), 0);
+    QTest::keyClick(Window(), Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(names->item(0, 0)->text(), "1. channel");
+
+    OnNextDialog([](QDialog& d) {
+        ClickRadio(d.findChild<QRadioButton*>("rbDemoDevice"));
+        ClickOk(d);
+    });
+    Choose({"Setup1", "Hardware1"});
+    ASSERT_TRUE(f.A().DemoDevice()) << (f.Messages.Shown.empty() ? "" : f.Messages.Shown.back().Text);
+    EXPECT_EQ(names->item(0, 0)->text(), "1. channel");
 }
 
 } // namespace
