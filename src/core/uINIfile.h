@@ -38,6 +38,10 @@ public:
     [[nodiscard]] std::string ReadString(const std::string& section, const std::string& key,
                                          const std::string& def) const;
     [[nodiscard]] double ReadFloat(const std::string& section, const std::string& key, double def) const;
+    // True when the file holds the key (whatever its value).
+    [[nodiscard]] bool ValueExists(const std::string& section, const std::string& key) const {
+        return Find(section, key).has_value();
+    }
 
     // Each write replaces the file on disk at once (inside BeginUpdate/EndUpdate: at EndUpdate);
     // false when it could not be written.

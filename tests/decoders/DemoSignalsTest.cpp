@@ -1,9 +1,11 @@
 // The demo device's signals decode cleanly with every decoder, as a new user will try them.
+#include "TChannelModel.h"
 #include "TDataHold.h"
 #include "TDec232.h"
 #include "TDecI2C.h"
 #include "TDecPWM.h"
 #include "TDecSPI.h"
+#include "TDemoChannels.h"
 #include "TSignalSource.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,54 @@ TEST_F(DemoSignals, PwmText) {
         if (x != std::string::npos && line.size() > x + 7) word += line[x + 7];
     }
     EXPECT_EQ(word.substr(0, 6), "Qubrix");
+}
+
+// The names the demo device gives its channels lead the decoders to the right signals.
+TEST_F(DemoSignals, NamedChannelsCarryTheirSignals) {
+    TChannelModel model;
+    ASSERT_TRUE(TDemoChannels::Untouched(model));
+    TDemoChannels::Apply(model);
+    EXPECT_FALSE(TDemoChannels::Untouched(model));
+    const auto named = [&](const std::string& name) {
+        for (int i = 0; i < TChannelModel::ChannelCount; ++i)
+            if (model.Channel(i).Description == name) return i;
+        ADD_FAILURE() << name;
+        return -1;
+    };
+    TDecI2COptions i2c;
+    i2c.SCL = named("SCL");
+    i2c.SDA = named("SDA");
+    EXPECT_NE(Joined(TDecI2C::Decode(Store, Context, i2c)).find("Write to 0xA0"), std::string::npos);
+    TDecSPIOptions spi;
+    spi.SCK = named("SCLK");
+    spi.MOSI = named("MOSI");
+    spi.MISO = named("MISO");
+    spi.SS = named("/CS");
+    EXPECT_NE(Joined(TDecSPI::Decode(Store, Context, spi)).find("MISO:MOSI  0x21 ! : 0xDE"),
+              std::string::npos);
+    TDec232Options uart;
+    uart.Channel = named("TXD");
+    uart.Baudrate = "1000000";
+    EXPECT_NE(Joined(TDec232::Decode(Store, Context, uart)).find("0x51   Q"), std::string::npos);
+    TDecPWMOptions pwm;
+    pwm.Channel = named("PWM");
+    EXPECT_NE(Joined(TDecPWM::Decode(Store, Context, pwm)).find(") 0x51"), std::string::npos);
+
+    // The counter group: its members, least significant first, read the sample number / 64.
+    const int g = model.FindGroup(TDemoChannels::CounterGroup);
+    ASSERT_GE(g, 0);
+    EXPECT_EQ(model.Group(g).Radix, 3);
+    const auto& members = model.Group(g).Members;
+    ASSERT_EQ(members.size(), 8u);
+    for (const int64_t t : {0, 64 * 5 + 3, 64 * 0xA7}) {
+        const uint32_t word = Store.ValueAt(t);
+        uint32_t value = 0;
+        for (std::size_t bit = 0; bit < members.size(); ++bit)
+            value |= ((word >> members[bit].Channel) & 1u) << bit;
+        EXPECT_EQ(value, uint32_t(t / 64)) << t;
+    }
+    EXPECT_EQ(model.Channel(members.front().Channel).Description, "CNT0");
+    EXPECT_EQ(model.Channel(members.back().Channel).Description, "CNT7");
 }
 
 } // namespace

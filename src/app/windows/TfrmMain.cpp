@@ -224,6 +224,11 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // Exit and the close box alike: an unsaved capture or import is not lost by one keystroke.
+    if (!FCommands->ConfirmExit()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
 }
 
@@ -234,6 +239,7 @@ void TfrmMain::UseDemoDeviceForThisRun() {
 }
 
 void TfrmMain::FinishStartup() {
+    FHost->NameDemoChannels();
     FHost->ApplyChannelSetup();
     RunDeviceCall([this] { FAnalyzer->Connect(); });
     FPollTimer->start();
@@ -531,6 +537,7 @@ void TfrmMain::TakeOverCapture() {
     FHost->ResetView(FDataHold->PositionOfItem(a.TriggerItem()), FHost->ViewPosition(), FHost->ViewZoom());
     FHost->RefreshList();
     FHost->ClearResults();
+    FCommands->RecordCaptured();
 }
 
 void TfrmMain::RebuildTimebaseList() {

@@ -99,11 +99,13 @@ bool PwmBit(int64_t t) {
 } // namespace
 
 uint32_t TDemoSource::Word(int64_t t) const {
-    uint32_t w = static_cast<uint32_t>((t / 64) & 0xFF);
-    w |= I2cBits(t) << 8;
-    w |= SpiBits(t) << 10;
-    w |= (UartBit(t) ? 1u : 0u) << 14;
-    w |= (PwmBit(t) ? 1u : 0u) << 15;
+    static_assert(SDA == SCL + 1 && MOSI == SCLK + 1 && MISO == SCLK + 2 && CS == SCLK + 3,
+                  "the bus helpers give their lines in this order");
+    uint32_t w = static_cast<uint32_t>((t / 64) & ((1u << CounterBits) - 1)) << Counter;
+    w |= I2cBits(t) << SCL;
+    w |= SpiBits(t) << SCLK;
+    w |= (UartBit(t) ? 1u : 0u) << TXD;
+    w |= (PwmBit(t) ? 1u : 0u) << PWM;
     w |= static_cast<uint32_t>((t / 16384) & 0xFFFF) << 16;
     return w;
 }
