@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TDataHold;
@@ -28,9 +29,13 @@ struct TCliCommand {
 int CliUsageError(std::ostream& err, const std::string& message);
 // File error: "qubrix-cli: <file>: <reason>" on err; returns CliFileError.
 int CliFileFailure(std::ostream& err, const std::string& file, const std::string& reason);
-// Loads a raw record file through the program's BIN import, without its size warning. Returns "" or the
-// reason in the system's words; fileWords, if given, receives the whole words the file holds.
-std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fileWords = nullptr);
+// Loads a raw record file through the program's BIN import, its size warning on warnings or nowhere. Returns
+// "" or the reason in the system's words; fileWords, if given, receives the whole words the file holds.
+std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fileWords = nullptr,
+                         std::ostream* warnings = nullptr);
+// Appends text, whose bytes are the program's 8-bit characters, as UTF-8: 0xA0..0xFF as their Latin-1
+// characters and 0x7F..0x9F, which are control codes there, as ".".
+void CliAppendUtf8(std::string& out, std::string_view text);
 // Lower-case extension of a path without the dot ("" when there is none).
 std::string CliExtension(const std::string& path);
 
