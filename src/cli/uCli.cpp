@@ -27,7 +27,8 @@ const TCliCommand Commands[] = {
      "[--invert|--invert-channel];"
      " freq: [--channel N]."
      " Channels are numbered 1..32; --cursor1 and --cursor2 count from the trigger, as the result lines do;"
-     " the rate lies from 1 to 10000000000; defaults: rate 100000000 and trigger 0 (an .alg: its own), range all,"
+     " the rate lies from 1 to 10000000000; defaults: rate 100000000 and trigger 0 (an .alg: its own), range "
+     "all,"
      " i2c 1/2, spi 1/2/3/4 mode 0"
      " MSB first, rs232 9600 8N1 no burst separation, pwm 60/40 MSB first, format text. --format csv prints"
      " the header sample,time,text and one row per line: the sample and the time in seconds from the"
@@ -86,7 +87,8 @@ int CliFileFailure(std::ostream& err, const std::string& file, const std::string
     return CliFileError;
 }
 
-std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fileWords, std::ostream* warnings) {
+std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fileWords,
+                         std::ostream* warnings) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
     if (!S_ISREG(st.st_mode)) return "not a regular file";

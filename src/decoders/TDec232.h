@@ -25,7 +25,8 @@ class TDec232 {
 public:
     [[nodiscard]] static std::string Validate(const TDec232Options& o);
     // The findings, one item per result line.
-    [[nodiscard]] static TDecItems DecodeItems(TDataHold& store, const TDecContext& context, const TDec232Options& o);
+    [[nodiscard]] static TDecItems DecodeItems(TDataHold& store, const TDecContext& context,
+                                               const TDec232Options& o);
     // The results window's lines.
     [[nodiscard]] static std::vector<std::string> Decode(TDataHold& store, const TDecContext& context,
                                                          const TDec232Options& o) {

@@ -17,7 +17,8 @@ class TDecFreq {
 public:
     [[nodiscard]] static std::string Validate(const TDecFreqOptions& o);
     // The findings, one item per result line.
-    [[nodiscard]] static TDecItems DecodeItems(TDataHold& store, const TDecContext& context, const TDecFreqOptions& o);
+    [[nodiscard]] static TDecItems DecodeItems(TDataHold& store, const TDecContext& context,
+                                               const TDecFreqOptions& o);
     // The results window's lines.
     [[nodiscard]] static std::vector<std::string> Decode(TDataHold& store, const TDecContext& context,
                                                          const TDecFreqOptions& o) {

@@ -23,7 +23,8 @@ public:
     [[nodiscard]] static std::string Validate(const TDecI2COptions& o);
     // The result lines, from "start of decoding" to "end of decoding"; o must be valid.
     // The findings, one item per result line.
-    [[nodiscard]] static TDecItems DecodeItems(TDataHold& store, const TDecContext& context, const TDecI2COptions& o);
+    [[nodiscard]] static TDecItems DecodeItems(TDataHold& store, const TDecContext& context,
+                                               const TDecI2COptions& o);
     // The results window's lines.
     [[nodiscard]] static std::vector<std::string> Decode(TDataHold& store, const TDecContext& context,
                                                          const TDecI2COptions& o) {

@@ -9,9 +9,9 @@
 
 // One result line as data: where it points and what the decoder says there.
 struct TDecItem {
-    int64_t Sample = 0;    // relative to the trigger
-    double Time = 0;       // seconds from the trigger
-    bool Numbered = false; // false: a line of its text alone (statistics, burst separators)
+    int64_t Sample = 0;                      // relative to the trigger
+    double Time = 0;                         // seconds from the trigger
+    bool Numbered = false;                   // false: a line of its text alone (statistics, burst separators)
     std::size_t TextBegin = 0, TextSize = 0; // the decoder's text in its TDecItems
 };
 

@@ -77,8 +77,8 @@ TDecItems TDecPWM::DecodeItems(TDataHold& store, const TDecContext& context, con
                         DecAdd(lines, d, DecHex(byte, 2) + " " + text + " ");
                     else
                         DecAdd(lines, d,
-                               DecFormat("(partial data - %u bits) 0x%.2X ", bitCount, unsigned(byte)) + text +
-                                   " ");
+                               DecFormat("(partial data - %u bits) 0x%.2X ", bitCount, unsigned(byte)) +
+                                   text + " ");
                     bitCount = 0;
                     byte = 0;
                 }

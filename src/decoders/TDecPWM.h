@@ -22,7 +22,8 @@ class TDecPWM {
 public:
     [[nodiscard]] static std::string Validate(const TDecPWMOptions& o);
     // The findings, one item per result line.
-    [[nodiscard]] static TDecItems DecodeItems(TDataHold& store, const TDecContext& context, const TDecPWMOptions& o);
+    [[nodiscard]] static TDecItems DecodeItems(TDataHold& store, const TDecContext& context,
+                                               const TDecPWMOptions& o);
     // The results window's lines.
     [[nodiscard]] static std::vector<std::string> Decode(TDataHold& store, const TDecContext& context,
                                                          const TDecPWMOptions& o) {

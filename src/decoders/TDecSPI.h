@@ -22,7 +22,8 @@ class TDecSPI {
 public:
     [[nodiscard]] static std::string Validate(const TDecSPIOptions& o);
     // The findings, one item per result line.
-    [[nodiscard]] static TDecItems DecodeItems(TDataHold& store, const TDecContext& context, const TDecSPIOptions& o);
+    [[nodiscard]] static TDecItems DecodeItems(TDataHold& store, const TDecContext& context,
+                                               const TDecSPIOptions& o);
     // The results window's lines.
     [[nodiscard]] static std::vector<std::string> Decode(TDataHold& store, const TDecContext& context,
                                                          const TDecSPIOptions& o) {

@@ -331,7 +331,14 @@ int TFileUtils::LoadData(const std::string& path) {
         t->EdgeMask = h.Trigger.EdgeMask;
         // The external-trigger fields stay as the trigger setup has them.
     }
-    if (FContext.SetSampleRate) FContext.SetSampleRate(h.SampleRate);
+    // A rate the device cannot have (not a number, an infinity, out of range) would break every time on
+    // screen and in the exports: the samples are loaded, the rate shown so far stays.
+    if (!IsValidSampleRate(h.SampleRate))
+        FMessages.Warning(
+            WarningCaption,
+            "The sample rate stored in the file is not valid; the current sample rate is kept.");
+    else if (FContext.SetSampleRate)
+        FContext.SetSampleRate(h.SampleRate);
     CommitWords(count, h.RunLength);
     if (FContext.View) FContext.View->MoveCursor(2, h.TriggerPosition);
     return FileOk;

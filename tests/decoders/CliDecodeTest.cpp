@@ -1,5 +1,6 @@
 // qubrix-cli decode: the same lines as the decoders, the "Invalid" texts on stderr, usage errors.
 #include "TDataHold.h"
+#include "TDec232.h"
 #include "TDecSignals.h"
 #include "TRecordView.h"
 #include "TRecordingMessages.h"
@@ -9,6 +10,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -91,13 +93,13 @@ TEST_F(CliDecode, CursorsCountFromTheTrigger) {
     b.Hold(0, 5).Clock(2, 10, 6);
     const std::string path = Write(b);
     // The same range as absolute cursors 14 and 60, given as the result lines count it.
-    const auto r = Cli({"freq", path, "--channel", "3", "--trigger", "20", "--range", "cursors", "--cursor1", "40",
-                        "--cursor2", "-6"});
+    const auto r = Cli({"freq", path, "--channel", "3", "--trigger", "20", "--range", "cursors", "--cursor1",
+                        "40", "--cursor2", "-6"});
     EXPECT_EQ(r.Out.substr(0, 29), "-6 (-60.00ns) start of measur") << r.Err;
     EXPECT_NE(r.Out.find("Periods: 2\n"), std::string::npos);
     // Far beyond the record on both sides: the whole record, without an overflow.
-    const auto wide = Cli({"freq", path, "--channel", "3", "--trigger", "20", "--range", "cursors", "--cursor1",
-                           "9223372036854775807", "--cursor2", "-9223372036854775807"});
+    const auto wide = Cli({"freq", path, "--channel", "3", "--trigger", "20", "--range", "cursors",
+                           "--cursor1", "9223372036854775807", "--cursor2", "-9223372036854775807"});
     EXPECT_NE(wide.Out.find("Periods: 5\n"), std::string::npos) << wide.Out;
 }
 
@@ -106,8 +108,8 @@ TEST_F(CliDecode, CharactersAreWrittenAsUtf8) {
     const struct {
         unsigned Code;
         const char* Text;
-    } cases[] = {{0x41, "A"}, {0x7E, "~"}, {0x7F, "."}, {0x85, "."}, {0x9F, "."},
-                 {0xA0, "\xC2\xA0"}, {0xE9, "\xC3\xA9"}, {0xFF, "\xC3\xBF"}};
+    } cases[] = {{0x41, "A"}, {0x7E, "~"},        {0x7F, "."},        {0x85, "."},
+                 {0x9F, "."}, {0xA0, "\xC2\xA0"}, {0xE9, "\xC3\xA9"}, {0xFF, "\xC3\xBF"}};
     for (const auto& c : cases) {
         TRecordBuilder u;
         TUartSignal(u, 0, 100).Idle(50).Char(c.Code, 8, 0, 1).Idle(300);
@@ -123,7 +125,13 @@ TEST_F(CliDecode, CharactersAreWrittenAsUtf8) {
 TEST_F(CliDecode, CsvRowsWithQuoting) {
     TRecordBuilder u;
     TUartSignal uart(u, 0, 100);
-    uart.Idle(50).Char(',', 8, 0, 1).Char('"', 8, 0, 1).Char(0xE9, 8, 0, 1).Idle(3000).Char('x', 8, 0, 1).Idle(300);
+    uart.Idle(50)
+        .Char(',', 8, 0, 1)
+        .Char('"', 8, 0, 1)
+        .Char(0xE9, 8, 0, 1)
+        .Idle(3000)
+        .Char('x', 8, 0, 1)
+        .Idle(300);
     const auto r = Cli({"rs232", Write(u, "u.bin"), "--baud", "10000", "--rate", "1000000", "--trigger", "50",
                         "--bursts", "--format", "csv"});
     EXPECT_EQ(r.Code, 0) << r.Err;
@@ -156,6 +164,26 @@ TEST_F(CliDecode, LongBinWarnsAsConvertDoes) {
     std::ostringstream out, err;
     RunCli({"convert", path, Dir.File("x.alg")}, out, err);
     EXPECT_EQ(err.str(), r.Err);
+}
+
+TEST_F(CliDecode, TinyRateIsRefusedAndNeverHangsADecoder) {
+    TRecordBuilder u;
+    TUartSignal(u, 0, 100).Idle(50).Char('Q').Char('x').Idle(300);
+    const std::string path = Write(u);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCli({"convert", path, Dir.File("x.alg"), "--rate", "1e-320"}, out, err), CliUsage);
+    // Handed such a rate anyway, the walk by time stays on its sample and every edge search moves on.
+    static TDataHold store;
+    u.LoadInto(store);
+    for (const double rate : {1e-320, -1e6, std::numeric_limits<double>::quiet_NaN()}) {
+        TDecContext c;
+        c.SampleRate = rate;
+        c.TriggerSample = 30;
+        TDec232Options o;
+        o.Channel = 0;
+        // At most a few lines for each of the record's dozen edges; jumping back would never end.
+        EXPECT_LT(TDec232::Decode(store, c, o).size(), 60u) << rate;
+    }
 }
 
 TEST_F(CliDecode, InvalidTextsOnStderrWithExitOne) {

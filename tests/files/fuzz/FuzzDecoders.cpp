@@ -46,8 +46,8 @@ double Rate(TBytes& b) {
 }
 
 std::string Baudrate(TBytes& b) {
-    static const char* const usual[] = {"9600", "1", "1000000", "0", "-9600", "abc", "9223372036854775807",
-                                        " 300 ", "+115200", "3000000000"};
+    static const char* const usual[] = {
+        "9600", "1", "1000000", "0", "-9600", "abc", "9223372036854775807", " 300 ", "+115200", "3000000000"};
     return usual[b.Byte() % 10];
 }
 } // namespace
