@@ -270,7 +270,7 @@ std::string FileResultText(int code) {
 }
 
 TFileUtils::TFileUtils(TDataHold& store, TMessages& messages)
-    : FStore(store), FMessages(messages), FScratch(new uint32_t[TDataHold::Capacity]) {}
+    : FStore(store), FMessages(messages), FScratch(TDataHold::NewItems()) {}
 
 TFileUtils::~TFileUtils() = default;
 
@@ -284,7 +284,8 @@ bool TFileUtils::ReadWords(std::FILE* f, int32_t count) {
 }
 
 void TFileUtils::CommitWords(int32_t count, bool runLength) {
-    std::memcpy(FStore.Items(), FScratch.get(), static_cast<std::size_t>(count) * 4);
+    // The words read take the store's place whole; what lies past count is no part of the record.
+    FStore.SwapItems(FScratch);
     FStore.Load(count, runLength);
 }
 
