@@ -10,20 +10,25 @@
 
 namespace {
 // libftdi1 (and with it libusb and libudev) is opened at the first use of a USB bridge, so that a program
-// that never talks to one does not load them at every start.
+// that never talks to one does not load them at every start. Each call: its member and the function.
+#define QUBRIX_FTDI_CALLS(X)                                                                                 \
+    X(New, ftdi_new)                                                                                         \
+    X(Free, ftdi_free)                                                                                       \
+    X(FindAll, ftdi_usb_find_all)                                                                            \
+    X(ListFree, ftdi_list_free)                                                                              \
+    X(GetStrings, ftdi_usb_get_strings)                                                                      \
+    X(SetInterface, ftdi_set_interface)                                                                      \
+    X(OpenDev, ftdi_usb_open_dev)                                                                            \
+    X(Close, ftdi_usb_close)                                                                                 \
+    X(SetLatencyTimer, ftdi_set_latency_timer)                                                               \
+    X(SetBitmode, ftdi_set_bitmode)                                                                          \
+    X(ReadData, ftdi_read_data)                                                                              \
+    X(WriteData, ftdi_write_data)
+
 struct TFtdiCalls {
-    decltype(&ftdi_new) New = nullptr;
-    decltype(&ftdi_free) Free = nullptr;
-    decltype(&ftdi_usb_find_all) FindAll = nullptr;
-    decltype(&ftdi_list_free) ListFree = nullptr;
-    decltype(&ftdi_usb_get_strings) GetStrings = nullptr;
-    decltype(&ftdi_set_interface) SetInterface = nullptr;
-    decltype(&ftdi_usb_open_dev) OpenDev = nullptr;
-    decltype(&ftdi_usb_close) Close = nullptr;
-    decltype(&ftdi_set_latency_timer) SetLatencyTimer = nullptr;
-    decltype(&ftdi_set_bitmode) SetBitmode = nullptr;
-    decltype(&ftdi_read_data) ReadData = nullptr;
-    decltype(&ftdi_write_data) WriteData = nullptr;
+#define QUBRIX_FTDI_MEMBER(member, function) decltype(&function) member = nullptr;
+    QUBRIX_FTDI_CALLS(QUBRIX_FTDI_MEMBER)
+#undef QUBRIX_FTDI_MEMBER
 };
 
 // The calls, or nullptr when the library is not installed.
@@ -38,18 +43,9 @@ const TFtdiCalls* Ftdi() {
             all = all && p;
             std::memcpy(&f, &p, sizeof f); // object to function pointer, as dlsym means it
         };
-        get(c.New, "ftdi_new");
-        get(c.Free, "ftdi_free");
-        get(c.FindAll, "ftdi_usb_find_all");
-        get(c.ListFree, "ftdi_list_free");
-        get(c.GetStrings, "ftdi_usb_get_strings");
-        get(c.SetInterface, "ftdi_set_interface");
-        get(c.OpenDev, "ftdi_usb_open_dev");
-        get(c.Close, "ftdi_usb_close");
-        get(c.SetLatencyTimer, "ftdi_set_latency_timer");
-        get(c.SetBitmode, "ftdi_set_bitmode");
-        get(c.ReadData, "ftdi_read_data");
-        get(c.WriteData, "ftdi_write_data");
+#define QUBRIX_FTDI_LOAD(member, function) get(c.member, #function);
+        QUBRIX_FTDI_CALLS(QUBRIX_FTDI_LOAD)
+#undef QUBRIX_FTDI_LOAD
         return all ? &c : nullptr;
     }();
     return calls;
