@@ -111,8 +111,10 @@ std::string OutputText(const TDecItems& items, bool csv) {
     std::string out, line;
     out.reserve(items.Size() * 48 + 64);
     if (csv) {
-        for (const auto& c : CsvColumns)
-            (out += &c != CsvColumns ? "," : "") += c.Name;
+        for (const auto& c : CsvColumns) {
+            if (&c != CsvColumns) out += ',';
+            out += c.Name;
+        }
         out += '\n';
     }
     for (std::size_t i = 0; i < items.Size(); ++i) {
