@@ -32,11 +32,12 @@ ours[uart]="$cli decode rs232 $work/rec.bin --channel 15 --baud 1000000"
 theirs[uart]="$sr -P uart:rx=14:baudrate=1000000"
 
 echo "record: $words words captured, padded to 1048576; $(nproc) CPUs; load $(cut -d' ' -f1-3 /proc/loadavg)"
-# Mean wall time of a command in milliseconds, over $runs runs after 3 warm-up runs.
+# Median wall time of a command in milliseconds (steadier than the mean on a busy machine), over $runs
+# runs after 3 warm-up runs; without hyperfine, the mean of a timed loop.
 mean_ms() {
     if command -v hyperfine >/dev/null; then
         hyperfine -N -w 3 -r "$runs" --export-json "$work/h.json" "$1" >/dev/null 2>&1
-        python3 -c 'import json,sys; print("%.2f" % (json.load(open(sys.argv[1]))["results"][0]["mean"] * 1000))' "$work/h.json"
+        python3 -c 'import json,sys; print("%.2f" % (json.load(open(sys.argv[1]))["results"][0]["median"] * 1000))' "$work/h.json"
     else
         for _ in 1 2 3; do $1 >/dev/null 2>&1; done
         local start end
