@@ -38,7 +38,7 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (a.Has("--ini") && outExt != "bin") return CliUsageError(err, "--ini applies to a .bin output only");
     const auto positiveRate = [](const std::string& text) {
         const auto v = ParseReal(text);
-        return v && std::isfinite(*v) && *v > 0 ? v : std::nullopt;
+        return v && IsValidSampleRate(*v) ? v : std::nullopt;
     };
     const auto rate = a.Get("--rate", 100000000.0, positiveRate);
     if (!rate) return CliUsageError(err, "invalid sample rate '" + a.Text("--rate") + "'");

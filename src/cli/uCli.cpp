@@ -16,7 +16,7 @@ const TCliCommand Commands[] = {
     {"info", "FILE", "describe a record file (.bin, .alg)", CliInfo},
     {"decode",
      "i2c|spi|rs232|pwm|freq FILE.bin|FILE.alg [--rate HZ] [--trigger POS] [--range all|cursors --cursor1 N "
-     "--cursor2 N]"
+     "--cursor2 N] [--format text|csv]"
      " i2c: [--sda N] [--scl N] [--invert-sda] [--invert-scl];"
      " spi: [--mosi N] [--miso N] [--sck N] [--ss N] [--mode 0..3] [--lsb-first|--msb-first] [--ignore-ss]"
      " [--invert-mosi] [--invert-miso] [--invert-sck] [--invert-ss];"
@@ -26,9 +26,13 @@ const TCliCommand Commands[] = {
      " pwm: [--channel N] [--hi 41..100] [--lo 0..59] [--lsb-first|--msb-first] [--swap] "
      "[--invert|--invert-channel];"
      " freq: [--channel N]."
-     " Channels are numbered 1..32; defaults: rate 100000000 and trigger 0 (an .alg: its own), range all, "
-     "i2c 1/2, spi 1/2/3/4 mode 0"
-     " MSB first, rs232 9600 8N1 no burst separation, pwm 60/40 MSB first",
+     " Channels are numbered 1..32; --cursor1 and --cursor2 count from the trigger, as the result lines do;"
+     " the rate lies from 1 to 10000000000; defaults: rate 100000000 and trigger 0 (an .alg: its own), range "
+     "all,"
+     " i2c 1/2, spi 1/2/3/4 mode 0"
+     " MSB first, rs232 9600 8N1 no burst separation, pwm 60/40 MSB first, format text. --format csv prints"
+     " the header sample,time,text and one row per line: the sample and the time in seconds from the"
+     " trigger (empty for a line without them) and the text after them, quoted as RFC 4180 has it",
      "decode a record with a protocol decoder; prints the results window's lines", CliDecode},
     {"convert", "IN OUT [--layout FILE.aly] [--rate HZ] [--trigger POS] [--ini FILE.ini]",
      "convert a record (.alg or .bin) into .alg, .bin or .vcd", CliConvert},
@@ -102,18 +106,33 @@ std::string CliLoadReason(int code, const std::string& path, int error) {
     return reason.empty() ? FileResultText(code) : FileResultText(code) + ": " + reason;
 }
 
-std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fileWords) {
+std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fileWords,
+                         std::ostream* warnings) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
     if (!S_ISREG(st.st_mode)) return "not a regular file";
-    std::ostream quiet(nullptr); // info and decode load what fits without a word about the rest
-    TStreamMessages messages(quiet);
+    std::ostream quiet(nullptr); // info says in its own words what is not loaded
+    TStreamMessages messages(warnings ? *warnings : quiet);
     TFileUtils files(store, messages);
     errno = 0;
     if (const int r = files.ImportBin(path); r != FileOk)
         return r == FileCannotOpen && errno != 0 ? std::strerror(errno) : FileResultText(r);
     if (fileWords) *fileWords = static_cast<int64_t>(st.st_size) / 4;
     return {};
+}
+
+void CliAppendUtf8(std::string& out, std::string_view text) {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x7F) {
+            out += ch;
+        } else if (c < 0xA0) {
+            out += '.';
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
 }
 
 std::string CliExtension(const std::string& path) {

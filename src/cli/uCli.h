@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TDataHold;
@@ -33,9 +34,13 @@ int CliSaveFailure(std::ostream& err, const std::string& file, int error);
 // The text of a failed load's result code; a file that cannot be opened gets the system's reason
 // ("cannot be opened: <reason>"), error being the errno the load left.
 std::string CliLoadReason(int code, const std::string& path, int error);
-// Loads a raw record file through the program's BIN import, without its size warning. Returns "" or the
-// reason in the system's words; fileWords, if given, receives the whole words the file holds.
-std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fileWords = nullptr);
+// Loads a raw record file through the program's BIN import, its size warning on warnings or nowhere. Returns
+// "" or the reason in the system's words; fileWords, if given, receives the whole words the file holds.
+std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fileWords = nullptr,
+                         std::ostream* warnings = nullptr);
+// Appends text, whose bytes are the program's 8-bit characters, as UTF-8: 0xA0..0xFF as their Latin-1
+// characters and 0x7F..0x9F, which are control codes there, as ".".
+void CliAppendUtf8(std::string& out, std::string_view text);
 // Lower-case extension of a path without the dot ("" when there is none).
 std::string CliExtension(const std::string& path);
 

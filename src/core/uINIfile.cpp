@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -213,7 +214,9 @@ std::string TSettingsFile::ReadString(const std::string& section, const std::str
 double TSettingsFile::ReadFloat(const std::string& section, const std::string& key, double def) const {
     const auto v = Find(section, key);
     if (!v) return def;
-    return ParseFloat(*v).value_or(def);
+    // "nan" and "inf" read as numbers, but no setting is one of them: as unparsable, they give the default.
+    const auto f = ParseFloat(*v);
+    return f && std::isfinite(*f) ? *f : def;
 }
 
 bool TSettingsFile::Set(const std::string& section, const std::string& key, const std::string& value) {

@@ -271,7 +271,7 @@ std::string FileResultText(int code) {
 }
 
 TFileUtils::TFileUtils(TDataHold& store, TMessages& messages)
-    : FStore(store), FMessages(messages), FScratch(new uint32_t[TDataHold::Capacity]) {}
+    : FStore(store), FMessages(messages), FScratch(TDataHold::NewItems()) {}
 
 TFileUtils::~TFileUtils() = default;
 
@@ -285,7 +285,8 @@ bool TFileUtils::ReadWords(std::FILE* f, int32_t count) {
 }
 
 void TFileUtils::CommitWords(int32_t count, bool runLength) {
-    std::memcpy(FStore.Items(), FScratch.get(), static_cast<std::size_t>(count) * 4);
+    // The words read take the store's place whole; what lies past count is no part of the record.
+    FStore.SwapItems(FScratch);
     FStore.Load(count, runLength);
 }
 
@@ -332,7 +333,14 @@ int TFileUtils::LoadData(const std::string& path) {
         t->EdgeMask = h.Trigger.EdgeMask;
         // The external-trigger fields stay as the trigger setup has them.
     }
-    if (FContext.SetSampleRate) FContext.SetSampleRate(h.SampleRate);
+    // A rate the device cannot have (not a number, an infinity, out of range) would break every time on
+    // screen and in the exports: the samples are loaded, the rate shown so far stays.
+    if (!IsValidSampleRate(h.SampleRate))
+        FMessages.Warning(
+            WarningCaption,
+            "The sample rate stored in the file is not valid; the current sample rate is kept.");
+    else if (FContext.SetSampleRate)
+        FContext.SetSampleRate(h.SampleRate);
     CommitWords(count, h.RunLength);
     if (FContext.View) FContext.View->MoveCursor(2, h.TriggerPosition);
     return FileOk;

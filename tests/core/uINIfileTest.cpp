@@ -37,6 +37,16 @@ TEST(TSettingsFile, ValueParsing) {
     }
 }
 
+TEST(TSettingsFile, FloatsThatAreNoNumbersGiveTheDefault) {
+    TTempDir dir;
+    for (const char* text : {"nan", "inf", "-inf", "NAN", "infinity", "x1", ""}) {
+        TTempDir::WriteAll(dir.File("s.ini"), std::string("[HW]\r\nFREQUENCY=") + text + "\r\n");
+        EXPECT_EQ(TSettingsFile(dir.File("s.ini")).ReadFloat("HW", "FREQUENCY", 5e7), 5e7) << text;
+    }
+    TTempDir::WriteAll(dir.File("s.ini"), "[HW]\r\nFREQUENCY=1.5e7\r\n");
+    EXPECT_EQ(TSettingsFile(dir.File("s.ini")).ReadFloat("HW", "FREQUENCY", 5e7), 1.5e7);
+}
+
 TEST(TSettingsFile, NamesMatchWithoutCase) {
     TTempDir dir;
     TTempDir::WriteAll(dir.File("s.ini"), "[hw]\nlpt_port=632\n[Gui]\nLv_StateView=0\n");

@@ -37,6 +37,22 @@ TEST(TAnalyzerSettings, ReadAtCreationWrittenAtDestruction) {
     EXPECT_TRUE(reread.ReadBool("HW", "FALLING_EDGE", false));
 }
 
+TEST(TAnalyzerSettings, ClockOutsideTheDeviceRangeGivesTheDefault) {
+    TTempDir dir;
+    const std::string ini = dir.File("qubrix.ini");
+    for (const char* text : {"nan", "inf", "1e-320", "0", "-4e7", "2e10"}) {
+        TTempDir::WriteAll(ini, std::string("[HW]\r\nFREQUENCY=") + text + "\r\n");
+        OpenSettingsFile(ini);
+        {
+            TTransportFactory transports;
+            TAnalyzer a(transports);
+            EXPECT_EQ(a.Frequency, 100e6) << text;
+            EXPECT_EQ(a.SampleRates[0], 100e6) << text;
+        }
+        CloseSettingsFile();
+    }
+}
+
 TEST(TAnalyzerSettings, DemoDeviceIsConnectionTwo) {
     // Stored value -> interface, demo device, and what is written back.
     const struct {

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -121,6 +122,30 @@ TEST_F(TDataFile, TriggerBeyondTheRecordGoesToItsLastPosition) {
     TTempDir::WriteAll(path, TCurrentHeader{.Count = 5, .Trigger = 1000}.Bytes() + Words({1, 2, 3, 4, 5}));
     ASSERT_EQ(Files.LoadData(path), 0);
     EXPECT_EQ(View.CursorSample(2), Store.LastPosition());
+}
+
+TEST_F(TDataFile, RateOutsideTheDeviceRangeKeepsTheCurrentRate) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
+    for (const double rate : {nan, inf, -inf, 0.0, -1e6, 1e-320, 0.5, 1.1e10}) {
+        const std::string path = Dir.File("r.alg");
+        TTempDir::WriteAll(path,
+                           TCurrentHeader{.Count = 3, .Rate = rate, .Trigger = 1}.Bytes() + Words({7, 8, 9}));
+        View.SetSampleRate(2e6);
+        Messages.Shown.clear();
+        ASSERT_EQ(Files.LoadData(path), 0) << rate;
+        EXPECT_EQ(View.SampleRate(), 2e6) << rate;
+        EXPECT_EQ(Store.ItemCount(), 3);
+        EXPECT_EQ(Store.Items()[2], 9u);
+        EXPECT_EQ(View.CursorSample(2), 1);
+        ASSERT_EQ(Messages.Shown.size(), 1u) << rate;
+        EXPECT_EQ(Messages.Shown[0].Kind, TMessageKind::Warning);
+    }
+    for (const double rate : {1.0, 10e9}) {
+        TTempDir::WriteAll(Dir.File("ok.alg"), TCurrentHeader{.Count = 1, .Rate = rate}.Bytes() + Words({1}));
+        ASSERT_EQ(Files.LoadData(Dir.File("ok.alg")), 0);
+        EXPECT_EQ(View.SampleRate(), rate);
+    }
 }
 
 TEST_F(TDataFile, OversizedCountLoadsTheStoreCapacity) {
