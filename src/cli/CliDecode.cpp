@@ -43,6 +43,7 @@ const std::map<std::string, TDecoderOptions>& DecoderOptions() {
     static const std::set<std::string> common{"--rate", "--trigger", "--range", "--cursor1", "--cursor2"};
     auto with = [&](std::set<std::string> values, std::set<std::string> flags) {
         values.insert(common.begin(), common.end());
+        flags.insert(CliRunLengthFlag);
         return TDecoderOptions{std::move(values), std::move(flags)};
     };
     static const std::map<std::string, TDecoderOptions> table{
@@ -186,7 +187,8 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return CliFileFailure(err, path, FileResultText(r));
         if (!a.Has("--rate") && view.SampleRate() > 0) context.SampleRate = view.SampleRate();
         if (!a.Has("--trigger")) context.TriggerSample = view.CursorSample(2);
-    } else if (const auto reason = CliImportBin(path, store); !reason.empty()) {
+    } else if (const auto reason = CliImportBin(path, store, nullptr, a.Has(CliRunLengthFlag));
+               !reason.empty()) {
         return CliFileFailure(err, path, reason);
     } else if (store.ItemCount() == 0) {
         return CliFileFailure(err, path, "empty file");

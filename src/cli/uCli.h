@@ -9,7 +9,7 @@
 class TDataHold;
 
 // Exit codes of every command.
-enum TCliExit : int { CliOk = 0, CliUsage = 1, CliFileError = 2 };
+enum TCliExit : int { CliOk = 0, CliUsage = 1, CliFileError = 2, CliDeviceFailure = 3, CliNoTrigger = 4 };
 
 // Runs the tool on its arguments (without the program name).
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
@@ -29,13 +29,18 @@ int CliUsageError(std::ostream& err, const std::string& message);
 // File error: "qubrix-cli: <file>: <reason>" on err; returns CliFileError.
 int CliFileFailure(std::ostream& err, const std::string& file, const std::string& reason);
 // Loads a raw record file through the program's BIN import, without its size warning. Returns "" or the
-// reason in the system's words; fileWords, if given, receives the whole words the file holds.
-std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fileWords = nullptr);
+// reason in the system's words; fileWords, if given, receives the whole words the file holds. With
+// runLength the words are run-length items (an SA capture's raw words).
+std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fileWords = nullptr,
+                         bool runLength = false);
+// The flag of info, convert and decode for a .bin of run-length items.
+constexpr const char* CliRunLengthFlag = "--run-length";
 // Lower-case extension of a path without the dot ("" when there is none).
 std::string CliExtension(const std::string& path);
 
 int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-// capture exits 3 when the transport fails or no device answers.
+// capture exits 3 when the transport fails, no device answers or it hands over no memory, and 4 when
+// the capture was stopped before its trigger.
 int CliCapture(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

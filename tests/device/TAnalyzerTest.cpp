@@ -334,10 +334,13 @@ TEST(TAnalyzerReadBack, SkipWritesBeforeTheSearchPerTransport) {
         }
         EXPECT_EQ(skips, c.skips) << WireName(c.wire) << " " << int(c.code);
         if (c.wire == TWire::Usb) {
-            // Version and status reads, the skip transfers, register 4, the status read, 0x10, the batches
-            // and the two closing writes: one transfer each.
-            const int64_t batches = (1048575 - c.skips + 1535) / 1536;
-            EXPECT_EQ(rig.Ftdi().Writes() - writesBefore, 2 + c.transfers + 3 + batches + 2) << int(c.code);
+            // Version and status reads, the skip transfers, register 4, the status read, the three steps
+            // past a mark the skip already stands on, 0x10, the batches and the two closing writes: one
+            // transfer each.
+            const int64_t past = c.skips > 0 ? 3 : 0;
+            const int64_t batches = (1048575 - c.skips - past + 1535) / 1536;
+            EXPECT_EQ(rig.Ftdi().Writes() - writesBefore, 2 + c.transfers + 3 + past + batches + 2)
+                << int(c.code);
         }
     }
 }

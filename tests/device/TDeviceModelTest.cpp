@@ -133,9 +133,11 @@ TEST(TEmulatedPort, Ps2HandshakeMustBeComplete) {
     EXPECT_EQ(port.Selected(), 5);
     write({0x00, 0x09, 0x01}, 6); // the write line was not raised first: nothing latched
     EXPECT_EQ(port.Selected(), 5);
-    write({0x01, 0x03, 0x01}, 0x77);
+    write({0x01, 0x03, 0x01}, 0x66); // the host never let go of the data lines: not taken
+    EXPECT_EQ(m.Register(5), 0);
+    write({0x01, 0x03, 0x01, 0x21}, 0x77);
     EXPECT_EQ(m.Register(5), 0x77);
-    write({0x00, 0x03, 0x01}, 0x11); // data strobe without the write line: lost
+    write({0x00, 0x03, 0x01, 0x21}, 0x11); // data strobe without the write line: lost
     EXPECT_EQ(m.Register(5), 0x77);
     // A read gives the register only while the device drives the lines.
     write({0x00, 0x01, 0x09, 0x01}, 1);
@@ -143,6 +145,11 @@ TEST(TEmulatedPort, Ps2HandshakeMustBeComplete) {
     EXPECT_EQ(port.Read(0x378), 0xFF);
     port.Write(0x37A, 0x22);
     EXPECT_EQ(port.Read(0x378), TDeviceModel::FirmwareTA);
+    // Taking the lines back together with the strobe leaves the read unfinished: the next access is missed.
+    write({0x00, 0x01, 0x09, 0x01}, 5);
+    EXPECT_EQ(port.Selected(), 1);
+    write({0x00, 0x01, 0x09, 0x01}, 5);
+    EXPECT_EQ(port.Selected(), 5);
     // In EPP mode the control steps mean nothing; the EPP registers do the cycles.
     port.Write(0x378 + 0x402, 0x80);
     port.Write(0x37B, 3);

@@ -90,7 +90,7 @@ void TEmulatedFtdi::Feed(uint8_t b) {
         FHeld.push_back(FHigh == 0x01 ? FModel.Read(reg) : uint8_t(0xFF));
     };
     const auto write = [this](uint8_t reg, uint8_t v) {
-        if (FHigh == 0x00) FModel.Write(reg, v);
+        if (FHigh == 0x00) FModel.Write(reg, v, TDeviceModel::TBus::Usb);
     };
     switch (op) {
     case 0x90:

@@ -7,10 +7,14 @@
 
 class TSignalSource {
 public:
+    static constexpr int64_t DefaultTickPs = 10000; // one step of t every 10 ns
+
     virtual ~TSignalSource() = default;
-    // Input levels at sample t (t >= 0); bit n is channel n + 1.
+    // The time of one step of t, in picoseconds: the device samples the source at its own clock.
+    [[nodiscard]] virtual int64_t TickPs() const { return DefaultTickPs; }
+    // Input levels at step t (t >= 0); bit n is channel n + 1.
     [[nodiscard]] virtual uint32_t Word(int64_t t) const = 0;
-    // Level of the external trigger input at sample t.
+    // Level of the external trigger input at step t.
     [[nodiscard]] virtual bool External(int64_t t) const {
         (void)t;
         return false;
