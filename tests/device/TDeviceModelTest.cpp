@@ -118,6 +118,48 @@ TEST(TDeviceModel, RunNeedsTheResetFirstAndSAItemsNeverCrossTheTrigger) {
     EXPECT_EQ(m.Memory()[at + 2], 1u | 2u << 16);
     EXPECT_EQ(m.Memory()[at - 1] & 0xFFFF, 0u);
 }
+TEST(TDeviceModel, EmulatedTimeFollowsTheHostClock) {
+    struct Case {
+        uint8_t timebase; // register 3
+        int64_t periodNs;
+    };
+    // Timebase 0 and 5 of the 100 MHz device, and the 1 MHz external clock.
+    const Case cases[] = {{0, 10}, {5, 500}, {30, 1000}};
+    for (const Case& c : cases) {
+        TCounterSource counter;
+        TDeviceModel m(&counter);
+        m.Instant = false;
+        int64_t host = 5000000000; // whenever the run begins
+        m.HostNanos = [&] { return host; };
+        m.Write(3, c.timebase);
+        const int64_t start = host;
+        Arm(m, TArm{}); // no condition: the trigger is the first sample searched, 8199
+        const int64_t trigger = start + 8199 * c.periodNs;
+        const int64_t end = start + 1048576 * c.periodNs; // the whole memory has been sampled
+        EXPECT_EQ(m.Read(3), 0x40) << "pre-trigger part filling";
+        host = trigger - 1;
+        EXPECT_EQ(m.Read(3), 0x40);
+        host = trigger;
+        EXPECT_EQ(m.Read(3), 0x50) << "post-trigger part filling";
+        host = end - 1;
+        EXPECT_EQ(m.Read(3), 0x50);
+        host = end;
+        EXPECT_EQ(m.Read(3), 0xC0) << int(c.timebase);
+        EXPECT_EQ(m.EndPs(), 1048576 * c.periodNs * 1000);
+    }
+}
+
+TEST(TDeviceModel, TimebaseCodeWithoutAClockNeverFills) {
+    TCounterSource counter;
+    TDeviceModel m(&counter);
+    m.Write(3, 19); // 19..29 and 31 name no timebase
+    Arm(m, TArm{});
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(m.Read(3), 0x40);
+    m.Write(0, 0x88);
+    EXPECT_EQ(m.Read(3), 0xC0) << "a stop still ends it";
+}
+
 TEST(TEmulatedPort, Ps2HandshakeMustBeComplete) {
     TCounterSource counter;
     TDeviceModel m(&counter);
