@@ -378,6 +378,21 @@ TEST(TAnalyzerFailures, StartCaptureFailureStopsTheSequence) {
     EXPECT_EQ(rig.Model().WriteLog, (std::vector<std::pair<uint8_t, uint8_t>>{{0, 0x40}}));
 }
 
+TEST(TAnalyzerFailures, RefusedBridgeSaysWhyOnASecondLine) {
+    TEmulatedRig rig(TWire::Usb);
+    rig.Ftdi().PermissionRefused = true;
+    rig.Errors.clear();
+    rig.A().Connect();
+    EXPECT_TRUE(rig.A().CommFailed);
+    EXPECT_EQ(rig.Errors, std::vector<std::string>{std::string("USB device opening failed.\n") +
+                                                   TEmulatedFtdi::RefusedText});
+    rig.Ftdi().PermissionRefused = false;
+    rig.Ftdi().Descriptions.clear(); // no bridge at all: the box alone
+    rig.Errors.clear();
+    rig.A().Connect();
+    EXPECT_EQ(rig.Errors, std::vector<std::string>{"USB device opening failed."});
+}
+
 TEST(TAnalyzerFailures, ConnectFailureStillStartsPolling) {
     TEmulatedRig rig(TWire::Usb);
     rig.Ftdi().Unplugged = true;

@@ -26,6 +26,7 @@ int TEmulatedFtdi::DeviceCount(uint32_t& count) {
 int TEmulatedFtdi::DescriptionByIndex(uint32_t index, std::string& desc) {
     if (const int s = Fault(CallDescription)) return s;
     if (Unplugged || index >= Descriptions.size()) return FtStatus::DeviceNotFound;
+    if (PermissionRefused) return FtStatus::DeviceNotOpened; // the strings need the device opened
     desc = Descriptions[index];
     return FtStatus::Ok;
 }
@@ -33,6 +34,7 @@ int TEmulatedFtdi::DescriptionByIndex(uint32_t index, std::string& desc) {
 int TEmulatedFtdi::OpenByDescription(const std::string& desc) {
     if (const int s = Fault(CallOpen)) return s;
     if (Descriptions.empty() || desc != Descriptions.front()) return FtStatus::DeviceNotFound;
+    if (PermissionRefused) return FtStatus::DeviceNotOpened;
     FOpen = true;
     FMode = 0;
     FCommand.clear();
