@@ -177,7 +177,7 @@ int32_t TLptTransport::ReadBack(uint8_t sizeCode, bool saMode, uint32_t* buffer,
     int32_t k = 0;
     if (SkippedWords(sizeCode) > 0) {
         // One word fewer than over USB: the parallel port's search looks at the word it stands on.
-        const int32_t skip = SkippedWords(sizeCode) - 8;
+        const int32_t skip = SkippedWords(sizeCode) - 7;
         for (int32_t i = 0; i < skip; ++i, ++k)
             WriteRegister(Reg::Control, Reg::CmdAdvance);
     }
