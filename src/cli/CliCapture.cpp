@@ -153,7 +153,7 @@ int SaveNative(const TAnalyzer& a, double rate, TriggerSettings trigger, const s
     TRecordView view(store, rate);
     view.MoveCursor(2, store.PositionOfItem(a.TriggerItem()));
     files.SetContext({&view, [&view](double r) { view.SetSampleRate(r); }, &trigger, nullptr,
-                     std::span<const double>(a.SampleRates)});
+                      std::span<const double>(a.SampleRates)});
     if (files.SaveData(path, false) < 0) return CliFileFailure(err, path, "cannot be written");
     return CliOk;
 }
@@ -275,7 +275,8 @@ int CliCapture(const std::vector<std::string>& args, std::ostream& out, std::ost
     const double rate = a.SAMode ? a.SampleRates[0] : a.SampleRates[a.TimebaseIndex];
     if (!o.Output.empty()) {
         const bool native = CliExtension(o.Output) == "alg";
-        if (const int r = native ? SaveNative(a, rate, o.Trigger, o.Output, err) : SaveRaw(a, o.Output, err); r != CliOk)
+        if (const int r = native ? SaveNative(a, rate, o.Trigger, o.Output, err) : SaveRaw(a, o.Output, err);
+            r != CliOk)
             return r;
         if (!native && a.SAMode)
             err << "qubrix-cli: " << o.Output

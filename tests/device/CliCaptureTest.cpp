@@ -21,7 +21,8 @@ TRun Cli(const std::vector<std::string>& args) {
 
 // A capture on the emulator in its instant mode, unless another interface is chosen.
 TRun Capture(std::vector<std::string> args) {
-    if (std::find(args.begin(), args.end(), "--interface") == args.end()) args.insert(args.begin(), "--instant");
+    if (std::find(args.begin(), args.end(), "--interface") == args.end())
+        args.insert(args.begin(), "--instant");
     args.insert(args.begin(), "capture");
     return Cli(args);
 }
@@ -88,8 +89,8 @@ TEST(CliCapture, TriggerThatNeverComesIsStoppedAndSaysSo) {
 TEST(CliCapture, SaRecordGoesToANativeFileOrToRawRunLengthWords) {
     TTempDir dir;
     const std::string alg = dir.File("sa.alg"), bin = dir.File("sa.bin");
-    const std::vector<std::string> sa = {"--firmware", "sa", "--source", "counter", "--size-code", "2",
-                                         "--trigger", "3=h"};
+    const std::vector<std::string> sa = {"--firmware",  "sa", "--source",  "counter",
+                                         "--size-code", "2",  "--trigger", "3=h"};
     auto args = sa;
     args.insert(args.end(), {"-o", alg});
     const TRun native = Capture(args);

@@ -252,9 +252,8 @@ TEST_F(PpdevFixture, PortHeldByAnotherProgramGivesUpAfterOneSecond) {
     A.Connect();
     EXPECT_FALSE(Kernel.Hung);
     EXPECT_EQ(Kernel.WaitedMs, 1000);
-    EXPECT_EQ(Errors,
-              std::vector<std::string>{"Parallel port 0x378 (" + Dir.Path() +
-                                       "/dev/parport0) is in use by another program."});
+    EXPECT_EQ(Errors, std::vector<std::string>{"Parallel port 0x378 (" + Dir.Path() +
+                                               "/dev/parport0) is in use by another program."});
     EXPECT_EQ(Kernel.OpenFds, 0);
     EXPECT_TRUE(A.CommFailed);
     A.PollTick();

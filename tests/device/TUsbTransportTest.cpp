@@ -184,8 +184,9 @@ TEST(UdevRule, OpensOnlyTheAnalyzersBridgeToPlugdev) {
     // The product string the transport opens, without its channel letter.
     std::string product = TUsbTransport::DefaultDescription;
     product.resize(product.size() - 2);
-    for (const std::string& part : {std::string("ATTR{idVendor}==\"0403\""), std::string("ATTR{idProduct}==\"6010\""),
-                                    "ATTR{product}==\"" + product + "\"", std::string("GROUP=\"plugdev\"")})
+    for (const std::string& part :
+         {std::string("ATTR{idVendor}==\"0403\""), std::string("ATTR{idProduct}==\"6010\""),
+          "ATTR{product}==\"" + product + "\"", std::string("GROUP=\"plugdev\"")})
         EXPECT_NE(rule.find(part), std::string::npos) << part;
     const size_t mode = rule.find("MODE=\"");
     ASSERT_NE(mode, std::string::npos);

@@ -96,8 +96,8 @@ TEST(SampleClock, TimebaseFallingEdgeAndExternalClockSetWhenTheDeviceSamples) {
         uint32_t offset; // where in the step the samples lie
     };
     const Case cases[] = {
-        {0, false, 1, 0},    {1, false, 2, 0},   {1, true, 2, 1},      {5, false, 50, 0},
-        {5, true, 50, 25},   {19, false, 100, 0}, {19, true, 100, 50}, // 19: the 1 MHz external clock
+        {0, false, 1, 0},  {1, false, 2, 0},    {1, true, 2, 1},     {5, false, 50, 0},
+        {5, true, 50, 25}, {19, false, 100, 0}, {19, true, 100, 50}, // 19: the 1 MHz external clock
     };
     for (const Case& c : cases) {
         TEmulatedRig rig(TWire::Epp);

@@ -11,8 +11,9 @@ namespace {
 constexpr int32_t Mask = DeviceMemoryWords - 1;
 const TCounterSource DefaultSource;
 // The device's own timebase table (its 100 MHz subversion), codes 0..18.
-constexpr int32_t TimebaseDivisors[19] = {1,    2,    5,     10,    20,    50,     100,    200,    500,    1000,
-                                          2000, 5000, 10000, 20000, 50000, 100000, 200000, 500000, 1000000};
+constexpr int32_t TimebaseDivisors[19] = {1,     2,      5,      10,     20,     50,    100,
+                                          200,   500,    1000,   2000,   5000,   10000, 20000,
+                                          50000, 100000, 200000, 500000, 1000000};
 
 int64_t SteadyNanos() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(

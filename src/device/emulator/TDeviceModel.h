@@ -68,8 +68,8 @@ public:
     static constexpr uint8_t FirmwareSA = 0x23; // 2.3, SA mode
     static constexpr int32_t DefaultMarkOffset = 4;
     static constexpr int64_t SearchSamples = 4 * 1048576; // how far the trigger engine looks ahead
-    static constexpr int64_t DefaultClockPs = 10000;       // the 100 MHz device
-    static constexpr int64_t DefaultExternalPs = 1000000;  // a 1 MHz clock on the external input
+    static constexpr int64_t DefaultClockPs = 10000;      // the 100 MHz device
+    static constexpr int64_t DefaultExternalPs = 1000000; // a 1 MHz clock on the external input
     enum class TPhase { Idle, Reset, Running, Done };
     enum class TBus { Lpt, Usb }; // the wire an access came over
 

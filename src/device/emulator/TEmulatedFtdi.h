@@ -53,8 +53,9 @@ public:
     bool Unplugged = false;
     // Attached, but the system refuses to open it: its description cannot be read, and Unavailable says why.
     bool PermissionRefused = false;
-    static constexpr const char* RefusedText = "A USB bridge 0403:6010 is attached, but permission to open it "
-                                               "was refused.";
+    static constexpr const char* RefusedText =
+        "A USB bridge 0403:6010 is attached, but permission to open it "
+        "was refused.";
     [[nodiscard]] std::string Unavailable() const override { return PermissionRefused ? RefusedText : ""; }
     // The synchronisation answer of 0xAB lacks its 0xFA.
     bool BadSyncAnswer = false;

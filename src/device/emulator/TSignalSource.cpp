@@ -53,7 +53,7 @@ uint32_t I2cBits(int64_t t) {
         const bool scl = phase >= Quarter && phase < 3 * Quarter;
         return (scl ? 1u : 0u) | (sda ? 2u : 0u);
     }
-    if (q < 27 * Bit + 2 * Quarter) return 0b01; // SCL rises with SDA low
+    if (q < 27 * Bit + 2 * Quarter) return 0b01;                                // SCL rises with SDA low
     return q < 27 * Bit + Bit ? 0b01 | (phase >= 3 * Quarter ? 2u : 0u) : 0b11; // stop: SDA rises
 }
 
@@ -86,8 +86,8 @@ bool UartBit(int64_t t) {
     return (static_cast<uint8_t>(Text[c]) >> (bit - 1)) & 1u;
 }
 
-// PWM-coded text in bursts, one bit every 20 us: a 50 % preamble period before each byte, then its bits MSB first,
-// 25 % high for a 0 and 75 % for a 1; the line idles low between bursts.
+// PWM-coded text in bursts, one bit every 20 us: a 50 % preamble period before each byte, then its bits MSB
+// first, 25 % high for a 0 and 75 % for a 1; the line idles low between bursts.
 bool PwmBit(int64_t t) {
     static const char Text[] = "Qubrix";
     constexpr int64_t Period = 2000, Window = 200000, Chars = sizeof Text - 1;
