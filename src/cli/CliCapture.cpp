@@ -260,11 +260,14 @@ int CliCapture(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     const int32_t count = a.SampleCount;
     if (emulated && o.Source == "counter") {
-        // The inputs carried the sample number: each word (SA: each value) is one more than the one before.
+        // The inputs carried the step count of the emulated time: each word (SA: each value) is one sample
+        // period on from the one before.
+        const uint32_t step =
+            static_cast<uint32_t>(transports.Demo().Model.SamplePeriodPs() / counter.TickPs());
         const uint32_t mask = a.SAMode ? 0xFFFFu : 0xFFFFFFFFu;
         int32_t broken = -1;
         for (int32_t i = 1; i < count && broken < 0; ++i)
-            if (((a.SampleBuffer[i - 1] + 1) & mask) != (a.SampleBuffer[i] & mask)) broken = i;
+            if (((a.SampleBuffer[i - 1] + step) & mask) != (a.SampleBuffer[i] & mask)) broken = i;
         if (broken >= 0) {
             err << "qubrix-cli: counter check failed at item " << broken << "\n";
             failed = true;

@@ -200,7 +200,7 @@ void TAnalyzer::StartCapture() {
     setup.Trigger.ExternalHigh = ExternalHigh;
     setup.SAMode = SAMode;
     setup.Timebase = TimebaseIndex == ExternalClockIndex ? Reg::TbExternalClock : TimebaseIndex;
-    if (FallingEdge) setup.Timebase |= Reg::TbFallingEdge;
+    (void)FallingEdge;
     try {
         FTransport->StartCapture(setup, ControlShadow);
         State = Running;

@@ -74,6 +74,18 @@ TEST(CliCapture, DemoWithExternalTriggerAndSlowTimebase) {
     EXPECT_NE(r.Out.find("trigger at item 8192, rate 5000000 Hz"), std::string::npos) << r.Out;
 }
 
+TEST(CliCapture, CounterCheckFollowsTheSamplePeriod) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--timebase", "5"},
+                                                 {"--timebase", "5", "--falling-edge"},
+                                                 {"--timebase", "19"}}) {
+        auto all = args;
+        all.insert(all.end(), {"--source", "counter"});
+        const TRun r = Capture(all);
+        EXPECT_EQ(r.Code, 0) << args.back() << r.Err;
+        EXPECT_NE(r.Out.find("counter check passed\n"), std::string::npos) << args.back() << r.Out;
+    }
+}
+
 TEST(CliCapture, TriggerThatNeverComesIsStoppedAndSaysSo) {
     // An edge cannot hold for two samples: the capture is stopped and its memory still read back.
     const TRun r = Capture({"--trigger", "1=r", "--length", "2", "--timeout", "1"});
