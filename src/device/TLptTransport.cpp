@@ -181,7 +181,7 @@ int32_t TLptTransport::ReadBack(uint8_t sizeCode, bool saMode, uint32_t* buffer,
         for (int32_t i = 0; i < skip; ++i, ++k)
             WriteRegister(Reg::Control, Reg::CmdAdvance);
     }
-    WriteRegister(Reg::SizeCode, Reg::ReadBackLpt);
+    WriteRegister(Reg::SizeCode, Reg::ReadBackUsb);
     uint8_t s = ReadRegister(Reg::Status);
     while (!(s & Reg::StMark) && k <= DeviceMemoryWords) {
         ++k;
