@@ -200,7 +200,7 @@ void TAnalyzer::StartCapture() {
     setup.Trigger.ExternalHigh = ExternalHigh;
     setup.SAMode = SAMode;
     setup.Timebase = TimebaseIndex == ExternalClockIndex ? Reg::TbExternalClock : TimebaseIndex;
-    (void)FallingEdge;
+    if (FallingEdge) setup.Timebase |= Reg::TbFallingEdge;
     try {
         FTransport->StartCapture(setup, ControlShadow);
         State = Running;

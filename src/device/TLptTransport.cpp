@@ -177,11 +177,11 @@ int32_t TLptTransport::ReadBack(uint8_t sizeCode, bool saMode, uint32_t* buffer,
     int32_t k = 0;
     if (SkippedWords(sizeCode) > 0) {
         // One word fewer than over USB: the parallel port's search looks at the word it stands on.
-        const int32_t skip = SkippedWords(sizeCode) - 7;
+        const int32_t skip = SkippedWords(sizeCode) - 8;
         for (int32_t i = 0; i < skip; ++i, ++k)
             WriteRegister(Reg::Control, Reg::CmdAdvance);
     }
-    WriteRegister(Reg::SizeCode, Reg::ReadBackUsb);
+    WriteRegister(Reg::SizeCode, Reg::ReadBackLpt);
     uint8_t s = ReadRegister(Reg::Status);
     while (!(s & Reg::StMark) && k <= DeviceMemoryWords) {
         ++k;

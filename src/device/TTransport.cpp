@@ -14,6 +14,7 @@ void TTransport::StartCapture(const TCaptureSetup& s, uint8_t& controlShadow) {
     WriteRegister(Reg::EnableLo, t.EnableMask & 0xFF);
     WriteRegister(Reg::EnableHi, (t.EnableMask >> 8) & 0xFF);
     uint8_t f = 0;
+    if (t.ExternalHigh != 0) f |= Reg::ExtHigh;
     if (t.ExternalEnabled) f |= Reg::ExtEnabled;
     if (t.InvertInternal) f |= Reg::ExtInvert;
     WriteRegister(Reg::External, f);
