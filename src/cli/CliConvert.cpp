@@ -20,6 +20,7 @@
 
 int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     TCliArgs a(args, {.Values = {"--layout", "--ini", "--rate", "--trigger"},
+                      .Flags = {CliRunLengthFlag},
                       .OptionPrefix = "-",
                       .UnknownOption = [](const std::string& o) { return "unknown option '" + o + "'"; },
                       .MissingValue = [](const std::string& o) { return o + " needs a value"; }});
@@ -35,6 +36,8 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         return CliUsageError(err, "the output must be a .alg, .bin or .vcd file");
     if ((a.Has("--rate") || a.Has("--trigger")) && inExt != "bin")
         return CliUsageError(err, "--rate and --trigger apply to a .bin input only");
+    const bool runLength = a.Has(CliRunLengthFlag);
+    if (runLength && inExt != "bin") return CliUsageError(err, "--run-length applies to a .bin input only");
     if (a.Has("--ini") && outExt != "bin") return CliUsageError(err, "--ini applies to a .bin output only");
     const auto positiveRate = [](const std::string& text) {
         const auto v = ParseReal(text);
@@ -69,6 +72,7 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     errno = 0;
     const int loaded = inExt == "alg" ? fileUtils.LoadData(in) : fileUtils.ImportBin(in);
     if (loaded < 0) return CliFileFailure(err, in, CliLoadReason(loaded, in, errno));
+    if (loaded == FileOk && runLength) store.Load(store.ItemCount(), true);
     if (inExt == "bin") view.MoveCursor(2, *trigger);
 
     int saved = 0;

@@ -47,6 +47,7 @@ const std::map<std::string, TDecoderOptions>& DecoderOptions() {
                                               "--cursor1", "--cursor2", "--format"};
     auto with = [&](std::set<std::string> values, std::set<std::string> flags) {
         values.insert(common.begin(), common.end());
+        flags.insert(CliRunLengthFlag);
         return TDecoderOptions{std::move(values), std::move(flags)};
     };
     static const std::map<std::string, TDecoderOptions> table{
@@ -264,7 +265,8 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return CliFileFailure(err, path, CliLoadReason(r, path, errno));
         if (!a.Has("--rate")) context.SampleRate = view.SampleRate();
         if (!a.Has("--trigger")) context.TriggerSample = view.CursorSample(2);
-    } else if (const auto reason = CliImportBin(path, store, nullptr, &err); !reason.empty()) {
+    } else if (const auto reason = CliImportBin(path, store, nullptr, &err, a.Has(CliRunLengthFlag));
+               !reason.empty()) {
         return CliFileFailure(err, path, reason);
     } else if (store.ItemCount() == 0) {
         return CliFileFailure(err, path, "empty file");

@@ -1,6 +1,8 @@
 // qubrix-cli: argument dispatch, --help and --version, and the helpers every command shares.
 #include "uCli.h"
 
+#include "TDataHold.h"
+
 #include "QubrixVersion.h"
 #include "TStreamMessages.h"
 #include "uFileUtils.h"
@@ -13,10 +15,10 @@
 namespace {
 // Every subcommand, in the order --help lists them.
 const TCliCommand Commands[] = {
-    {"info", "FILE", "describe a record file (.bin, .alg)", CliInfo},
+    {"info", "FILE [--run-length]", "describe a record file (.bin, .alg)", CliInfo},
     {"decode",
-     "i2c|spi|rs232|pwm|freq FILE.bin|FILE.alg [--rate HZ] [--trigger POS] [--range all|cursors --cursor1 N "
-     "--cursor2 N] [--format text|csv]"
+     "i2c|spi|rs232|pwm|freq FILE.bin|FILE.alg [--run-length] [--rate HZ] [--trigger POS] [--range "
+     "all|cursors --cursor1 N --cursor2 N] [--format text|csv]"
      " i2c: [--sda N] [--scl N] [--invert-sda] [--invert-scl];"
      " spi: [--mosi N] [--miso N] [--sck N] [--ss N] [--mode 0..3] [--lsb-first|--msb-first] [--ignore-ss]"
      " [--invert-mosi] [--invert-miso] [--invert-sck] [--invert-ss];"
@@ -34,15 +36,17 @@ const TCliCommand Commands[] = {
      " the header sample,time,text and one row per line: the sample and the time in seconds from the"
      " trigger (empty for a line without them) and the text after them, quoted as RFC 4180 has it",
      "decode a record with a protocol decoder; prints the results window's lines", CliDecode},
-    {"convert", "IN OUT [--layout FILE.aly] [--rate HZ] [--trigger POS] [--ini FILE.ini]",
+    {"convert", "IN OUT [--layout FILE.aly] [--run-length] [--rate HZ] [--trigger POS] [--ini FILE.ini]",
      "convert a record (.alg or .bin) into .alg, .bin or .vcd", CliConvert},
     {"layout", "FILE.aly", "print the groups and channels of a layout file", CliLayout},
     {"capture",
      "[--interface lpt|usb|emulator] [--transport epp|ps2|usb] [--firmware ta|sa] [--source demo|counter] "
      "[--timebase N] [--falling-edge] [--trigger CH=l|h|f|r]... [--external h|l] [--size-code N] [--events "
      "N] "
-     "[--length N] [--invert] [--port ADDR] [--direct-io] [--description TEXT] [--timeout S] [-o OUT.bin]",
-     "capture one record from the analyzer or its emulator (exit 3: device failure)", CliCapture},
+     "[--length N] [--invert] [--port ADDR] [--direct-io] [--description TEXT] [--timeout S] [--instant] "
+     "[-o OUT.alg|OUT.bin]",
+     "capture one record from the analyzer or its emulator (exit 3: device failure, 4: no trigger)",
+     CliCapture},
 };
 
 void PrintHelp(std::ostream& out) {
@@ -72,7 +76,9 @@ void PrintHelp(std::ostream& out) {
         }
         out << line << "\n      " << c.Summary << "\n";
     }
-    out << "\nExit codes: 0 success, 1 wrong usage, 2 a file that cannot be read or written.\n";
+    out << "\nExit codes: 0 success, 1 wrong usage, 2 a file that cannot be read or written,\n"
+           "3 a device that fails, does not answer or hands over no record (capture),\n"
+           "4 a capture stopped before its trigger came.\n";
 }
 } // namespace
 
@@ -107,7 +113,7 @@ std::string CliLoadReason(int code, const std::string& path, int error) {
 }
 
 std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fileWords,
-                         std::ostream* warnings) {
+                         std::ostream* warnings, bool runLength) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
     if (!S_ISREG(st.st_mode)) return "not a regular file";
@@ -117,6 +123,7 @@ std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fil
     errno = 0;
     if (const int r = files.ImportBin(path); r != FileOk)
         return r == FileCannotOpen && errno != 0 ? std::strerror(errno) : FileResultText(r);
+    if (runLength) store.Load(store.ItemCount(), true);
     if (fileWords) *fileWords = static_cast<int64_t>(st.st_size) / 4;
     return {};
 }

@@ -23,7 +23,9 @@ namespace {
     X(SetLatencyTimer, ftdi_set_latency_timer)                                                               \
     X(SetBitmode, ftdi_set_bitmode)                                                                          \
     X(ReadData, ftdi_read_data)                                                                              \
-    X(WriteData, ftdi_write_data)
+    X(WriteData, ftdi_write_data)                                                                            \
+    X(UsbOpen, libusb_open)                                                                                  \
+    X(UsbClose, libusb_close)
 
 struct TFtdiCalls {
 #define QUBRIX_FTDI_MEMBER(member, function) decltype(&function) member = nullptr;
@@ -67,6 +69,14 @@ template <class F> int ForEachChip(ftdi_context* ctx, F f) {
     return 0;
 }
 
+// The product string needs the device opened; a refused open is the permission problem.
+bool AccessRefused(libusb_device* dev) {
+    libusb_device_handle* h = nullptr;
+    const int r = Ftdi()->UsbOpen(dev, &h);
+    if (r == 0) Ftdi()->UsbClose(h);
+    return r == LIBUSB_ERROR_ACCESS;
+}
+
 std::string Product(ftdi_context* ctx, libusb_device* dev) {
     char product[128] = {};
     if (Ftdi()->GetStrings(ctx, dev, nullptr, 0, product, sizeof product, nullptr, 0) < 0) return {};
@@ -104,14 +114,22 @@ int TLibFtdi::Scan() {
     if (!Ftdi()) return FtStatus::DeviceNotFound; // without the library no bridge can be reached
     if (!FList && !(FList = NewContext())) return FtStatus::InsufficientResources;
     FDescriptions.clear();
+    FRefused = 0;
     const int r = ForEachChip(FList, [this](libusb_device* dev) {
         const std::string p = Product(FList, dev);
+        if (p.empty() && AccessRefused(dev)) ++FRefused;
         // A chip whose strings cannot be read keeps its places, so the indices stay in step.
         FDescriptions.push_back(p.empty() ? std::string() : p + " A");
         FDescriptions.push_back(p.empty() ? std::string() : p + " B");
         return false;
     });
     return MapError(r);
+}
+
+std::string TLibFtdi::Unavailable() const {
+    if (FRefused == 0) return {};
+    return "A USB bridge 0403:6010 is attached, but permission to open it was refused: install "
+           "60-qubrix.rules (in packaging/) into /etc/udev/rules.d and join the plugdev group.";
 }
 
 int TLibFtdi::DeviceCount(uint32_t& count) {

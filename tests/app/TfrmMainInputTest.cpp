@@ -184,7 +184,7 @@ TEST_F(AtTheMain, DecoderResultsLeaveTheDrawingAreaFreeAndStartAtTheirFirstLine)
     Choose({"Decoders1", "I2CDecoder"});
     TfrmDecDisplay* results = W().DecDisplay;
     ASSERT_TRUE(results->isVisible());
-    ASSERT_GT(ResultList()->count(), 100);
+    ASSERT_GT(ResultList()->count(), 40); // more lines than the window shows
     QApplication::processEvents();
     // The line's sample a double click jumps to must stay in sight.
     QWidget* drawing = W().Wave->findChild<QWidget*>("LogDisplay");

@@ -6,10 +6,12 @@
 #include "TDecPWM.h"
 #include "TDecSPI.h"
 #include "TDemoChannels.h"
+#include "TDeviceModel.h"
 #include "TSignalSource.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,56 @@ TEST_F(DemoSignals, NamedChannelsCarryTheirSignals) {
     }
     EXPECT_EQ(model.Channel(members.front().Channel).Description, "CNT0");
     EXPECT_EQ(model.Channel(members.back().Channel).Description, "CNT7");
+}
+
+// The demo captured by the emulated device at slower timebases: the same traffic at a lower resolution
+// still decodes to the same text.
+TEST(DemoSignalsCaptured, SameTextAtSlowerTimebases) {
+    struct Case {
+        uint8_t timebase;
+        double rate;
+    };
+    for (const Case c : {Case{0, 100e6}, Case{2, 20e6}, Case{3, 10e6}}) {
+        const TDemoSource demo;
+        TDeviceModel m(&demo);
+        m.Write(0, 0x40);
+        m.Write(3, c.timebase);
+        m.Write(0, 0x80);
+        while (m.Read(3) != 0xC0) {
+        }
+        static TDataHold store;
+        const int32_t count = 1048000;
+        std::copy_n(m.Memory(), count, store.Items());
+        store.Load(count, false);
+        TDecContext context;
+        context.SampleRate = c.rate;
+        TDecI2COptions i2c;
+        i2c.SCL = 8;
+        i2c.SDA = 9;
+        const auto i2cText = [&] {
+            std::string all;
+            for (const auto& l : TDecI2C::Decode(store, context, i2c))
+                all += l + "\n";
+            return all;
+        }();
+        EXPECT_NE(i2cText.find("Write to 0xA0"), std::string::npos) << c.rate;
+        EXPECT_EQ(i2cText.find("Error"), std::string::npos) << c.rate;
+        TDec232Options uart;
+        uart.Channel = 14;
+        uart.Baudrate = "1000000";
+        std::string text;
+        for (const auto& l : TDec232::Decode(store, context, uart))
+            if (l.find("error") == std::string::npos && l.size() > 0) text += l.back();
+        EXPECT_NE(text.find("Qubrix demo"), std::string::npos) << c.rate << ": " << text.substr(0, 80);
+        TDecPWMOptions pwm;
+        pwm.Channel = 15;
+        std::string word;
+        for (const auto& line : TDecPWM::Decode(store, context, pwm)) {
+            const auto x = line.find(") 0x");
+            if (x != std::string::npos && line.size() > x + 7) word += line[x + 7];
+        }
+        EXPECT_NE(word.find("Qubrix"), std::string::npos) << c.rate << ": " << word;
+    }
 }
 
 } // namespace

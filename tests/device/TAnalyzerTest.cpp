@@ -350,10 +350,13 @@ TEST(TAnalyzerReadBack, SkipWritesBeforeTheSearchPerTransport) {
         }
         EXPECT_EQ(skips, c.skips) << WireName(c.wire) << " " << int(c.code);
         if (c.wire == TWire::Usb) {
-            // Version and status reads, the skip transfers, register 4, the status read, 0x10, the batches
-            // and the two closing writes: one transfer each.
-            const int64_t batches = (1048575 - c.skips + 1535) / 1536;
-            EXPECT_EQ(rig.Ftdi().Writes() - writesBefore, 2 + c.transfers + 3 + batches + 2) << int(c.code);
+            // Version and status reads, the skip transfers, register 4, the status read, the three steps
+            // past a mark the skip already stands on, 0x10, the batches and the two closing writes: one
+            // transfer each.
+            const int64_t past = c.skips > 0 ? 3 : 0;
+            const int64_t batches = (1048575 - c.skips - past + 1535) / 1536;
+            EXPECT_EQ(rig.Ftdi().Writes() - writesBefore, 2 + c.transfers + 3 + past + batches + 2)
+                << int(c.code);
         }
     }
 }
@@ -389,6 +392,21 @@ TEST(TAnalyzerFailures, StartCaptureFailureStopsTheSequence) {
     EXPECT_EQ(rig.States, std::vector<TAnalyzerState>{NotDetected});
     EXPECT_EQ(rig.Errors, std::vector<std::string>{"EPP Timeout detected."});
     EXPECT_EQ(rig.Model().WriteLog, (std::vector<std::pair<uint8_t, uint8_t>>{{0, 0x40}}));
+}
+
+TEST(TAnalyzerFailures, RefusedBridgeSaysWhyOnASecondLine) {
+    TEmulatedRig rig(TWire::Usb);
+    rig.Ftdi().PermissionRefused = true;
+    rig.Errors.clear();
+    rig.A().Connect();
+    EXPECT_TRUE(rig.A().CommFailed);
+    EXPECT_EQ(rig.Errors, std::vector<std::string>{std::string("USB device opening failed.\n") +
+                                                   TEmulatedFtdi::RefusedText});
+    rig.Ftdi().PermissionRefused = false;
+    rig.Ftdi().Descriptions.clear(); // no bridge at all: the box alone
+    rig.Errors.clear();
+    rig.A().Connect();
+    EXPECT_EQ(rig.Errors, std::vector<std::string>{"USB device opening failed."});
 }
 
 TEST(TAnalyzerFailures, ConnectFailureStillStartsPolling) {
