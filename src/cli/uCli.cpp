@@ -31,7 +31,7 @@ const TCliCommand Commands[] = {
      " MSB first, rs232 9600 8N1 no burst separation, pwm 60/40 MSB first",
      "decode a record with a protocol decoder; prints the results window's lines", CliDecode},
     {"convert", "IN OUT [--layout FILE.aly] [--rate HZ] [--trigger POS] [--ini FILE.ini]",
-     "convert a record (.alg or .bin) into .alg, .bin or .vcd", CliConvert},
+     "convert a record (.alg or .bin) into .alg, .bin, .vcd or a sigrok session (.sr)", CliConvert},
     {"layout", "FILE.aly", "print the groups and channels of a layout file", CliLayout},
     {"capture",
      "[--interface lpt|usb|emulator] [--transport epp|ps2|usb] [--firmware ta|sa] [--source demo|counter] "
