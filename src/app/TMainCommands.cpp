@@ -1,4 +1,5 @@
-// TMainCommands: Open, Save, Save As, layouts, BIN import and the BIN + INI and VCD exports.
+// TMainCommands: Open, Save, Save As, layouts, BIN import and the BIN + INI, VCD, sigrok session and image
+// exports.
 #include "TMainCommands.h"
 
 #include "QubrixVersion.h"
@@ -130,5 +131,29 @@ void TMainCommands::ExportVcd() {
     Progress("Exporting VCD file ...");
     errno = 0;
     if (FHost.ExportVcd(WithDefaultExtension(*path, "vcd")) < 0) SaveError(errno);
+    Progress("");
+}
+
+void TMainCommands::ExportSigrok() {
+    const auto path = FHost.RunFileDialog(TFileDialogKind::ExportSigrok, WithoutExtension(FHost.FileName()));
+    if (!path) return;
+    Progress("Exporting sigrok session ...");
+    errno = 0;
+    std::string reason;
+    if (FHost.ExportSigrok(WithDefaultExtension(*path, "sr"), reason) < 0) {
+        if (reason.empty())
+            SaveError(errno);
+        else
+            FMessages.Error(SaveErrorCaption, std::string(SaveErrorText) + "\n" + reason);
+    }
+    Progress("");
+}
+
+void TMainCommands::ExportImage() {
+    const auto path = FHost.RunFileDialog(TFileDialogKind::ExportImage, WithoutExtension(FHost.FileName()));
+    if (!path) return;
+    Progress("Exporting image ...");
+    errno = 0;
+    if (FHost.ExportImage(WithDefaultExtension(*path, "png")) < 0) SaveError(errno);
     Progress("");
 }

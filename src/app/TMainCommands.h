@@ -21,6 +21,8 @@ public:
     void ImportBin();
     void ExportBinIni();
     void ExportVcd();
+    void ExportSigrok();
+    void ExportImage();
 
     // The caption after a file was opened or saved.
     [[nodiscard]] static std::string CaptionFor(const std::string& fileName);

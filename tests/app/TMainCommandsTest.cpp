@@ -50,6 +50,12 @@ struct TFakeHost final : TMainCommandHost, TStatusSink {
     int ImportBin(const std::string& p) override { return Result("ImportBin", p); }
     int SaveBinDescription(const std::string& p) override { return Result("SaveBinDescription", p); }
     int ExportVcd(const std::string& p) override { return Result("ExportVcd", p); }
+    int ExportSigrok(const std::string& p, std::string& reason) override {
+        reason = SigrokReason;
+        return Result("ExportSigrok", p);
+    }
+    int ExportImage(const std::string& p) override { return Result("ExportImage", p); }
+    std::string SigrokReason;
     int LoadLayout(const std::string& p) override { return Result("LoadLayout", p); }
     int SaveLayout(const std::string& p) override { return Result("SaveLayout", p); }
     std::string FileName() const override { return CurrentFile; }
