@@ -43,7 +43,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = qubrix ] || fail "package name $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "version $(field Version)"
 [ "$(field Section)" = electronics ] || fail "section $(field Section)"
-for lib in libqt6widgets6 libqt6printsupport6 libftdi1-2; do
+for lib in libqt6widgets6 libqt6printsupport6 libqt6svg6 libzip4 libftdi1-2; do
     field Depends | grep -q "\b$lib\b" || fail "Depends lacks $lib: $(field Depends)"
 done
 [ "$(field Description | wc -l)" -gt 2 ] || fail "no long description"
