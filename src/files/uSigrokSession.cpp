@@ -90,6 +90,17 @@ bool BuildArchive(const std::string& metadata, const std::vector<uint8_t>& logic
     return n == static_cast<zip_int64_t>(st.size);
 }
 
+// The descriptions of the channels as names the sigrok tools tell apart; an empty one is the channel's
+// number, as a session needs a name for every channel.
+std::vector<std::string> SessionNames(const TChannelModel& model, const std::vector<int>& channels) {
+    std::vector<TChannelName> named;
+    for (const int c : channels) {
+        const std::string& d = model.Channel(c).Description;
+        named.push_back({c, d.empty() ? std::to_string(c + 1) : d});
+    }
+    return UniqueChannelNames(named);
+}
+
 int UnitSize(std::size_t channels) {
     return channels <= 8 ? 1 : channels <= 16 ? 2 : 4;
 }
@@ -144,8 +155,7 @@ int ExportSigrokSession(const std::string& path, const TSessionSource& source, s
     static const TDisplayList noRows;
     const std::vector<int> channels = SessionChannels(source.DisplayList ? *source.DisplayList : noRows, runLength);
     static const TChannelModel defaults;
-    const std::vector<std::string> names =
-        UniqueChannelNames(source.Channels ? *source.Channels : defaults, channels);
+    const std::vector<std::string> names = SessionNames(source.Channels ? *source.Channels : defaults, channels);
     const int unit = UnitSize(channels.size());
 
     std::vector<uint8_t> logic;

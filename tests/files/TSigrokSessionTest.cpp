@@ -3,7 +3,6 @@
 #include "FilesTestSupport.h"
 
 #include "TChannelModel.h"
-#include "uChannelNames.h"
 #include "uCli.h"
 #include "uLayoutFile.h"
 #include "uSigrokSession.h"
@@ -68,24 +67,11 @@ protected:
     std::string Reason;
 };
 
-TEST(ChannelNames, SharedDescriptionsGetTheirNumber) {
-    TChannelModel model;
-    model.SetDescription(0, "SDA");
-    model.SetDescription(1, "SCL");
-    model.SetDescription(4, "SDA");
-    model.SetDescription(6, "");
-    const std::array<int, 6> channels{0, 1, 4, 6, 8, 9};
-    EXPECT_EQ(UniqueChannelNames(model, channels),
-              (std::vector<std::string>{"1 SDA", "SCL", "5 SDA", "7", "9 channel", "10 channel"}));
-    // Only the channels asked for count: a single SDA keeps its name.
-    const std::array<int, 2> two{0, 1};
-    EXPECT_EQ(UniqueChannelNames(model, two), (std::vector<std::string>{"SDA", "SCL"}));
-}
-
 TEST_F(SigrokSession, ArchiveHoldsVersionMetadataAndPackedShownChannels) {
-    // Channels 2, 5 and 12 are shown (12 through a group): bits 0, 1 and 2 of one-byte units.
+    // Channels 2, 5, 7 and 12 are shown (12 through a group): bits 0 to 3 of one-byte units.
     Show(1, "clk");
     Show(4, "d\xE4t\\a"); // Latin-1 and a backslash
+    Show(6, ""); // no description: the number names it
     const int g = Model.NewGroup("bus");
     Model.SetChannelGroup(11, g);
     Model.ApplyChannelSetup();
@@ -97,9 +83,10 @@ TEST_F(SigrokSession, ArchiveHoldsVersionMetadataAndPackedShownChannels) {
     EXPECT_EQ(a.Entries.at("version"), "2");
     EXPECT_TRUE(a.Stored.at("version"));
     EXPECT_EQ(a.Entries.at("metadata"), "[global]\nsigrok version=0.5.2\n\n[device 1]\ncapturefile=logic-1\n"
-                                        "total probes=3\nsamplerate=20000000\ntotal analog=0\n"
-                                        "probe1=clk\nprobe2=d\xC3\xA4t\\\\a\nprobe3=channel\nunitsize=1\n");
-    EXPECT_EQ(a.Entries.at("logic-1-1"), std::string("\x00\x01\x06\x07", 4));
+                                        "total probes=4\nsamplerate=20000000\ntotal analog=0\n"
+                                        "probe1=clk\nprobe2=d\xC3\xA4t\\\\a\nprobe3=7\nprobe4=channel\n"
+                                        "unitsize=1\n");
+    EXPECT_EQ(a.Entries.at("logic-1-1"), std::string("\x00\x01\x0A\x0F", 4));
 }
 
 TEST_F(SigrokSession, ChannelsUnitsAndExpansion) {
