@@ -125,22 +125,14 @@ void TMainCommands::ExportBinIni() {
     Progress("");
 }
 
-void TMainCommands::ExportVcd() {
-    const auto path = FHost.RunFileDialog(TFileDialogKind::ExportVcd, WithoutExtension(FHost.FileName()));
+void TMainCommands::Export(TFileDialogKind kind, const std::string& progress,
+                           const std::function<int(const std::string&, std::string&)>& run) {
+    const auto path = FHost.RunFileDialog(kind, WithoutExtension(FHost.FileName()));
     if (!path) return;
-    Progress("Exporting VCD file ...");
-    errno = 0;
-    if (FHost.ExportVcd(WithDefaultExtension(*path, "vcd")) < 0) SaveError(errno);
-    Progress("");
-}
-
-void TMainCommands::ExportSigrok() {
-    const auto path = FHost.RunFileDialog(TFileDialogKind::ExportSigrok, WithoutExtension(FHost.FileName()));
-    if (!path) return;
-    Progress("Exporting sigrok session ...");
+    Progress(progress);
     errno = 0;
     std::string reason;
-    if (FHost.ExportSigrok(WithDefaultExtension(*path, "sr"), reason) < 0) {
+    if (run(WithDefaultExtension(*path, TFileDialogInfo::Of(kind).DefaultExt), reason) < 0) {
         if (reason.empty())
             SaveError(errno);
         else
@@ -149,11 +141,17 @@ void TMainCommands::ExportSigrok() {
     Progress("");
 }
 
+void TMainCommands::ExportVcd() {
+    Export(TFileDialogKind::ExportVcd, "Exporting VCD file ...",
+           [this](const std::string& path, std::string&) { return FHost.ExportVcd(path); });
+}
+
+void TMainCommands::ExportSigrok() {
+    Export(TFileDialogKind::ExportSigrok, "Exporting sigrok session ...",
+           [this](const std::string& path, std::string& reason) { return FHost.ExportSigrok(path, reason); });
+}
+
 void TMainCommands::ExportImage() {
-    const auto path = FHost.RunFileDialog(TFileDialogKind::ExportImage, WithoutExtension(FHost.FileName()));
-    if (!path) return;
-    Progress("Exporting image ...");
-    errno = 0;
-    if (FHost.ExportImage(WithDefaultExtension(*path, "png")) < 0) SaveError(errno);
-    Progress("");
+    Export(TFileDialogKind::ExportImage, "Exporting image ...",
+           [this](const std::string& path, std::string&) { return FHost.ExportImage(path); });
 }

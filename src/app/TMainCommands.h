@@ -1,6 +1,9 @@
 // TMainCommands: the steps, progress texts and messages of the main window's file commands.
 #pragma once
 
+#include "TFileDialogInfo.h"
+
+#include <functional>
 #include <string>
 
 class TMainCommandHost;
@@ -30,6 +33,10 @@ public:
 private:
     void Progress(const std::string& text);
     void SaveError(int error); // error: the errno the save left, 0 for none
+    // An export's dialog (preset with the current file's name), progress text, run and failure message; a
+    // run that fails with a reason shows it instead of the system's.
+    void Export(TFileDialogKind kind, const std::string& progress,
+                const std::function<int(const std::string&, std::string&)>& run);
 
     TMainCommandHost& FHost;
     TStatusSink& FStatus;

@@ -33,7 +33,8 @@ bool EnsureGuiApplication() {
     static char arg0[] = "qubrix-cli", arg1[] = "-platform", arg2[] = "offscreen";
     static char* argv[] = {arg0, arg1, arg2, nullptr};
     // Qt's start-up notes about the session (no runtime folder and the like) are no output of this tool.
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     static QGuiApplication app(argc, argv);
     qInstallMessageHandler(previous);
     return true;
@@ -58,7 +59,8 @@ int CliRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!a.Has("-o")) return CliUsageError(err, "render needs -o OUT.png or -o OUT.svg");
     const std::string outPath = a.Text("-o");
     const std::string outExt = CliExtension(outPath);
-    if (outExt != "png" && outExt != "svg") return CliUsageError(err, "the output must be a .png or .svg file");
+    if (outExt != "png" && outExt != "svg")
+        return CliUsageError(err, "the output must be a .png or .svg file");
     const auto width = a.Get("--width", int64_t(DefaultWidth), Within(ParseDecimal, 100, 16384));
     if (!width) return CliUsageError(err, "invalid width '" + a.Text("--width") + "' (100 to 16384)");
     if (a.Has("--from") != a.Has("--to")) return CliUsageError(err, "--from and --to go together");
@@ -74,7 +76,8 @@ int CliRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         const int r = LoadLayout(channels, a.Text("--layout"));
         if (r == -2) return CliFileFailure(err, a.Text("--layout"), "not a valid Qubrix layout file");
         if (r < 0)
-            return CliFileFailure(err, a.Text("--layout"), CliLoadReason(FileCannotOpen, a.Text("--layout"), errno));
+            return CliFileFailure(err, a.Text("--layout"),
+                                  CliLoadReason(FileCannotOpen, a.Text("--layout"), errno));
     }
     if (!EnsureGuiApplication()) return CliFileFailure(err, outPath, "cannot be drawn here");
 
@@ -84,12 +87,14 @@ int CliRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     TStreamMessages messages(err);
     TFileUtils files(store, messages);
     TriggerSettings trigger;
-    files.SetContext({&view, [&view](double r) { view.SetSampleRate(r); }, &trigger, nullptr, DefaultSampleRates()});
+    files.SetContext(
+        {&view, [&view](double r) { view.SetSampleRate(r); }, &trigger, nullptr, DefaultSampleRates()});
     errno = 0;
     const int loaded = inExt == "alg" ? files.LoadData(in) : files.ImportBin(in);
     if (loaded < 0) return CliFileFailure(err, in, CliLoadReason(loaded, in, errno));
     if (a.Has("--from") && *to > store.LastPosition())
-        return CliUsageError(err, "--to lies beyond the record's last sample " + std::to_string(store.LastPosition()));
+        return CliUsageError(err, "--to lies beyond the record's last sample " +
+                                      std::to_string(store.LastPosition()));
 
     // The columns as wide as their texts, rows at their full pitch: the picture the window shows when it
     // is large enough for every row.
@@ -131,7 +136,7 @@ int CliRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!TWavePicture::Save(outPath, view, layout, names)) return CliSaveFailure(err, outPath, errno);
     const int64_t last = std::min(view.Viewport().PixelToSample(displayWidth - TViewport::DrawingMargin),
                                   store.LastPosition());
-    out << "wrote " << outPath << ": " << layout.Size.width() << "x" << layout.Size.height() << " pixels, samples "
-        << view.Position() << " to " << last << "\n";
+    out << "wrote " << outPath << ": " << layout.Size.width() << "x" << layout.Size.height()
+        << " pixels, samples " << view.Position() << " to " << last << "\n";
     return CliOk;
 }

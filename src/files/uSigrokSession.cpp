@@ -55,7 +55,8 @@ bool AddEntry(zip_t* za, const std::string& name, const void* data, std::size_t 
 }
 
 // The archive's bytes, built in memory so that the save itself goes through TAtomicFile.
-bool BuildArchive(const std::string& metadata, const std::vector<uint8_t>& logic, std::vector<uint8_t>& bytes) {
+bool BuildArchive(const std::string& metadata, const std::vector<uint8_t>& logic,
+                  std::vector<uint8_t>& bytes) {
     zip_error_t error;
     zip_error_init(&error);
     TZipSource buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
@@ -153,9 +154,11 @@ int ExportSigrokSession(const std::string& path, const TSessionSource& source, s
     }
 
     static const TDisplayList noRows;
-    const std::vector<int> channels = SessionChannels(source.DisplayList ? *source.DisplayList : noRows, runLength);
+    const std::vector<int> channels =
+        SessionChannels(source.DisplayList ? *source.DisplayList : noRows, runLength);
     static const TChannelModel defaults;
-    const std::vector<std::string> names = SessionNames(source.Channels ? *source.Channels : defaults, channels);
+    const std::vector<std::string> names =
+        SessionNames(source.Channels ? *source.Channels : defaults, channels);
     const int unit = UnitSize(channels.size());
 
     std::vector<uint8_t> logic;

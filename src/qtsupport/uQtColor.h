@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <optional>
 
-
 // The colour dialog, fully expanded, any solid colour; nothing on Cancel.
 inline std::optional<uint32_t> PickSystemColor(uint32_t initial, QWidget* parent) {
     const QColor c =

@@ -293,13 +293,13 @@ TEST_F(MainCommands, SigrokAndImageExports) {
     host.Answers = {"/d/run", "/d/run"};
     commands.ExportSigrok();
     commands.ExportImage();
-    EXPECT_EQ(host.Log,
-              (std::vector<std::string>{
-                  "Dialog sigrok session (*.sr)|*.sr|All files (*.*)|*.* [/d/run]",
-                  "Panel5 'Exporting sigrok session ...'", "Repaint", "ExportSigrok /d/run.sr", "Panel5 ''",
-                  "Repaint",
-                  "Dialog PNG image (*.png)|*.png|SVG image (*.svg)|*.svg|All files (*.*)|*.* [/d/run]",
-                  "Panel5 'Exporting image ...'", "Repaint", "ExportImage /d/run.png", "Panel5 ''", "Repaint"}));
+    EXPECT_EQ(
+        host.Log,
+        (std::vector<std::string>{
+            "Dialog sigrok session (*.sr)|*.sr|All files (*.*)|*.* [/d/run]",
+            "Panel5 'Exporting sigrok session ...'", "Repaint", "ExportSigrok /d/run.sr", "Panel5 ''",
+            "Repaint", "Dialog PNG image (*.png)|*.png|SVG image (*.svg)|*.svg|All files (*.*)|*.* [/d/run]",
+            "Panel5 'Exporting image ...'", "Repaint", "ExportImage /d/run.png", "Panel5 ''", "Repaint"}));
     EXPECT_TRUE(messages.Shown.empty());
     // A record no session holds says why; a failed write says what the system said.
     host.Results["ExportSigrok"] = -1;

@@ -15,10 +15,10 @@
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -367,21 +367,25 @@ class ExportByHand : public WaveByHand {
 protected:
     // Clicks File > Export Data > the item, with the mouse, the file dialog answered with path.
     void ExportFromMenu(const char* item, const std::string& path) {
-        f.Main->FileDialog = [path, this](TFileDialogKind kind, const std::string&) -> std::optional<std::string> {
+        f.Main->FileDialog = [path, this](TFileDialogKind kind,
+                                          const std::string&) -> std::optional<std::string> {
             Asked.push_back(kind);
             return path;
         };
         QMenuBar* bar = f.Main->menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(f.Main->Menu("File1")->menuAction()).center());
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(f.Main->Menu("File1")->menuAction()).center());
         Settle();
         auto* file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(file, nullptr) << "the File menu did not open";
-        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(f.Main->Action("ExportData1")).center());
+        QTest::mouseClick(file, Qt::LeftButton, {},
+                          file->actionGeometry(f.Main->Action("ExportData1")).center());
         Settle();
         auto* exports = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(exports, nullptr) << "the Export Data menu did not open";
         ASSERT_NE(exports, file);
-        QTest::mouseClick(exports, Qt::LeftButton, {}, exports->actionGeometry(f.Main->Action(item)).center());
+        QTest::mouseClick(exports, Qt::LeftButton, {},
+                          exports->actionGeometry(f.Main->Action(item)).center());
         Settle();
         f.Main->FileDialog = {};
     }
@@ -422,7 +426,8 @@ TEST_F(ExportByHand, ImageIsTheViewAsOnScreenInPngAndSvg) {
     EXPECT_TRUE(image.copy(layout.Names).convertToFormat(QImage::Format_RGB32) == names)
         << "the picture's name column differs from the screen";
     const uint32_t c1 = View().Cursors()[TCursorId::Cursor1].Color;
-    EXPECT_GT(CountColour(area, qRgb(int(c1 & 0xFF), int((c1 >> 8) & 0xFF), int(c1 >> 16))), 0) << "no cursor 1";
+    EXPECT_GT(CountColour(area, qRgb(int(c1 & 0xFF), int((c1 >> 8) & 0xFF), int(c1 >> 16))), 0)
+        << "no cursor 1";
 
     const std::string svg = f.Dir.File("view.svg");
     ExportFromMenu("ImageExport", svg);

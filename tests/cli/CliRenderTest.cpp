@@ -85,7 +85,8 @@ TEST_F(CliRender, PngShowsEveryRowInItsColourInNamesAndWaveforms) {
     ASSERT_EQ(r.Code, 0) << r.Err;
     QImage image;
     ASSERT_TRUE(image.load(QString::fromStdString(png), "PNG"));
-    EXPECT_EQ(r.Out, "wrote " + png + ": 640x" + std::to_string(image.height()) + " pixels, samples 0 to 1999\n");
+    EXPECT_EQ(r.Out,
+              "wrote " + png + ": 640x" + std::to_string(image.height()) + " pixels, samples 0 to 1999\n");
     EXPECT_EQ(image.width(), 640);
     // Group first, then the channels; every row at the full pitch, the scale in the row below them.
     const uint32_t colours[] = {GroupGreen, Red, Blue, Yellow};
@@ -141,10 +142,12 @@ TEST_F(CliRender, UsageAndFileErrors) {
         {{Dir.File("x.vcd"), "-o", Dir.File("x.png")}, 1, "the input must be a .alg or .bin file"},
         {{Alg, "-o", Dir.File("x.png"), "--from", "5"}, 1, "--from and --to go together"},
         {{Alg, "-o", Dir.File("x.png"), "--from", "5", "--to", "5"}, 1, "--to must lie after --from"},
-        {{Alg, "-o", Dir.File("x.png"), "--from", "5", "--to", "2000"}, 1,
+        {{Alg, "-o", Dir.File("x.png"), "--from", "5", "--to", "2000"},
+         1,
          "--to lies beyond the record's last sample 1999"},
         {{Alg, "-o", Dir.File("x.png"), "--width", "99"}, 1, "invalid width '99' (100 to 16384)"},
-        {{Alg, "-o", Dir.File("x.png"), "--width", "150", "--layout", Aly}, 1,
+        {{Alg, "-o", Dir.File("x.png"), "--width", "150", "--layout", Aly},
+         1,
          "--width 150 leaves no room for the waveforms"},
         {{Dir.File("none.alg"), "-o", Dir.File("x.png")}, 2, Dir.File("none.alg") + ": cannot be opened"},
         {{Alg, "-o", Dir.File("no/x.png")}, 2, Dir.File("no/x.png") + ": cannot be written: No such file"},

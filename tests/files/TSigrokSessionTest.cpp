@@ -71,7 +71,7 @@ TEST_F(SigrokSession, ArchiveHoldsVersionMetadataAndPackedShownChannels) {
     // Channels 2, 5, 7 and 12 are shown (12 through a group): bits 0 to 3 of one-byte units.
     Show(1, "clk");
     Show(4, "d\xE4t\\a"); // Latin-1 and a backslash
-    Show(6, ""); // no description: the number names it
+    Show(6, "");          // no description: the number names it
     const int g = Model.NewGroup("bus");
     Model.SetChannelGroup(11, g);
     Model.ApplyChannelSetup();
@@ -101,12 +101,28 @@ TEST_F(SigrokSession, ChannelsUnitsAndExpansion) {
     };
     const std::vector<TCase> cases = {
         // No row shown: all 32 channels, as the record holds them.
-        {"all 32", {0x12345678, 0x9ABCDEF0}, false, {}, 32, "4", std::string("\x78\x56\x34\x12\xF0\xDE\xBC\x9A", 8)},
+        {"all 32",
+         {0x12345678, 0x9ABCDEF0},
+         false,
+         {},
+         32,
+         "4",
+         std::string("\x78\x56\x34\x12\xF0\xDE\xBC\x9A", 8)},
         // Run-length: items expand to repeat + 1 samples, 16 channels, the counts never become data.
-        {"run-length", {0x0002ABCD, 0x00001234}, true, {}, 16, "2",
+        {"run-length",
+         {0x0002ABCD, 0x00001234},
+         true,
+         {},
+         16,
+         "2",
          std::string("\xCD\xAB\xCD\xAB\xCD\xAB\x34\x12", 8)},
         // Nine channels no longer fit one byte.
-        {"nine shown", {0x000001FF, 0x00000100}, false, {0, 1, 2, 3, 4, 5, 6, 7, 8}, 9, "2",
+        {"nine shown",
+         {0x000001FF, 0x00000100},
+         false,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8},
+         9,
+         "2",
          std::string("\xFF\x01\x00\x01", 4)},
         // An empty record still is a session, with an empty logic part.
         {"empty", {}, false, {3}, 1, "1", std::string()},
@@ -209,8 +225,9 @@ TEST_F(SigrokSession, SigrokCliReadsNamesRateAndDecodesTheConvertedRecord) {
     ASSERT_EQ(Files.SaveData(Dir.File("u.alg"), false), FileOk);
     ASSERT_EQ(SaveLayout(Model, Dir.File("u.aly")), 0);
     std::ostringstream out, err;
-    ASSERT_EQ(RunCli({"convert", Dir.File("u.alg"), Dir.File("u.sr"), "--layout", Dir.File("u.aly")}, out, err),
-              CliOk)
+    ASSERT_EQ(
+        RunCli({"convert", Dir.File("u.alg"), Dir.File("u.sr"), "--layout", Dir.File("u.aly")}, out, err),
+        CliOk)
         << err.str();
     EXPECT_EQ(out.str(), "wrote " + Dir.File("u.sr") + ": " + std::to_string(Store.ItemCount()) +
                              " items, 1000.0000KHz, trigger at 0\n");
@@ -222,7 +239,7 @@ TEST_F(SigrokSession, SigrokCliReadsNamesRateAndDecodesTheConvertedRecord) {
         EXPECT_NE(shown.find(name), std::string::npos) << name << "\n" << shown;
 
     const std::string decoded = RunShell("sigrok-cli -i '" + Dir.File("u.sr") +
-                                    "' -P 'uart:rx=rx line:baudrate=10000' -A uart=rx-data");
+                                         "' -P 'uart:rx=rx line:baudrate=10000' -A uart=rx-data");
     EXPECT_EQ(decoded, "uart-1: 48\nuart-1: 69\nuart-1: 21\n");
 }
 

@@ -193,8 +193,8 @@ int TMainHost::ExportVcd(const std::string& path) {
     return FMain.FileUtils().ExportVcd(path);
 }
 int TMainHost::ExportSigrok(const std::string& path, std::string& reason) {
-    return ExportSigrokSession(path, {&View().Store(), View().SampleRate(), &Channels(), &View().DisplayList()},
-                               reason);
+    return ExportSigrokSession(
+        path, {&View().Store(), View().SampleRate(), &Channels(), &View().DisplayList()}, reason);
 }
 int TMainHost::ExportImage(const std::string& path) {
     return FWindows.Wave->SaveImage(path) ? 0 : -1;

@@ -1,8 +1,8 @@
 // TLogDisplay: off-screen rendering through TQPainterCanvas and the mouse of the waveform area.
 #include "TLogDisplay.h"
 
-#include "TWavePicture.h"
 #include "TViewModel.h"
+#include "TWavePicture.h"
 #include "uMouseButton.h"
 
 #include <QMouseEvent>

@@ -84,7 +84,8 @@ void TWavePicture::Paint(QPainter& p, TViewModel& model, const TWavePictureLayou
 bool TWavePicture::IsSvgPath(const std::string& path) {
     if (path.size() < 4) return false;
     std::string ext = path.substr(path.size() - 4);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return ext == ".svg";
 }
 

@@ -19,14 +19,14 @@ class TViewModel;
 
 // Where the parts of the Wave view lie in a picture of it.
 struct TWavePictureLayout {
-    QSize Size;          // the whole picture
-    QRect Names;         // the name column (sgSigNames' cells)
-    QRect Values;        // the value column (sgSigValues' cells)
-    QPoint Panel;        // the waveform panel's top left: the picture and the markers are drawn from here
-    QSize Display;       // the waveform picture
-    QFont GridFont;      // the columns' font; its pixel size follows the rows
-    QFont DisplayFont;   // the waveform picture's font
-    QColor Fill;         // what lies between the parts
+    QSize Size;        // the whole picture
+    QRect Names;       // the name column (sgSigNames' cells)
+    QRect Values;      // the value column (sgSigValues' cells)
+    QPoint Panel;      // the waveform panel's top left: the picture and the markers are drawn from here
+    QSize Display;     // the waveform picture
+    QFont GridFont;    // the columns' font; its pixel size follows the rows
+    QFont DisplayFont; // the waveform picture's font
+    QColor Fill;       // what lies between the parts
 };
 
 class TWavePicture {

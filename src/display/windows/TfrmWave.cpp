@@ -201,7 +201,8 @@ TWavePictureLayout TfrmWave::PictureLayout() const {
     const QRect display = place(FLogPanel->Display());
     l.Panel = FLogPanel->mapTo(this, QPoint(0, 0));
     l.Display = display.size();
-    l.Size = QSize(display.right() + 1, std::max({display.bottom(), l.Names.bottom(), l.Values.bottom()}) + 1);
+    l.Size =
+        QSize(display.right() + 1, std::max({display.bottom(), l.Names.bottom(), l.Values.bottom()}) + 1);
     l.GridFont = FNames->font();
     l.DisplayFont = FLogPanel->Display()->font();
     l.Fill = palette().color(QPalette::Window);
