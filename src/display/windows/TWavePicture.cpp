@@ -101,6 +101,8 @@ bool TWavePicture::Save(const std::string& path, TViewModel& model, const TWaveP
         svg.setSize(layout.Size);
         svg.setViewBox(QRect(QPoint(0, 0), layout.Size));
         svg.setTitle("Wave View");
+        // Fonts measure as on an image, so the rows and labels fall where the PNG has them.
+        svg.setResolution(QImage(1, 1, QImage::Format_RGB32).logicalDpiX());
         QPainter p;
         made = p.begin(&svg);
         if (made) {
