@@ -167,6 +167,12 @@ TEST_F(SigrokSession, RefusesWhatNoSessionCanHoldAndKeepsThePreviousFile) {
     Record(std::vector<uint32_t>(1100, 0xFFFF0000u), true);
     EXPECT_EQ(Export(path), FileCannotOpen);
     EXPECT_EQ(Reason, "the record holds 72089600 samples; a session takes at most 67108864");
+    // The command line says the same, naming the file, and exits as for a file it cannot write.
+    ASSERT_EQ(Files.SaveData(Dir.File("long.alg"), false), FileOk);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCli({"convert", Dir.File("long.alg"), path}, out, err), CliFileError);
+    EXPECT_EQ(err.str(), "qubrix-cli: " + path + ": " + Reason + "\n");
+    EXPECT_EQ(out.str(), "");
     Record({1, 2});
     EXPECT_EQ(Export(path, 0.4), FileCannotOpen);
     EXPECT_EQ(Reason, "a sample rate of at least 1 Hz is needed");
