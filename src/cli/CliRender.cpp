@@ -1,142 +1,101 @@
-// qubrix-cli render: a record drawn as the Wave view draws it, into a PNG or SVG file, without a display.
+// qubrix-cli render: starts the drawing helper with the arguments and passes its output and exit code on.
 #include "uCli.h"
 
-#include "TChannelModel.h"
-#include "TCliArgs.h"
-#include "TDataHold.h"
-#include "TDisplayList.h"
-#include "TStreamMessages.h"
-#include "TViewModel.h"
-#include "TWavePicture.h"
-#include "uCliValues.h"
-#include "uFileUtils.h"
-#include "uLayoutFile.h"
-
-#include <QFontMetrics>
-#include <QGuiApplication>
-
-#include <algorithm>
+#include <array>
 #include <cerrno>
-#include <cmath>
+#include <climits>
+#include <cstring>
 #include <ostream>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
-constexpr int DefaultWidth = 1200;
-// Splitter handles between the columns and before the waveform, as in the window.
-constexpr int HandleWidth = 3;
-
-// The drawing needs a GUI application; only this command makes one, and without a display.
-bool EnsureGuiApplication() {
-    if (QCoreApplication::instance()) return qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    static int argc = 3;
-    static char arg0[] = "qubrix-cli", arg1[] = "-platform", arg2[] = "offscreen";
-    static char* argv[] = {arg0, arg1, arg2, nullptr};
-    // Qt's start-up notes about the session (no runtime folder and the like) are no output of this tool.
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    static QGuiApplication app(argc, argv);
-    qInstallMessageHandler(previous);
-    return true;
+std::string ProgramFolder() {
+    std::array<char, PATH_MAX> buf{};
+    const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return ".";
+    std::string path(buf.data(), static_cast<std::size_t>(n));
+    return path.substr(0, path.rfind('/'));
 }
 
-int TextWidth(const QFont& font, const std::string& text) {
-    return QFontMetrics(font).horizontalAdvance(QString::fromLatin1(text.c_str()));
+// Beside the program in the build tree; under libexec when installed.
+std::string HelperPath() {
+    const std::string folder = ProgramFolder();
+    for (const std::string& p : {folder + "/qubrix-cli-render", folder + "/../libexec/qubrix/qubrix-cli-render"})
+        if (access(p.c_str(), X_OK) == 0) return p;
+    return folder + "/../libexec/qubrix/qubrix-cli-render";
 }
 
 } // namespace
 
 int CliRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    TCliArgs a(args, {.Values = {"-o", "--width", "--from", "--to", "--layout"},
-                      .OptionPrefix = "-",
-                      .UnknownOption = [](const std::string& o) { return "unknown option '" + o + "'"; },
-                      .MissingValue = [](const std::string& o) { return o + " needs a value"; }});
-    if (!a.Error().empty()) return CliUsageError(err, a.Error());
-    if (a.Operands().size() != 1) return CliUsageError(err, "render takes one record FILE");
-    const std::string& in = a.Operands()[0];
-    const std::string inExt = CliExtension(in);
-    if (inExt != "alg" && inExt != "bin") return CliUsageError(err, "the input must be a .alg or .bin file");
-    if (!a.Has("-o")) return CliUsageError(err, "render needs -o OUT.png or -o OUT.svg");
-    const std::string outPath = a.Text("-o");
-    const std::string outExt = CliExtension(outPath);
-    if (outExt != "png" && outExt != "svg")
-        return CliUsageError(err, "the output must be a .png or .svg file");
-    const auto width = a.Get("--width", int64_t(DefaultWidth), Within(ParseDecimal, 100, 16384));
-    if (!width) return CliUsageError(err, "invalid width '" + a.Text("--width") + "' (100 to 16384)");
-    if (a.Has("--from") != a.Has("--to")) return CliUsageError(err, "--from and --to go together");
-    const auto from = a.Get("--from", int64_t(0), Within(ParseDecimal, 0, INT64_MAX));
-    if (!from) return CliUsageError(err, "invalid sample '" + a.Text("--from") + "'");
-    const auto to = a.Get("--to", int64_t(0), Within(ParseDecimal, 0, INT64_MAX));
-    if (!to) return CliUsageError(err, "invalid sample '" + a.Text("--to") + "'");
-    if (a.Has("--from") && *to <= *from) return CliUsageError(err, "--to must lie after --from");
+    const std::string helper = HelperPath();
+    std::vector<std::string> all{"qubrix-cli-render"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
 
-    TChannelModel channels; // the program's defaults unless a layout is given
-    if (a.Has("--layout")) {
-        errno = 0;
-        const int r = LoadLayout(channels, a.Text("--layout"));
-        if (r == -2) return CliFileFailure(err, a.Text("--layout"), "not a valid Qubrix layout file");
-        if (r < 0)
-            return CliFileFailure(err, a.Text("--layout"),
-                                  CliLoadReason(FileCannotOpen, a.Text("--layout"), errno));
+    int pipes[2][2];
+    if (pipe(pipes[0]) != 0) return CliFileFailure(err, helper, std::string("cannot be run: ") + std::strerror(errno));
+    if (pipe(pipes[1]) != 0) {
+        close(pipes[0][0]);
+        close(pipes[0][1]);
+        return CliFileFailure(err, helper, std::string("cannot be run: ") + std::strerror(errno));
     }
-    if (!EnsureGuiApplication()) return CliFileFailure(err, outPath, "cannot be drawn here");
-
-    static TDataHold store; // 4 MiB: one per process, like the program's
-    TViewModel view(store);
-    view.SetChannelModel(&channels);
-    TStreamMessages messages(err);
-    TFileUtils files(store, messages);
-    TriggerSettings trigger;
-    files.SetContext(
-        {&view, [&view](double r) { view.SetSampleRate(r); }, &trigger, nullptr, DefaultSampleRates()});
-    errno = 0;
-    const int loaded = inExt == "alg" ? files.LoadData(in) : files.ImportBin(in);
-    if (loaded < 0) return CliFileFailure(err, in, CliLoadReason(loaded, in, errno));
-    if (a.Has("--from") && *to > store.LastPosition())
-        return CliUsageError(err, "--to lies beyond the record's last sample " +
-                                      std::to_string(store.LastPosition()));
-
-    // The columns as wide as their texts, rows at their full pitch: the picture the window shows when it
-    // is large enough for every row.
-    TWavePictureLayout layout;
-    layout.DisplayFont = QGuiApplication::font();
-    layout.GridFont = QFont("Arial");
-    layout.Fill = QColor(0xEF, 0xEF, 0xEF);
-    TDisplayList& list = view.DisplayList();
-    BuildDisplayList(list, channels);
-    const std::vector<std::string> names = channels.NameColumnRows();
-    const int pitch = 2 * QFontMetrics(layout.DisplayFont).height();
-    QFont cellFont(layout.GridFont);
-    cellFont.setPixelSize(std::max(std::min(pitch - 2, 16), 1));
-    cellFont.setBold(true);
-    int namesWidth = 30;
-    for (const auto& n : names)
-        namesWidth = std::max(namesWidth, TextWidth(cellFont, n) + 10);
-    const int displayHeight = 10 + (list.Count + 1) * pitch + 1;
-    // The value column fits the widest value a row can show.
-    int valuesWidth = 30;
-    for (int k = 0; k < list.Count; ++k)
-        valuesWidth = std::max(valuesWidth, TextWidth(cellFont, ValueText(list, 0xFFFFFFFFu, k)) + 10);
-    const int displayWidth = static_cast<int>(*width) - namesWidth - valuesWidth - 2 * HandleWidth;
-    if (displayWidth < 100)
-        return CliUsageError(err, "--width " + std::to_string(*width) + " leaves no room for the waveforms");
-    layout.Names = QRect(0, 0, namesWidth, displayHeight);
-    layout.Values = QRect(namesWidth + HandleWidth, 0, valuesWidth, displayHeight);
-    layout.Panel = QPoint(layout.Values.right() + 1 + HandleWidth, 0);
-    layout.Display = QSize(displayWidth, displayHeight);
-    layout.Size = QSize(static_cast<int>(*width), displayHeight);
-
-    view.AdjustSize(displayWidth, displayHeight + TViewport::InfoStripHeight + TViewport::ScrollBarHeight);
-    const int64_t triggerSample = view.CursorSample(2);
-    view.ResetView(triggerSample, 0, TViewport::WholeRecordZoom);
-    if (a.Has("--from")) {
-        const double span = static_cast<double>(*to - *from);
-        view.SetView(*from, static_cast<double>(store.LastPosition()) * TViewport::WholeRecordZoom / span);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int k = 0; k < 2; ++k) {
+        posix_spawn_file_actions_adddup2(&actions, pipes[k][1], k + 1);
+        posix_spawn_file_actions_addclose(&actions, pipes[k][0]);
+        posix_spawn_file_actions_addclose(&actions, pipes[k][1]);
     }
-    if (!TWavePicture::Save(outPath, view, layout, names)) return CliSaveFailure(err, outPath, errno);
-    const int64_t last = std::min(view.Viewport().PixelToSample(displayWidth - TViewport::DrawingMargin),
-                                  store.LastPosition());
-    out << "wrote " << outPath << ": " << layout.Size.width() << "x" << layout.Size.height()
-        << " pixels, samples " << view.Position() << " to " << last << "\n";
-    return CliOk;
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, helper.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipes[0][1]);
+    close(pipes[1][1]);
+    if (spawned != 0) {
+        close(pipes[0][0]);
+        close(pipes[1][0]);
+        return CliFileFailure(err, helper, std::string("cannot be run: ") + std::strerror(spawned));
+    }
+    // Both streams are read as they come, so a full pipe never stalls the helper.
+    std::ostream* streams[2] = {&out, &err};
+    pollfd fds[2] = {{pipes[0][0], POLLIN, 0}, {pipes[1][0], POLLIN, 0}};
+    int open = 2;
+    char buf[4096];
+    while (open > 0) {
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (int k = 0; k < 2; ++k) {
+            if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            const ssize_t n = read(fds[k].fd, buf, sizeof buf);
+            if (n > 0) {
+                streams[k]->write(buf, n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            close(fds[k].fd);
+            fds[k].fd = -1;
+            --open;
+        }
+    }
+    for (auto& f : fds)
+        if (f.fd >= 0) close(f.fd);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    out.flush();
+    err.flush();
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }

@@ -1,9 +1,10 @@
-// qubrix-cli render: the picture's size, every shown row in its colour, the SVG text, the range and the
-// usage errors.
+// The render command (in process, as its helper runs it): the picture's size, every shown row in its
+// colour, the SVG text, the range and the usage errors.
 #include "TChannelModel.h"
 #include "TTempDir.h"
 #include "uCli.h"
 #include "uLayoutFile.h"
+#include "uRenderCommand.h"
 
 #include <QColor>
 #include <QFile>
@@ -23,10 +24,8 @@ struct TRun {
 };
 
 TRun Render(const std::vector<std::string>& args) {
-    std::vector<std::string> all{"render"};
-    all.insert(all.end(), args.begin(), args.end());
     std::ostringstream out, err;
-    const int code = RunCli(all, out, err);
+    const int code = RenderCommand(args, out, err);
     return {code, out.str(), err.str()};
 }
 
