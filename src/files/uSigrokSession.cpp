@@ -10,9 +10,11 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <memory>
+#include <new>
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The sigrok session export: a record as a session file (a zip of version, metadata and logic data).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
