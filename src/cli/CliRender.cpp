@@ -26,7 +26,8 @@ std::string ProgramFolder() {
 // Beside the program in the build tree; under libexec when installed.
 std::string HelperPath() {
     const std::string folder = ProgramFolder();
-    for (const std::string& p : {folder + "/qubrix-cli-render", folder + "/../libexec/qubrix/qubrix-cli-render"})
+    for (const std::string& p :
+         {folder + "/qubrix-cli-render", folder + "/../libexec/qubrix/qubrix-cli-render"})
         if (access(p.c_str(), X_OK) == 0) return p;
     return folder + "/../libexec/qubrix/qubrix-cli-render";
 }
@@ -43,7 +44,8 @@ int CliRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     argv.push_back(nullptr);
 
     int pipes[2][2];
-    if (pipe(pipes[0]) != 0) return CliFileFailure(err, helper, std::string("cannot be run: ") + std::strerror(errno));
+    if (pipe(pipes[0]) != 0)
+        return CliFileFailure(err, helper, std::string("cannot be run: ") + std::strerror(errno));
     if (pipe(pipes[1]) != 0) {
         close(pipes[0][0]);
         close(pipes[0][1]);
