@@ -32,7 +32,8 @@ for f in /usr/bin/qubrix /usr/bin/qubrix-cli \
     /usr/share/qubrix/screenshots/main.png /usr/share/qubrix/screenshots/results.png \
     /usr/lib/udev/rules.d/60-qubrix.rules \
     /usr/share/man/man1/qubrix.1.gz /usr/share/man/man1/qubrix-cli.1.gz \
-    /usr/share/doc/qubrix/copyright /usr/share/doc/qubrix/changelog.gz; do
+    /usr/share/doc/qubrix/copyright /usr/share/doc/qubrix/changelog.gz \
+    /usr/libexec/qubrix/qubrix-cli-render; do
     grep -qxF "$f" "$work/files" || fail "$f is not in the package"
 done
 outside="$(grep -v '^/usr/' "$work/files" | grep -vx '/' || true)"
@@ -43,7 +44,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = qubrix ] || fail "package name $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "version $(field Version)"
 [ "$(field Section)" = electronics ] || fail "section $(field Section)"
-for lib in libqt6widgets6 libqt6printsupport6 libftdi1-2; do
+for lib in libqt6widgets6 libqt6printsupport6 libqt6svg6 libzip4 libftdi1-2; do
     field Depends | grep -q "\b$lib\b" || fail "Depends lacks $lib: $(field Depends)"
 done
 [ "$(field Description | wc -l)" -gt 2 ] || fail "no long description"
@@ -79,6 +80,10 @@ done
 for c in $("$root/usr/bin/qubrix-cli" --help | sed -n 's/^  \([a-z][a-z0-9-]*\).*/\1/p'); do
     zcat "$root/usr/share/man/man1/qubrix-cli.1.gz" | grep -qx ".B $c" || fail "qubrix-cli.1 lacks the command $c"
 done
+# render runs the drawing helper from the package's libexec folder.
+printf '\001\000\000\000\002\000\000\000' >"$work/r.bin"
+"$root/usr/bin/qubrix-cli" convert "$work/r.bin" "$work/r.alg" >/dev/null &&
+    "$root/usr/bin/qubrix-cli" render "$work/r.alg" -o "$work/r.png" >/dev/null || fail "qubrix-cli render"
 "$root/usr/bin/qubrix-cli" --version | grep -q " $version\$" ||
     fail "qubrix-cli --version says $("$root/usr/bin/qubrix-cli" --version), the package $version"
 

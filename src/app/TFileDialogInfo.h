@@ -11,7 +11,9 @@ enum class TFileDialogKind {
     Import,
     ExportBin,
     ExportIni,
-    ExportVcd
+    ExportVcd,
+    ExportSigrok,
+    ExportImage
 };
 
 struct TFileDialogInfo {

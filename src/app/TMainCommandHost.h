@@ -22,6 +22,10 @@ public:
     virtual int ImportBin(const std::string& path) = 0;
     virtual int SaveBinDescription(const std::string& path) = 0;
     virtual int ExportVcd(const std::string& path) = 0;
+    // A sigrok session; a record no session can hold fails with reason set (else errno tells why).
+    virtual int ExportSigrok(const std::string& path, std::string& reason) = 0;
+    // The Wave view as drawn, PNG or SVG by the path's extension.
+    virtual int ExportImage(const std::string& path) = 0;
     virtual int LoadLayout(const std::string& path) = 0;
     virtual int SaveLayout(const std::string& path) = 0;
     [[nodiscard]] virtual std::string FileName() const = 0;

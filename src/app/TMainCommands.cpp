@@ -1,4 +1,5 @@
-// TMainCommands: Open, Save, Save As, layouts, BIN import and the BIN + INI and VCD exports.
+// TMainCommands: Open, Save, Save As, layouts, BIN import and the BIN + INI, VCD, sigrok session and image
+// exports.
 #include "TMainCommands.h"
 
 #include "QubrixVersion.h"
@@ -132,16 +133,37 @@ void TMainCommands::ExportBinIni() {
     Progress("");
 }
 
-void TMainCommands::ExportVcd() {
-    const auto path = FHost.RunFileDialog(TFileDialogKind::ExportVcd, WithoutExtension(FHost.FileName()));
+void TMainCommands::Export(TFileDialogKind kind, const std::string& progress, bool holdsRecord,
+                           const std::function<int(const std::string&, std::string&)>& run) {
+    const auto path = FHost.RunFileDialog(kind, WithoutExtension(FHost.FileName()));
     if (!path) return;
-    Progress("Exporting VCD file ...");
+    Progress(progress);
     errno = 0;
-    if (FHost.ExportVcd(WithDefaultExtension(*path, "vcd")) < 0)
-        SaveError(errno);
-    else
+    std::string reason;
+    if (run(WithDefaultExtension(*path, TFileDialogInfo::Of(kind).DefaultExt), reason) < 0) {
+        if (reason.empty())
+            SaveError(errno);
+        else
+            FMessages.Error(SaveErrorCaption, std::string(SaveErrorText) + "\n" + reason);
+    } else if (holdsRecord) {
         FUnsaved = false;
+    }
     Progress("");
+}
+
+void TMainCommands::ExportVcd() {
+    Export(TFileDialogKind::ExportVcd, "Exporting VCD file ...", true,
+           [this](const std::string& path, std::string&) { return FHost.ExportVcd(path); });
+}
+
+void TMainCommands::ExportSigrok() {
+    Export(TFileDialogKind::ExportSigrok, "Exporting sigrok session ...", true,
+           [this](const std::string& path, std::string& reason) { return FHost.ExportSigrok(path, reason); });
+}
+
+void TMainCommands::ExportImage() {
+    Export(TFileDialogKind::ExportImage, "Exporting image ...", false,
+           [this](const std::string& path, std::string&) { return FHost.ExportImage(path); });
 }
 
 bool TMainCommands::ConfirmExit() {

@@ -1,6 +1,9 @@
 // TMainCommands: the steps, progress texts and messages of the main window's file commands.
 #pragma once
 
+#include "TFileDialogInfo.h"
+
+#include <functional>
 #include <string>
 
 class TMainCommandHost;
@@ -21,6 +24,8 @@ public:
     void ImportBin();
     void ExportBinIni();
     void ExportVcd();
+    void ExportSigrok();
+    void ExportImage();
 
     // The record holds data that is in no file: a capture or an import since the last open, save or export.
     [[nodiscard]] bool RecordUnsaved() const { return FUnsaved; }
@@ -35,6 +40,11 @@ public:
 private:
     void Progress(const std::string& text);
     void SaveError(int error); // error: the errno the save left, 0 for none
+    // An export's dialog (preset with the current file's name), progress text, run and failure message; a
+    // run that fails with a reason shows it instead of the system's. holdsRecord: the file keeps the
+    // samples, so after it nothing is lost at exit.
+    void Export(TFileDialogKind kind, const std::string& progress, bool holdsRecord,
+                const std::function<int(const std::string&, std::string&)>& run);
 
     TMainCommandHost& FHost;
     TStatusSink& FStatus;

@@ -18,6 +18,8 @@ enum class TCommand : uint8_t {
     ImportBin,
     ExportBinIni,
     ExportVcd,
+    ExportSigrok,
+    ExportImage,
     Exit,
     Trigger,
     Go,

@@ -1,4 +1,5 @@
-// qubrix-cli convert: a record from one of .alg and .bin into .alg, .bin (with its INI description) or .vcd.
+// qubrix-cli convert: a record from one of .alg and .bin into .alg, .bin (with its INI description), .vcd or
+// a sigrok session (.sr).
 #include "uCli.h"
 
 #include "TChannelModel.h"
@@ -10,6 +11,7 @@
 #include "uCliValues.h"
 #include "uFileUtils.h"
 #include "uLayoutFile.h"
+#include "uSigrokSession.h"
 #include "uUtils.h"
 
 #include <cerrno>
@@ -32,8 +34,8 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     const std::string inExt = CliExtension(in);
     const std::string outExt = CliExtension(outPath);
     if (inExt != "alg" && inExt != "bin") return CliUsageError(err, "the input must be a .alg or .bin file");
-    if (outExt != "alg" && outExt != "bin" && outExt != "vcd")
-        return CliUsageError(err, "the output must be a .alg, .bin or .vcd file");
+    if (outExt != "alg" && outExt != "bin" && outExt != "vcd" && outExt != "sr")
+        return CliUsageError(err, "the output must be a .alg, .bin, .vcd or .sr file");
     if ((a.Has("--rate") || a.Has("--trigger")) && inExt != "bin")
         return CliUsageError(err, "--rate and --trigger apply to a .bin input only");
     const bool runLength = a.Has(CliRunLengthFlag);
@@ -76,10 +78,15 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (inExt == "bin") view.MoveCursor(2, *trigger);
 
     int saved = 0;
-    if (outExt == "vcd")
+    if (outExt == "vcd") {
         saved = fileUtils.ExportVcd(outPath);
-    else
+    } else if (outExt == "sr") {
+        std::string reason;
+        saved = ExportSigrokSession(outPath, {&store, view.SampleRate(), &model, &list}, reason);
+        if (saved < 0 && !reason.empty()) return CliFileFailure(err, outPath, reason);
+    } else {
         saved = fileUtils.SaveData(outPath, outExt == "bin");
+    }
     if (saved < 0) return CliSaveFailure(err, outPath, errno);
     if (iniPath && fileUtils.SaveBinDescription(*iniPath) < 0) return CliSaveFailure(err, *iniPath, errno);
 

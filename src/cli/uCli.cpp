@@ -37,7 +37,9 @@ const TCliCommand Commands[] = {
      " trigger (empty for a line without them) and the text after them, quoted as RFC 4180 has it",
      "decode a record with a protocol decoder; prints the results window's lines", CliDecode},
     {"convert", "IN OUT [--layout FILE.aly] [--run-length] [--rate HZ] [--trigger POS] [--ini FILE.ini]",
-     "convert a record (.alg or .bin) into .alg, .bin or .vcd", CliConvert},
+     "convert a record (.alg or .bin) into .alg, .bin, .vcd or a sigrok session (.sr)", CliConvert},
+    {"render", "FILE.alg|FILE.bin -o OUT.png|OUT.svg [--width W] [--from S --to S] [--layout FILE.aly]",
+     "draw a record as the Wave view shows it, into a PNG or SVG picture", CliRender},
     {"layout", "FILE.aly", "print the groups and channels of a layout file", CliLayout},
     {"capture",
      "[--interface lpt|usb|emulator] [--transport epp|ps2|usb] [--firmware ta|sa] [--source demo|counter] "

@@ -53,4 +53,6 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 int CliCapture(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// render is the one command that draws: it runs the drawing helper qubrix-cli-render, which alone loads Qt.
+int CliRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int CliLayout(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

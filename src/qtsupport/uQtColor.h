@@ -4,15 +4,10 @@
 #include <QColor>
 #include <QColorDialog>
 
+#include "uQtRgb.h"
+
 #include <cstdint>
 #include <optional>
-
-inline QColor ToQColor(uint32_t c) {
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-inline uint32_t FromQColor(const QColor& c) {
-    return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
-}
 
 // The colour dialog, fully expanded, any solid colour; nothing on Cancel.
 inline std::optional<uint32_t> PickSystemColor(uint32_t initial, QWidget* parent) {

@@ -50,6 +50,12 @@ struct TFakeHost final : TMainCommandHost, TStatusSink {
     int ImportBin(const std::string& p) override { return Result("ImportBin", p); }
     int SaveBinDescription(const std::string& p) override { return Result("SaveBinDescription", p); }
     int ExportVcd(const std::string& p) override { return Result("ExportVcd", p); }
+    int ExportSigrok(const std::string& p, std::string& reason) override {
+        reason = SigrokReason;
+        return Result("ExportSigrok", p);
+    }
+    int ExportImage(const std::string& p) override { return Result("ExportImage", p); }
+    std::string SigrokReason;
     int LoadLayout(const std::string& p) override { return Result("LoadLayout", p); }
     int SaveLayout(const std::string& p) override { return Result("SaveLayout", p); }
     std::string FileName() const override { return CurrentFile; }
@@ -333,6 +339,34 @@ TEST_F(MainCommands, UnsavedRecordFollowsTheCommandsThatWriteOrReplaceIt) {
     EXPECT_TRUE(commands.ConfirmExit());
 }
 
+TEST_F(MainCommands, SigrokAndImageExports) {
+    host.CurrentFile = "/d/run.alg";
+    host.Answers = {"/d/run", "/d/run"};
+    commands.ExportSigrok();
+    commands.ExportImage();
+    EXPECT_EQ(
+        host.Log,
+        (std::vector<std::string>{
+            "Dialog sigrok session (*.sr)|*.sr|All files (*.*)|*.* [/d/run]",
+            "Panel5 'Exporting sigrok session ...'", "Repaint", "ExportSigrok /d/run.sr", "Panel5 ''",
+            "Repaint", "Dialog PNG image (*.png)|*.png|SVG image (*.svg)|*.svg|All files (*.*)|*.* [/d/run]",
+            "Panel5 'Exporting image ...'", "Repaint", "ExportImage /d/run.png", "Panel5 ''", "Repaint"}));
+    EXPECT_TRUE(messages.Shown.empty());
+    // A record no session holds says why; a failed write says what the system said.
+    host.Results["ExportSigrok"] = -1;
+    host.SigrokReason = "too long";
+    host.Answers = {"/d/run.sr"};
+    commands.ExportSigrok();
+    host.Results["ExportImage"] = -1;
+    host.Answers = {"/d/run.svg"};
+    commands.ExportImage();
+    ASSERT_EQ(messages.Shown.size(), 2u);
+    EXPECT_EQ(messages.Shown[0].Text, "A file save error occured. Please try again.\ntoo long");
+    EXPECT_EQ(messages.Shown[1].Text, "A file save error occured. Please try again.");
+    EXPECT_EQ(host.Log.back(), "Repaint");
+    EXPECT_NE(std::find(host.Log.begin(), host.Log.end(), "ExportImage /d/run.svg"), host.Log.end());
+}
+
 TEST(FileNames, ExtensionHelpers) {
     EXPECT_EQ(WithoutExtension("/d/run.1.alg"), "/d/run.1");
     EXPECT_EQ(WithoutExtension("/d.x/run"), "/d.x/run");
@@ -352,6 +386,7 @@ TEST(FileNames, DialogTable) {
     EXPECT_STREQ(save.Title, "Save layout");
     EXPECT_TRUE(save.ConfirmOverwrite);
     EXPECT_FALSE(TFileDialogInfo::Of(TFileDialogKind::ExportVcd).ConfirmOverwrite);
+    EXPECT_STREQ(TFileDialogInfo::Of(TFileDialogKind::ExportImage).DefaultExt, "png");
     EXPECT_STREQ(TFileDialogInfo::Of(TFileDialogKind::Import).Title, "");
 }
 

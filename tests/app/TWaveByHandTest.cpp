@@ -15,10 +15,12 @@
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -27,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace {
@@ -354,6 +357,111 @@ TEST_F(LongRecord, PositionDialogOkWithoutChangeCentresTheLeftEdge) {
               "frmSetZoomPos");
     EXPECT_EQ(value, std::to_string(left - View().CursorSample(2)));
     EXPECT_EQ(View().Position(), left - RoundHalfEven(View().Viewport().VisibleSpan() / 2));
+}
+
+} // namespace
+
+namespace {
+
+class ExportByHand : public WaveByHand {
+protected:
+    // Clicks File > Export Data > the item, with the mouse, the file dialog answered with path.
+    void ExportFromMenu(const char* item, const std::string& path) {
+        f.Main->FileDialog = [path, this](TFileDialogKind kind,
+                                          const std::string&) -> std::optional<std::string> {
+            Asked.push_back(kind);
+            return path;
+        };
+        QMenuBar* bar = f.Main->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(f.Main->Menu("File1")->menuAction()).center());
+        Settle();
+        auto* file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(file, nullptr) << "the File menu did not open";
+        QTest::mouseClick(file, Qt::LeftButton, {},
+                          file->actionGeometry(f.Main->Action("ExportData1")).center());
+        Settle();
+        auto* exports = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(exports, nullptr) << "the Export Data menu did not open";
+        ASSERT_NE(exports, file);
+        QTest::mouseClick(exports, Qt::LeftButton, {},
+                          exports->actionGeometry(f.Main->Action(item)).center());
+        Settle();
+        f.Main->FileDialog = {};
+    }
+    std::vector<TFileDialogKind> Asked;
+};
+
+TEST_F(ExportByHand, ImageIsTheViewAsOnScreenInPngAndSvg) {
+    StartWithCapture();
+    ZoomIn(3);
+    // User cursor 1 into the view through the area's popup.
+    Move(Middle());
+    Press(Middle(), Qt::RightButton);
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    for (QAction* a : popup->actions())
+        if (a->objectName() == "mnPlaceCursor1")
+            QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(a).center());
+    Release(Middle(), Qt::RightButton);
+    Settle();
+    ASSERT_TRUE(View().Cursors()[TCursorId::Cursor1].Visible);
+    const std::string png = f.Dir.File("view");
+    ExportFromMenu("ImageExport", png);
+    ASSERT_EQ(Asked, std::vector<TFileDialogKind>{TFileDialogKind::ExportImage});
+    EXPECT_TRUE(f.Messages.Shown.empty());
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(png + ".png"), "PNG")) << "the extension is added";
+    const TWavePictureLayout layout = Wave().PictureLayout();
+    EXPECT_EQ(image.size(), layout.Size);
+    // The waveform area with its markers, and the name column, pixel for pixel as the screen shows them;
+    // the cross that follows the pointer is no part of the picture.
+    Wave().LogPanel()->CursorMarker(3)->hide();
+    Wave().LogPanel()->CursorMarker(4)->hide();
+    Settle();
+    const QImage screen = OnScreen(Display());
+    const QImage area = image.copy(QRect(layout.Panel, layout.Display)).convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(area == screen) << "the picture's waveform area differs from the screen";
+    const QImage names = OnScreen(Wave().sgSigNames()->viewport());
+    EXPECT_TRUE(image.copy(layout.Names).convertToFormat(QImage::Format_RGB32) == names)
+        << "the picture's name column differs from the screen";
+    const uint32_t c1 = View().Cursors()[TCursorId::Cursor1].Color;
+    EXPECT_GT(CountColour(area, qRgb(int(c1 & 0xFF), int((c1 >> 8) & 0xFF), int(c1 >> 16))), 0)
+        << "no cursor 1";
+
+    const std::string svg = f.Dir.File("view.svg");
+    ExportFromMenu("ImageExport", svg);
+    QFile file(QString::fromStdString(svg));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QStringList texts;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
+            texts << xml.readElementText().trimmed();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    for (int k = 0; k < Wave().sgSigNames()->rowCount(); ++k)
+        EXPECT_TRUE(texts.contains(Wave().sgSigNames()->item(k, 0)->text())) << k;
+    EXPECT_TRUE(f.Messages.Shown.empty());
+}
+
+TEST_F(ExportByHand, SigrokSessionOrTheReasonWhyNot) {
+    StartWithCapture();
+    const std::string session = f.Dir.File("run");
+    ExportFromMenu("SigrokExport", session);
+    ASSERT_EQ(Asked, std::vector<TFileDialogKind>{TFileDialogKind::ExportSigrok});
+    EXPECT_TRUE(f.Messages.Shown.empty());
+    EXPECT_EQ(TTempDir::ReadAll(session + ".sr").substr(0, 4), std::string("PK\x03\x04", 4));
+
+    // A run-length record far longer than a session holds.
+    TDataHold& store = f.Main->DataHold();
+    for (int32_t i = 0; i < 2000; ++i)
+        store.Items()[i] = 0xFFFF0000u | uint32_t(i & 1);
+    store.Load(2000, true);
+    ExportFromMenu("SigrokExport", session + ".sr");
+    ASSERT_EQ(f.Messages.Shown.size(), 1u);
+    EXPECT_EQ(f.Messages.Shown[0].Caption, "File Save Error");
+    EXPECT_EQ(f.Messages.Shown[0].Text, "A file save error occured. Please try again.\nthe record holds "
+                                        "131072000 samples; a session takes at most 67108864");
 }
 
 } // namespace

@@ -211,6 +211,8 @@ TEST(TfrmMain, MenusCaptionsShortcutsAndSeparators) {
                          Item{"BINImport", "BIN file ...", ""},
                          Item{"INIExport", "&BIN + INI file ...", ""},
                          Item{"VCDExport", "&VCD file ...", ""},
+                         Item{"SigrokExport", "sigrok session...", ""},
+                         Item{"ImageExport", "Image...", ""},
                          Item{"Exit1", "E&xit", "Ctrl+X"},
                          Item{"I2CDecoder", "&I2C Decoder", ""},
                          Item{"PWMDecoder1", "&PWM Decoder", ""},

@@ -6,6 +6,7 @@
 #include "uDecResults.h"
 #include "uINIfile.h"
 #include "uLayoutFile.h"
+#include "uSigrokSession.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -34,6 +35,11 @@ protected:
             {"INI description",
              [this](const std::string& p) { return Files.SaveBinDescription(p) == FileOk; }},
             {"VCD export", [this](const std::string& p) { return Files.ExportVcd(p) == FileOk; }},
+            {"sigrok session",
+             [this](const std::string& p) {
+                 std::string reason;
+                 return ExportSigrokSession(p, {&Store, 1e6, &Model, &List}, reason) == FileOk;
+             }},
             {"layout", [this](const std::string& p) { return SaveLayout(Model, p) == 0; }},
             {"results text", [](const std::string& p) { return DecSaveLines(p, {"0 (0.00s) x"}).empty(); }},
             {"settings file",

@@ -42,6 +42,7 @@
 #include "TfrmWave.h"
 #include "uFileUtils.h"
 #include "uLayoutFile.h"
+#include "uSigrokSession.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -215,6 +216,13 @@ int TMainHost::SaveBinDescription(const std::string& path) {
 }
 int TMainHost::ExportVcd(const std::string& path) {
     return FMain.FileUtils().ExportVcd(path);
+}
+int TMainHost::ExportSigrok(const std::string& path, std::string& reason) {
+    return ExportSigrokSession(
+        path, {&View().Store(), View().SampleRate(), &Channels(), &View().DisplayList()}, reason);
+}
+int TMainHost::ExportImage(const std::string& path) {
+    return FWindows.Wave->SaveImage(path) ? 0 : -1;
 }
 int TMainHost::LoadLayout(const std::string& path) {
     const int r = ::LoadLayout(Channels(), path);

@@ -41,6 +41,8 @@ public:
     int ImportBin(const std::string& path) override;
     int SaveBinDescription(const std::string& path) override;
     int ExportVcd(const std::string& path) override;
+    int ExportSigrok(const std::string& path, std::string& reason) override;
+    int ExportImage(const std::string& path) override;
     int LoadLayout(const std::string& path) override;
     int SaveLayout(const std::string& path) override;
     [[nodiscard]] std::string FileName() const override;

@@ -80,6 +80,8 @@ constexpr THandlerTable Handlers = [] {
     set(TCommand::ImportBin, &TfrmMain::BINImportClick);
     set(TCommand::ExportBinIni, &TfrmMain::INIExportClick);
     set(TCommand::ExportVcd, &TfrmMain::VCDExportClick);
+    set(TCommand::ExportSigrok, &TfrmMain::SigrokExportClick);
+    set(TCommand::ExportImage, &TfrmMain::ImageExportClick);
     set(TCommand::Exit, &TfrmMain::Exit1Click);
     set(TCommand::Trigger, &TfrmMain::Trigger1Click);
     set(TCommand::Go, &TfrmMain::Go1Click);
@@ -594,6 +596,12 @@ void TfrmMain::INIExportClick() {
 }
 void TfrmMain::VCDExportClick() {
     FCommands->ExportVcd();
+}
+void TfrmMain::SigrokExportClick() {
+    FCommands->ExportSigrok();
+}
+void TfrmMain::ImageExportClick() {
+    FCommands->ExportImage();
 }
 void TfrmMain::Exit1Click() {
     close();

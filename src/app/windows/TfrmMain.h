@@ -104,6 +104,8 @@ public:
     void BINImportClick();
     void INIExportClick();
     void VCDExportClick();
+    void SigrokExportClick();
+    void ImageExportClick();
     void Exit1Click();
     void Trigger1Click();
     void I2CDecoderClick();

@@ -1,9 +1,8 @@
 // TCursor: paints the marker and passes its mouse events to the view model in area coordinates.
 #include "TCursor.h"
-#include "uQtColor.h"
 
-#include "TQPainterCanvas.h"
 #include "TViewModel.h"
+#include "TWavePicture.h"
 #include "uMouseButton.h"
 
 #include <QMouseEvent>
@@ -36,17 +35,10 @@ void TCursor::Sync() {
 }
 
 void TCursor::paintEvent(QPaintEvent*) {
-    const auto& c = FModel.Cursors()[FId];
     QPainter p(this);
-    p.setPen(ToQColor(c.Color));
-    if (c.Horizontal) {
-        const int y = (height() + 1) / 2 - 1;
-        p.drawLine(0, y, width() - 1, y);
-    } else {
-        const int x = Margin() + (width() - 2 * Margin() + 1) / 2 - 1;
-        p.drawLine(x, 0, x, height() - 1);
-        if (FId == FModel.Cursors().Active()) p.drawLine(x + 1, 0, x + 1, height() - 1);
-    }
+    // The marker is drawn in the panel's coordinates, as a picture of the view draws it.
+    p.translate(-pos());
+    TWavePicture::PaintMarker(p, FModel.Cursors()[FId], FId == FModel.Cursors().Active());
 }
 
 void TCursor::mousePressEvent(QMouseEvent* event) {

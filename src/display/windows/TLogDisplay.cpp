@@ -1,8 +1,8 @@
 // TLogDisplay: off-screen rendering through TQPainterCanvas and the mouse of the waveform area.
 #include "TLogDisplay.h"
 
-#include "TQPainterCanvas.h"
 #include "TViewModel.h"
+#include "TWavePicture.h"
 #include "uMouseButton.h"
 
 #include <QMouseEvent>
@@ -19,9 +19,7 @@ void TLogDisplay::RenderPicture() {
     if (FPicture.size() != size()) FPicture = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     {
         QPainter painter(&FPicture);
-        painter.setFont(font());
-        TQPainterCanvas canvas(painter);
-        FModel.Renderer().Render(canvas, 0, 0, width(), height());
+        TWavePicture::PaintDisplay(painter, FModel, font(), size());
     }
     update();
 }

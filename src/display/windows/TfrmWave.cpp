@@ -29,20 +29,7 @@ class TWaveCellDelegate : public QStyledItemDelegate {
 public:
     TWaveCellDelegate(TViewModel& model, QObject* parent) : QStyledItemDelegate(parent), FModel(model) {}
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const auto& r = FModel.Renderer();
-        p->fillRect(option.rect, ToQColor(r.BackgroundColor));
-        const int k = index.row();
-        const auto& list = FModel.DisplayList();
-        uint32_t color = r.GroupColor;
-        if (k < list.Count && !list.Rows[static_cast<std::size_t>(k)].IsGroup)
-            color = list.Rows[static_cast<std::size_t>(k)].Color;
-        QFont font(option.font);
-        font.setPixelSize(std::max(std::min(option.rect.height() - 2, 16), 1));
-        font.setBold(k == FModel.SelectedRow());
-        p->setFont(font);
-        p->setPen(ToQColor(color));
-        const QRect text = option.rect.adjusted(0, 0, -5, 0);
-        p->drawText(text, Qt::AlignRight | Qt::AlignVCenter, index.data().toString());
+        TWavePicture::PaintCell(*p, option.rect, option.font, index.data().toString(), FModel, index.row());
     }
 
 private:
@@ -204,6 +191,38 @@ void TfrmWave::SetColors(uint32_t background, uint32_t group, uint32_t grid, uin
     ApplyGridColors();
     FNames->viewport()->update();
     FValues->viewport()->update();
+}
+
+TWavePictureLayout TfrmWave::PictureLayout() const {
+    TWavePictureLayout l;
+    const auto place = [this](const QWidget* w) { return QRect(w->mapTo(this, QPoint(0, 0)), w->size()); };
+    l.Names = place(FNames->viewport());
+    l.Values = place(FValues->viewport());
+    const QRect display = place(FLogPanel->Display());
+    l.Panel = FLogPanel->mapTo(this, QPoint(0, 0));
+    l.Display = display.size();
+    l.Size =
+        QSize(display.right() + 1, std::max({display.bottom(), l.Names.bottom(), l.Values.bottom()}) + 1);
+    l.GridFont = FNames->font();
+    l.DisplayFont = FLogPanel->Display()->font();
+    l.Fill = palette().color(QPalette::Window);
+    return l;
+}
+
+std::vector<std::string> TfrmWave::NameTexts() const {
+    std::vector<std::string> names;
+    for (int k = 0; k < FNames->rowCount(); ++k)
+        names.push_back(FNames->item(k, 0) ? FNames->item(k, 0)->text().toLatin1().toStdString() : "");
+    return names;
+}
+
+bool TfrmWave::SaveImage(const std::string& path) {
+    const bool saved = TWavePicture::Save(path, Model(), PictureLayout(), NameTexts());
+    // The picture was drawn anew: the screen's copy and its row pitch stay those of the screen.
+    const int error = errno;
+    FLogPanel->Display()->RenderPicture();
+    errno = error;
+    return saved;
 }
 
 void TfrmWave::ApplyGeneralSetup(bool showGrid, bool wheelScrolls) {

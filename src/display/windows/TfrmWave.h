@@ -3,6 +3,7 @@
 #pragma once
 
 #include "TChannelModel.h"
+#include "TWavePicture.h"
 
 #include <QWidget>
 
@@ -52,6 +53,12 @@ public:
 
     // The colours dialog: renderer colours (drawn again when changed) and the grids' background.
     void SetColors(uint32_t background, uint32_t group, uint32_t grid, uint32_t scale);
+    // Where the columns and the waveform picture lie in the window, for a picture of the view.
+    [[nodiscard]] TWavePictureLayout PictureLayout() const;
+    // The name column's texts as shown.
+    [[nodiscard]] std::vector<std::string> NameTexts() const;
+    // Saves the view as drawn (PNG, or SVG for a ".svg" path); false with errno set.
+    bool SaveImage(const std::string& path);
     // The general setup's "Show Grid" and "Mousewheel:" values; the waveform is drawn again.
     void ApplyGeneralSetup(bool showGrid, bool wheelScrolls);
 

@@ -1,0 +1,144 @@
+// qubrix-cli render: a record drawn as the Wave view draws it, into a PNG or SVG file, without a display.
+#include "uRenderCommand.h"
+
+#include "uCli.h"
+
+#include "TChannelModel.h"
+#include "TCliArgs.h"
+#include "TDataHold.h"
+#include "TDisplayList.h"
+#include "TStreamMessages.h"
+#include "TViewModel.h"
+#include "TWavePicture.h"
+#include "uCliValues.h"
+#include "uFileUtils.h"
+#include "uLayoutFile.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <ostream>
+
+namespace {
+
+constexpr int DefaultWidth = 1200;
+// Splitter handles between the columns and before the waveform, as in the window.
+constexpr int HandleWidth = 3;
+
+// The drawing needs a GUI application; only this command makes one, and without a display.
+bool EnsureGuiApplication() {
+    if (QCoreApplication::instance()) return qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    static int argc = 3;
+    static char arg0[] = "qubrix-cli", arg1[] = "-platform", arg2[] = "offscreen";
+    static char* argv[] = {arg0, arg1, arg2, nullptr};
+    // Qt's start-up notes about the session (no runtime folder and the like) are no output of this tool.
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    static QGuiApplication app(argc, argv);
+    qInstallMessageHandler(previous);
+    return true;
+}
+
+int TextWidth(const QFont& font, const std::string& text) {
+    return QFontMetrics(font).horizontalAdvance(QString::fromLatin1(text.c_str()));
+}
+
+} // namespace
+
+int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    TCliArgs a(args, {.Values = {"-o", "--width", "--from", "--to", "--layout"},
+                      .OptionPrefix = "-",
+                      .UnknownOption = [](const std::string& o) { return "unknown option '" + o + "'"; },
+                      .MissingValue = [](const std::string& o) { return o + " needs a value"; }});
+    if (!a.Error().empty()) return CliUsageError(err, a.Error());
+    if (a.Operands().size() != 1) return CliUsageError(err, "render takes one record FILE");
+    const std::string& in = a.Operands()[0];
+    const std::string inExt = CliExtension(in);
+    if (inExt != "alg" && inExt != "bin") return CliUsageError(err, "the input must be a .alg or .bin file");
+    if (!a.Has("-o")) return CliUsageError(err, "render needs -o OUT.png or -o OUT.svg");
+    const std::string outPath = a.Text("-o");
+    const std::string outExt = CliExtension(outPath);
+    if (outExt != "png" && outExt != "svg")
+        return CliUsageError(err, "the output must be a .png or .svg file");
+    const auto width = a.Get("--width", int64_t(DefaultWidth), Within(ParseDecimal, 100, 16384));
+    if (!width) return CliUsageError(err, "invalid width '" + a.Text("--width") + "' (100 to 16384)");
+    if (a.Has("--from") != a.Has("--to")) return CliUsageError(err, "--from and --to go together");
+    const auto from = a.Get("--from", int64_t(0), Within(ParseDecimal, 0, INT64_MAX));
+    if (!from) return CliUsageError(err, "invalid sample '" + a.Text("--from") + "'");
+    const auto to = a.Get("--to", int64_t(0), Within(ParseDecimal, 0, INT64_MAX));
+    if (!to) return CliUsageError(err, "invalid sample '" + a.Text("--to") + "'");
+    if (a.Has("--from") && *to <= *from) return CliUsageError(err, "--to must lie after --from");
+
+    TChannelModel channels; // the program's defaults unless a layout is given
+    if (a.Has("--layout")) {
+        errno = 0;
+        const int r = LoadLayout(channels, a.Text("--layout"));
+        if (r == -2) return CliFileFailure(err, a.Text("--layout"), "not a valid Qubrix layout file");
+        if (r < 0)
+            return CliFileFailure(err, a.Text("--layout"),
+                                  CliLoadReason(FileCannotOpen, a.Text("--layout"), errno));
+    }
+    if (!EnsureGuiApplication()) return CliFileFailure(err, outPath, "cannot be drawn here");
+
+    static TDataHold store; // 4 MiB: one per process, like the program's
+    TViewModel view(store);
+    view.SetChannelModel(&channels);
+    TStreamMessages messages(err);
+    TFileUtils files(store, messages);
+    TriggerSettings trigger;
+    files.SetContext(
+        {&view, [&view](double r) { view.SetSampleRate(r); }, &trigger, nullptr, DefaultSampleRates()});
+    errno = 0;
+    const int loaded = inExt == "alg" ? files.LoadData(in) : files.ImportBin(in);
+    if (loaded < 0) return CliFileFailure(err, in, CliLoadReason(loaded, in, errno));
+    if (a.Has("--from") && *to > store.LastPosition())
+        return CliUsageError(err, "--to lies beyond the record's last sample " +
+                                      std::to_string(store.LastPosition()));
+
+    // The columns as wide as their texts, rows at their full pitch: the picture the window shows when it
+    // is large enough for every row.
+    TWavePictureLayout layout;
+    layout.DisplayFont = QGuiApplication::font();
+    layout.GridFont = QFont("Arial");
+    layout.Fill = QColor(0xEF, 0xEF, 0xEF);
+    TDisplayList& list = view.DisplayList();
+    BuildDisplayList(list, channels);
+    const std::vector<std::string> names = channels.NameColumnRows();
+    const int pitch = 2 * QFontMetrics(layout.DisplayFont).height();
+    QFont cellFont(layout.GridFont);
+    cellFont.setPixelSize(std::max(std::min(pitch - 2, 16), 1));
+    cellFont.setBold(true);
+    int namesWidth = 30;
+    for (const auto& n : names)
+        namesWidth = std::max(namesWidth, TextWidth(cellFont, n) + 10);
+    const int displayHeight = 10 + (list.Count + 1) * pitch + 1;
+    // The value column fits the widest value a row can show.
+    int valuesWidth = 30;
+    for (int k = 0; k < list.Count; ++k)
+        valuesWidth = std::max(valuesWidth, TextWidth(cellFont, ValueText(list, 0xFFFFFFFFu, k)) + 10);
+    const int displayWidth = static_cast<int>(*width) - namesWidth - valuesWidth - 2 * HandleWidth;
+    if (displayWidth < 100)
+        return CliUsageError(err, "--width " + std::to_string(*width) + " leaves no room for the waveforms");
+    layout.Names = QRect(0, 0, namesWidth, displayHeight);
+    layout.Values = QRect(namesWidth + HandleWidth, 0, valuesWidth, displayHeight);
+    layout.Panel = QPoint(layout.Values.right() + 1 + HandleWidth, 0);
+    layout.Display = QSize(displayWidth, displayHeight);
+    layout.Size = QSize(static_cast<int>(*width), displayHeight);
+
+    view.AdjustSize(displayWidth, displayHeight + TViewport::InfoStripHeight + TViewport::ScrollBarHeight);
+    const int64_t triggerSample = view.CursorSample(2);
+    view.ResetView(triggerSample, 0, TViewport::WholeRecordZoom);
+    if (a.Has("--from")) {
+        const double span = static_cast<double>(*to - *from);
+        view.SetView(*from, static_cast<double>(store.LastPosition()) * TViewport::WholeRecordZoom / span);
+    }
+    if (!TWavePicture::Save(outPath, view, layout, names)) return CliSaveFailure(err, outPath, errno);
+    const int64_t last = std::min(view.Viewport().PixelToSample(displayWidth - TViewport::DrawingMargin),
+                                  store.LastPosition());
+    out << "wrote " << outPath << ": " << layout.Size.width() << "x" << layout.Size.height()
+        << " pixels, samples " << view.Position() << " to " << last << "\n";
+    return CliOk;
+}

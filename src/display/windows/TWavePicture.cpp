@@ -1,0 +1,125 @@
+// TWavePicture: the view's parts drawn by the same calls the widgets use, and their PNG or SVG file.
+#include "TWavePicture.h"
+
+#include "TAtomicFile.h"
+#include "TQPainterCanvas.h"
+#include "TViewModel.h"
+#include "uQtRgb.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <cerrno>
+
+void TWavePicture::PaintCell(QPainter& p, const QRect& cell, const QFont& font, const QString& text,
+                             const TViewModel& model, int row) {
+    const auto& r = model.Renderer();
+    p.fillRect(cell, ToQColor(r.BackgroundColor));
+    const auto& list = model.DisplayList();
+    uint32_t color = r.GroupColor;
+    if (row < list.Count && !list.Rows[static_cast<std::size_t>(row)].IsGroup)
+        color = list.Rows[static_cast<std::size_t>(row)].Color;
+    QFont f(font);
+    f.setPixelSize(std::max(std::min(cell.height() - 2, 16), 1));
+    f.setBold(row == model.SelectedRow());
+    p.setFont(f);
+    p.setPen(ToQColor(color));
+    p.drawText(cell.adjusted(0, 0, -5, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+}
+
+void TWavePicture::PaintMarker(QPainter& p, const TCursorState& c, bool active) {
+    p.setPen(ToQColor(c.Color));
+    const int w = std::max(c.Width, 1);
+    const int h = std::max(c.Height, 1);
+    if (c.Horizontal) {
+        const int y = c.Top + (h + 1) / 2 - 1;
+        p.drawLine(c.Left, y, c.Left + w - 1, y);
+    } else {
+        const int x = c.Left + (w + 1) / 2 - 1;
+        p.drawLine(x, c.Top, x, c.Top + h - 1);
+        if (active) p.drawLine(x + 1, c.Top, x + 1, c.Top + h - 1);
+    }
+}
+
+void TWavePicture::PaintDisplay(QPainter& p, TViewModel& model, const QFont& font, QSize size) {
+    p.setFont(font);
+    TQPainterCanvas canvas(p);
+    model.Renderer().Render(canvas, 0, 0, size.width(), size.height());
+}
+
+void TWavePicture::Paint(QPainter& p, TViewModel& model, const TWavePictureLayout& layout,
+                         const std::vector<std::string>& names) {
+    p.fillRect(QRect(QPoint(0, 0), layout.Size), layout.Fill);
+    p.save();
+    p.translate(layout.Panel);
+    PaintDisplay(p, model, layout.DisplayFont, layout.Display);
+    for (const TCursorId id : {TCursorId::Trigger, TCursorId::Cursor1, TCursorId::Cursor2}) {
+        const TCursorState& c = model.Cursors()[id];
+        if (c.Visible) PaintMarker(p, c, id == model.Cursors().Active());
+    }
+    p.restore();
+
+    // The row pitch comes from the rendering just done, as the grids take it from the screen picture.
+    const int rh = std::max(model.Renderer().RowHeight(), 1);
+    const auto& r = model.Renderer();
+    for (const QRect& column : {layout.Names, layout.Values}) {
+        p.fillRect(column, ToQColor(r.BackgroundColor));
+        p.save();
+        p.setClipRect(column);
+        const bool isNames = column == layout.Names;
+        const int rows = isNames ? static_cast<int>(names.size()) : model.DisplayList().Count;
+        for (int k = 0; k < rows && k * rh < column.height(); ++k) {
+            const std::string text = isNames ? names[static_cast<std::size_t>(k)] : model.ValueCell(k);
+            PaintCell(p, QRect(column.left(), column.top() + k * rh, column.width(), rh), layout.GridFont,
+                      QString::fromLatin1(text.c_str()), model, k);
+        }
+        p.restore();
+    }
+}
+
+bool TWavePicture::IsSvgPath(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return ext == ".svg";
+}
+
+bool TWavePicture::Save(const std::string& path, TViewModel& model, const TWavePictureLayout& layout,
+                        const std::vector<std::string>& names) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    bool made = false;
+    if (IsSvgPath(path)) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(layout.Size);
+        svg.setViewBox(QRect(QPoint(0, 0), layout.Size));
+        svg.setTitle("Wave View");
+        // Fonts measure as on an image, so the rows and labels fall where the PNG has them.
+        svg.setResolution(QImage(1, 1, QImage::Format_RGB32).logicalDpiX());
+        QPainter p;
+        made = p.begin(&svg);
+        if (made) {
+            Paint(p, model, layout, names);
+            made = p.end();
+        }
+    } else {
+        QImage image(layout.Size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        QPainter p(&image);
+        Paint(p, model, layout, names);
+        p.end();
+        made = image.save(&buffer, "PNG");
+    }
+    buffer.close();
+    if (!made) {
+        errno = 0;
+        return false;
+    }
+    return WriteFileAtomically(path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
