@@ -195,8 +195,8 @@ bool TDataHold::SeekChange(uint32_t mask, bool forward, int64_t limit) {
         MoveTo(i);
         v = items[i] & mask;
     } else {
-        const bool found =
-            forward ? SeekForwardIndexed(mask, reference, limit) : SeekBackwardIndexed(mask, reference, limit);
+        const bool found = forward ? SeekForwardIndexed(mask, reference, limit)
+                                   : SeekBackwardIndexed(mask, reference, limit);
         if (found) v = Item(FCursorItem) & mask;
     }
     FCurrentValue = v;

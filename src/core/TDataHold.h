@@ -49,7 +49,9 @@ public:
     [[nodiscard]] int32_t IndexedBlocks() const { return FIndexedBlocks; }
     // First position of block b, 0 <= b <= IndexedBlocks() (the last one starts the rest).
     [[nodiscard]] int64_t BlockStart(int32_t b) const { return FBlockStart[static_cast<std::size_t>(b)]; }
-    [[nodiscard]] uint32_t BlockChanges(int32_t b) const { return FBlockChanges[static_cast<std::size_t>(b)]; }
+    [[nodiscard]] uint32_t BlockChanges(int32_t b) const {
+        return FBlockChanges[static_cast<std::size_t>(b)];
+    }
     // Run-length mode: the item that holds position p (0 <= p < the record's samples), and its first
     // position in start.
     [[nodiscard]] int32_t ItemOfPosition(int64_t p, int64_t& start) const;

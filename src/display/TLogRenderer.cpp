@@ -109,7 +109,8 @@ TViewWords CollectRunLength(const TDataHold& store, const TViewport& vp, int w, 
         const int32_t p = vp.SampleToPixel(s);
         if (p > w) {
             for (; s <= limit; s += length(k++))
-                buckets.push_back({vp.SampleToPixel(s), (items[k] ^ items[k - 1]) & ValueBits, items[k] & ValueBits});
+                buckets.push_back(
+                    {vp.SampleToPixel(s), (items[k] ^ items[k - 1]) & ValueBits, items[k] & ValueBits});
             break;
         }
         const int64_t e = NextPixelStart(vp, p, s, limit);

@@ -155,8 +155,8 @@ TEST_P(StoreEquivalence, RandomWalksMatchTheReference) {
         int64_t Spread;
         uint32_t ChangeOneIn;
     };
-    for (const TShape shape : {TShape{400, 5, 1}, TShape{400, 100, 1}, TShape{3000, 3, 40},
-                               TShape{3000, 2, 400}}) {
+    for (const TShape shape :
+         {TShape{400, 5, 1}, TShape{400, 100, 1}, TShape{3000, 3, 40}, TShape{3000, 2, 400}}) {
         std::mt19937 rng(7);
         TRecordBuilder b(runLength);
         TNaive ref;
