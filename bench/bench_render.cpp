@@ -19,16 +19,41 @@ namespace {
 constexpr int Width = 1000;
 constexpr int Height = 723; // panel height; the picture is 23 pixels lower
 
+// The plain record: 1,048,576 samples, all 32 channels toggling at every one.
+void FillToggling(TDataHold& store) {
+    for (int32_t i = 0; i < TDataHold::Capacity; ++i)
+        store.Items()[i] = (i & 1) ? 0xFFFFFFFFu : 0u;
+    store.Load(TDataHold::Capacity, false);
+}
+
+// The run-length record: 1,048,576 items; every 1,024th item begins a burst of 128 items (a clock
+// on channel 1, data on channels 2..8, slower lines on 9..16) with repeat counts of 16,384 ..
+// 65,535; between bursts the lines idle in runs of 65,536 samples, as a long quiet stretch is stored.
+void FillRunLengthTraffic(TDataHold& store) {
+    std::mt19937 rng(16);
+    uint32_t v = 0;
+    for (int32_t i = 0; i < TDataHold::Capacity; ++i) {
+        uint32_t repeat = 0xFFFF;
+        if (i % 1024 < 128) {
+            v = (v ^ 1u) & 0xFFFFu;
+            v = (v & ~0xFEu) | (rng() & 0xFEu);
+            if (rng() % 4 == 0) v ^= 0x100u << (rng() % 8);
+            repeat = 16384 + rng() % 49152;
+        }
+        store.Items()[i] = (repeat << 16) | v;
+    }
+    store.Load(TDataHold::Capacity, true);
+}
+
 struct TFixture {
     TDataHold Store;
     TChannelModel Channels;
     TViewModel View{Store, Width, Height};
-    TFixture() {
-        for (int32_t i = 0; i < TDataHold::Capacity; ++i)
-            Store.Items()[i] = (i & 1) ? 0xFFFFFFFFu : 0u;
-        Store.Load(TDataHold::Capacity, false);
+    // channels: how many are shown, from channel 1 on.
+    TFixture(void (*fill)(TDataHold&), int channels) {
+        fill(Store);
         for (int c = 0; c < TChannelModel::ChannelCount; ++c)
-            Channels.SetEnabled(c, true);
+            Channels.SetEnabled(c, c < channels);
         View.SetChannelModel(&Channels);
         View.ResetView(0, 0, 100);
     }
@@ -44,50 +69,12 @@ struct TFixture {
 };
 
 TFixture& Fixture() {
-    static TFixture f;
+    static TFixture f(FillToggling, TChannelModel::ChannelCount);
     return f;
 }
 
-// 1,048,576 items: every 1,024th item begins a burst of 128 items (a clock on channel 1, data on
-// channels 2..8, slower lines on 9..16) with repeat counts of 16,384 .. 65,535; between bursts the
-// lines idle in runs of 65,536 samples, as a long quiet stretch is stored.
-struct TRunLengthFixture {
-    TDataHold Store;
-    TChannelModel Channels;
-    TViewModel View{Store, Width, Height};
-    TRunLengthFixture() {
-        std::mt19937 rng(16);
-        uint32_t v = 0;
-        for (int32_t i = 0; i < TDataHold::Capacity; ++i) {
-            uint32_t repeat = 0xFFFF;
-            if (i % 1024 < 128) {
-                v = (v ^ 1u) & 0xFFFFu;
-                v = (v & ~0xFEu) | (rng() & 0xFEu);
-                if (rng() % 4 == 0) v ^= 0x100u << (rng() % 8);
-                repeat = 16384 + rng() % 49152;
-            }
-            Store.Items()[i] = (repeat << 16) | v;
-        }
-        Store.Load(TDataHold::Capacity, true);
-        for (int c = 0; c < 16; ++c)
-            Channels.SetEnabled(c, true);
-        for (int c = 16; c < TChannelModel::ChannelCount; ++c)
-            Channels.SetEnabled(c, false);
-        View.SetChannelModel(&Channels);
-        View.ResetView(0, 0, 100);
-    }
-    void Show(int zoom, bool reference) {
-        View.Renderer().UseReferenceWalk = reference;
-        View.SetView(0, 100);
-        if (zoom != 100) {
-            View.SetZoom(zoom);
-            View.CenterOn(Store.LastPosition() / 2);
-        }
-    }
-};
-
-TRunLengthFixture& RunLengthFixture() {
-    static TRunLengthFixture f;
+TFixture& RunLengthFixture() {
+    static TFixture f(FillRunLengthTraffic, 16);
     return f;
 }
 
