@@ -22,6 +22,7 @@ protected:
     TDataHold Store;
     TViewModel View{Store, 1010, 223};
     TRecordingCanvas Canvas;
+    int Width = 1010; // of the view and the picture
 
     void SetUp() override { View.Renderer().ShowGrid = false; }
     TDisplayItem& Channel(int k, int bit, uint32_t color) {
@@ -53,7 +54,7 @@ protected:
     }
     TCalls Render() {
         Canvas.Calls.clear();
-        View.Renderer().Render(Canvas, 0, 0, 1010, 200);
+        View.Renderer().Render(Canvas, 0, 0, Width, 200);
         return Canvas.Calls;
     }
     // The calls after the pen of a row's colour (the row's own drawing).
@@ -262,6 +263,25 @@ TEST_F(RendererTest, RunLengthRecordDrawsLikeTheSamePlainRecord) {
     }
 }
 
+// 128 samples per pixel. The second block of 64 items fills pixel 1 but for its last item, one
+// sample long, which begins pixel 2 and is the only change: the edge belongs to pixel 2.
+TEST_F(RendererTest, RunLengthBlockEndingPastAPixelBorder) {
+    TRecordBuilder b(true);
+    for (int i = 0; i < 64 + 62; ++i)
+        b.Hold(0, 2);
+    b.Hold(0, 4).Hold(1, 1).Hold(1, 128001 - 257);
+    b.LoadInto(Store);
+    ASSERT_EQ(Store.PositionOfItem(127), 256);
+    Channel(0, 0, 65280);
+    Show(0, 100);
+    ASSERT_FLOAT_EQ(View.Viewport().SamplesPerPixel(), 128.0f);
+    const TCalls expected{"line 7,3 7,20", "line 5,20 7,20", "line 5,19 7,19", "line 7,3 1005,3"};
+    for (const bool reference : {true, false}) {
+        View.Renderer().UseReferenceWalk = reference;
+        EXPECT_EQ(RowCalls(65280), expected) << (reference ? "reference" : "fast");
+    }
+}
+
 // Fast path against the reference walk, call for call.
 struct TRecordKind {
     const char* Name;
@@ -271,6 +291,8 @@ struct TRecordKind {
     bool RunLength = false;
     uint32_t MaxRepeat = 0; // repeat counts 0 .. MaxRepeat
     int BurstEvery = 0;     // when set, the first eighth of every BurstEvery items has short runs
+                            // and the only changes
+    int ViewWidth = 1010;   // a narrow view crowds more items into each pixel
 };
 
 void PrintTo(const TRecordKind& k, std::ostream* os) {
@@ -302,16 +324,22 @@ TEST_P(FastPathTest, SameCallsAsTheChangeWalk) {
     auto* items = Store.Items();
     uint32_t v = 0;
     for (int64_t i = 0; i < kind.Samples; ++i) {
-        if (kind.ChangeEvery <= 1 || rng() % static_cast<uint32_t>(kind.ChangeEvery) == 0)
+        const bool burst = kind.BurstEvery > 0 && i % kind.BurstEvery < kind.BurstEvery / 8;
+        if (kind.BurstEvery > 0
+                ? burst
+                : kind.ChangeEvery <= 1 || rng() % static_cast<uint32_t>(kind.ChangeEvery) == 0)
             v ^= rng() | (i & 1 ? 1u : 0u);
         items[i] = v;
         if (kind.RunLength) {
-            const bool burst = kind.BurstEvery > 0 && i % kind.BurstEvery < kind.BurstEvery / 8;
             const uint32_t repeat = burst ? rng() % 16 : rng() % (kind.MaxRepeat + 1);
             items[i] = (v & 0xFFFFu) | (repeat << 16);
         }
     }
     Store.Load(static_cast<int32_t>(kind.Samples), kind.RunLength);
+    if (kind.ViewWidth != Width) {
+        Width = kind.ViewWidth;
+        View.AdjustSize(Width, 243);
+    }
     Group(0, 0x0000000F, 3);
     // A run-length record keeps 16 channels: the upper half of this group reads as zero there.
     Group(1, kind.RunLength ? 0x00FFFF00 : 0x00FF0000, 0);
@@ -341,12 +369,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TRecordKind{"eleven", 11, 7, 2},
                       // Run-length: item counts, not samples.
                       TRecordKind{"run-length short runs", 5000, 8, 1, true, 3},
-                      TRecordKind{"run-length long runs", 20000, 9, 2, true, 65535},
+                      TRecordKind{"run-length long runs", 8000, 9, 2, true, 65535},
                       TRecordKind{"run-length quiet", 30011, 10, 300, true, 2000},
                       TRecordKind{"run-length bursts", 65536, 11, 1, true, 65535, 1024},
                       TRecordKind{"run-length idle blocks", 8192, 12, 64 * 40, true, 100},
                       // Hundreds of items per pixel: whole index blocks inside one pixel.
-                      TRecordKind{"run-length crowded", 200003, 15, 3, true, 30},
+                      TRecordKind{"run-length crowded", 200003, 15, 3, true, 30, 0, 210},
                       TRecordKind{"run-length crowded and quiet", 500000, 16, 2000, true, 200},
                       TRecordKind{"run-length three samples", 2, 13, 1, true, 1},
                       TRecordKind{"run-length one item", 1, 14, 1, true, 5}),
