@@ -1,5 +1,6 @@
 // Waveform rendering: a whole view of a record whose 32 channels toggle at every sample, against
-// one sequential pass over the store, onto a canvas that draws nothing and onto a QImage.
+// one sequential pass over the store, onto a canvas that draws nothing and onto a QImage; and a
+// run-length record of nearly 2^36 samples with bursts of traffic on its 16 channels.
 #include "TCanvas.h"
 #include "TChannelModel.h"
 #include "TDataHold.h"
@@ -12,20 +13,47 @@
 
 #include <benchmark/benchmark.h>
 
+#include <random>
+
 namespace {
 constexpr int Width = 1000;
 constexpr int Height = 723; // panel height; the picture is 23 pixels lower
+
+// The plain record: 1,048,576 samples, all 32 channels toggling at every one.
+void FillToggling(TDataHold& store) {
+    for (int32_t i = 0; i < TDataHold::Capacity; ++i)
+        store.Items()[i] = (i & 1) ? 0xFFFFFFFFu : 0u;
+    store.Load(TDataHold::Capacity, false);
+}
+
+// The run-length record: 1,048,576 items; every 1,024th item begins a burst of 128 items (a clock
+// on channel 1, data on channels 2..8, slower lines on 9..16) with repeat counts of 16,384 ..
+// 65,535; between bursts the lines idle in runs of 65,536 samples, as a long quiet stretch is stored.
+void FillRunLengthTraffic(TDataHold& store) {
+    std::mt19937 rng(16);
+    uint32_t v = 0;
+    for (int32_t i = 0; i < TDataHold::Capacity; ++i) {
+        uint32_t repeat = 0xFFFF;
+        if (i % 1024 < 128) {
+            v = (v ^ 1u) & 0xFFFFu;
+            v = (v & ~0xFEu) | (rng() & 0xFEu);
+            if (rng() % 4 == 0) v ^= 0x100u << (rng() % 8);
+            repeat = 16384 + rng() % 49152;
+        }
+        store.Items()[i] = (repeat << 16) | v;
+    }
+    store.Load(TDataHold::Capacity, true);
+}
 
 struct TFixture {
     TDataHold Store;
     TChannelModel Channels;
     TViewModel View{Store, Width, Height};
-    TFixture() {
-        for (int32_t i = 0; i < TDataHold::Capacity; ++i)
-            Store.Items()[i] = (i & 1) ? 0xFFFFFFFFu : 0u;
-        Store.Load(TDataHold::Capacity, false);
+    // channels: how many are shown, from channel 1 on.
+    TFixture(void (*fill)(TDataHold&), int channels) {
+        fill(Store);
         for (int c = 0; c < TChannelModel::ChannelCount; ++c)
-            Channels.SetEnabled(c, true);
+            Channels.SetEnabled(c, c < channels);
         View.SetChannelModel(&Channels);
         View.ResetView(0, 0, 100);
     }
@@ -41,7 +69,12 @@ struct TFixture {
 };
 
 TFixture& Fixture() {
-    static TFixture f;
+    static TFixture f(FillToggling, TChannelModel::ChannelCount);
+    return f;
+}
+
+TFixture& RunLengthFixture() {
+    static TFixture f(FillRunLengthTraffic, 16);
     return f;
 }
 
@@ -82,6 +115,33 @@ void BM_RenderFullImage(benchmark::State& state) {
         f.View.Renderer().Render(canvas, 0, 0, Width, f.View.Viewport().DisplayHeight());
     }
 }
+
+// Arguments: zoom, and 1 to paint into a QImage instead of the canvas that draws nothing.
+void BM_RenderFullRunLength(benchmark::State& state) {
+    auto& f = RunLengthFixture();
+    f.Show(static_cast<int>(state.range(0)), false);
+    const int h = f.View.Viewport().DisplayHeight();
+    QImage image(Width, h, QImage::Format_RGB32);
+    for (auto _ : state) {
+        if (state.range(1) != 0) {
+            QPainter painter(&image);
+            TQPainterCanvas canvas(painter);
+            f.View.Renderer().Render(canvas, 0, 0, Width, h);
+        } else {
+            TNullCanvas canvas;
+            f.View.Renderer().Render(canvas, 0, 0, Width, h);
+        }
+    }
+    state.counters["samples"] = static_cast<double>(f.Store.LastPosition() + 1);
+}
+
+void BM_RenderFullRunLengthReferenceWalk(benchmark::State& state) {
+    auto& f = RunLengthFixture();
+    f.Show(static_cast<int>(state.range(0)), true);
+    TNullCanvas canvas;
+    for (auto _ : state)
+        f.View.Renderer().Render(canvas, 0, 0, Width, f.View.Viewport().DisplayHeight());
+}
 } // namespace
 
 BENCHMARK(BM_SequentialRead4MiB)->Unit(benchmark::kMicrosecond);
@@ -92,6 +152,13 @@ BENCHMARK(BM_RenderFullNullCanvasReferenceWalk)
     ->Arg(1600)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(3);
+BENCHMARK(BM_RenderFullRunLength)
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Args({1600, 0})
+    ->Args({1600, 1})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderFullRunLengthReferenceWalk)->Arg(100)->Arg(1600)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

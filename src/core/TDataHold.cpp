@@ -30,18 +30,21 @@ TDataHold::TItems TDataHold::NewItems() {
     return TItems(reinterpret_cast<uint32_t*>(aligned));
 }
 
-TDataHold::TDataHold() : FItems(NewItems()) {}
+TDataHold::TDataHold()
+    : FItems(NewItems()), FBlockStart(new int64_t[BlockCount + 1]()),
+      FBlockChanges(new uint32_t[BlockCount]()) {}
 
 void TDataHold::Load(int32_t count, bool runLength) {
     FItemCount = std::clamp(count, 0, Capacity);
     FRunLengthMode = runLength;
-    int64_t n = 0;
     if (runLength) {
-        for (int32_t i = 0; i < FItemCount; ++i)
-            n += int64_t(FItems[i] >> 16) + 1;
+        BuildIndex();
     } else {
-        n = FItemCount;
+        FIndexedBlocks = 0;
+        FBlockStart[0] = 0;
+        FSampleCount = FItemCount;
     }
+    const int64_t n = FSampleCount;
     // One- and two-sample records keep their last index one past the data; readers rely on it.
     FLastPosition = n > 2 ? n - 1 : n;
     FCursorPosition = 0;
@@ -49,6 +52,41 @@ void TDataHold::Load(int32_t count, bool runLength) {
     FCursorOffset = 0;
     FCurrentValue = Masked(0);
     ++FLoadCount;
+}
+
+void TDataHold::BuildIndex() {
+    const uint32_t* items = FItems.get();
+    FIndexedBlocks = FItemCount / BlockItems;
+    int64_t n = 0;
+    uint32_t before = FItemCount > 0 ? items[0] : 0; // the word ahead of the block
+    for (int32_t b = 0; b < FIndexedBlocks; ++b) {
+        const uint32_t* p = items + std::ptrdiff_t(b) * BlockItems;
+        FBlockStart[static_cast<std::size_t>(b)] = n;
+        uint32_t changes = p[0] ^ before;
+        int64_t repeats = 0;
+        for (int k = 1; k < BlockItems; ++k)
+            changes |= p[k] ^ p[k - 1];
+        for (int k = 0; k < BlockItems; ++k)
+            repeats += p[k] >> 16;
+        FBlockChanges[static_cast<std::size_t>(b)] = changes & 0xFFFFu;
+        n += repeats + BlockItems;
+        before = p[BlockItems - 1];
+    }
+    FBlockStart[static_cast<std::size_t>(FIndexedBlocks)] = n;
+    for (int32_t i = FIndexedBlocks * BlockItems; i < FItemCount; ++i)
+        n += Length(i);
+    FSampleCount = n;
+}
+
+int32_t TDataHold::ItemOfPosition(int64_t p, int64_t& start) const {
+    const int64_t* begin = FBlockStart.get();
+    const int64_t* block = std::upper_bound(begin, begin + FIndexedBlocks + 1, p) - 1;
+    int32_t k = static_cast<int32_t>(block - begin) * BlockItems;
+    int64_t s = *block;
+    while (s + Length(k) <= p)
+        s += Length(k++);
+    start = s;
+    return k;
 }
 
 int64_t TDataHold::PositionOfItem(int32_t n) const {
@@ -98,8 +136,17 @@ void TDataHold::MoveTo(int64_t p) {
         FCursorOffset = 0;
         return;
     }
-    while (p != FCursorPosition)
+    // Near targets are stepped to; far ones inside the record are found through the index.
+    for (int steps = 0; p != FCursorPosition; ++steps) {
+        if (steps == 8 && p < FSampleCount) {
+            int64_t start = 0;
+            FCursorItem = ItemOfPosition(p, start);
+            FCursorOffset = static_cast<int32_t>(p - start);
+            FCursorPosition = p;
+            return;
+        }
         StepTowards(p);
+    }
 }
 
 uint32_t TDataHold::ValueAt(int64_t position) {
@@ -147,19 +194,74 @@ bool TDataHold::SeekChange(uint32_t mask, bool forward, int64_t limit) {
         }
         MoveTo(i);
         v = items[i] & mask;
-    } else if (forward) {
-        while (FCursorPosition < limit) {
-            StepTowards(limit);
-            v = Item(FCursorItem) & mask;
-            if (v != reference) break;
-        }
     } else {
-        while (FCursorPosition > limit) {
-            StepTowards(limit);
-            v = Item(FCursorItem) & mask;
-            if (v != reference) break;
-        }
+        const bool found = forward ? SeekForwardIndexed(mask, reference, limit)
+                                   : SeekBackwardIndexed(mask, reference, limit);
+        if (found) v = Item(FCursorItem) & mask;
     }
     FCurrentValue = v;
     return v != reference;
+}
+
+// The item-by-item walk, except that a whole block without a change of the mask that ends before
+// limit is passed in one step.
+bool TDataHold::SeekForwardIndexed(uint32_t mask, uint32_t reference, int64_t limit) {
+    if (FCursorPosition >= limit) return false;
+    int32_t k = FCursorItem;
+    int64_t s = FCursorPosition - FCursorOffset + Length(k); // first position of item k + 1
+    while (s <= limit) {
+        const int32_t n = k + 1;
+        if (n % BlockItems == 0) {
+            const int32_t b = n / BlockItems;
+            if (b < FIndexedBlocks && (FBlockChanges[static_cast<std::size_t>(b)] & mask) == 0 &&
+                FBlockStart[static_cast<std::size_t>(b) + 1] <= limit) {
+                k = n + BlockItems - 1;
+                s = FBlockStart[static_cast<std::size_t>(b) + 1];
+                continue;
+            }
+        }
+        if ((Item(n) & mask) != reference) {
+            FCursorItem = n;
+            FCursorPosition = s;
+            FCursorOffset = 0;
+            return true;
+        }
+        k = n;
+        s += Length(n);
+    }
+    // No change up to limit, which lies inside item k.
+    FCursorItem = k;
+    FCursorOffset = static_cast<int32_t>(limit - (s - Length(k)));
+    FCursorPosition = limit;
+    return false;
+}
+
+bool TDataHold::SeekBackwardIndexed(uint32_t mask, uint32_t reference, int64_t limit) {
+    if (FCursorPosition <= limit) return false;
+    int32_t k = FCursorItem;
+    int64_t s = FCursorPosition - FCursorOffset; // first position of item k
+    while (s > limit) {
+        const int32_t p = k - 1;
+        if ((Item(p) & mask) != reference) {
+            FCursorItem = p;
+            FCursorPosition = s - 1;
+            FCursorOffset = static_cast<int32_t>(Item(p) >> 16);
+            return true;
+        }
+        k = p;
+        s -= Length(p);
+        // Entered a block at its last item: the rest of it is passed when nothing in it changes.
+        if (k % BlockItems == BlockItems - 1) {
+            const int32_t b = k / BlockItems;
+            if (b < FIndexedBlocks && (FBlockChanges[static_cast<std::size_t>(b)] & mask) == 0 &&
+                FBlockStart[static_cast<std::size_t>(b)] > limit) {
+                k = b * BlockItems;
+                s = FBlockStart[static_cast<std::size_t>(b)];
+            }
+        }
+    }
+    FCursorItem = k;
+    FCursorOffset = static_cast<int32_t>(limit - s);
+    FCursorPosition = limit;
+    return false;
 }

@@ -38,6 +38,105 @@ uint32_t ChangedBits(const uint32_t* p, int64_t n) {
         r |= p[i] ^ p[i + 1];
     return r;
 }
+
+// A change, or a pixel's worth of them: the OR of the changed bits and the word after the last.
+struct TBucket {
+    int32_t Pixel;
+    uint32_t Changed;
+    uint32_t Last;
+};
+
+// What the row walks need beside the buckets: the words at and before the first sample shown,
+// and the end of the walk (its pixel and the word there).
+struct TViewWords {
+    uint32_t BeforeFirst = 0;
+    uint32_t First = 0;
+    int32_t EndPixel = 0;
+    uint32_t End = 0;
+};
+
+// First sample of the pixel after p, for a walk at sample c up to limit: an estimate, corrected
+// against the exact mapping.
+int64_t NextPixelStart(const TViewport& vp, int32_t p, int64_t c, int64_t limit) {
+    const double spp = static_cast<double>(vp.SamplesPerPixel());
+    int64_t e = vp.Position() + static_cast<int64_t>(std::ceil(static_cast<double>(p + 1) * spp));
+    e = std::clamp<int64_t>(e, c + 1, limit + 1);
+    while (e > c + 1 && vp.SampleToPixel(e - 1) > p)
+        --e;
+    while (e <= limit && vp.SampleToPixel(e) <= p)
+        ++e;
+    return e;
+}
+
+// Plain record: every sample from firstC + 1 to limit may be a change. Samples that map right of
+// the drawing width (at most the one after it) keep one event each, as in the walk.
+TViewWords CollectPlain(const TDataHold& store, const TViewport& vp, int w, int64_t firstC, int64_t limit,
+                        std::vector<TBucket>& buckets) {
+    const uint32_t* items = store.Items();
+    int64_t c = firstC + 1;
+    while (c <= limit) {
+        const int32_t p = vp.SampleToPixel(c);
+        if (p > w) {
+            for (; c <= limit; ++c)
+                buckets.push_back({vp.SampleToPixel(c), items[c] ^ items[c - 1], items[c]});
+            break;
+        }
+        const int64_t e = NextPixelStart(vp, p, c, limit);
+        const uint32_t changed = ChangedBits(items + c - 1, e - c);
+        if (changed) buckets.push_back({p, changed, items[e - 1]});
+        c = e;
+    }
+    const int64_t end = std::max(limit, firstC);
+    return {firstC > 0 ? items[firstC - 1] : items[firstC], items[firstC], vp.SampleToPixel(end), items[end]};
+}
+
+// Run-length record: the first positions of the items up to limit are the possible changes; a
+// block of the store's index that lies inside one pixel counts as a whole.
+TViewWords CollectRunLength(const TDataHold& store, const TViewport& vp, int w, int64_t firstC, int64_t limit,
+                            std::vector<TBucket>& buckets) {
+    constexpr uint32_t ValueBits = 0xFFFFu;
+    constexpr int32_t BlockItems = TDataHold::BlockItems;
+    const uint32_t* items = store.Items();
+    const auto length = [items](int32_t i) { return int64_t(items[i] >> 16) + 1; };
+    int64_t s = 0;
+    const int32_t k0 = store.ItemOfPosition(firstC, s);
+    TViewWords r;
+    r.First = items[k0] & ValueBits;
+    r.BeforeFirst = (s == firstC && k0 > 0 ? items[k0 - 1] : items[k0]) & ValueBits;
+    int32_t k = k0 + 1; // the next item, which begins at s
+    s += length(k0);
+    while (s <= limit) {
+        const int32_t p = vp.SampleToPixel(s);
+        if (p > w) {
+            for (; s <= limit; s += length(k++))
+                buckets.push_back(
+                    {vp.SampleToPixel(s), (items[k] ^ items[k - 1]) & ValueBits, items[k] & ValueBits});
+            break;
+        }
+        const int64_t e = NextPixelStart(vp, p, s, limit);
+        uint32_t changed = 0;
+        uint32_t last = 0;
+        while (s < e) {
+            const int32_t b = k / BlockItems;
+            if (k % BlockItems == 0 && b < store.IndexedBlocks() && store.BlockStart(b + 1) <= e) {
+                changed |= store.BlockChanges(b);
+                last = items[k + BlockItems - 1];
+                k += BlockItems;
+                s = store.BlockStart(b + 1);
+            } else {
+                changed |= items[k] ^ items[k - 1];
+                last = items[k];
+                s += length(k++);
+            }
+        }
+        changed &= ValueBits;
+        if (changed) buckets.push_back({p, changed, last & ValueBits});
+    }
+    // Item k - 1 holds the end of the walk.
+    r.EndPixel = vp.SampleToPixel(std::max(limit, firstC));
+    r.End = items[k - 1] & ValueBits;
+    return r;
+}
 } // namespace
 
 void TLogRenderer::ReadSettings(const TSettingsFile& s) {
@@ -88,7 +187,9 @@ void TLogRenderer::Render(TCanvas& canvas, int x0, int y0, int width, int height
     if (width <= DrawingMargin || FList.Count == 0) return;
     ComputeRowHeight(canvas, height);
     DrawScale(canvas, x0, y0, width, height);
-    if (!UseReferenceWalk && !FView.Store().RunLengthMode())
+    // Run-length records of one or two samples read past their data; the walk keeps that.
+    const TDataHold& store = FView.Store();
+    if (!UseReferenceWalk && (!store.RunLengthMode() || store.SampleCount() > 2))
         DrawRowsFast(canvas, x0, y0, width);
     else
         for (int k = 0; k < FList.Count; ++k)
@@ -148,68 +249,34 @@ void TLogRenderer::DrawRowReference(TCanvas& canvas, int k, int x0, int y0, int 
 }
 
 void TLogRenderer::DrawRowsFast(TCanvas& canvas, int x0, int y0, int width) {
-    // One pass over the samples in view gathers, per pixel, which bits changed and the last word;
-    // every row's walk then visits pixels instead of samples. Samples that map right of the
-    // drawing width (at most the one after it) keep one event each, as in the walk.
-    TDataHold& store = FView.Store();
-    const uint32_t* items = store.Items();
-    const int64_t lp = store.LastPosition();
+    // One pass over the view gathers, per pixel, which bits changed and the last word; every row's
+    // walk then visits pixels instead of samples.
+    const TDataHold& store = FView.Store();
     const int w = width - DrawingMargin;
+    const int64_t lp = store.LastPosition();
     const int64_t first = FView.Viewport().PixelToSample(0);
     const int64_t limit = std::min(FView.Viewport().PixelToSample(w) + 1, lp);
     const int64_t firstC = std::clamp<int64_t>(first, 0, std::max<int64_t>(lp, 0));
-
-    struct TBucket {
-        int32_t Pixel;
-        uint32_t Changed;
-        uint32_t Last;
-    };
     thread_local std::vector<TBucket> buckets;
     buckets.clear();
-    const double spp = static_cast<double>(FView.Viewport().SamplesPerPixel());
-    int64_t c = firstC + 1;
-    while (c <= limit) {
-        const int32_t p = FView.Viewport().SampleToPixel(c);
-        if (p > w) {
-            for (; c <= limit; ++c)
-                buckets.push_back({FView.Viewport().SampleToPixel(c), items[c] ^ items[c - 1], items[c]});
-            break;
-        }
-        // First sample of the next pixel: estimate, then correct against the exact mapping.
-        int64_t e =
-            FView.Viewport().Position() + static_cast<int64_t>(std::ceil(static_cast<double>(p + 1) * spp));
-        e = std::clamp<int64_t>(e, c + 1, limit + 1);
-        while (e > c + 1 && FView.Viewport().SampleToPixel(e - 1) > p)
-            --e;
-        while (e <= limit && FView.Viewport().SampleToPixel(e) <= p)
-            ++e;
-        const uint32_t changed = ChangedBits(items + c - 1, e - c);
-        if (changed) buckets.push_back({p, changed, items[e - 1]});
-        c = e;
-    }
-    const int32_t endPixel = FView.Viewport().SampleToPixel(std::max<int64_t>(limit, firstC));
-    const uint32_t endWord = items[std::max<int64_t>(limit, firstC)];
+    const TViewWords words = store.RunLengthMode()
+                                 ? CollectRunLength(store, FView.Viewport(), w, firstC, limit, buckets)
+                                 : CollectPlain(store, FView.Viewport(), w, firstC, limit, buckets);
 
     for (int k = 0; k < FList.Count; ++k) {
         const auto& row = FList.Rows[static_cast<std::size_t>(k)];
         const TRowGeometry g = BeginRow(canvas, k, x0, y0, width);
         const uint32_t mask = row.Mask;
         TWalkState s;
-        if (first > 0) {
-            const uint32_t a = items[firstC - 1] & mask;
-            const uint32_t b = items[firstC] & mask;
-            s.F = a != b ? 0 : -1;
-            s.Value = b;
-        } else {
-            s.Value = items[firstC] & mask;
-        }
+        s.Value = words.First & mask;
+        if (first > 0) s.F = (words.BeforeFirst & mask) != s.Value ? 0 : -1;
         bool more = true;
         for (const auto& b : buckets) {
             if (!(b.Changed & mask)) continue;
             more = WalkEvent(canvas, k, g, x0, width, s, true, b.Pixel, b.Last & mask);
             if (!more) break;
         }
-        if (more) WalkEvent(canvas, k, g, x0, width, s, false, endPixel, endWord & mask);
+        if (more) WalkEvent(canvas, k, g, x0, width, s, false, words.EndPixel, words.End & mask);
     }
 }
 

@@ -147,14 +147,23 @@ class StoreEquivalence : public ::testing::TestWithParam<bool> {};
 
 TEST_P(StoreEquivalence, RandomWalksMatchTheReference) {
     const bool runLength = GetParam();
-    // Short runs, and long ones that the plain search passes in whole blocks.
-    for (const int64_t spread : {5, 100}) {
+    // Short runs, and long ones that the plain search passes in whole blocks; then quiet records
+    // whose value seldom changes, so that whole blocks of run-length items hold one value (the
+    // run-length search passes those in one step).
+    struct TShape {
+        int Runs;
+        int64_t Spread;
+        uint32_t ChangeOneIn;
+    };
+    for (const TShape shape :
+         {TShape{400, 5, 1}, TShape{400, 100, 1}, TShape{3000, 3, 40}, TShape{3000, 2, 400}}) {
         std::mt19937 rng(7);
         TRecordBuilder b(runLength);
         TNaive ref;
-        for (int i = 0; i < 400; ++i) {
-            const uint32_t v = rng() & 0x0F0Fu;
-            const int64_t len = 1 + static_cast<int64_t>(rng() % spread);
+        uint32_t v = 0;
+        for (int i = 0; i < shape.Runs; ++i) {
+            if (rng() % shape.ChangeOneIn == 0) v = rng() & 0x0F0Fu;
+            const int64_t len = 1 + static_cast<int64_t>(rng() % static_cast<uint64_t>(shape.Spread));
             b.Hold(v, len);
             ref.samples.insert(ref.samples.end(), static_cast<std::size_t>(len), v);
         }
@@ -174,6 +183,11 @@ TEST_P(StoreEquivalence, RandomWalksMatchTheReference) {
             ASSERT_EQ(d.SeekChange(mask, forward, limit), found) << "start " << start << " limit " << limit;
             ASSERT_EQ(d.CursorPosition(), ref.cursor);
             ASSERT_EQ(d.CurrentValue(), ref.at(ref.cursor) & mask);
+            if (runLength && ref.cursor < static_cast<int64_t>(ref.samples.size())) {
+                // The cursor's item and offset agree with its position, however it got there.
+                ASSERT_EQ(d.PositionOfItem(d.CursorItem()) + d.CursorOffset(), ref.cursor);
+                ASSERT_LE(d.CursorOffset(), int32_t(d.Items()[d.CursorItem()] >> 16));
+            }
         }
     }
 }

@@ -22,6 +22,7 @@ protected:
     TDataHold Store;
     TViewModel View{Store, 1010, 223};
     TRecordingCanvas Canvas;
+    int Width = 1010; // of the view and the picture
 
     void SetUp() override { View.Renderer().ShowGrid = false; }
     TDisplayItem& Channel(int k, int bit, uint32_t color) {
@@ -53,7 +54,7 @@ protected:
     }
     TCalls Render() {
         Canvas.Calls.clear();
-        View.Renderer().Render(Canvas, 0, 0, 1010, 200);
+        View.Renderer().Render(Canvas, 0, 0, Width, 200);
         return Canvas.Calls;
     }
     // The calls after the pen of a row's colour (the row's own drawing).
@@ -262,19 +263,60 @@ TEST_F(RendererTest, RunLengthRecordDrawsLikeTheSamePlainRecord) {
     }
 }
 
+// 128 samples per pixel. The second block of 64 items fills pixel 1 but for its last item, one
+// sample long, which begins pixel 2 and is the only change: the edge belongs to pixel 2.
+TEST_F(RendererTest, RunLengthBlockEndingPastAPixelBorder) {
+    TRecordBuilder b(true);
+    for (int i = 0; i < 64 + 62; ++i)
+        b.Hold(0, 2);
+    b.Hold(0, 4).Hold(1, 1).Hold(1, 128001 - 257);
+    b.LoadInto(Store);
+    ASSERT_EQ(Store.PositionOfItem(127), 256);
+    Channel(0, 0, 65280);
+    Show(0, 100);
+    ASSERT_FLOAT_EQ(View.Viewport().SamplesPerPixel(), 128.0f);
+    const TCalls expected{"line 7,3 7,20", "line 5,20 7,20", "line 5,19 7,19", "line 7,3 1005,3"};
+    for (const bool reference : {true, false}) {
+        View.Renderer().UseReferenceWalk = reference;
+        EXPECT_EQ(RowCalls(65280), expected) << (reference ? "reference" : "fast");
+    }
+}
+
 // Fast path against the reference walk, call for call.
 struct TRecordKind {
     const char* Name;
-    int64_t Samples;
+    int64_t Samples; // items, in a run-length record
     int Seed;
     int ChangeEvery; // mean distance between changes
+    bool RunLength = false;
+    uint32_t MaxRepeat = 0; // repeat counts 0 .. MaxRepeat
+    int BurstEvery = 0;     // when set, the first eighth of every BurstEvery items has short runs
+                            // and the only changes
+    int ViewWidth = 1010;   // a narrow view crowds more items into each pixel
 };
 
 void PrintTo(const TRecordKind& k, std::ostream* os) {
     *os << k.Name;
 }
 
-class FastPathTest : public RendererTest, public ::testing::WithParamInterface<TRecordKind> {};
+class FastPathTest : public RendererTest, public ::testing::WithParamInterface<TRecordKind> {
+protected:
+    // Left edges worth a look besides the ends: the borders of the store's index blocks (the item
+    // before a block, its first, the sample after it), the last item, and a few at random.
+    std::vector<int64_t> Positions(std::mt19937& rng) const {
+        const int64_t lp = Store.LastPosition();
+        std::vector<int64_t> r{0, lp / 2 + 1, lp / 3, lp};
+        if (!Store.RunLengthMode()) return r;
+        for (int32_t item : {TDataHold::BlockItems, 5 * TDataHold::BlockItems, Store.ItemCount() - 1})
+            if (item < Store.ItemCount()) {
+                const int64_t at = Store.PositionOfItem(item);
+                r.insert(r.end(), {at - 1, at, at + 1});
+            }
+        for (int i = 0; i < 2; ++i)
+            r.push_back(static_cast<int64_t>(rng() % static_cast<uint64_t>(lp + 1)));
+        return r;
+    }
+};
 
 TEST_P(FastPathTest, SameCallsAsTheChangeWalk) {
     const TRecordKind kind = GetParam();
@@ -282,19 +324,30 @@ TEST_P(FastPathTest, SameCallsAsTheChangeWalk) {
     auto* items = Store.Items();
     uint32_t v = 0;
     for (int64_t i = 0; i < kind.Samples; ++i) {
-        if (kind.ChangeEvery <= 1 || rng() % static_cast<uint32_t>(kind.ChangeEvery) == 0)
+        const bool burst = kind.BurstEvery > 0 && i % kind.BurstEvery < kind.BurstEvery / 8;
+        if (kind.BurstEvery > 0
+                ? burst
+                : kind.ChangeEvery <= 1 || rng() % static_cast<uint32_t>(kind.ChangeEvery) == 0)
             v ^= rng() | (i & 1 ? 1u : 0u);
         items[i] = v;
+        if (kind.RunLength) {
+            const uint32_t repeat = burst ? rng() % 16 : rng() % (kind.MaxRepeat + 1);
+            items[i] = (v & 0xFFFFu) | (repeat << 16);
+        }
     }
-    Store.Load(static_cast<int32_t>(kind.Samples), false);
+    Store.Load(static_cast<int32_t>(kind.Samples), kind.RunLength);
+    if (kind.ViewWidth != Width) {
+        Width = kind.ViewWidth;
+        View.AdjustSize(Width, 243);
+    }
     Group(0, 0x0000000F, 3);
-    Group(1, 0x00FF0000, 0);
+    // A run-length record keeps 16 channels: the upper half of this group reads as zero there.
+    Group(1, kind.RunLength ? 0x00FFFF00 : 0x00FF0000, 0);
     for (int k = 2; k < 12; ++k)
         Channel(k, k + 2, 1000 + k);
-    View.MoveCursor(2, kind.Samples / 3);
-    const int64_t lp = Store.LastPosition();
+    View.MoveCursor(2, Store.LastPosition() / 3);
     for (const double zoom : {100.0, 133.0, 400.0, 1600.0, 12345.0, 1e9}) {
-        for (const int64_t pos : {int64_t(0), lp / 2 + 1, lp / 3, lp}) {
+        for (const int64_t pos : Positions(rng)) {
             Show(pos, zoom);
             for (const bool grid : {false, true}) {
                 View.Renderer().ShowGrid = grid;
@@ -313,10 +366,53 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TRecordKind{"every sample", 5000, 1, 1}, TRecordKind{"dense", 20011, 2, 3},
                       TRecordKind{"sparse", 100003, 3, 2000}, TRecordKind{"bursts", 65536, 4, 40},
                       TRecordKind{"two samples", 2, 5, 1}, TRecordKind{"one sample", 1, 6, 1},
-                      TRecordKind{"eleven", 11, 7, 2}),
+                      TRecordKind{"eleven", 11, 7, 2},
+                      // Run-length: item counts, not samples.
+                      TRecordKind{"run-length short runs", 5000, 8, 1, true, 3},
+                      TRecordKind{"run-length long runs", 8000, 9, 2, true, 65535},
+                      TRecordKind{"run-length quiet", 30011, 10, 300, true, 2000},
+                      TRecordKind{"run-length bursts", 65536, 11, 1, true, 65535, 1024},
+                      TRecordKind{"run-length idle blocks", 8192, 12, 64 * 40, true, 100},
+                      // Hundreds of items per pixel: whole index blocks inside one pixel.
+                      TRecordKind{"run-length crowded", 200003, 15, 3, true, 30, 0, 210},
+                      TRecordKind{"run-length crowded and quiet", 500000, 16, 2000, true, 200},
+                      TRecordKind{"run-length three samples", 2, 13, 1, true, 1},
+                      TRecordKind{"run-length one item", 1, 14, 1, true, 5}),
     [](const auto& info) {
         std::string n = info.param.Name;
         std::replace(n.begin(), n.end(), ' ', '_');
+        std::replace(n.begin(), n.end(), '-', '_');
         return n;
     });
+
+// The run-length summary against the same samples stored one by one, which never touch the
+// run-length index: a fault shared by the index's two users would still show here.
+TEST_F(RendererTest, RunLengthFastPathDrawsLikeTheExpandedRecord) {
+    std::mt19937 rng(21);
+    std::vector<uint32_t> runs(3000);
+    uint32_t v = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (rng() % 20 == 0) v = rng() & 0xFFFFu;
+        runs[i] = v | ((i % 512 < 64 ? rng() % 4 : rng() % 600) << 16);
+    }
+    auto load = [&](bool runLength) {
+        TRecordBuilder b(runLength);
+        for (const uint32_t r : runs)
+            b.Hold(r & 0xFFFFu, int64_t(r >> 16) + 1);
+        b.LoadInto(Store);
+    };
+    Group(0, 0xFF00, 3);
+    for (int k = 1; k < 9; ++k)
+        Channel(k, k - 1, 1000 + k);
+    for (const double zoom : {100.0, 250.0, 3000.0, 40000.0}) {
+        for (const int64_t pos : {int64_t(0), int64_t(123457), int64_t(400000)}) {
+            load(false);
+            Show(pos, zoom);
+            const TCalls plain = Render();
+            load(true);
+            Show(pos, zoom);
+            ASSERT_EQ(Render(), plain) << "zoom " << zoom << " position " << pos;
+        }
+    }
+}
 } // namespace
