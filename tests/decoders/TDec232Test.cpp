@@ -1,4 +1,5 @@
 // RS-232 decoder: mid-bit sampling, data bits, parities, stop bits, bursts, glitches, record end.
+#include "CheckedLines.h"
 #include "TDec232.h"
 
 #include "TDataHold.h"
@@ -20,7 +21,7 @@ struct UartFixture {
         if (cut >= 0) Store.Load(cut, false);
         TDecContext c;
         c.SampleRate = 1e6;
-        return TDec232::Decode(Store, c, O);
+        return CheckedLines(TDec232::DecodeItems(Store, c, O));
     }
 };
 

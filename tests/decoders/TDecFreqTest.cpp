@@ -1,4 +1,5 @@
 // Frequency measurement: the square wave, too few edges, partial periods, negative sample numbers.
+#include "CheckedLines.h"
 #include "TDecFreq.h"
 
 #include "TDataHold.h"
@@ -14,7 +15,7 @@ Lines Measure(const TRecordBuilder& b, int64_t trigger = 0) {
     b.LoadInto(store);
     TDecContext c;
     c.TriggerSample = trigger;
-    return TDecFreq::Decode(store, c, {.Channel = 2});
+    return CheckedLines(TDecFreq::DecodeItems(store, c, {.Channel = 2}));
 }
 
 TEST(FreqMeasure, SquareWaveOfTenAndTen) {
