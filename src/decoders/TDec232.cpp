@@ -107,7 +107,7 @@ TDecItems TDec232::DecodeItems(TDataHold& store, const TDecContext& context, con
             if (level == 0) DecAddError(lines, d, DecFormat("stop bit %u error", index), "Stop error");
             if (index == stopBits) {
                 if (o.BurstDiv && !first && d.DecTime - lastTime > 2.0 * (dataBits + stopBits + 2) * bitTime)
-                    lines.AddText("");
+                    lines.AddText("", TDecItemKind::FrameEnd); // the end of a burst
                 TDecText t, h, m;
                 const std::string_view digits = std::string_view(h.Hex(value, dataBits == 9 ? 3 : 2)).substr(2);
                 t.Hex(value, dataBits == 9 ? 3 : 2) << "   ";

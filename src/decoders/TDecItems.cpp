@@ -31,8 +31,8 @@ void TDecItems::Add(int64_t sample, double time, TDecItemKind kind, int64_t firs
     FTexts += shortText;
 }
 
-void TDecItems::AddText(std::string_view text) {
-    FItems.push_back({0, 0, false, TDecItemKind::Statistics, 0, 0, FTexts.size(), text.size()});
+void TDecItems::AddText(std::string_view text, TDecItemKind kind) {
+    FItems.push_back({0, 0, false, kind, 0, 0, FTexts.size(), text.size()});
     FTexts += text;
 }
 

@@ -47,7 +47,7 @@ public:
     void Add(int64_t sample, double time, TDecItemKind kind, int64_t first, std::string_view text,
              std::string_view middle = {}, std::string_view shortText = {});
     // A line of text alone.
-    void AddText(std::string_view text);
+    void AddText(std::string_view text, TDecItemKind kind = TDecItemKind::Statistics);
 
     [[nodiscard]] std::size_t Size() const { return FItems.size(); }
     [[nodiscard]] const TDecItem& operator[](std::size_t i) const { return FItems[i]; }

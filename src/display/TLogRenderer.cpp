@@ -340,7 +340,7 @@ void TLogRenderer::DrawNames(TCanvas& canvas, int x0, int y0, int width, int hei
         const int h = canvas.TextExtent(text).Height;
         canvas.TextOut(x0 + 5, Row(k, y0).Middle - h / 2, text);
     }
-    canvas.SetFontColor(ScaleColor);
+    if (FDecoderRows.Count() > 0) canvas.SetFontColor(ScaleColor);
     for (int r = 0; r < FDecoderRows.Count(); ++r) {
         const std::string& text = FDecoderRows[r].Name;
         canvas.TextOut(x0 + 5, Row(FList.Count + r, y0).Middle - canvas.TextExtent(text).Height / 2, text);

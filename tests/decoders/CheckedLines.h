@@ -20,8 +20,7 @@ inline std::vector<std::string> CheckedLines(const TDecItems& items) {
         const std::string& line = lines[i];
         const std::string text(items.Text(item));
         SCOPED_TRACE(line);
-        ASSERT_GE(line.size(), text.size());
-        EXPECT_EQ(line.substr(line.size() - text.size()), text);
+        EXPECT_TRUE(line.ends_with(text));
         if (!item.Numbered) {
             EXPECT_EQ(line, text);
             continue;
