@@ -120,7 +120,7 @@ void PutKind(std::string& out, const TDecItems&, const TDecItem& item) {
     out += DecItemKindName(item.Kind);
 }
 
-const TCsvColumn CsvColumns[] = {{"sample", PutSample}, {"time", PutTime},  {"text", PutText},
+const TCsvColumn CsvColumns[] = {{"sample", PutSample}, {"time", PutTime}, {"text", PutText},
                                  {"first", PutFirst},   {"last", PutLast}, {"kind", PutKind}};
 
 // The lines as the results window shows them, or one CSV row each after a header row.

@@ -109,7 +109,8 @@ TDecItems TDec232::DecodeItems(TDataHold& store, const TDecContext& context, con
                 if (o.BurstDiv && !first && d.DecTime - lastTime > 2.0 * (dataBits + stopBits + 2) * bitTime)
                     lines.AddText("", TDecItemKind::FrameEnd); // the end of a burst
                 TDecText t, h, m;
-                const std::string_view digits = std::string_view(h.Hex(value, dataBits == 9 ? 3 : 2)).substr(2);
+                const std::string_view digits =
+                    std::string_view(h.Hex(value, dataBits == 9 ? 3 : 2)).substr(2);
                 t.Hex(value, dataBits == 9 ? 3 : 2) << "   ";
                 m << digits;
                 // The middle text shows the character only when it is a plain printable one.

@@ -51,17 +51,19 @@ TDecItems TDecI2C::DecodeItems(TDataHold& store, const TDecContext& context, con
                 if (++bitCount == 8) state = TState::Acknowledge;
             } else if (state == TState::Acknowledge) {
                 if (sda)
-                    DecAdd(lines, d, TDecItemKind::NotAcknowledge, d.DecSample, "Error, no acknowledge", "NAK",
-                           "N");
+                    DecAdd(lines, d, TDecItemKind::NotAcknowledge, d.DecSample, "Error, no acknowledge",
+                           "NAK", "N");
                 TDecText hex;
-                const std::string_view digits = std::string_view(hex.Hex(addressNext ? shift & 0xFE : shift, 2)).substr(2);
+                const std::string_view digits =
+                    std::string_view(hex.Hex(addressNext ? shift & 0xFE : shift, 2)).substr(2);
                 if (addressNext) {
                     addressNext = false;
                     const bool read = shift & 1;
                     TDecText t, m;
                     t << (read ? "Read from " : "Write to ");
                     m << (read ? "R " : "W ") << digits;
-                    DecAdd(lines, d, TDecItemKind::Address, byteFirst, t.Hex(shift & 0xFE, 2), m, read ? "R" : "W");
+                    DecAdd(lines, d, TDecItemKind::Address, byteFirst, t.Hex(shift & 0xFE, 2), m,
+                           read ? "R" : "W");
                 } else {
                     TDecText t;
                     t.Hex(shift, 2) << " ";

@@ -26,9 +26,9 @@ inline constexpr int DecItemKindCount = 10;
 
 // One result line as data: where it points, the span it covers and what the decoder says there.
 struct TDecItem {
-    int64_t Sample = 0;                      // relative to the trigger; the line's sample
-    double Time = 0;                         // seconds from the trigger
-    bool Numbered = false;                   // false: a line of its text alone (statistics, burst separators)
+    int64_t Sample = 0;    // relative to the trigger; the line's sample
+    double Time = 0;       // seconds from the trigger
+    bool Numbered = false; // false: a line of its text alone (statistics, burst separators)
     TDecItemKind Kind = TDecItemKind::Statistics;
     int64_t First = 0;                       // first sample of the span, relative to the trigger
     int64_t Last = 0;                        // last sample of the span (the line's sample)

@@ -78,7 +78,8 @@ TDecItems TDecPWM::DecodeItems(TDataHold& store, const TDecContext& context, con
                     const std::string digits = DecHex(byte, 2).substr(2);
                     const int64_t first = bitCount == 0 ? d.DecSample : byteFirst;
                     if (bitCount == 8)
-                        DecAdd(lines, d, TDecItemKind::Data, first, DecHex(byte, 2) + " " + text + " ", digits);
+                        DecAdd(lines, d, TDecItemKind::Data, first, DecHex(byte, 2) + " " + text + " ",
+                               digits);
                     else
                         DecAdd(lines, d, TDecItemKind::Bit, first,
                                DecFormat("(partial data - %u bits) 0x%.2X ", bitCount, unsigned(byte)) +

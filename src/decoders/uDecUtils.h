@@ -28,8 +28,8 @@ inline void DecAdd(TDecItems& items, const TDecData& d, std::string_view text) {
     items.Add(d.DecSample, d.DecTime, text);
 }
 // Adds the line of a finding that began at sample first (relative to the trigger) and ends here.
-inline void DecAdd(TDecItems& items, const TDecData& d, TDecItemKind kind, int64_t first, std::string_view text,
-                   std::string_view middle = {}, std::string_view shortText = {}) {
+inline void DecAdd(TDecItems& items, const TDecData& d, TDecItemKind kind, int64_t first,
+                   std::string_view text, std::string_view middle = {}, std::string_view shortText = {}) {
     items.Add(d.DecSample, d.DecTime, kind, first, text, middle, shortText);
 }
 // An error or a warning at the current sample.

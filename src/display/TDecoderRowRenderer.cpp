@@ -1,4 +1,5 @@
-// TDecoderRowRenderer: one pass over the items in view, merging narrow ones, choosing each box's text by width.
+// TDecoderRowRenderer: one pass over the items in view, merging narrow ones, choosing each box's text by
+// width.
 #include "TDecoderRowRenderer.h"
 
 #include "TViewport.h"
@@ -59,8 +60,8 @@ TDecRowPalette TDecRowPalette::From(uint32_t background, uint32_t group, uint32_
     return p;
 }
 
-void TDecoderRowRenderer::Draw(TCanvas& canvas, const TDecoderRow& row, const TViewport& view, int left, int top,
-                               int bottom, int width) const {
+void TDecoderRowRenderer::Draw(TCanvas& canvas, const TDecoderRow& row, const TViewport& view, int left,
+                               int top, int bottom, int width) const {
     if (width <= 0 || bottom <= top || row.Order.empty()) return;
     const int64_t off = row.Offset;
     const int64_t viewFirst = view.Position() - off;
@@ -81,11 +82,15 @@ void TDecoderRowRenderer::Draw(TCanvas& canvas, const TDecoderRow& row, const TV
         if (b >= a) canvas.FillRect(left + a, top, b - a + 1, bottom - top + 1, Palette.Outline[kind]);
         barOpen = false;
     };
+    // Faults are drawn again at the end: a box that spans them must not hide them.
+    thread_local std::vector<uint32_t> faults;
+    faults.clear();
     for (auto it = FirstEndingFrom(row, viewFirst); it != row.Order.end(); ++it) {
         const TDecItem& item = row.Items[*it];
         if (item.Last > stop) break;
         if (item.First > viewLast) continue;
         const int x1 = pixel(item.First), x2 = pixel(item.Last);
+        if (IsFault(item.Kind)) faults.push_back(*it);
         if (x2 - x1 < MinBoxWidth) {
             if (barOpen && x1 <= barTo + MergeGap) {
                 barTo = std::max(barTo, x2);
@@ -103,6 +108,18 @@ void TDecoderRowRenderer::Draw(TCanvas& canvas, const TDecoderRow& row, const TV
         DrawBox(canvas, row, item, x1, x2, left, top, bottom, width);
     }
     flush();
+    for (const uint32_t i : faults) {
+        const TDecItem& item = row.Items[i];
+        const int x1 = pixel(item.First), x2 = pixel(item.Last);
+        if (x2 - x1 >= MinBoxWidth) {
+            DrawBox(canvas, row, item, x1, x2, left, top, bottom, width);
+        } else {
+            const int a = std::max(x1, 0), b = std::min(x2, width);
+            if (b >= a)
+                canvas.FillRect(left + a, top, b - a + 1, bottom - top + 1,
+                                Palette.Outline[static_cast<std::size_t>(item.Kind)]);
+        }
+    }
 
     if (row.Highlight >= 0 && static_cast<std::size_t>(row.Highlight) < row.Items.Size()) {
         const TDecItem& item = row.Items[static_cast<std::size_t>(row.Highlight)];
@@ -121,8 +138,8 @@ void TDecoderRowRenderer::Draw(TCanvas& canvas, const TDecoderRow& row, const TV
     }
 }
 
-void TDecoderRowRenderer::DrawBox(TCanvas& canvas, const TDecoderRow& row, const TDecItem& item, int x1, int x2,
-                                  int left, int top, int bottom, int width) const {
+void TDecoderRowRenderer::DrawBox(TCanvas& canvas, const TDecoderRow& row, const TDecItem& item, int x1,
+                                  int x2, int left, int top, int bottom, int width) const {
     const auto kind = static_cast<std::size_t>(item.Kind);
     const int a = std::max(x1, 0), b = std::min(x2, width);
     canvas.FillRect(left + a, top, b - a + 1, bottom - top + 1, Palette.Outline[kind]);
@@ -162,10 +179,11 @@ int TDecoderRowRenderer::ItemAt(const TDecoderRow& row, const TViewport& view, i
         const int x2 = view.SampleToPixel(SaturatingAdd(item.Last, off));
         const int distance = x < x1 ? x1 - x : (x > x2 ? x - x2 : 0);
         // Inside a box: the box; of nested spans the shortest, as it is drawn on top.
-        if (distance <= reach && (distance < bestDistance ||
-                                  (distance == bestDistance && best >= 0 &&
-                                   item.Last - item.First < row.Items[static_cast<std::size_t>(best)].Last -
-                                                                row.Items[static_cast<std::size_t>(best)].First))) {
+        if (distance <= reach &&
+            (distance < bestDistance ||
+             (distance == bestDistance && best >= 0 &&
+              item.Last - item.First < row.Items[static_cast<std::size_t>(best)].Last -
+                                           row.Items[static_cast<std::size_t>(best)].First))) {
             best = static_cast<int>(*it);
             bestDistance = distance;
         }

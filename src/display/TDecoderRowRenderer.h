@@ -1,4 +1,5 @@
-// TDecoderRowRenderer: draws a decoder row's items as boxes and bars onto a TCanvas, and finds the item under a pixel.
+// TDecoderRowRenderer: draws a decoder row's items as boxes and bars onto a TCanvas, and finds the item under
+// a pixel.
 #pragma once
 
 #include "TCanvas.h"
@@ -28,9 +29,11 @@ public:
     // Narrow items this close to a bar join it.
     static constexpr int MergeGap = 2;
 
-    TDecRowPalette Palette = TDecRowPalette::From(0, 0x33B955, 0xFFFFFF, 0x444444, 0x0000FF, 0xFFFF00, 0xFF0000);
+    TDecRowPalette Palette =
+        TDecRowPalette::From(0, 0x33B955, 0xFFFFFF, 0x444444, 0x0000FF, 0xFFFF00, 0xFF0000);
 
-    // Draws row between top and bottom; left is the canvas x of pixel 0 of the view, which is width pixels wide.
+    // Draws row between top and bottom; left is the canvas x of pixel 0 of the view, which is width pixels
+    // wide.
     void Draw(TCanvas& canvas, const TDecoderRow& row, const TViewport& view, int left, int top, int bottom,
               int width) const;
     // The item drawn at view pixel x (boxes, and within a bar the nearest item), or -1.

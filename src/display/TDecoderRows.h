@@ -12,8 +12,8 @@ struct TDecoderRow {
     std::string Name;    // the decoder and its channels, "I2C 10/9"
     std::string Caption; // the results window's caption for these items
     TDecItems Items;
-    int64_t Offset = 0;  // the trigger's position at the decoding: item sample + Offset is a position
-    int Highlight = -1;  // the item marked from the results window, or -1
+    int64_t Offset = 0; // the trigger's position at the decoding: item sample + Offset is a position
+    int Highlight = -1; // the item marked from the results window, or -1
 
     // Filled by TDecoderRows: the items a row draws, by last sample, and the widest span among them.
     std::vector<uint32_t> Order;

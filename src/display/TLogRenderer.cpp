@@ -122,7 +122,8 @@ int TLogRenderer::DecoderRowAt(int y) const {
 
 int TLogRenderer::DecoderItemAt(int r, int x, int width) const {
     if (r < 0 || r >= FDecoderRows.Count()) return -1;
-    return TDecoderRowRenderer::ItemAt(FDecoderRows[r], FView.Viewport(), x - DrawingLeft, width - DrawingMargin);
+    return TDecoderRowRenderer::ItemAt(FDecoderRows[r], FView.Viewport(), x - DrawingLeft,
+                                       width - DrawingMargin);
 }
 
 bool TLogRenderer::WalkEvent(TCanvas& canvas, int k, const TRowGeometry& g, int x0, int width, TWalkState& s,

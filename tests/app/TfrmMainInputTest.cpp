@@ -254,7 +254,8 @@ TEST_F(AtTheMain, DecoderRowItemAndResultsLineFindEachOther) {
     ASSERT_NE(list->currentItem(), nullptr);
     EXPECT_EQ(list->currentRow(), target);
     EXPECT_TRUE(list->currentItem()->isSelected());
-    EXPECT_TRUE(list->currentItem()->text().contains("Write to 0x")) << list->currentItem()->text().toStdString();
+    EXPECT_TRUE(list->currentItem()->text().contains("Write to 0x"))
+        << list->currentItem()->text().toStdString();
     // A drag of the waveforms that ends on an item selects nothing new.
     list->clearSelection();
     QTest::mousePress(Window(), Qt::LeftButton, {}, at + QPoint(-40, 0));
@@ -270,13 +271,15 @@ TEST_F(AtTheMain, DecoderRowItemAndResultsLineFindEachOther) {
     EXPECT_EQ(rows[0].Highlight, far);
     const TDecItem& farItem = rows[0].Items[static_cast<std::size_t>(far)];
     const TViewport& v = wave.Model().Viewport();
-    const int x1 = v.SampleToPixel(farItem.First + rows[0].Offset), x2 = v.SampleToPixel(farItem.Last + rows[0].Offset);
+    const int x1 = v.SampleToPixel(farItem.First + rows[0].Offset),
+              x2 = v.SampleToPixel(farItem.Last + rows[0].Offset);
     EXPECT_GE(x2, 0);
     EXPECT_LE(x1, v.DisplayWidth());
     // The frame around it is on the picture, in the scale colour.
     QApplication::processEvents();
     const QImage picture = wave.LogPanel()->Display()->Picture();
-    const QPoint frame = wave.LogPanel()->Display()->mapFrom(f.Main.get(), OnDecoderRow(f, 0, farItem.First + rows[0].Offset));
+    const QPoint frame =
+        wave.LogPanel()->Display()->mapFrom(f.Main.get(), OnDecoderRow(f, 0, farItem.First + rows[0].Offset));
     const int fx = std::max(frame.x() - 2, TViewport::DrawingLeft);
     EXPECT_EQ(picture.pixel(fx, frame.y()) & 0xFFFFFF, 0xFFFFFFu) << fx << "," << frame.y();
 }

@@ -33,7 +33,8 @@ inline std::vector<std::string> CheckedLines(const TDecItems& items) {
         }
         for (int level = 1; level < TDecItems::TextLevels; ++level)
             EXPECT_LE(items.Text(item, level).size(), items.Text(item, level - 1).size()) << level;
-        const bool fault = text.find("rror") != std::string::npos || text.find("not fully") != std::string::npos;
+        const bool fault =
+            text.find("rror") != std::string::npos || text.find("not fully") != std::string::npos;
         const bool faultKind = item.Kind == TDecItemKind::Error || item.Kind == TDecItemKind::NotAcknowledge;
         EXPECT_EQ(fault, faultKind);
     }

@@ -94,21 +94,25 @@ TEST_F(DemoSignals, NamedChannelsCarryTheirSignals) {
     TDecI2COptions i2c;
     i2c.SCL = named("SCL");
     i2c.SDA = named("SDA");
-    EXPECT_NE(Joined(CheckedLines(TDecI2C::DecodeItems(Store, Context, i2c))).find("Write to 0xA0"), std::string::npos);
+    EXPECT_NE(Joined(CheckedLines(TDecI2C::DecodeItems(Store, Context, i2c))).find("Write to 0xA0"),
+              std::string::npos);
     TDecSPIOptions spi;
     spi.SCK = named("SCLK");
     spi.MOSI = named("MOSI");
     spi.MISO = named("MISO");
     spi.SS = named("/CS");
-    EXPECT_NE(Joined(CheckedLines(TDecSPI::DecodeItems(Store, Context, spi))).find("MISO:MOSI  0x21 ! : 0xDE"),
-              std::string::npos);
+    EXPECT_NE(
+        Joined(CheckedLines(TDecSPI::DecodeItems(Store, Context, spi))).find("MISO:MOSI  0x21 ! : 0xDE"),
+        std::string::npos);
     TDec232Options uart;
     uart.Channel = named("TXD");
     uart.Baudrate = "1000000";
-    EXPECT_NE(Joined(CheckedLines(TDec232::DecodeItems(Store, Context, uart))).find("0x51   Q"), std::string::npos);
+    EXPECT_NE(Joined(CheckedLines(TDec232::DecodeItems(Store, Context, uart))).find("0x51   Q"),
+              std::string::npos);
     TDecPWMOptions pwm;
     pwm.Channel = named("PWM");
-    EXPECT_NE(Joined(CheckedLines(TDecPWM::DecodeItems(Store, Context, pwm))).find(") 0x51"), std::string::npos);
+    EXPECT_NE(Joined(CheckedLines(TDecPWM::DecodeItems(Store, Context, pwm))).find(") 0x51"),
+              std::string::npos);
 
     // The counter group: its members, least significant first, read the sample number / 64.
     const int g = model.FindGroup(TDemoChannels::CounterGroup);

@@ -1,6 +1,6 @@
 // RS-232 decoder: mid-bit sampling, data bits, parities, stop bits, bursts, glitches, record end.
-#include "CheckedLines.h"
 #include "TDec232.h"
+#include "CheckedLines.h"
 
 #include "TDataHold.h"
 #include "TDecSignals.h"

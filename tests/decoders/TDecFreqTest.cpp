@@ -1,6 +1,6 @@
 // Frequency measurement: the square wave, too few edges, partial periods, negative sample numbers.
-#include "CheckedLines.h"
 #include "TDecFreq.h"
+#include "CheckedLines.h"
 
 #include "TDataHold.h"
 #include "TRecordBuilder.h"

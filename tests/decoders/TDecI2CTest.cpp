@@ -1,6 +1,6 @@
 // I2C decoder: transfers, errors, the repeated start and the validation order.
-#include "CheckedLines.h"
 #include "TDecI2C.h"
+#include "CheckedLines.h"
 
 #include "TDataHold.h"
 #include "TDecSignals.h"

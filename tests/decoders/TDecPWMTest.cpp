@@ -1,6 +1,6 @@
 // PWM decoder: ones, zeros, preambles, the end of a burst, partial data and swapped logic.
-#include "CheckedLines.h"
 #include "TDecPWM.h"
+#include "CheckedLines.h"
 
 #include "TDataHold.h"
 #include "TDecSignals.h"

@@ -1,6 +1,6 @@
 // SPI decoder: the four modes in both bit orders, frames, incomplete bytes, SCK level, Ignore SS.
-#include "CheckedLines.h"
 #include "TDecSPI.h"
+#include "CheckedLines.h"
 
 #include "TDataHold.h"
 #include "TDecSignals.h"

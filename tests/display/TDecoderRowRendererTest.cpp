@@ -36,8 +36,9 @@ protected:
     std::string Rect(int x, int width, TDecItemKind kind, bool fill = false) const {
         const auto k = static_cast<std::size_t>(kind);
         const int y = fill ? Top + 1 : Top, h = fill ? Bottom - Top - 1 : Bottom - Top + 1;
-        return "rect " + std::to_string(Left + x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" +
-               std::to_string(h) + " " + std::to_string(fill ? R.Palette.Fill[k] : R.Palette.Outline[k]);
+        return "rect " + std::to_string(Left + x) + "," + std::to_string(y) + " " + std::to_string(width) +
+               "x" + std::to_string(h) + " " +
+               std::to_string(fill ? R.Palette.Fill[k] : R.Palette.Outline[k]);
     }
 };
 
@@ -47,8 +48,8 @@ TEST_F(DecoderRowTest, BoxShowsTheLongestTextThatFits) {
         const char* Text; // "" for none
     };
     // Six pixels a character; the text needs three pixels of room beside it.
-    for (const Case c : {Case{81, "Write to 0xA0"}, Case{80, "W A0"}, Case{27, "W A0"}, Case{26, "W"}, Case{9, "W"},
-                         Case{8, ""}, Case{5, ""}}) {
+    for (const Case c : {Case{81, "Write to 0xA0"}, Case{80, "W A0"}, Case{27, "W A0"}, Case{26, "W"},
+                         Case{9, "W"}, Case{8, ""}, Case{5, ""}}) {
         const auto calls = Draw(Row({{100, 100 + c.Span, TDecItemKind::Address}}));
         SCOPED_TRACE(c.Span);
         ASSERT_GE(calls.size(), 2u);
@@ -78,9 +79,14 @@ TEST_F(DecoderRowTest, NarrowItemsMergeIntoBarsAndFaultsColourTheirBar) {
                                  {130, 160, K::Data},
                                  {161, 162, K::Data},
                                  {163, 164, K::Data}}));
-    EXPECT_EQ(calls, (std::vector<std::string>{Rect(100, 7, K::Error), Rect(120, 2, K::Data), Rect(130, 31, K::Data),
-                                               Rect(131, 29, K::Data, true), "font " + std::to_string(R.Palette.Text),
-                                               "text 137,33 W A0", Rect(161, 4, K::Data)}));
+    EXPECT_EQ(calls, (std::vector<std::string>{Rect(100, 7, K::Error), Rect(120, 2, K::Data),
+                                               Rect(130, 31, K::Data), Rect(131, 29, K::Data, true),
+                                               "font " + std::to_string(R.Palette.Text), "text 137,33 W A0",
+                                               Rect(161, 4, K::Data), Rect(106, 1, K::Error)}));
+    // A fault inside a box is drawn over it, not hidden under it.
+    const auto inside = Draw(Row({{230, 230, K::Error}, {200, 260, K::Data}}));
+    EXPECT_EQ(inside.back(), Rect(230, 1, K::Error));
+    EXPECT_EQ(inside.front(), Rect(230, 1, K::Error));
     // At four samples a pixel the box is narrow too: the three items make one bar.
     Record(4000);
     View.ResetView(0, 0, 100);
@@ -91,7 +97,8 @@ TEST_F(DecoderRowTest, NarrowItemsMergeIntoBarsAndFaultsColourTheirBar) {
 
 TEST_F(DecoderRowTest, ItemUnderAPixelAndTheHighlight) {
     using K = TDecItemKind;
-    TDecoderRow row = Row({{100, 101, K::Data}, {104, 105, K::Data}, {200, 300, K::Data}, {250, 250, K::Error}});
+    TDecoderRow row =
+        Row({{100, 101, K::Data}, {104, 105, K::Data}, {200, 300, K::Data}, {250, 250, K::Error}});
     struct Case {
         int X;
         int Item;
@@ -120,15 +127,16 @@ TEST_F(DecoderRowTest, RowsStandUnderTheChannelRowsOnScreenAndInPrint) {
     ASSERT_EQ(rh, 22);
     const int high = 3 + rh, low = 3 + rh * 8 / 10 + rh;
     const auto k = static_cast<std::size_t>(TDecItemKind::Address);
-    const std::string box = "rect 105," + std::to_string(high) + " 201x" + std::to_string(low - high + 1) + " " +
-                            std::to_string(View.Renderer().DecoderRowRenderer().Palette.Outline[k]);
+    const std::string box = "rect 105," + std::to_string(high) + " 201x" + std::to_string(low - high + 1) +
+                            " " + std::to_string(View.Renderer().DecoderRowRenderer().Palette.Outline[k]);
     EXPECT_NE(std::find(c.Calls.begin(), c.Calls.end(), box), c.Calls.end());
     EXPECT_EQ(View.Renderer().DecoderRowAt(high + 2), 0);
     EXPECT_EQ(View.Renderer().DecoderRowAt(5), -1);
     EXPECT_EQ(View.Renderer().DecoderItemAt(0, 5 + 150, 1010), 0);
     c.Calls.clear();
     View.Renderer().DrawNames(c, 0, 0, 120, 200);
-    EXPECT_EQ(c.Only("text").back(), "text 5," + std::to_string(3 + rh + rh * 4 / 10 + 1 - 11 / 2 - 1) + " I2C 10/9");
+    EXPECT_EQ(c.Only("text").back(),
+              "text 5," + std::to_string(3 + rh + rh * 4 / 10 + 1 - 11 / 2 - 1) + " I2C 10/9");
 }
 
 } // namespace

@@ -149,7 +149,8 @@ void TfrmDecBase::btnOKClick() {
             return items.Lines();
         });
     if (done && FEnv.Decoded)
-        FEnv.Decoded({FKind, RowName(), DecKindTexts(FKind).ResultsCaption, std::move(items), context.TriggerSample});
+        FEnv.Decoded(
+            {FKind, RowName(), DecKindTexts(FKind).ResultsCaption, std::move(items), context.TriggerSample});
     if (done) accept();
 }
 

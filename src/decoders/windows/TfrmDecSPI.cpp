@@ -110,5 +110,8 @@ void TfrmDecSPI::StoreControls() {
 }
 
 std::string TfrmDecSPI::RowName() const {
-    return "SPI " + DecChannelNames(FOptions.IgnoreSS ? std::vector<int>{FOptions.MOSI, FOptions.MISO, FOptions.SCK} : std::vector<int>{FOptions.MOSI, FOptions.MISO, FOptions.SCK, FOptions.SS});
+    return "SPI " +
+           DecChannelNames(FOptions.IgnoreSS
+                               ? std::vector<int>{FOptions.MOSI, FOptions.MISO, FOptions.SCK}
+                               : std::vector<int>{FOptions.MOSI, FOptions.MISO, FOptions.SCK, FOptions.SS});
 }

@@ -49,7 +49,8 @@ void TLogDisplay::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint pt = event->position().toPoint();
     FModel.Input().CursorMouseRelease(TCursorId::CrossVertical, pt.x(), pt.y());
     // A click, not the end of a drag of the waveforms, picks the decoder item under it.
-    if (event->button() != Qt::LeftButton || FPressAt.x() < 0 || (pt - FPressAt).manhattanLength() > 2) return;
+    if (event->button() != Qt::LeftButton || FPressAt.x() < 0 || (pt - FPressAt).manhattanLength() > 2)
+        return;
     FPressAt = {-1, -1};
     const TLogRenderer& r = FModel.Renderer();
     const int row = r.DecoderRowAt(pt.y());

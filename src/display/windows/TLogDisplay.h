@@ -33,5 +33,4 @@ private:
     QImage FPicture;
     QPoint FPressAt{-1, -1}; // where the left button went down
     QPoint FLastPress{-1, -1};
-
 };

@@ -42,7 +42,10 @@ public:
         p->setFont(font);
         p->setPen(ToQColor(color));
         const QRect text = option.rect.adjusted(0, 0, -5, 0);
-        p->drawText(text, Qt::AlignRight | Qt::AlignVCenter, index.data().toString());
+        // A decoder row's name too long for the column keeps its start, the decoder, in sight.
+        const QString name = index.data().toString();
+        const bool keepStart = k >= list.Count && p->fontMetrics().horizontalAdvance(name) > text.width();
+        p->drawText(text, (keepStart ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, name);
     }
 
 private:
@@ -242,7 +245,8 @@ void TfrmWave::HighlightDecoderItem(int row, int item) {
     auto& rows = Model().Renderer().DecoderRows();
     for (int r = 0; r < rows.Count(); ++r)
         rows[r].Highlight = -1;
-    if (row >= 0 && row < rows.Count() && item >= 0 && static_cast<std::size_t>(item) < rows[row].Items.Size()) {
+    if (row >= 0 && row < rows.Count() && item >= 0 &&
+        static_cast<std::size_t>(item) < rows[row].Items.Size()) {
         TDecoderRow& d = rows[row];
         d.Highlight = item;
         const TDecItem& it = d.Items[static_cast<std::size_t>(item)];
