@@ -143,6 +143,8 @@ void TMainHost::CreateWindows() {
         w.DecDisplay->hide();
         env.Results = w.DecDisplay;
         env.Decoded = [this](TDecDecoded&& d) {
+            // A measurement has nothing to place on the time axis: its results are its statistics.
+            if (d.Kind == TDecKind::Freq) return;
             TDecoderRow row;
             row.Key = DecKindTexts(d.Kind).Section;
             row.Name = std::move(d.Name);
