@@ -254,8 +254,9 @@ void TfrmWave::HighlightDecoderItem(int row, int item) {
         const int64_t first = it.First + d.Offset, last = it.Last + d.Offset;
         const int64_t viewFirst = m.Position(), viewLast = m.Viewport().PixelToSample(m.DisplayWidth());
         if (DecoderRowDraws(it) && (last < viewFirst || first > viewLast)) {
+            const int64_t before = m.Position();
             m.CenterOn(first + (last - first) / 2);
-            return; // the move draws the picture
+            if (m.Position() != before) return; // the move drew the picture
         }
     }
     FLogPanel->Display()->RenderPicture();
