@@ -4,6 +4,7 @@
 #include "TCanvas.h"
 #include "TChannelModel.h"
 #include "TDataHold.h"
+#include "TDecoderRowRenderer.h"
 #include "TQPainterCanvas.h"
 #include "TViewModel.h"
 
@@ -142,8 +143,45 @@ void BM_RenderFullRunLengthReferenceWalk(benchmark::State& state) {
     for (auto _ : state)
         f.View.Renderer().Render(canvas, 0, 0, Width, f.View.Viewport().DisplayHeight());
 }
+
+// 100,000 bus items over the record: bytes of eight samples two apart, an address every sixteenth, an
+// error every thousandth; the row alone against BM_RenderFullImage of the same view.
+const TDecoderRow& HundredThousandItems() {
+    static const TDecoderRow row = [] {
+        TDecoderRow r;
+        r.Key = "bench";
+        r.Name = "I2C 10/9";
+        for (int64_t i = 0; i < 100000; ++i) {
+            const int64_t first = i * 10, last = first + 8;
+            if (i % 1000 == 999)
+                r.Items.Add(last, 0, TDecItemKind::Error, last, "Error, no acknowledge", "NAK", "N");
+            else if (i % 16 == 0)
+                r.Items.Add(last, 0, TDecItemKind::Address, first, "Write to 0xA0", "W A0", "W");
+            else
+                r.Items.Add(last, 0, TDecItemKind::Data, first, "0x41 A", "41");
+        }
+        TDecoderRows rows;
+        rows.Put(std::move(r));
+        return rows[0];
+    }();
+    return row;
+}
+
+void BM_RenderDecoderRow(benchmark::State& state) {
+    auto& f = Fixture();
+    f.Show(static_cast<int>(state.range(0)), false);
+    const TDecoderRow& row = HundredThousandItems();
+    QImage image(Width, f.View.Viewport().DisplayHeight(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    TQPainterCanvas canvas(painter);
+    TDecoderRowRenderer renderer;
+    for (auto _ : state)
+        renderer.Draw(canvas, row, f.View.Viewport(), 5, 600, 617, Width - 10);
+}
 } // namespace
 
+BENCHMARK(BM_RenderDecoderRow)->Arg(100)->Arg(1600)->Arg(25600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderFullImage)->Arg(25600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SequentialRead4MiB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderFullNullCanvas)->Arg(100)->Arg(1600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderFullImage)->Arg(100)->Arg(1600)->Unit(benchmark::kMicrosecond);

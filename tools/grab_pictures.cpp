@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     TfrmDecDisplay results(messages);
     results.SetView(&view);
     results.SetStatus(&status);
-    const TDecEnvironment env{&store, &model, &messages, &view, &status, &results};
+    const TDecEnvironment env{&store, &model, &messages, &view, &status, &results, {}};
 
     TfrmDecI2C i2c(env);
     TfrmDecSPI spi(env);

@@ -106,7 +106,22 @@ void PutText(std::string& out, const TDecItems& items, const TDecItem& item) {
     out += '"';
 }
 
-const TCsvColumn CsvColumns[] = {{"sample", PutSample}, {"time", PutTime}, {"text", PutText}};
+void PutFirst(std::string& out, const TDecItems&, const TDecItem& item) {
+    char buf[24];
+    if (item.Numbered) out.append(buf, std::to_chars(buf, buf + sizeof buf, item.First).ptr);
+}
+
+void PutLast(std::string& out, const TDecItems&, const TDecItem& item) {
+    char buf[24];
+    if (item.Numbered) out.append(buf, std::to_chars(buf, buf + sizeof buf, item.Last).ptr);
+}
+
+void PutKind(std::string& out, const TDecItems&, const TDecItem& item) {
+    out += DecItemKindName(item.Kind);
+}
+
+const TCsvColumn CsvColumns[] = {{"sample", PutSample}, {"time", PutTime}, {"text", PutText},
+                                 {"first", PutFirst},   {"last", PutLast}, {"kind", PutKind}};
 
 // The lines as the results window shows them, or one CSV row each after a header row.
 std::string OutputText(const TDecItems& items, bool csv) {

@@ -45,6 +45,7 @@ TDecItems TDec232::DecodeItems(TDataHold& store, const TDecContext& context, con
     uint16_t value = 0;
     bool first = true;
     double lastTime = 0;
+    int64_t charFirst = 0; // the start edge of the character
     unsigned level = (d.DecValue & bit) ? 1 : 0;
     // Each step starts from the time of the sample actually reached, so rounding adds up per bit; it never
     // goes back, so every character ends at or after its start edge and the next edge search moves on.
@@ -59,10 +60,13 @@ TDecItems TDec232::DecodeItems(TDataHold& store, const TDecContext& context, con
             const bool end = DecNextChange(d, bit);
             level = (d.DecValue & bit) ? 1 : 0;
             if (end) break;
-            if (previous == 1 && level == 0) state = TState::StartBit;
+            if (previous == 1 && level == 0) {
+                state = TState::StartBit;
+                charFirst = d.DecSample;
+            }
         } else if (state == TState::StartBit) {
             if (!sampleAfter(bitTime / 2)) break;
-            if (level == 1) DecAdd(lines, d, "startbit error");
+            if (level == 1) DecAddError(lines, d, "startbit error", "Start error");
             index = 0;
             parity = 0;
             value = 0;
@@ -95,25 +99,30 @@ TDecItems TDec232::DecodeItems(TDataHold& store, const TDecContext& context, con
                 parity = level;
                 break;
             }
-            if (parity != 0) DecAdd(lines, d, "parity error");
+            if (parity != 0) DecAddError(lines, d, "parity error", "Parity", "P");
             state = TState::StopBits;
         } else {
             if (!sampleAfter(bitTime)) break;
             ++index;
-            if (level == 0) DecAdd(lines, d, DecFormat("stop bit %u error", index));
+            if (level == 0) DecAddError(lines, d, DecFormat("stop bit %u error", index), "Stop error");
             if (index == stopBits) {
                 if (o.BurstDiv && !first && d.DecTime - lastTime > 2.0 * (dataBits + stopBits + 2) * bitTime)
-                    lines.AddText("");
-                TDecText t;
+                    lines.AddText("", TDecItemKind::FrameEnd); // the end of a burst
+                TDecText t, h, m;
+                const std::string_view digits =
+                    std::string_view(h.Hex(value, dataBits == 9 ? 3 : 2)).substr(2);
                 t.Hex(value, dataBits == 9 ? 3 : 2) << "   ";
-                DecAdd(lines, d, t.Char(value, ""));
+                m << digits;
+                // The middle text shows the character only when it is a plain printable one.
+                if (value >= 32 && value <= 126) (m << " ").Char(value, "");
+                DecAdd(lines, d, TDecItemKind::Data, charFirst, t.Char(value, ""), m, digits);
                 first = false;
                 lastTime = d.DecTime;
                 state = TState::WaitStart;
             }
         }
     }
-    if (state != TState::WaitStart) DecAdd(lines, d, "last byte not fully decoded.");
+    if (state != TState::WaitStart) DecAddError(lines, d, "last byte not fully decoded.", "Incomplete");
     DecAdd(lines, d, "end of decoding");
     return lines;
 }

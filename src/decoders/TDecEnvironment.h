@@ -1,12 +1,28 @@
 // TDecEnvironment: what the decoder dialogs reach of the rest of the program.
 #pragma once
 
+#include "TDecItems.h"
+#include "TDecRun.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
 class TChannelModel;
 class TDataHold;
 class TMessages;
 class TStatusSink;
 class TViewNavigator;
 class TfrmDecDisplay;
+
+// A finished decoding, for the Wave view's decoder row.
+struct TDecDecoded {
+    TDecKind Kind = TDecKind::I2C;
+    std::string Name;    // "I2C 10/9"
+    std::string Caption; // the results window's caption
+    TDecItems Items;
+    int64_t TriggerSample = 0; // where the samples of the items count from
+};
 
 struct TDecEnvironment {
     TDataHold* Store = nullptr;
@@ -15,4 +31,6 @@ struct TDecEnvironment {
     TViewNavigator* View = nullptr; // the Wave view's model: sample rate and cursors
     TStatusSink* Status = nullptr;  // the main window's status panels
     TfrmDecDisplay* Results = nullptr;
+    // Called after the results window shows a decoding's lines.
+    std::function<void(TDecDecoded&&)> Decoded;
 };

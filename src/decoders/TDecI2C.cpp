@@ -25,6 +25,7 @@ TDecItems TDecI2C::DecodeItems(TDataHold& store, const TDecContext& context, con
     unsigned bitCount = 0;
     bool addressNext = false;
     uint16_t shift = 0;
+    int64_t byteFirst = 0; // the first clock of the byte being received
     bool sda = d.DecValue & sdaBit, scl = d.DecValue & sclBit;
     for (;;) {
         const bool pSda = sda, pScl = scl;
@@ -36,9 +37,9 @@ TDecItems TDecI2C::DecodeItems(TDataHold& store, const TDecContext& context, con
         if (pSda && !sda && pScl && scl) {
             // The clock pulse that leads into a repeated start counts as a bit, as it does before a stop.
             if (state == TState::Receiving && bitCount <= 1 && (!addressNext || bitCount == 0))
-                DecAdd(lines, d, "Repeated start bit");
+                DecAdd(lines, d, TDecItemKind::Start, d.DecSample, "Repeated start bit", "Sr", "S");
             else if (bitCount != 0)
-                DecAdd(lines, d, "Error, start bit after incomplete transfer");
+                DecAddError(lines, d, "Error, start bit after incomplete transfer", "Start error");
             bitCount = 0;
             shift = 0;
             addressNext = true;
@@ -46,18 +47,27 @@ TDecItems TDecI2C::DecodeItems(TDataHold& store, const TDecContext& context, con
         } else if (!pScl && scl) {
             if (state == TState::Receiving) {
                 shift = static_cast<uint16_t>(shift * 2 + (sda ? 1 : 0));
+                if (bitCount == 0) byteFirst = d.DecSample;
                 if (++bitCount == 8) state = TState::Acknowledge;
             } else if (state == TState::Acknowledge) {
-                if (sda) DecAdd(lines, d, "Error, no acknowledge");
+                if (sda)
+                    DecAdd(lines, d, TDecItemKind::NotAcknowledge, d.DecSample, "Error, no acknowledge",
+                           "NAK", "N");
+                TDecText hex;
+                const std::string_view digits =
+                    std::string_view(hex.Hex(addressNext ? shift & 0xFE : shift, 2)).substr(2);
                 if (addressNext) {
                     addressNext = false;
-                    TDecText t;
-                    t << ((shift & 1) ? "Read from " : "Write to ");
-                    DecAdd(lines, d, t.Hex(shift & 0xFE, 2));
+                    const bool read = shift & 1;
+                    TDecText t, m;
+                    t << (read ? "Read from " : "Write to ");
+                    m << (read ? "R " : "W ") << digits;
+                    DecAdd(lines, d, TDecItemKind::Address, byteFirst, t.Hex(shift & 0xFE, 2), m,
+                           read ? "R" : "W");
                 } else {
                     TDecText t;
                     t.Hex(shift, 2) << " ";
-                    DecAdd(lines, d, t.Char(shift, ""));
+                    DecAdd(lines, d, TDecItemKind::Data, byteFirst, t.Char(shift, ""), digits);
                 }
                 shift = 0;
                 bitCount = 0;
@@ -65,12 +75,12 @@ TDecItems TDecI2C::DecodeItems(TDataHold& store, const TDecContext& context, con
             }
         } else if (!pSda && sda && pScl && scl) {
             if (state != TState::Idle && (bitCount != 1 || addressNext))
-                DecAdd(lines, d, "Error, stop bit after incomplete transfer");
+                DecAddError(lines, d, "Error, stop bit after incomplete transfer", "Stop error");
             bitCount = 0;
             state = TState::Idle;
         }
     }
-    if (state != TState::Idle) DecAdd(lines, d, "last byte not fully decoded.");
+    if (state != TState::Idle) DecAddError(lines, d, "last byte not fully decoded.", "Incomplete");
     DecAdd(lines, d, "end of decoding");
     return lines;
 }

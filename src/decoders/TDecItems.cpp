@@ -3,16 +3,51 @@
 
 #include "uUtils.h"
 
+#include <algorithm>
 #include <charconv>
 
+const char* DecItemKindName(TDecItemKind kind) {
+    static const char* const names[DecItemKindCount] = {
+        "start",           "stop",  "address",   "data", "acknowledge",
+        "not-acknowledge", "error", "frame-end", "bit",  "statistics"};
+    return names[static_cast<int>(kind)];
+}
+
 void TDecItems::Add(int64_t sample, double time, std::string_view text) {
-    FItems.push_back({sample, time, true, FTexts.size(), text.size()});
+    Add(sample, time, TDecItemKind::Statistics, sample, text);
+}
+
+void TDecItems::Add(int64_t sample, double time, TDecItemKind kind, int64_t first, std::string_view text,
+                    std::string_view middle, std::string_view shortText) {
+    // The shorter texts are labels of a few characters; longer ones would never fit a box anyway.
+    middle = middle.substr(0, std::min<std::size_t>(middle.size(), 0xFFFF));
+    shortText = shortText.substr(0, std::min<std::size_t>(shortText.size(), 0xFFFF));
+    TDecItem item{sample, time, true, kind, std::min(first, sample), sample, FTexts.size(), text.size()};
+    item.MiddleSize = static_cast<uint16_t>(middle.size());
+    item.ShortSize = static_cast<uint16_t>(shortText.size());
+    FItems.push_back(item);
+    FTexts += text;
+    FTexts += middle;
+    FTexts += shortText;
+}
+
+void TDecItems::AddText(std::string_view text, TDecItemKind kind) {
+    FItems.push_back({0, 0, false, kind, 0, 0, FTexts.size(), text.size()});
     FTexts += text;
 }
 
-void TDecItems::AddText(std::string_view text) {
-    FItems.push_back({0, 0, false, FTexts.size(), text.size()});
-    FTexts += text;
+std::string_view TDecItems::Text(const TDecItem& item, int level) const {
+    const std::string_view all(FTexts);
+    switch (level) {
+    case 0:
+        return all.substr(item.TextBegin, item.TextSize);
+    case 1:
+        return all.substr(item.TextBegin + item.TextSize, item.MiddleSize);
+    case 2:
+        return all.substr(item.TextBegin + item.TextSize + item.MiddleSize, item.ShortSize);
+    default:
+        return {};
+    }
 }
 
 void TDecItems::AppendLine(std::string& out, const TDecItem& item) const {

@@ -7,31 +7,60 @@
 #include <string_view>
 #include <vector>
 
-// One result line as data: where it points and what the decoder says there.
+// What an item stands for on the bus; the Wave view colours its boxes by it.
+enum class TDecItemKind : uint8_t {
+    Start,
+    Stop,
+    Address,
+    Data,
+    Acknowledge,
+    NotAcknowledge,
+    Error,
+    FrameEnd,
+    Bit,
+    Statistics,
+};
+inline constexpr int DecItemKindCount = 10;
+// The kind's word in the decoders' CSV output ("start", "not-acknowledge", "frame-end", ...).
+[[nodiscard]] const char* DecItemKindName(TDecItemKind kind);
+
+// One result line as data: where it points, the span it covers and what the decoder says there.
 struct TDecItem {
-    int64_t Sample = 0;                      // relative to the trigger
-    double Time = 0;                         // seconds from the trigger
-    bool Numbered = false;                   // false: a line of its text alone (statistics, burst separators)
-    std::size_t TextBegin = 0, TextSize = 0; // the decoder's text in its TDecItems
+    int64_t Sample = 0;    // relative to the trigger; the line's sample
+    double Time = 0;       // seconds from the trigger
+    bool Numbered = false; // false: a line of its text alone (statistics, burst separators)
+    TDecItemKind Kind = TDecItemKind::Statistics;
+    int64_t First = 0;                       // first sample of the span, relative to the trigger
+    int64_t Last = 0;                        // last sample of the span (the line's sample)
+    std::size_t TextBegin = 0, TextSize = 0; // the line's text in its TDecItems
+    // The shorter texts follow the line's text in the buffer; 0 when the item has none.
+    uint16_t MiddleSize = 0, ShortSize = 0;
 };
 
 class TDecItems {
 public:
-    // A line "<sample> (<time>s) <text>".
+    static constexpr int TextLevels = 3; // the line's text, a middle and a short one
+
+    // A line "<sample> (<time>s) <text>" of kind Statistics at one sample.
     void Add(int64_t sample, double time, std::string_view text);
+    // A line "<sample> (<time>s) <text>" for a finding from first to sample, with its shorter texts.
+    void Add(int64_t sample, double time, TDecItemKind kind, int64_t first, std::string_view text,
+             std::string_view middle = {}, std::string_view shortText = {});
     // A line of text alone.
-    void AddText(std::string_view text);
+    void AddText(std::string_view text, TDecItemKind kind = TDecItemKind::Statistics);
 
     [[nodiscard]] std::size_t Size() const { return FItems.size(); }
     [[nodiscard]] const TDecItem& operator[](std::size_t i) const { return FItems[i]; }
     [[nodiscard]] std::string_view Text(const TDecItem& item) const {
         return std::string_view(FTexts).substr(item.TextBegin, item.TextSize);
     }
+    // Level 0 is the line's text, 1 the middle and 2 the short one ("" when the item has none).
+    [[nodiscard]] std::string_view Text(const TDecItem& item, int level) const;
     // Appends the results window's line of item (without a line end).
     void AppendLine(std::string& out, const TDecItem& item) const;
     [[nodiscard]] std::vector<std::string> Lines() const;
 
 private:
     std::vector<TDecItem> FItems;
-    std::string FTexts; // every item's text, one after the other
+    std::string FTexts; // every item's texts, one after the other
 };

@@ -23,6 +23,7 @@ TDecItems TDecPWM::DecodeItems(TDataHold& store, const TDecContext& context, con
     unsigned bitCount = 0;
     uint8_t byte = 0;
     int64_t rise = d.DecSample, fall = 0, referencePeriod = 1;
+    int64_t byteFirst = d.DecSample; // the rising edge that opened the byte's first period
     bool level = d.DecValue & mask;
     for (;;) {
         const bool previous = level;
@@ -54,7 +55,7 @@ TDecItems TDecPWM::DecodeItems(TDataHold& store, const TDecContext& context, con
                         taken = true;
                     } else if (duty < hi) {
                         if (bitCount != 0 && !end) {
-                            DecAdd(lines, d, "Error, unexpected preamble");
+                            DecAddError(lines, d, "Error, unexpected preamble", "Preamble");
                             flush = true;
                         }
                     } else if (!end) {
@@ -65,6 +66,7 @@ TDecItems TDecPWM::DecodeItems(TDataHold& store, const TDecContext& context, con
                 }
                 if (end) flush = true;
                 if (taken) {
+                    if (bitCount == 0) byteFirst = previousRise;
                     if (o.BitOrder == 0)
                         byte = static_cast<uint8_t>(byte | (bitValue << bitCount));
                     else
@@ -73,12 +75,16 @@ TDecItems TDecPWM::DecodeItems(TDataHold& store, const TDecContext& context, con
                 }
                 if (bitCount == 8 || flush) {
                     const std::string text = DecCharText(byte, " ");
+                    const std::string digits = DecHex(byte, 2).substr(2);
+                    const int64_t first = bitCount == 0 ? d.DecSample : byteFirst;
                     if (bitCount == 8)
-                        DecAdd(lines, d, DecHex(byte, 2) + " " + text + " ");
+                        DecAdd(lines, d, TDecItemKind::Data, first, DecHex(byte, 2) + " " + text + " ",
+                               digits);
                     else
-                        DecAdd(lines, d,
+                        DecAdd(lines, d, TDecItemKind::Bit, first,
                                DecFormat("(partial data - %u bits) 0x%.2X ", bitCount, unsigned(byte)) +
-                                   text + " ");
+                                   text + " ",
+                               DecFormat("%u bits %s", bitCount, digits.c_str()), digits + "?");
                     bitCount = 0;
                     byte = 0;
                 }

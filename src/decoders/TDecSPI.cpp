@@ -30,12 +30,13 @@ TDecItems TDecSPI::DecodeItems(TDataHold& store, const TDecContext& context, con
     const bool msbFirst = o.BitOrder == 1;
     unsigned bitCount = 0;
     uint8_t mosiByte = 0, misoByte = 0;
+    int64_t byteFirst = 0; // the first sampling edge of the byte pair
     bool active = o.IgnoreSS;
     bool sck = d.DecValue & sckBit, ss = d.DecValue & ssBit;
     bool mosi = d.DecValue & mosiBit, miso = d.DecValue & misoBit;
     auto idleCheck = [&](bool pSck) {
         const bool bad = idleHigh ? (!pSck || !sck) : (pSck || sck);
-        if (bad) DecAdd(lines, d, "Error, incorrect SCK level");
+        if (bad) DecAddError(lines, d, "Error, incorrect SCK level", "SCK error");
     };
     for (;;) {
         const bool pSck = sck, pSs = ss;
@@ -54,6 +55,7 @@ TDecItems TDecSPI::DecodeItems(TDataHold& store, const TDecContext& context, con
         }
         const bool sampling = sampleRising ? (!pSck && sck) : (pSck && !sck);
         if (active && sampling) {
+            if (bitCount == 0) byteFirst = d.DecSample;
             if (msbFirst) {
                 mosiByte = static_cast<uint8_t>(mosiByte * 2 + (mosi ? 1 : 0));
                 misoByte = static_cast<uint8_t>(misoByte * 2 + (miso ? 1 : 0));
@@ -68,18 +70,23 @@ TDecItems TDecSPI::DecodeItems(TDataHold& store, const TDecContext& context, con
                 t.Hex(misoByte, 2) << " ";
                 t.Char(misoByte, " ") << " : ";
                 t.Hex(mosiByte, 2) << " ";
-                DecAdd(lines, d, t.Char(mosiByte, " "));
+                TDecText m, h;
+                m << std::string_view(h.Hex(misoByte, 2)).substr(2) << ":";
+                TDecText h2;
+                const std::string_view mosiDigits = std::string_view(h2.Hex(mosiByte, 2)).substr(2);
+                m << mosiDigits;
+                DecAdd(lines, d, TDecItemKind::Data, byteFirst, t.Char(mosiByte, " "), m, mosiDigits);
                 mosiByte = misoByte = 0;
             }
         }
         if (!pSs && ss && active) {
-            if (bitCount != 0) DecAdd(lines, d, "Error, transmission not fully completed");
+            if (bitCount != 0) DecAddError(lines, d, "Error, transmission not fully completed", "Incomplete");
             idleCheck(pSck);
-            DecAdd(lines, d, "---");
+            DecAdd(lines, d, TDecItemKind::FrameEnd, d.DecSample, "---", "|");
             active = false;
         }
     }
-    if (bitCount != 0) DecAdd(lines, d, "last byte not fully decoded.");
+    if (bitCount != 0) DecAddError(lines, d, "last byte not fully decoded.", "Incomplete");
     DecAdd(lines, d, "end of decoding");
     return lines;
 }

@@ -40,3 +40,12 @@ int DecIndexOfChannel(const TChannelModel& model, int channel) {
         if (DecChannelListed(model, i)) ++index;
     return index;
 }
+
+std::string DecChannelNames(const std::vector<int>& channels) {
+    std::string text;
+    for (const int c : channels) {
+        if (!text.empty()) text += '/';
+        text += std::to_string(c + 1);
+    }
+    return text;
+}

@@ -16,3 +16,5 @@ class TChannelModel;
 [[nodiscard]] int DecChannelOfIndex(const TChannelModel& model, int index);
 // The list entry index of channel (0..31), or -1 when the channel is not listed.
 [[nodiscard]] int DecIndexOfChannel(const TChannelModel& model, int channel);
+// The channels' numbers as the user sees them (1..32), joined by "/": "10/9".
+[[nodiscard]] std::string DecChannelNames(const std::vector<int>& channels);

@@ -27,6 +27,16 @@ std::string DecLine(const TDecData& d, const std::string& text);
 inline void DecAdd(TDecItems& items, const TDecData& d, std::string_view text) {
     items.Add(d.DecSample, d.DecTime, text);
 }
+// Adds the line of a finding that began at sample first (relative to the trigger) and ends here.
+inline void DecAdd(TDecItems& items, const TDecData& d, TDecItemKind kind, int64_t first,
+                   std::string_view text, std::string_view middle = {}, std::string_view shortText = {}) {
+    items.Add(d.DecSample, d.DecTime, kind, first, text, middle, shortText);
+}
+// An error or a warning at the current sample.
+inline void DecAddError(TDecItems& items, const TDecData& d, std::string_view text, std::string_view middle,
+                        std::string_view shortText = "E") {
+    items.Add(d.DecSample, d.DecTime, TDecItemKind::Error, d.DecSample, text, middle, shortText);
+}
 // Sets DecInvert, starts the range the context chooses and returns the state.
 TDecData DecBegin(TDataHold& store, const TDecContext& context, uint32_t invert);
 

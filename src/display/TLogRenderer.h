@@ -2,6 +2,8 @@
 #pragma once
 
 #include "TCanvas.h"
+#include "TDecoderRowRenderer.h"
+#include "TDecoderRows.h"
 #include "TDisplayList.h"
 
 #include <cstdint>
@@ -33,6 +35,14 @@ public:
 
     [[nodiscard]] TDisplayList& List() { return FList; }
     [[nodiscard]] const TDisplayList& List() const { return FList; }
+    // The decoder rows, drawn under the display list's rows.
+    [[nodiscard]] TDecoderRows& DecoderRows() { return FDecoderRows; }
+    [[nodiscard]] const TDecoderRows& DecoderRows() const { return FDecoderRows; }
+    [[nodiscard]] const TDecoderRowRenderer& DecoderRowRenderer() const { return FDecoderRenderer; }
+    // The decoder row under y in the control, or -1.
+    [[nodiscard]] int DecoderRowAt(int y) const;
+    // The item of decoder row r under x in the control, or -1.
+    [[nodiscard]] int DecoderItemAt(int r, int x, int width) const;
     [[nodiscard]] int RowHeight() const { return FRowHeight; }
     // Row under y in the control ((y - 3) div RowHeight, at least 0); may be >= the row count.
     [[nodiscard]] int RowAt(int y) const;
@@ -64,11 +74,14 @@ private:
                                                  uint32_t next);
     [[gnu::always_inline]] inline void ChannelSegment(TCanvas& canvas, const TRowGeometry& g, int x0, int f,
                                                       int m, uint32_t v, bool found);
+    void DrawDecoderRows(TCanvas& canvas, int x0, int y0, int width);
     void GroupSegment(TCanvas& canvas, int k, const TRowGeometry& g, int x0, int f, int m, uint32_t v,
                       bool found);
 
     TViewModel& FView;
     TDisplayList FList;
+    TDecoderRows FDecoderRows;
+    TDecoderRowRenderer FDecoderRenderer;
     int FRowHeight = 1;
     // Per-pixel summary of the view for the fast path: OR of the changed bits and the last word.
     std::vector<uint32_t> FChanged;

@@ -3,10 +3,12 @@
 
 #include "TChannelModel.h"
 #include "TDataHold.h"
+#include "TLogDisplay.h"
 #include "TLogPanel.h"
 #include "TMainWindows.h"
 #include "TStatusBar.h"
 #include "TViewModel.h"
+#include "TViewport.h"
 #include "TfrmDecDisplay.h"
 #include "TfrmList.h"
 #include "TfrmWave.h"
@@ -204,6 +206,121 @@ TEST_F(AtTheMain, DecoderResultsLeaveTheDrawingAreaFreeAndStartAtTheirFirstLine)
     ASSERT_GT(list->count(), 100);
     EXPECT_EQ(list->verticalScrollBar()->value(), 0);
     EXPECT_EQ(list->indexAt(QPoint(2, 2)).row(), 0);
+}
+
+// A point on the Wave view's picture of decoder row r at sample position p, in the main window.
+QPoint OnDecoderRow(TMainFixture& f, int r, int64_t p) {
+    TViewModel& view = f.Main->Windows().Wave->Model();
+    const TLogRenderer& renderer = view.Renderer();
+    const int rh = renderer.RowHeight();
+    const int k = view.DisplayList().Count + r;
+    const QPoint local(TViewport::DrawingLeft + view.Viewport().SampleToPixel(p), 3 + k * rh + rh * 4 / 10);
+    return f.Main->Windows().Wave->LogPanel()->Display()->mapTo(f.Main.get(), local);
+}
+
+QStringList NameColumn(TMainFixture& f) {
+    QStringList names;
+    const QTableWidget* grid = f.Main->Windows().Wave->sgSigNames();
+    for (int k = 0; k < grid->rowCount(); ++k)
+        names << (grid->item(k, 0) ? grid->item(k, 0)->text() : QString());
+    return names;
+}
+
+TEST_F(AtTheMain, DecoderRowItemAndResultsLineFindEachOther) {
+    Start();
+    Capture();
+    OnNextDialog(ClickOk);
+    Choose({"Decoders1", "I2CDecoder"});
+    TfrmWave& wave = *W().Wave;
+    const TDecoderRows& rows = wave.Model().Renderer().DecoderRows();
+    ASSERT_EQ(rows.Count(), 1);
+    EXPECT_EQ(NameColumn(f).back(), "I2C 10/9");
+    // The second address of the capture, made wide enough on screen to hold its text.
+    const TDecoderRow& row = rows[0];
+    std::vector<int> addresses;
+    for (std::size_t i = 0; i < row.Items.Size(); ++i)
+        if (row.Items[i].Kind == TDecItemKind::Address) addresses.push_back(static_cast<int>(i));
+    ASSERT_GE(addresses.size(), 2u);
+    const int target = addresses[1];
+    const TDecItem& item = row.Items[static_cast<std::size_t>(target)];
+    const int64_t first = item.First + row.Offset, last = item.Last + row.Offset;
+    wave.Model().ZoomToRange(first - (last - first), last + (last - first));
+    QApplication::processEvents();
+
+    // A click on the item selects its line in the results window.
+    const QPoint at = OnDecoderRow(f, 0, first + (last - first) / 2);
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, at);
+    QListWidget* list = ResultList();
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentRow(), target);
+    EXPECT_TRUE(list->currentItem()->isSelected());
+    EXPECT_TRUE(list->currentItem()->text().contains("Write to 0x"))
+        << list->currentItem()->text().toStdString();
+    // A drag of the waveforms that ends on an item selects nothing new.
+    list->clearSelection();
+    QTest::mousePress(Window(), Qt::LeftButton, {}, at + QPoint(-40, 0));
+    QTest::mouseMove(Window(), at);
+    QTest::mouseRelease(Window(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+
+    // A click on a line far away marks its item and brings it into view.
+    const int far = addresses.back() + 1; // the data byte after the last address
+    ASSERT_LT(far, list->count());
+    list->scrollToItem(list->item(far));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(far)).center());
+    EXPECT_EQ(rows[0].Highlight, far);
+    const TDecItem& farItem = rows[0].Items[static_cast<std::size_t>(far)];
+    const TViewport& v = wave.Model().Viewport();
+    const int x1 = v.SampleToPixel(farItem.First + rows[0].Offset),
+              x2 = v.SampleToPixel(farItem.Last + rows[0].Offset);
+    EXPECT_GE(x2, 0);
+    EXPECT_LE(x1, v.DisplayWidth());
+    // The frame around it is on the picture, in the scale colour.
+    QApplication::processEvents();
+    const QImage picture = wave.LogPanel()->Display()->Picture();
+    const QPoint frame =
+        wave.LogPanel()->Display()->mapFrom(f.Main.get(), OnDecoderRow(f, 0, farItem.First + rows[0].Offset));
+    const int fx = std::max(frame.x() - 2, TViewport::DrawingLeft);
+    EXPECT_EQ(picture.pixel(fx, frame.y()) & 0xFFFFFF, 0xFFFFFFu) << fx << "," << frame.y();
+}
+
+TEST_F(AtTheMain, DecoderRowsAreReplacedKeptRemovedAndCleared) {
+    Start();
+    Capture();
+    for (const char* decoder : {"I2CDecoder", "I2CDecoder", "SPIDecoder"}) {
+        OnNextDialog(ClickOk);
+        Choose({"Decoders1", decoder});
+    }
+    TfrmWave& wave = *W().Wave;
+    const TDecoderRows& rows = wave.Model().Renderer().DecoderRows();
+    ASSERT_EQ(rows.Count(), 2);
+    QStringList names = NameColumn(f);
+    EXPECT_EQ(names.mid(names.size() - 2), (QStringList{"I2C 10/9", "SPI 12/13/11/14"}));
+    // Zoom and scroll keep them.
+    QTest::mouseMove(Window(), OnDecoderRow(f, 0, wave.Model().Position()) + QPoint(200, 0));
+    QTest::keyClick(Window(), Qt::Key_I);
+    QTest::keyClick(Window(), Qt::Key_Right);
+    QApplication::processEvents();
+    EXPECT_EQ(rows.Count(), 2);
+    // The row's own menu removes it.
+    const QPoint on = OnDecoderRow(f, 0, wave.Model().Position()) + QPoint(100, 0);
+    QTest::mousePress(Window(), Qt::RightButton, {}, on);
+    QTest::mouseRelease(Window(), Qt::RightButton, {}, on);
+    QMenu* menu = wave.DecoderRowPopupMenu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+    EXPECT_FALSE(wave.DisplayPopupMenu()->isVisible());
+    QAction* remove = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == "Remove decoder row") remove = a;
+    ASSERT_NE(remove, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(remove).center());
+    ASSERT_EQ(rows.Count(), 1);
+    EXPECT_EQ(rows[0].Name, "SPI 12/13/11/14");
+    EXPECT_EQ(NameColumn(f).back(), "SPI 12/13/11/14");
+    // A new record takes them all away.
+    Capture();
+    EXPECT_EQ(rows.Count(), 0);
+    EXPECT_FALSE(NameColumn(f).contains("SPI 12/13/11/14"));
 }
 
 // The widest text a channel box must show against the room its edit field has.

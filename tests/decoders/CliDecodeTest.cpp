@@ -135,23 +135,34 @@ TEST_F(CliDecode, CsvRowsWithQuoting) {
     const auto r = Cli({"rs232", Write(u, "u.bin"), "--baud", "10000", "--rate", "1000000", "--trigger", "50",
                         "--bursts", "--format", "csv"});
     EXPECT_EQ(r.Code, 0) << r.Err;
-    EXPECT_EQ(r.Out, "sample,time,text\n"
-                     "-50,-5e-05,start of decoding\n"
-                     "950,0.00095,\"0x2C   ,\"\n"
-                     "1950,0.00195,\"0x22   \"\"\"\n"
-                     "2950,0.00295,0xE9   \xC3\xA9\n"
-                     ",,\n"
-                     "6950,0.00695,0x78   x\n"
-                     "7299,0.007299,end of decoding\n");
+    // A character spans its start edge to its last stop bit sample.
+    EXPECT_EQ(r.Out, "sample,time,text,first,last,kind\n"
+                     "-50,-5e-05,start of decoding,-50,-50,statistics\n"
+                     "950,0.00095,\"0x2C   ,\",0,950,data\n"
+                     "1950,0.00195,\"0x22   \"\"\",1000,1950,data\n"
+                     "2950,0.00295,0xE9   \xC3\xA9,2000,2950,data\n"
+                     ",,,,,frame-end\n"
+                     "6950,0.00695,0x78   x,6000,6950,data\n"
+                     "7299,0.007299,end of decoding,7299,7299,statistics\n");
     // Lines without a sample, and texts that end in a blank.
     TRecordBuilder b;
     b.Hold(0, 5).Clock(2, 10, 6);
     const auto f = Cli({"freq", Write(b), "--channel", "3", "--format", "csv"});
-    EXPECT_NE(f.Out.find("\n,,Periods: 5\n"), std::string::npos) << f.Out;
+    EXPECT_NE(f.Out.find("\n,,Periods: 5,,,statistics\n"), std::string::npos) << f.Out;
     TRecordBuilder s;
     TSPISignal(s, 0, 1, 2, 3, 0, true).Idle(10).Select().Byte(0x0A, 0x41).Deselect().Idle(10);
     const auto spi = Cli({"spi", Write(s), "--format", "csv"});
-    EXPECT_NE(spi.Out.find(",\"MISO:MOSI  0x41 A : 0x0A  \"\n"), std::string::npos) << spi.Out;
+    EXPECT_NE(spi.Out.find(",\"MISO:MOSI  0x41 A : 0x0A  \",20,125,data\n"), std::string::npos) << spi.Out;
+    // The kinds of a bus transfer: a byte spans its first clock to its acknowledge clock.
+    TRecordBuilder i;
+    TI2CSignal(i, 0, 1).Idle(10).Start().Byte(0x90, false).Byte(0x41).Stop().Idle(10);
+    const auto i2c = Cli({"i2c", Write(i), "--sda", "1", "--scl", "2", "--format", "csv"});
+    EXPECT_EQ(i2c.Out, "sample,time,text,first,last,kind\n"
+                       "0,0,start of decoding,0,0,statistics\n"
+                       "360,3.6e-06,\"Error, no acknowledge\",360,360,not-acknowledge\n"
+                       "360,3.6e-06,Write to 0x90,40,360,address\n"
+                       "720,7.2e-06,0x41 A,400,720,data\n"
+                       "789,7.89e-06,end of decoding,789,789,statistics\n");
 }
 
 TEST_F(CliDecode, LongBinWarnsAsConvertDoes) {

@@ -53,7 +53,7 @@ protected:
         OpenSettingsFile(Dir.File("qubrix.ini"));
         for (int i = 0; i < 32; ++i)
             Model.SetEnabled(i, true);
-        Env = {&Store, &Model, &Messages, &View, &Status, &Results};
+        Env = {&Store, &Model, &Messages, &View, &Status, &Results, {}};
         Results.SetView(&View);
         Results.SetStatus(&Status);
     }

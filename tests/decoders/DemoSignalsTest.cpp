@@ -1,4 +1,5 @@
 // The demo device's signals decode cleanly with every decoder, as a new user will try them.
+#include "CheckedLines.h"
 #include "TChannelModel.h"
 #include "TDataHold.h"
 #include "TDec232.h"
@@ -40,7 +41,7 @@ TEST_F(DemoSignals, I2CWriteFrames) {
     TDecI2COptions o;
     o.SCL = 8;
     o.SDA = 9;
-    const auto text = Joined(TDecI2C::Decode(Store, Context, o));
+    const auto text = Joined(CheckedLines(TDecI2C::DecodeItems(Store, Context, o)));
     EXPECT_NE(text.find("Write to 0xA0"), std::string::npos) << text;
     EXPECT_EQ(text.find("Error"), std::string::npos) << text;
 }
@@ -51,7 +52,7 @@ TEST_F(DemoSignals, SpiFramesWithoutErrors) {
     o.MOSI = 11;
     o.MISO = 12;
     o.SS = 13;
-    const auto text = Joined(TDecSPI::Decode(Store, Context, o));
+    const auto text = Joined(CheckedLines(TDecSPI::DecodeItems(Store, Context, o)));
     EXPECT_NE(text.find("MISO:MOSI  0x21 ! : 0xDE"), std::string::npos) << text;
     EXPECT_NE(text.find("---"), std::string::npos);
     EXPECT_EQ(text.find("Error"), std::string::npos) << text;
@@ -61,7 +62,7 @@ TEST_F(DemoSignals, UartText) {
     TDec232Options o;
     o.Channel = 14;
     o.Baudrate = "1000000";
-    const auto text = Joined(TDec232::Decode(Store, Context, o));
+    const auto text = Joined(CheckedLines(TDec232::DecodeItems(Store, Context, o)));
     EXPECT_NE(text.find("0x51   Q"), std::string::npos) << text;
     EXPECT_EQ(text.find("error"), std::string::npos) << text;
 }
@@ -70,7 +71,7 @@ TEST_F(DemoSignals, PwmText) {
     TDecPWMOptions o;
     o.Channel = 15;
     std::string word;
-    for (const auto& line : TDecPWM::Decode(Store, Context, o)) {
+    for (const auto& line : CheckedLines(TDecPWM::DecodeItems(Store, Context, o))) {
         EXPECT_EQ(line.find("Error"), std::string::npos) << line;
         const auto x = line.find(") 0x");
         if (x != std::string::npos && line.size() > x + 7) word += line[x + 7];
@@ -93,21 +94,25 @@ TEST_F(DemoSignals, NamedChannelsCarryTheirSignals) {
     TDecI2COptions i2c;
     i2c.SCL = named("SCL");
     i2c.SDA = named("SDA");
-    EXPECT_NE(Joined(TDecI2C::Decode(Store, Context, i2c)).find("Write to 0xA0"), std::string::npos);
+    EXPECT_NE(Joined(CheckedLines(TDecI2C::DecodeItems(Store, Context, i2c))).find("Write to 0xA0"),
+              std::string::npos);
     TDecSPIOptions spi;
     spi.SCK = named("SCLK");
     spi.MOSI = named("MOSI");
     spi.MISO = named("MISO");
     spi.SS = named("/CS");
-    EXPECT_NE(Joined(TDecSPI::Decode(Store, Context, spi)).find("MISO:MOSI  0x21 ! : 0xDE"),
-              std::string::npos);
+    EXPECT_NE(
+        Joined(CheckedLines(TDecSPI::DecodeItems(Store, Context, spi))).find("MISO:MOSI  0x21 ! : 0xDE"),
+        std::string::npos);
     TDec232Options uart;
     uart.Channel = named("TXD");
     uart.Baudrate = "1000000";
-    EXPECT_NE(Joined(TDec232::Decode(Store, Context, uart)).find("0x51   Q"), std::string::npos);
+    EXPECT_NE(Joined(CheckedLines(TDec232::DecodeItems(Store, Context, uart))).find("0x51   Q"),
+              std::string::npos);
     TDecPWMOptions pwm;
     pwm.Channel = named("PWM");
-    EXPECT_NE(Joined(TDecPWM::Decode(Store, Context, pwm)).find(") 0x51"), std::string::npos);
+    EXPECT_NE(Joined(CheckedLines(TDecPWM::DecodeItems(Store, Context, pwm))).find(") 0x51"),
+              std::string::npos);
 
     // The counter group: its members, least significant first, read the sample number / 64.
     const int g = model.FindGroup(TDemoChannels::CounterGroup);
@@ -152,7 +157,7 @@ TEST(DemoSignalsCaptured, SameTextAtSlowerTimebases) {
         i2c.SDA = 9;
         const auto i2cText = [&] {
             std::string all;
-            for (const auto& l : TDecI2C::Decode(store, context, i2c))
+            for (const auto& l : CheckedLines(TDecI2C::DecodeItems(store, context, i2c)))
                 all += l + "\n";
             return all;
         }();
@@ -162,13 +167,13 @@ TEST(DemoSignalsCaptured, SameTextAtSlowerTimebases) {
         uart.Channel = 14;
         uart.Baudrate = "1000000";
         std::string text;
-        for (const auto& l : TDec232::Decode(store, context, uart))
+        for (const auto& l : CheckedLines(TDec232::DecodeItems(store, context, uart)))
             if (l.find("error") == std::string::npos && l.size() > 0) text += l.back();
         EXPECT_NE(text.find("Qubrix demo"), std::string::npos) << c.rate << ": " << text.substr(0, 80);
         TDecPWMOptions pwm;
         pwm.Channel = 15;
         std::string word;
-        for (const auto& line : TDecPWM::Decode(store, context, pwm)) {
+        for (const auto& line : CheckedLines(TDecPWM::DecodeItems(store, context, pwm))) {
             const auto x = line.find(") 0x");
             if (x != std::string::npos && line.size() > x + 7) word += line[x + 7];
         }

@@ -1,5 +1,6 @@
 // RS-232 decoder: mid-bit sampling, data bits, parities, stop bits, bursts, glitches, record end.
 #include "TDec232.h"
+#include "CheckedLines.h"
 
 #include "TDataHold.h"
 #include "TDecSignals.h"
@@ -20,7 +21,7 @@ struct UartFixture {
         if (cut >= 0) Store.Load(cut, false);
         TDecContext c;
         c.SampleRate = 1e6;
-        return TDec232::Decode(Store, c, O);
+        return CheckedLines(TDec232::DecodeItems(Store, c, O));
     }
 };
 

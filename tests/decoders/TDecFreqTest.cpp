@@ -1,5 +1,6 @@
 // Frequency measurement: the square wave, too few edges, partial periods, negative sample numbers.
 #include "TDecFreq.h"
+#include "CheckedLines.h"
 
 #include "TDataHold.h"
 #include "TRecordBuilder.h"
@@ -14,7 +15,7 @@ Lines Measure(const TRecordBuilder& b, int64_t trigger = 0) {
     b.LoadInto(store);
     TDecContext c;
     c.TriggerSample = trigger;
-    return TDecFreq::Decode(store, c, {.Channel = 2});
+    return CheckedLines(TDecFreq::DecodeItems(store, c, {.Channel = 2}));
 }
 
 TEST(FreqMeasure, SquareWaveOfTenAndTen) {

@@ -1,5 +1,6 @@
 // I2C decoder: transfers, errors, the repeated start and the validation order.
 #include "TDecI2C.h"
+#include "CheckedLines.h"
 
 #include "TDataHold.h"
 #include "TDecSignals.h"
@@ -21,7 +22,7 @@ protected:
 
     Lines Decode(const TDecContext& c = {}) {
         B.LoadInto(Store);
-        return TDecI2C::Decode(Store, c, O);
+        return CheckedLines(TDecI2C::DecodeItems(Store, c, O));
     }
 };
 
@@ -109,7 +110,7 @@ TEST_F(I2CDecode, InvertedLinesAndTriggerOffset) {
     O.InvertSDA = O.InvertSCL = true;
     TDecContext c;
     c.TriggerSample = 400;
-    EXPECT_EQ(TDecI2C::Decode(Store, c, O),
+    EXPECT_EQ(CheckedLines(TDecI2C::DecodeItems(Store, c, O)),
               (Lines{"-400 (-4.00us) start of decoding", "-40 (-400.00ns) Write to 0xA0",
                      "29 (290.00ns) end of decoding"}));
 }
@@ -119,7 +120,7 @@ TEST_F(I2CDecode, RunLengthRecordDecodesTheSame) {
     TI2CSignal s(rl, 0, 1);
     s.Idle(10).Start().Byte(0xA0).Byte(0x41).Stop().Idle(10);
     rl.LoadInto(Store);
-    EXPECT_EQ(TDecI2C::Decode(Store, {}, O),
+    EXPECT_EQ(CheckedLines(TDecI2C::DecodeItems(Store, {}, O)),
               (Lines{"0 (0.00s) start of decoding", "360 (3.60us) Write to 0xA0", "720 (7.20us) 0x41 A",
                      "789 (7.89us) end of decoding"}));
 }

@@ -1,5 +1,6 @@
 // PWM decoder: ones, zeros, preambles, the end of a burst, partial data and swapped logic.
 #include "TDecPWM.h"
+#include "CheckedLines.h"
 
 #include "TDataHold.h"
 #include "TDecSignals.h"
@@ -17,7 +18,7 @@ struct PwmFixture {
     TDecPWMOptions O{.Channel = 5};
     Lines Decode() {
         B.LoadInto(Store);
-        return TDecPWM::Decode(Store, {}, O);
+        return CheckedLines(TDecPWM::DecodeItems(Store, {}, O));
     }
 };
 

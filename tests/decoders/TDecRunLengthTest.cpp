@@ -1,4 +1,5 @@
 // Every decoder gives the same lines on a run-length record as on the plain one, and survives tiny records.
+#include "CheckedLines.h"
 #include "TDataHold.h"
 #include "TDec232.h"
 #include "TDecFreq.h"
@@ -25,14 +26,20 @@ void Traffic(TRecordBuilder& b) {
 
 using TDecodeFn = std::function<Lines(TDataHold&, const TDecContext&)>;
 const std::pair<const char*, TDecodeFn> Decoders[] = {
-    {"i2c", [](TDataHold& s, const TDecContext& c) { return TDecI2C::Decode(s, c, {.SDA = 0, .SCL = 1}); }},
+    {"i2c",
+     [](TDataHold& s, const TDecContext& c) {
+         return CheckedLines(TDecI2C::DecodeItems(s, c, {.SDA = 0, .SCL = 1}));
+     }},
     {"spi",
      [](TDataHold& s, const TDecContext& c) {
-         return TDecSPI::Decode(s, c, {.MOSI = 2, .MISO = 3, .SCK = 4, .SS = 5});
+         return CheckedLines(TDecSPI::DecodeItems(s, c, {.MOSI = 2, .MISO = 3, .SCK = 4, .SS = 5}));
      }},
-    {"rs232", [](TDataHold& s, const TDecContext& c) { return TDec232::Decode(s, c, {.Channel = 6}); }},
-    {"pwm", [](TDataHold& s, const TDecContext& c) { return TDecPWM::Decode(s, c, {.Channel = 7}); }},
-    {"freq", [](TDataHold& s, const TDecContext& c) { return TDecFreq::Decode(s, c, {.Channel = 8}); }},
+    {"rs232", [](TDataHold& s,
+                 const TDecContext& c) { return CheckedLines(TDec232::DecodeItems(s, c, {.Channel = 6})); }},
+    {"pwm", [](TDataHold& s,
+               const TDecContext& c) { return CheckedLines(TDecPWM::DecodeItems(s, c, {.Channel = 7})); }},
+    {"freq", [](TDataHold& s,
+                const TDecContext& c) { return CheckedLines(TDecFreq::DecodeItems(s, c, {.Channel = 8})); }},
 };
 
 TEST(DecRunLength, SameLinesAsPlain) {

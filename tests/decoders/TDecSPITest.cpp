@@ -1,5 +1,6 @@
 // SPI decoder: the four modes in both bit orders, frames, incomplete bytes, SCK level, Ignore SS.
 #include "TDecSPI.h"
+#include "CheckedLines.h"
 
 #include "TDataHold.h"
 #include "TDecSignals.h"
@@ -18,7 +19,7 @@ struct SPIFixture {
     TSPISignal Signal(int mode, bool msb) { return TSPISignal(B, 0, 1, 2, 3, mode, msb); }
     Lines Decode() {
         B.LoadInto(Store);
-        return TDecSPI::Decode(Store, {}, O);
+        return CheckedLines(TDecSPI::DecodeItems(Store, {}, O));
     }
 };
 

@@ -143,6 +143,22 @@ void TMainHost::CreateWindows() {
         FMain.resizeDocks({w.DecDisplay}, {280}, Qt::Horizontal);
         w.DecDisplay->hide();
         env.Results = w.DecDisplay;
+        env.Decoded = [this](TDecDecoded&& d) {
+            // A measurement has nothing to place on the time axis: its results are its statistics.
+            if (d.Kind == TDecKind::Freq) return;
+            TDecoderRow row;
+            row.Key = DecKindTexts(d.Kind).Section;
+            row.Name = std::move(d.Name);
+            row.Caption = std::move(d.Caption);
+            row.Items = std::move(d.Items);
+            row.Offset = d.TriggerSample;
+            FShownRowKey = row.Key;
+            FWindows.Wave->PutDecoderRow(std::move(row));
+        };
+        QObject::connect(w.Wave, &TfrmWave::DecoderItemClicked, w.Wave,
+                         [this](int row, int item) { ClickDecoderItem(row, item); });
+        QObject::connect(w.DecDisplay, &TfrmDecDisplay::LineSelected, w.DecDisplay,
+                         [this](int line) { HighlightResultsLine(line); });
         w.DecI2C = w.Adopt(std::make_unique<TfrmDecI2C>(env, &FMain));
         w.PortStatus = w.Adopt(std::make_unique<TfrmPortStatus>(FMain.Analyzer(), &FMain));
         w.DecSPI = w.Adopt(std::make_unique<TfrmDecSPI>(env, &FMain));
@@ -371,6 +387,26 @@ void TMainHost::RefreshList() {
 
 void TMainHost::ClearResults() {
     FWindows.DecDisplay->ClearResults();
+    // The rows belong to the record that is gone.
+    FWindows.Wave->ClearDecoderRows();
+    FShownRowKey.clear();
+}
+
+void TMainHost::ClickDecoderItem(int row, int item) {
+    const TDecoderRows& rows = View().Renderer().DecoderRows();
+    if (row < 0 || row >= rows.Count()) return;
+    const TDecoderRow& r = rows[row];
+    // Another decoder's row brings its own lines back into the results window.
+    if (r.Key != FShownRowKey) {
+        FShownRowKey = r.Key;
+        FWindows.DecDisplay->ShowResults(r.Caption, r.Items.Lines());
+    }
+    FWindows.DecDisplay->SelectLine(item);
+}
+
+void TMainHost::HighlightResultsLine(int line) {
+    const int row = View().Renderer().DecoderRows().Find(FShownRowKey);
+    if (row >= 0) FWindows.Wave->HighlightDecoderItem(row, line);
 }
 
 TriggerSettings TMainHost::Trigger() const {

@@ -101,5 +101,9 @@ private:
     TfrmMain& FMain;
     TMainWindows& FWindows;
     std::unique_ptr<TColorsSink> FColorsSink;
+    // The decoder row whose lines the results window shows (its key), or "".
+    std::string FShownRowKey;
+    void ClickDecoderItem(int row, int item);
+    void HighlightResultsLine(int line);
     bool FLayoutLoaded = false;
 };

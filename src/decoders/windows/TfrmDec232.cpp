@@ -2,6 +2,7 @@
 #include "TfrmDec232.h"
 
 #include "TChannelSel.h"
+#include "uDecChannels.h"
 #include "uINIfile.h"
 
 #include <QCheckBox>
@@ -70,8 +71,8 @@ std::string TfrmDec232::Validate() {
     return TDec232::Validate(FOptions);
 }
 
-std::vector<std::string> TfrmDec232::Decode(const TDecContext& context) {
-    return TDec232::Decode(*FEnv.Store, context, FOptions);
+TDecItems TfrmDec232::Decode(const TDecContext& context) {
+    return TDec232::DecodeItems(*FEnv.Store, context, FOptions);
 }
 
 void TfrmDec232::StoreControls() {
@@ -82,4 +83,8 @@ void TfrmDec232::StoreControls() {
     FStopBits = cbStopbit->currentIndex();
     FDataBits = cbDataBits->currentIndex();
     FBurstDiv = cbBurstDiv->isChecked();
+}
+
+std::string TfrmDec232::RowName() const {
+    return "RS-232 " + DecChannelNames({FOptions.Channel});
 }

@@ -13,7 +13,8 @@ public:
 protected:
     void FormActivate() override;
     std::string Validate() override;
-    std::vector<std::string> Decode(const TDecContext& context) override;
+    TDecItems Decode(const TDecContext& context) override;
+    [[nodiscard]] std::string RowName() const override;
     void StoreControls() override;
 
 private:

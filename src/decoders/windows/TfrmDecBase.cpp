@@ -130,6 +130,7 @@ void TfrmDecBase::btnOKClick() {
     const std::string invalid = Validate();
     const TDecContext context = Context();
     TDecRun run(*FEnv.Results, *FEnv.Messages, FEnv.Status);
+    TDecItems items;
     const bool done = run.Run(
         FKind, invalid,
         [this] {
@@ -143,7 +144,13 @@ void TfrmDecBase::btnOKClick() {
             // The windows below are drawn again now, not after a long decoding that blocks the program.
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         },
-        [&] { return Decode(context); });
+        [&] {
+            items = Decode(context);
+            return items.Lines();
+        });
+    if (done && FEnv.Decoded)
+        FEnv.Decoded(
+            {FKind, RowName(), DecKindTexts(FKind).ResultsCaption, std::move(items), context.TriggerSample});
     if (done) accept();
 }
 

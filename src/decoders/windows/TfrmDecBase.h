@@ -41,7 +41,9 @@ protected:
     virtual void FormActivate() = 0;
     // The name of what is wrong, or "", from the controls as they stand.
     virtual std::string Validate() = 0;
-    virtual std::vector<std::string> Decode(const TDecContext& context) = 0;
+    virtual TDecItems Decode(const TDecContext& context) = 0;
+    // The decoder and its channels, as the Wave view names its row.
+    [[nodiscard]] virtual std::string RowName() const = 0;
     // Keeps the controls' values as the ones stored at the end.
     virtual void StoreControls() = 0;
 

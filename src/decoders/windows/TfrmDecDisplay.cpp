@@ -31,6 +31,10 @@ TfrmDecDisplay::TfrmDecDisplay(TMessages& messages, QWidget* parent)
     lbResults->setFont(font);
     lbResults->installEventFilter(this);
     connect(lbResults, &QListWidget::itemDoubleClicked, this, [this] { lbResultsDblClick(); });
+    connect(lbResults, &QListWidget::itemSelectionChanged, this, [this] {
+        const QListWidgetItem* item = lbResults->currentItem();
+        emit LineSelected(item && item->isSelected() ? lbResults->currentRow() : -1);
+    });
 
     rbCursor1 = new QRadioButton("1", body);
     rbCursor1->setObjectName("rbCursor1");
@@ -79,6 +83,13 @@ void TfrmDecDisplay::ShowResults(const std::string& caption, const std::vector<s
     setWindowTitle(QString::fromLatin1(caption.c_str()));
     show();
     raise();
+}
+
+void TfrmDecDisplay::SelectLine(int index) {
+    if (index < 0 || index >= lbResults->count()) return;
+    show();
+    lbResults->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    lbResults->scrollToItem(lbResults->item(index), QAbstractItemView::PositionAtCenter);
 }
 
 void TfrmDecDisplay::lbResultsDblClick() {

@@ -31,8 +31,15 @@ public:
     void ShowResults(const std::string& caption, const std::vector<std::string>& lines) override;
     [[nodiscard]] const std::vector<std::string>& Lines() const { return FLines; }
 
+    // Selects line index and scrolls it into view, as a click on the line does.
+    void SelectLine(int index);
+
     void lbResultsDblClick();
     void btnSaveClick();
+
+signals:
+    // The selected line changed (-1: none).
+    void LineSelected(int index);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,6 +2,7 @@
 #include "TfrmDecFreq.h"
 
 #include "TChannelSel.h"
+#include "uDecChannels.h"
 #include "uINIfile.h"
 
 #include <QComboBox>
@@ -27,10 +28,14 @@ std::string TfrmDecFreq::Validate() {
     return TDecFreq::Validate(FOptions);
 }
 
-std::vector<std::string> TfrmDecFreq::Decode(const TDecContext& context) {
-    return TDecFreq::Decode(*FEnv.Store, context, FOptions);
+TDecItems TfrmDecFreq::Decode(const TDecContext& context) {
+    return TDecFreq::DecodeItems(*FEnv.Store, context, FOptions);
 }
 
 void TfrmDecFreq::StoreControls() {
     FChannel = cbChannel->currentIndex();
+}
+
+std::string TfrmDecFreq::RowName() const {
+    return "Frequency " + DecChannelNames({FOptions.Channel});
 }

@@ -2,6 +2,7 @@
 #include "TfrmDecI2C.h"
 
 #include "TChannelSel.h"
+#include "uDecChannels.h"
 #include "uINIfile.h"
 
 #include <QCheckBox>
@@ -46,8 +47,8 @@ std::string TfrmDecI2C::Validate() {
     return TDecI2C::Validate(FOptions);
 }
 
-std::vector<std::string> TfrmDecI2C::Decode(const TDecContext& context) {
-    return TDecI2C::Decode(*FEnv.Store, context, FOptions);
+TDecItems TfrmDecI2C::Decode(const TDecContext& context) {
+    return TDecI2C::DecodeItems(*FEnv.Store, context, FOptions);
 }
 
 void TfrmDecI2C::StoreControls() {
@@ -55,4 +56,8 @@ void TfrmDecI2C::StoreControls() {
     FChannelSCL = cbChannelSCL->currentIndex();
     FInvertSDA = cbInvertSDA->isChecked();
     FInvertSCL = cbInvertSCL->isChecked();
+}
+
+std::string TfrmDecI2C::RowName() const {
+    return "I2C " + DecChannelNames({FOptions.SDA, FOptions.SCL});
 }

@@ -2,6 +2,7 @@
 #include "TfrmDecPWM.h"
 
 #include "TChannelSel.h"
+#include "uDecChannels.h"
 #include "uINIfile.h"
 
 #include <QCheckBox>
@@ -84,8 +85,8 @@ std::string TfrmDecPWM::Validate() {
     return TDecPWM::Validate(FOptions);
 }
 
-std::vector<std::string> TfrmDecPWM::Decode(const TDecContext& context) {
-    return TDecPWM::Decode(*FEnv.Store, context, FOptions);
+TDecItems TfrmDecPWM::Decode(const TDecContext& context) {
+    return TDecPWM::DecodeItems(*FEnv.Store, context, FOptions);
 }
 
 void TfrmDecPWM::StoreControls() {
@@ -95,4 +96,8 @@ void TfrmDecPWM::StoreControls() {
     FThresholdHi = seThresholdHi->value();
     FThresholdLo = seThresholdLo->value();
     FSwapLog = cbSwapLog->isChecked();
+}
+
+std::string TfrmDecPWM::RowName() const {
+    return "PWM " + DecChannelNames({FOptions.Channel});
 }

@@ -2,6 +2,7 @@
 #include "TfrmDecSPI.h"
 
 #include "TChannelSel.h"
+#include "uDecChannels.h"
 #include "uINIfile.h"
 
 #include <QCheckBox>
@@ -94,8 +95,8 @@ std::string TfrmDecSPI::Validate() {
     return TDecSPI::Validate(FOptions);
 }
 
-std::vector<std::string> TfrmDecSPI::Decode(const TDecContext& context) {
-    return TDecSPI::Decode(*FEnv.Store, context, FOptions);
+TDecItems TfrmDecSPI::Decode(const TDecContext& context) {
+    return TDecSPI::DecodeItems(*FEnv.Store, context, FOptions);
 }
 
 void TfrmDecSPI::StoreControls() {
@@ -106,4 +107,11 @@ void TfrmDecSPI::StoreControls() {
     FIgnoreSS = cbIgnoreSS->isChecked();
     FMode = cbSPIMode->currentIndex();
     FBitOrder = cbBitOrder->currentIndex();
+}
+
+std::string TfrmDecSPI::RowName() const {
+    return "SPI " +
+           DecChannelNames(FOptions.IgnoreSS
+                               ? std::vector<int>{FOptions.MOSI, FOptions.MISO, FOptions.SCK}
+                               : std::vector<int>{FOptions.MOSI, FOptions.MISO, FOptions.SCK, FOptions.SS});
 }

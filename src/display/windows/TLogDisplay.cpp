@@ -38,10 +38,20 @@ void TLogDisplay::mouseMoveEvent(QMouseEvent* event) {
 // The cross cursor lies under the pointer, so a click on the picture is a click on it.
 void TLogDisplay::mousePressEvent(QMouseEvent* event) {
     const QPoint pt = event->position().toPoint();
+    FPressAt = event->button() == Qt::LeftButton ? pt : QPoint(-1, -1);
+    FLastPress = pt;
     FModel.Input().CursorMousePress(TCursorId::CrossVertical, ToMouseButton(event->button()), pt.x(), pt.y());
 }
 
 void TLogDisplay::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint pt = event->position().toPoint();
     FModel.Input().CursorMouseRelease(TCursorId::CrossVertical, pt.x(), pt.y());
+    // A click, not the end of a drag of the waveforms, picks the decoder item under it.
+    if (event->button() != Qt::LeftButton || FPressAt.x() < 0 || (pt - FPressAt).manhattanLength() > 2)
+        return;
+    FPressAt = {-1, -1};
+    const TLogRenderer& r = FModel.Renderer();
+    const int row = r.DecoderRowAt(pt.y());
+    const int item = r.DecoderItemAt(row, pt.x(), width());
+    if (item >= 0) emit DecoderItemClicked(row, item);
 }

@@ -15,6 +15,13 @@ public:
     void RenderPicture();
     [[nodiscard]] const QImage& Picture() const { return FPicture; }
 
+    // Where a mouse button last went down on the picture.
+    [[nodiscard]] QPoint LastPress() const { return FLastPress; }
+
+signals:
+    // A left click (press and release in place) on item of decoder row.
+    void DecoderItemClicked(int row, int item);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -24,4 +31,6 @@ protected:
 private:
     TViewModel& FModel;
     QImage FPicture;
+    QPoint FPressAt{-1, -1}; // where the left button went down
+    QPoint FLastPress{-1, -1};
 };

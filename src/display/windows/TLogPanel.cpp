@@ -152,7 +152,12 @@ void TLogPanel::TakeFocus() {
 }
 
 void TLogPanel::ShowDisplayPopup() {
-    emit DisplayPopupRequested(QCursor::pos());
+    const QPoint at = QCursor::pos();
+    const int row = FModel.Renderer().DecoderRowAt(FDisplay->LastPress().y());
+    if (row >= 0)
+        emit DecoderRowPopupRequested(row, at);
+    else
+        emit DisplayPopupRequested(at);
 }
 
 void TLogPanel::keyPressEvent(QKeyEvent* event) {

@@ -48,6 +48,8 @@ signals:
     void ValuesChanged();
     void SelectionChanged();
     void DisplayPopupRequested(const QPoint& globalPos);
+    // Right press on decoder row: its own menu instead of the waveform menu.
+    void DecoderRowPopupRequested(int row, const QPoint& globalPos);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

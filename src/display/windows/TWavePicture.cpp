@@ -20,7 +20,8 @@ void TWavePicture::PaintCell(QPainter& p, const QRect& cell, const QFont& font, 
     const auto& r = model.Renderer();
     p.fillRect(cell, ToQColor(r.BackgroundColor));
     const auto& list = model.DisplayList();
-    uint32_t color = r.GroupColor;
+    // Rows past the channel rows are decoder rows, named in the scale's colour.
+    uint32_t color = row >= list.Count ? r.ScaleColor : r.GroupColor;
     if (row < list.Count && !list.Rows[static_cast<std::size_t>(row)].IsGroup)
         color = list.Rows[static_cast<std::size_t>(row)].Color;
     QFont f(font);
@@ -28,7 +29,10 @@ void TWavePicture::PaintCell(QPainter& p, const QRect& cell, const QFont& font, 
     f.setBold(row == model.SelectedRow());
     p.setFont(f);
     p.setPen(ToQColor(color));
-    p.drawText(cell.adjusted(0, 0, -5, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+    const QRect area = cell.adjusted(0, 0, -5, 0);
+    // A decoder row's name too long for the column keeps its start, the decoder, in sight.
+    const bool keepStart = row >= list.Count && p.fontMetrics().horizontalAdvance(text) > area.width();
+    p.drawText(area, (keepStart ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, text);
 }
 
 void TWavePicture::PaintMarker(QPainter& p, const TCursorState& c, bool active) {

@@ -127,6 +127,11 @@ TfrmWave::TfrmWave(TDataHold& store, QWidget* parent) : QWidget(parent), FStore(
     BuildMenus();
     connect(FLogPanel, &TLogPanel::DisplayPopupRequested, this,
             [this](const QPoint& pos) { FDisplayPopup->popup(pos); });
+    connect(FLogPanel, &TLogPanel::DecoderRowPopupRequested, this, [this](int row, const QPoint& pos) {
+        FDecoderPopupRow = row;
+        FDecoderRowPopup->popup(pos);
+    });
+    connect(FLogPanel->Display(), &TLogDisplay::DecoderItemClicked, this, &TfrmWave::DecoderItemClicked);
     FScrollbar->SetPopupMenu(FSetPosPopup);
 
     FOwnDialog = new TfrmSetZoomPos(this);
@@ -174,16 +179,71 @@ void TfrmWave::SetZoomPosDialog(TfrmSetZoomPos* dialog) {
 }
 
 void TfrmWave::NameColumnChanged(const std::vector<std::string>& rows) {
-    const int n = static_cast<int>(rows.size());
+    FChannelNames = rows;
+    SyncNameRows();
+    // New rows show their values at once, not with the next capture or resize.
+    RefreshValues();
+}
+
+void TfrmWave::SyncNameRows() {
+    const TDecoderRows& decoders = Model().Renderer().DecoderRows();
+    const int channels = static_cast<int>(FChannelNames.size());
+    const int n = channels + decoders.Count();
     FNames->setRowCount(n);
     FValues->setRowCount(n);
     for (int k = 0; k < n; ++k) {
-        FNames->setItem(k, 0,
-                        new QTableWidgetItem(QString::fromLatin1(rows[static_cast<std::size_t>(k)].c_str())));
+        const std::string& name =
+            k < channels ? FChannelNames[static_cast<std::size_t>(k)] : decoders[k - channels].Name;
+        FNames->setItem(k, 0, new QTableWidgetItem(QString::fromLatin1(name.c_str())));
         if (!FValues->item(k, 0)) FValues->setItem(k, 0, new QTableWidgetItem);
     }
-    // New rows show their values at once, not with the next capture or resize.
-    RefreshValues();
+}
+
+void TfrmWave::DecoderRowsChanged() {
+    SyncNameRows();
+    // The row pitch follows the number of rows: FormResize draws the picture and sizes the grids' rows.
+    FormResize();
+    FLogPanel->Display()->RenderPicture();
+}
+
+void TfrmWave::PutDecoderRow(TDecoderRow row) {
+    Model().Renderer().DecoderRows().Put(std::move(row));
+    DecoderRowsChanged();
+}
+
+void TfrmWave::RemoveDecoderRow(int row) {
+    auto& rows = Model().Renderer().DecoderRows();
+    if (row < 0 || row >= rows.Count()) return;
+    rows.Remove(row);
+    DecoderRowsChanged();
+}
+
+void TfrmWave::ClearDecoderRows() {
+    auto& rows = Model().Renderer().DecoderRows();
+    if (rows.Count() == 0) return;
+    rows.Clear();
+    DecoderRowsChanged();
+}
+
+void TfrmWave::HighlightDecoderItem(int row, int item) {
+    auto& rows = Model().Renderer().DecoderRows();
+    for (int r = 0; r < rows.Count(); ++r)
+        rows[r].Highlight = -1;
+    if (row >= 0 && row < rows.Count() && item >= 0 &&
+        static_cast<std::size_t>(item) < rows[row].Items.Size()) {
+        TDecoderRow& d = rows[row];
+        d.Highlight = item;
+        const TDecItem& it = d.Items[static_cast<std::size_t>(item)];
+        auto& m = Model();
+        const int64_t first = it.First + d.Offset, last = it.Last + d.Offset;
+        const int64_t viewFirst = m.Position(), viewLast = m.Viewport().PixelToSample(m.DisplayWidth());
+        if (DecoderRowDraws(it) && (last < viewFirst || first > viewLast)) {
+            const int64_t before = m.Position();
+            m.CenterOn(first + (last - first) / 2);
+            if (m.Position() != before) return; // the move drew the picture
+        }
+    }
+    FLogPanel->Display()->RenderPicture();
 }
 
 void TfrmWave::SetColors(uint32_t background, uint32_t group, uint32_t grid, uint32_t scale) {
@@ -291,6 +351,16 @@ void TfrmWave::BuildMenus() {
     FSetPosPopup->setObjectName("SetPosPopupMenu");
     AddAction(FSetPosPopup, "mnSetPosition2", "Set Position...", {}, [this] { ShowPositionDialog(); });
 
+    FDecoderRowPopup = new QMenu(this);
+    FDecoderRowPopup->setObjectName("DecoderRowPopupMenu");
+    AddAction(FDecoderRowPopup, "mnRemoveDecoderRow", "Remove decoder row", {}, [this] {
+        const int row = FDecoderPopupRow;
+        FDecoderPopupRow = -1;
+        if (row < 0 || row >= Model().Renderer().DecoderRows().Count()) return;
+        RemoveDecoderRow(row);
+        emit DecoderRowRemoved(row);
+    });
+
     FDisplayPopup = new QMenu(this);
     FDisplayPopup->setObjectName("DisplayPopupMenu");
     AddAction(FDisplayPopup, "mnPlaceCursor1", "Place Cursor 1", {},
@@ -350,6 +420,11 @@ bool TfrmWave::eventFilter(QObject* watched, QEvent* event) {
             auto* e = static_cast<QMouseEvent*>(event);
             const int y = e->position().toPoint().y();
             if (e->button() == Qt::RightButton) {
+                if (const int r = Model().Renderer().DecoderRowAt(y); r >= 0) {
+                    FDecoderPopupRow = r;
+                    FDecoderRowPopup->popup(e->globalPosition().toPoint());
+                    return true;
+                }
                 sgSigValuesContextPopup(y);
                 FSigChanPopup->popup(e->globalPosition().toPoint());
             } else {

@@ -5,6 +5,8 @@
 #include "TChannelModel.h"
 #include "TWavePicture.h"
 
+#include "TDecoderRows.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -34,6 +36,7 @@ public:
     [[nodiscard]] QMenu* DisplayPopupMenu() const { return FDisplayPopup; }
     [[nodiscard]] QMenu* SigChanPopupMenu() const { return FSigChanPopup; }
     [[nodiscard]] QMenu* SetPosPopupMenu() const { return FSetPosPopup; }
+    [[nodiscard]] QMenu* DecoderRowPopupMenu() const { return FDecoderRowPopup; }
     [[nodiscard]] QTableWidget* sgSigNames() const { return FNames; }
     [[nodiscard]] QTableWidget* sgSigValues() const { return FValues; }
 
@@ -50,6 +53,13 @@ public:
     [[nodiscard]] TfrmSetZoomPos* ZoomPosDialog() const { return FDialog; }
 
     void NameColumnChanged(const std::vector<std::string>& rows) override;
+
+    // Decoder rows: a decoder's new row replaces its old one; all go with a new record.
+    void PutDecoderRow(TDecoderRow row);
+    void RemoveDecoderRow(int row);
+    void ClearDecoderRows();
+    // Marks item of decoder row (-1: none) and brings it into view when it is outside.
+    void HighlightDecoderItem(int row, int item);
 
     // The colours dialog: renderer colours (drawn again when changed) and the grids' background.
     void SetColors(uint32_t background, uint32_t group, uint32_t grid, uint32_t scale);
@@ -79,6 +89,11 @@ public:
     void ShowZoomDialog();
     void ShowPositionDialog();
 
+signals:
+    void DecoderItemClicked(int row, int item);
+    // A decoder row was removed by its menu (row is its index before the removal).
+    void DecoderRowRemoved(int row);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -87,6 +102,9 @@ private:
     QAction* AddAction(QMenu* menu, const QString& name, const QString& caption, const QString& shortcut,
                        const std::function<void()>& handler);
     void ApplyGridColors();
+    // The name and value grids' rows: the display list's, then one per decoder row.
+    void SyncNameRows();
+    void DecoderRowsChanged();
 
     TDataHold& FStore;
     TChannelModel* FChannels = nullptr;
@@ -104,6 +122,9 @@ private:
     QMenu* FDisplayPopup = nullptr;
     QMenu* FSigChanPopup = nullptr;
     QMenu* FSetPosPopup = nullptr;
+    QMenu* FDecoderRowPopup = nullptr;
+    int FDecoderPopupRow = -1;
+    std::vector<std::string> FChannelNames; // the name column's rows from the channel model
     QMenu* FValueMenu = nullptr;
     QMenu* FBaseMenu = nullptr;
     QAction* FValueMenuAction = nullptr;
