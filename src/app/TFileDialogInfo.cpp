@@ -7,7 +7,7 @@ namespace {
 constexpr const char* DataFilter = "Logic Analyzer Data (*.alg)|*.alg|All files (*.*)|*.*";
 constexpr const char* LayoutFilter = "Logic Analyzer Layout (*.aly)|*.aly|All files (*.*)|*.*";
 
-const std::array<TFileDialogInfo, 8> Infos{{
+const std::array<TFileDialogInfo, 9> Infos{{
     {"OpenDialog1", false, "Open data", DataFilter, "alg", true, false},
     {"SaveDialog1", true, "Save data", DataFilter, "alg", false, true},
     {"OpenDialog2", false, "Open layout", LayoutFilter, "aly", true, false},
@@ -18,6 +18,7 @@ const std::array<TFileDialogInfo, 8> Infos{{
     {"ExportDialog", true, "", "Logic Analyzer INI File (*.ini)|*.ini|All files (*.*)|*.*", "ini", false,
      false},
     {"ExportDialog", true, "", "VCD File (*.vcd)|*.vcd|All files (*.*)|*.*", "vcd", false, false},
+    {"ImportDialog", false, "", "VCD File (*.vcd)|*.vcd|All files (*.*)|*.*", "vcd", false, false},
 }};
 
 std::string::size_type ExtensionDot(const std::string& path) {

@@ -11,7 +11,8 @@ enum class TFileDialogKind {
     Import,
     ExportBin,
     ExportIni,
-    ExportVcd
+    ExportVcd,
+    ImportVcd
 };
 
 struct TFileDialogInfo {

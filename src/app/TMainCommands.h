@@ -19,6 +19,7 @@ public:
     void OpenLayout();
     void SaveLayout();
     void ImportBin();
+    void ImportVcd();
     void ExportBinIni();
     void ExportVcd();
 

@@ -16,6 +16,7 @@ enum class TCommand : uint8_t {
     OpenLayout,
     SaveLayout,
     ImportBin,
+    ImportVcd,
     ExportBinIni,
     ExportVcd,
     Exit,

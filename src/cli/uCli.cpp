@@ -4,6 +4,7 @@
 #include "QubrixVersion.h"
 #include "TStreamMessages.h"
 #include "uFileUtils.h"
+#include "uLayoutFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -13,9 +14,9 @@
 namespace {
 // Every subcommand, in the order --help lists them.
 const TCliCommand Commands[] = {
-    {"info", "FILE", "describe a record file (.bin, .alg)", CliInfo},
+    {"info", "FILE", "describe a record file (.bin, .alg, .vcd)", CliInfo},
     {"decode",
-     "i2c|spi|rs232|pwm|freq FILE.bin|FILE.alg [--rate HZ] [--trigger POS] [--range all|cursors --cursor1 N "
+     "i2c|spi|rs232|pwm|freq FILE.bin|FILE.alg|FILE.vcd [--rate HZ] [--trigger POS] [--range all|cursors --cursor1 N "
      "--cursor2 N]"
      " i2c: [--sda N] [--scl N] [--invert-sda] [--invert-scl];"
      " spi: [--mosi N] [--miso N] [--sck N] [--ss N] [--mode 0..3] [--lsb-first|--msb-first] [--ignore-ss]"
@@ -26,12 +27,14 @@ const TCliCommand Commands[] = {
      " pwm: [--channel N] [--hi 41..100] [--lo 0..59] [--lsb-first|--msb-first] [--swap] "
      "[--invert|--invert-channel];"
      " freq: [--channel N]."
-     " Channels are numbered 1..32; defaults: rate 100000000 and trigger 0 (an .alg: its own), range all, "
+     " Channels are numbered 1..32; defaults: rate 100000000 and trigger 0 (an .alg: its own; a .vcd: its rate), "
+     "range all, "
      "i2c 1/2, spi 1/2/3/4 mode 0"
      " MSB first, rs232 9600 8N1 no burst separation, pwm 60/40 MSB first",
      "decode a record with a protocol decoder; prints the results window's lines", CliDecode},
-    {"convert", "IN OUT [--layout FILE.aly] [--rate HZ] [--trigger POS] [--ini FILE.ini]",
-     "convert a record (.alg or .bin) into .alg, .bin or .vcd", CliConvert},
+    {"convert", "IN OUT [--layout FILE.aly] [--rate HZ] [--trigger POS] [--ini FILE.ini] [--no-vectors]",
+     "convert a record (.alg, .bin or .vcd) into .alg, .bin or .vcd (--no-vectors: every channel a bit of its own)",
+     CliConvert},
     {"layout", "FILE.aly", "print the groups and channels of a layout file", CliLayout},
     {"capture",
      "[--interface lpt|usb|emulator] [--transport epp|ps2|usb] [--firmware ta|sa] [--source demo|counter] "
@@ -113,6 +116,27 @@ std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fil
     if (const int r = files.ImportBin(path); r != FileOk)
         return r == FileCannotOpen && errno != 0 ? std::strerror(errno) : FileResultText(r);
     if (fileWords) *fileWords = static_cast<int64_t>(st.st_size) / 4;
+    return {};
+}
+
+std::string CliImportVcd(const std::string& path, TDataHold& store, double* rate, TLayout* layout,
+                         std::ostream* warnings) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    std::ostream quiet(nullptr);
+    TStreamMessages messages(warnings ? *warnings : quiet);
+    TFileUtils files(store, messages);
+    double r = 0;
+    files.SetContext({nullptr, [&r](double v) { r = v; }, nullptr, nullptr, {}});
+    TLayout read;
+    errno = 0;
+    if (const int code = files.ImportVcd(path, read); code != FileOk) {
+        if (code == FileBadContent) return files.ImportError;
+        return code == FileCannotOpen && errno != 0 ? std::strerror(errno) : FileResultText(code);
+    }
+    if (rate) *rate = r;
+    if (layout) *layout = std::move(read);
     return {};
 }
 

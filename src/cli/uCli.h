@@ -7,6 +7,7 @@
 #include <vector>
 
 class TDataHold;
+struct TLayout;
 
 // Exit codes of every command.
 enum TCliExit : int { CliOk = 0, CliUsage = 1, CliFileError = 2 };
@@ -36,6 +37,11 @@ std::string CliLoadReason(int code, const std::string& path, int error);
 // Loads a raw record file through the program's BIN import, without its size warning. Returns "" or the
 // reason in the system's words; fileWords, if given, receives the whole words the file holds.
 std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fileWords = nullptr);
+// Loads a value change dump through the program's VCD import. Returns "" or the reason ("line <n>: ..." for a
+// damaged dump); rate and layout, if given, receive the dump's sample rate and channels; warnings, if given,
+// receive the import's warnings one per line.
+std::string CliImportVcd(const std::string& path, TDataHold& store, double* rate = nullptr,
+                         TLayout* layout = nullptr, std::ostream* warnings = nullptr);
 // Lower-case extension of a path without the dot ("" when there is none).
 std::string CliExtension(const std::string& path);
 

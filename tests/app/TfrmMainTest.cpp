@@ -162,6 +162,7 @@ TEST(TfrmMain, MenusCaptionsShortcutsAndSeparators) {
                          Item{"OpenLayout1", "Open &Layout...", "Ctrl+L"},
                          Item{"SaveLayout1", "Save La&yout As...", ""},
                          Item{"BINImport", "BIN file ...", ""},
+                         Item{"VCDImport", "VCD...", ""},
                          Item{"INIExport", "&BIN + INI file ...", ""},
                          Item{"VCDExport", "&VCD file ...", ""},
                          Item{"Exit1", "E&xit", "Ctrl+X"},

@@ -78,6 +78,7 @@ constexpr THandlerTable Handlers = [] {
     set(TCommand::OpenLayout, &TfrmMain::OpenLayout1Click);
     set(TCommand::SaveLayout, &TfrmMain::SaveLayout1Click);
     set(TCommand::ImportBin, &TfrmMain::BINImportClick);
+    set(TCommand::ImportVcd, &TfrmMain::VCDImportClick);
     set(TCommand::ExportBinIni, &TfrmMain::INIExportClick);
     set(TCommand::ExportVcd, &TfrmMain::VCDExportClick);
     set(TCommand::Exit, &TfrmMain::Exit1Click);
@@ -578,6 +579,10 @@ void TfrmMain::SaveLayout1Click() {
 }
 void TfrmMain::BINImportClick() {
     FCommands->ImportBin();
+}
+
+void TfrmMain::VCDImportClick() {
+    FCommands->ImportVcd();
 }
 void TfrmMain::INIExportClick() {
     FCommands->ExportBinIni();

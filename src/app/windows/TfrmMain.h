@@ -102,6 +102,7 @@ public:
     void OpenLayout1Click();
     void SaveLayout1Click();
     void BINImportClick();
+    void VCDImportClick();
     void INIExportClick();
     void VCDExportClick();
     void Exit1Click();
