@@ -546,9 +546,17 @@ int TFileUtils::ExportVcd(const std::string& path) {
                 names.push_back({channel, item.IsGroup ? item.Name + "." + std::to_string(k) : item.Name});
             }
         }
+        // A name is one word for the readers of this output; a blank would end it.
+        const auto oneWord = [](std::string name) {
+            std::replace_if(
+                name.begin(), name.end(), [](char c) { return c == ' ' || c == '\t'; }, '_');
+            return name;
+        };
+        for (auto& n : names)
+            n.Name = oneWord(n.Name);
         const std::vector<std::string> unique = UniqueChannelNames(names);
         for (std::size_t i = 0; i < unique.size(); ++i)
-            declare(rows[i], unique[i]);
+            declare(rows[i], oneWord(unique[i]));
     }
     w.Put("$upscope $end\r\n$enddefinitions $end\r\n");
 
