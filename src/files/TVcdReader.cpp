@@ -8,13 +8,46 @@
 
 namespace {
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\v' || c == '\f';
+constexpr std::array<bool, 256> Spaces = [] {
+    std::array<bool, 256> t{};
+    for (const unsigned char c : {' ', '\n', '\r', '\t', '\v', '\f'})
+        t[c] = true;
+    return t;
+}();
+
+inline bool IsSpace(char c) {
+    return Spaces[static_cast<unsigned char>(c)];
 }
 
 std::string Quoted(std::string_view w) {
     constexpr std::size_t Shown = 40;
     return "'" + std::string(w.substr(0, Shown)) + (w.size() > Shown ? "...'" : "'");
+}
+
+// A decimal number with an optional fraction and exponent, or an infinity or NaN; the value is not needed.
+bool IsReal(std::string_view t) {
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    const std::string_view rest = t.substr(i);
+    if (rest == "inf" || rest == "nan" || rest == "INF" || rest == "NaN" || rest == "NAN") return true;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+            ++i;
+        return i - from;
+    };
+    std::size_t mantissa = digits();
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == t.size();
 }
 
 // The signal types that become channels.
@@ -65,49 +98,69 @@ void TVcdReader::Feed(const char* data, std::size_t size) {
         Word(FCarry);
         FCarry.clear();
     }
-    while (i < size && FError.empty()) {
+    // The word and the line live in registers here; the scalar changes of one-character codes, most of a
+    // dump, are taken on the spot.
+    uint32_t word = FWord;
+    int64_t line = FLine;
+    const auto fastNow = [this] {
+        return FChangedAtTime && !FPending && FBlock == TBlock::None && FSimulation;
+    };
+    bool fast = fastNow();
+    const int* single = FSingleCodes.data();
+    const uint32_t* begin = FSlotBegin.data();
+    const TTarget* targets = FTargets.data();
+    while (i < size) {
         const char c = data[i];
         if (IsSpace(c)) {
-            if (c == '\n') ++FLine;
+            line += c == '\n';
             ++i;
             continue;
+        }
+        if (fast && (c == '0' || c == '1') && i + 2 < size && IsSpace(data[i + 2])) {
+            const auto code = static_cast<unsigned char>(data[i + 1]);
+            const int slot = code < 128 ? single[code] - 1 : -1;
+            if (slot >= 0) {
+                const uint32_t value = c == '1' ? 1u : 0u;
+                const auto sl = static_cast<std::size_t>(slot);
+                for (uint32_t k = begin[sl]; k < begin[sl + 1]; ++k) {
+                    const TTarget t = targets[k];
+                    word = (word & ~t.Mask) | ((value << t.Shift) & t.Mask);
+                }
+                i += 2;
+                if (i + 1 < size && data[i] == '\r' && data[i + 1] == '\n') {
+                    i += 2;
+                    ++line;
+                }
+                continue;
+            }
         }
         const std::size_t start = i;
         while (i < size && !IsSpace(data[i]))
             ++i;
-        FWordLine = FLine;
         if (i == size) {
             FCarry.assign(data + start, size - start);
-            return;
+            FWordLine = line;
+            break;
         }
+        FWord = word;
+        FLine = line;
+        FWordLine = line;
         Word(std::string_view(data + start, i - start));
+        if (!FError.empty()) return;
+        word = FWord;
+        fast = fastNow();
+        begin = FSlotBegin.data();
+        targets = FTargets.data();
     }
+    FWord = word;
+    FLine = line;
 }
 
 void TVcdReader::Word(std::string_view w) {
     if (!FError.empty()) return;
-    if (!FPendingValue.empty()) {
-        const std::string value = std::move(FPendingValue);
-        FPendingValue.clear();
-        if (value[0] == 'r' || value[0] == 'R') {
-            Change(w, 0, false);
-            return;
-        }
-        uint32_t v = 0;
-        bool unknown = false;
-        const std::size_t n = value.size();
-        for (std::size_t k = 1; k < n; ++k) {
-            const char c = value[k];
-            if (c == '1') {
-                if (n - 1 - k < 32) v |= 1u << (n - 1 - k);
-            } else if (c == 'x' || c == 'X' || c == 'z' || c == 'Z') {
-                unknown = true;
-            } else if (c != '0') {
-                Fail("invalid value " + Quoted(value));
-                return;
-            }
-        }
-        Change(w, v, unknown);
+    if (FPending) {
+        FPending = false;
+        Change(w, FPendingBits, FPendingUnknown);
         return;
     }
     if (FBlock == TBlock::Skip || FBlock == TBlock::Collect) {
@@ -135,13 +188,18 @@ void TVcdReader::Word(std::string_view w) {
     case 'X':
     case 'z':
     case 'Z':
-        Scalar(w);
-        return;
     case 'b':
     case 'B':
     case 'r':
     case 'R':
-        Vector(w);
+        if (!FSimulation) {
+            Fail("value change before $enddefinitions");
+            return;
+        }
+        if (w[0] == 'b' || w[0] == 'B' || w[0] == 'r' || w[0] == 'R')
+            Vector(w);
+        else
+            Scalar(w);
         return;
     default:
         Fail(FSimulation ? "invalid value change " + Quoted(w) : "not a value change dump: " + Quoted(w));
@@ -216,14 +274,17 @@ int TVcdReader::FindCode(std::string_view code) const {
         const auto c = static_cast<unsigned char>(code[0]);
         return c < 128 ? FSingleCodes[c] - 1 : -1;
     }
-    const auto it = FLongCodes.find(std::string(code));
+    return FindLongCode(code);
+}
+
+int TVcdReader::FindLongCode(std::string_view code) const {
+    const auto it = FLongCodes.find(code);
     return it == FLongCodes.end() ? -1 : it->second;
 }
 
 int TVcdReader::AddCode(std::string_view code) {
     if (const int slot = FindCode(code); slot >= 0) return slot;
-    const int slot = static_cast<int>(FFirstSignal.size());
-    FFirstSignal.push_back(-1);
+    const int slot = FSlotCount++;
     if (code.size() == 1 && static_cast<unsigned char>(code[0]) < 128)
         FSingleCodes[static_cast<unsigned char>(code[0])] = slot + 1;
     else
@@ -271,7 +332,7 @@ void TVcdReader::EndDefinitions() {
     FSimulation = true;
     TLayout& layout = FLayoutDraft;
     layout = TLayout{};
-    std::vector<int> last(FFirstSignal.size(), -1);
+    std::vector<std::vector<TTarget>> targets(static_cast<std::size_t>(FSlotCount));
     for (int i = 0; i < static_cast<int>(FVars.size()); ++i) {
         TVar& v = FVars[static_cast<std::size_t>(i)];
         if (!v.Signal) continue;
@@ -281,12 +342,7 @@ void TVcdReader::EndDefinitions() {
         if (v.Bits == 0) continue;
         v.Mask = static_cast<uint32_t>(((uint64_t(1) << v.Bits) - 1) << v.Shift);
         FChannelCount += v.Bits;
-        const auto slot = static_cast<std::size_t>(v.Code);
-        if (last[slot] < 0)
-            FFirstSignal[slot] = i;
-        else
-            FVars[static_cast<std::size_t>(last[slot])].Next = i;
-        last[slot] = i;
+        targets[static_cast<std::size_t>(v.Code)].push_back({v.Mask, static_cast<uint32_t>(v.Shift)});
         for (int k = 0; k < v.Bits; ++k)
             layout.Channels[static_cast<std::size_t>(v.Shift + k)].Enabled = true;
         if (!v.Vector) {
@@ -297,6 +353,11 @@ void TVcdReader::EndDefinitions() {
                 g.AddMember(v.Shift + k);
             layout.Groups.push_back(std::move(g));
         }
+    }
+    FSlotBegin.assign(1, 0);
+    for (const auto& t : targets) {
+        FTargets.insert(FTargets.end(), t.begin(), t.end());
+        FSlotBegin.push_back(static_cast<uint32_t>(FTargets.size()));
     }
 }
 
@@ -352,38 +413,51 @@ void TVcdReader::Vector(std::string_view w) {
         Fail("value " + Quoted(w) + " without digits");
         return;
     }
+    FPendingValue.assign(w);
+    FPending = true;
+    FPendingBits = 0;
+    FPendingUnknown = false;
     if (w[0] == 'r' || w[0] == 'R') {
-        double d = 0;
-        const auto [end, ec] = std::from_chars(w.data() + 1, w.data() + w.size(), d);
-        if (ec != std::errc() || end != w.data() + w.size()) {
-            Fail("invalid real value " + Quoted(w));
+        if (!IsReal(w.substr(1))) Fail("invalid real value " + Quoted(w));
+        return;
+    }
+    uint32_t v = 0;
+    const std::size_t n = w.size();
+    for (std::size_t k = 1; k < n; ++k) {
+        const char c = w[k];
+        if (c == '1') {
+            if (n - 1 - k < 32) v |= 1u << (n - 1 - k);
+        } else if (c == 'x' || c == 'X' || c == 'z' || c == 'Z') {
+            FPendingUnknown = true;
+        } else if (c != '0') {
+            Fail("invalid value " + Quoted(w));
             return;
         }
     }
-    FPendingValue.assign(w);
+    FPendingBits = v;
 }
 
 void TVcdReader::Change(std::string_view code, uint32_t value, bool unknown) {
-    if (!FSimulation) {
-        Fail("value change before $enddefinitions");
-        return;
-    }
-    const int slot = FindCode(code);
+    int slot = -1;
+    if (code.size() == 1 && static_cast<unsigned char>(code[0]) < 128)
+        slot = FSingleCodes[static_cast<unsigned char>(code[0])] - 1;
+    else
+        slot = FindLongCode(code);
     if (slot < 0) {
         Fail("unknown identifier code " + Quoted(code));
         return;
     }
     if (unknown) ++FUnknown;
-    if (FHaveTime && !FChangedAtTime) {
+    if (!FChangedAtTime) {
         FChangedAtTime = true;
         const uint64_t step = FTime - FLastChangeTime;
         if (FStep == 0 || step < FStep) FStep = step;
         FLastChangeTime = FTime;
     }
-    for (int i = FFirstSignal[static_cast<std::size_t>(slot)]; i >= 0;) {
-        const TVar& v = FVars[static_cast<std::size_t>(i)];
-        FWord = (FWord & ~v.Mask) | (static_cast<uint32_t>(uint64_t(value) << v.Shift) & v.Mask);
-        i = v.Next;
+    const auto s = static_cast<std::size_t>(slot);
+    for (uint32_t k = FSlotBegin[s]; k < FSlotBegin[s + 1]; ++k) {
+        const TTarget t = FTargets[k];
+        FWord = (FWord & ~t.Mask) | (static_cast<uint32_t>(uint64_t(value) << t.Shift) & t.Mask);
     }
 }
 
@@ -428,7 +502,7 @@ bool TVcdReader::Finish(TVcdResult& result) {
     }
     FWordLine = FLine;
     if (FError.empty()) {
-        if (!FPendingValue.empty())
+        if (FPending)
             Fail("value " + Quoted(FPendingValue) + " without an identifier code");
         else if (FBlock != TBlock::None || FInDump)
             Fail(FCommand + " without $end");

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,7 +48,6 @@ private:
         int Shift = 0;       // its first channel (0-based)
         int Bits = 0;        // channels it has; 0 when none are left
         uint32_t Mask = 0;
-        int Next = -1;       // the next signal with the same code
     };
     // One time at which the channels' word is known.
     struct TEntry {
@@ -67,6 +67,7 @@ private:
     void Change(std::string_view code, uint32_t value, bool unknown);
     void CloseTime();
     int FindCode(std::string_view code) const;
+    int FindLongCode(std::string_view code) const;
     int AddCode(std::string_view code);
     void Fail(const std::string& reason);
     void BuildRecord(TVcdResult& result);
@@ -86,13 +87,28 @@ private:
     std::vector<std::string> FCollected; // words of a declaration
     int FScopeDepth = 0;
     int FTimescaleExponent = -9;
-    std::string FPendingValue; // a "b..." or "r..." waiting for its code
+    // A "b..." or "r..." waiting for its code, already read.
+    bool FPending = false;
+    std::string FPendingValue;
+    uint32_t FPendingBits = 0;
+    bool FPendingUnknown = false;
     TLayout FLayoutDraft;
 
     std::vector<TVar> FVars;
     std::array<int, 128> FSingleCodes{};      // one-character codes; 0: none, else slot + 1
-    std::unordered_map<std::string, int> FLongCodes;
-    std::vector<int> FFirstSignal; // per code slot: the first signal var, or -1
+    struct TCodeHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, int, TCodeHash, std::equal_to<>> FLongCodes;
+    // The channel bits each code sets: FTargets[FSlotBegin[slot] .. FSlotBegin[slot + 1] - 1].
+    struct TTarget {
+        uint32_t Mask;
+        uint32_t Shift;
+    };
+    int FSlotCount = 0;
+    std::vector<uint32_t> FSlotBegin;
+    std::vector<TTarget> FTargets;
     int FChannelCount = 0;
     int64_t FSignalBits = 0;
 
@@ -101,7 +117,7 @@ private:
     bool FHaveTime = false;
     uint64_t FTime = 0;
     uint64_t FFirstTime = 0;
-    bool FChangedAtTime = false;
+    bool FChangedAtTime = true; // before the first time nothing counts for the step
     bool FHaveChangeTime = false;
     uint64_t FLastChangeTime = 0;
     uint64_t FStep = 0; // 0: no two change times yet
