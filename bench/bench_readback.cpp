@@ -18,6 +18,7 @@ void BM_ReadBack(benchmark::State& state, TWire wire) {
     a.SetDemoDevice(true);
     TCounterSource counter;
     transports.Demo().Model.SetSource(&counter);
+    transports.Demo().Model.Instant = true; // the host's time per word, not the capture's own
     a.Connection = wire == Usb ? TAnalyzer::ConnectionUsb : TAnalyzer::ConnectionLpt;
     transports.Lpt().EppMode = wire == Epp;
     transports.Lpt().DirectIO = false;

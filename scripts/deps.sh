@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   dpkg-dev desktop-file-utils appstream file
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

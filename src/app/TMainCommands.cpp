@@ -46,6 +46,7 @@ void TMainCommands::Open() {
             if (load && FHost.LoadLayout(layout) < 0)
                 FMessages.Error("Open layout", "An error occured while loading layout file.");
         }
+        FUnsaved = false;
         FHost.SetCaption(CaptionFor(FHost.FileName()));
         const int64_t trigger = FHost.TriggerSample();
         FHost.ResetView(trigger, trigger, 100);
@@ -72,6 +73,7 @@ void TMainCommands::SaveToFile(const std::string& path) {
     if (FHost.SaveData(path, false) < 0) {
         SaveError(errno);
     } else {
+        FUnsaved = false;
         FHost.SetCaption(CaptionFor(FHost.FileName()));
         // The layout beside the data file is a convenience; its failure does not fail the save.
         if (FHost.SaveLayoutWithFile()) (void)FHost.SaveLayout(WithoutExtension(FHost.FileName()) + ".aly");
@@ -101,10 +103,12 @@ void TMainCommands::ImportBin() {
     const auto path = FHost.RunFileDialog(TFileDialogKind::Import, "");
     if (!path) return;
     Progress("Importing BIN file ...");
-    if (FHost.ImportBin(*path) < 0)
+    if (FHost.ImportBin(*path) < 0) {
         FMessages.Error(OpenErrorCaption, "An error occured while loading data.");
-    else
+    } else {
+        FUnsaved = true;
         FHost.RenderDisplay();
+    }
     FHost.RefreshCursors();
     Progress("");
 }
@@ -133,7 +137,11 @@ void TMainCommands::ExportBinIni() {
     errno = 0;
     if (FHost.SaveData(*bin, true) < 0) {
         SaveError(errno);
-    } else if (const auto ini = FHost.RunFileDialog(TFileDialogKind::ExportIni, WithoutExtension(*bin))) {
+        Progress("");
+        return;
+    }
+    FUnsaved = false; // the samples are in the BIN file; its description is extra
+    if (const auto ini = FHost.RunFileDialog(TFileDialogKind::ExportIni, WithoutExtension(*bin))) {
         Progress("Exporting INI file ...");
         errno = 0;
         if (FHost.SaveBinDescription(WithDefaultExtension(*ini, "ini")) < 0) SaveError(errno);
@@ -146,6 +154,13 @@ void TMainCommands::ExportVcd() {
     if (!path) return;
     Progress("Exporting VCD file ...");
     errno = 0;
-    if (FHost.ExportVcd(WithDefaultExtension(*path, "vcd")) < 0) SaveError(errno);
+    if (FHost.ExportVcd(WithDefaultExtension(*path, "vcd")) < 0)
+        SaveError(errno);
+    else
+        FUnsaved = false;
     Progress("");
+}
+
+bool TMainCommands::ConfirmExit() {
+    return !FUnsaved || FMessages.Ask("Exit", "The data has not been saved. Do you want to exit anyway?");
 }

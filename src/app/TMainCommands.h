@@ -23,6 +23,13 @@ public:
     void ExportBinIni();
     void ExportVcd();
 
+    // The record holds data that is in no file: a capture or an import since the last open, save or export.
+    [[nodiscard]] bool RecordUnsaved() const { return FUnsaved; }
+    // A capture replaced the record.
+    void RecordCaptured() { FUnsaved = true; }
+    // Before the program ends: true when nothing would be lost or the user wants to end anyway.
+    [[nodiscard]] bool ConfirmExit();
+
     // The caption after a file was opened or saved.
     [[nodiscard]] static std::string CaptionFor(const std::string& fileName);
 
@@ -33,4 +40,5 @@ private:
     TMainCommandHost& FHost;
     TStatusSink& FStatus;
     TMessages& FMessages;
+    bool FUnsaved = false;
 };

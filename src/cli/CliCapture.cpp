@@ -4,10 +4,16 @@
 #include "TAnalyzer.h"
 #include "TAtomicFile.h"
 #include "TCliArgs.h"
+#include "TDataHold.h"
 #include "TDemoDevice.h"
+#include "TRecordView.h"
+#include "TStreamMessages.h"
 #include "TTransportFactory.h"
 #include "uCliValues.h"
+#include "uFileUtils.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -16,7 +22,6 @@
 #include <utility>
 
 namespace {
-constexpr int CliDeviceFailure = 3; // a transport failure or a device that does not answer
 
 struct TCaptureOptions {
     std::string Interface = "emulator";
@@ -28,6 +33,7 @@ struct TCaptureOptions {
     int Timebase = 0;
     bool FallingEdge = false;
     bool DirectIO = false;
+    bool Instant = false;
     int Port = TLptTransport::DefaultBase;
     double TimeoutSeconds = 10;
     TriggerSettings Trigger;
@@ -39,7 +45,7 @@ const TCliSyntax& CaptureSyntax() {
                                               "--output", "--description", "--port", "--timeout",
                                               "--timebase", "--size-code", "--events", "--length",
                                               "--external", "--trigger"},
-                                   .Flags = {"--falling-edge", "--invert", "--direct-io"},
+                                   .Flags = {"--falling-edge", "--invert", "--direct-io", "--instant"},
                                    .Aliases = {{"--output", "-o"}},
                                    .OptionPrefix = "-",
                                    .MaxOperands = 0,
@@ -76,6 +82,7 @@ std::string Parse(const std::vector<std::string>& args, TCaptureOptions& o) {
     o.FallingEdge = a.Has("--falling-edge");
     o.Trigger.InvertInternal = a.Has("--invert");
     o.DirectIO = a.Has("--direct-io");
+    o.Instant = a.Has("--instant");
     o.Interface = a.Value("--interface", o.Interface, OneOf({"lpt", "usb", "emulator"}),
                           "--interface takes lpt, usb or emulator");
     o.Transport = a.Value("--transport", o.Transport, OneOf({"epp", "ps2", "usb"}),
@@ -114,10 +121,43 @@ std::string Parse(const std::vector<std::string>& args, TCaptureOptions& o) {
     if (!a.Error().empty()) return a.Error();
     if (o.Interface == "emulator") {
         if (o.DirectIO) return "--direct-io needs --interface lpt";
+    } else if (o.Instant) {
+        return "--instant needs --interface emulator";
     } else if (o.Interface == "lpt") {
         if (o.Transport == "usb") return "--interface lpt takes --transport epp or ps2";
     }
     return {};
+}
+
+// The raw words, little-endian, as the device gave them.
+int SaveRaw(const TAnalyzer& a, const std::string& path, std::ostream& err) {
+    const int32_t count = a.SampleCount;
+    std::vector<uint8_t> bytes(static_cast<size_t>(count) * 4);
+    for (int32_t i = 0; i < count; ++i)
+        for (int b = 0; b < 4; ++b)
+            bytes[static_cast<size_t>(i) * 4 + b] = static_cast<uint8_t>(a.SampleBuffer[i] >> (8 * b));
+    TAtomicFile file;
+    if (!file.Open(path) || !file.Write(bytes.data(), bytes.size()) || !file.Commit())
+        return CliSaveFailure(err, path, file.Error());
+    return CliOk;
+}
+
+// A native data file as the program's Save writes it after taking the capture over.
+int SaveNative(const TAnalyzer& a, double rate, TriggerSettings trigger, const std::string& path,
+               std::ostream& err) {
+    static TDataHold store; // 4 MiB: one per process, like the program's
+    const int32_t count = std::clamp<int32_t>(a.SampleCount, 1, TDataHold::Capacity);
+    std::copy_n(a.SampleBuffer, count, store.Items());
+    store.Load(count, a.SAMode);
+    TStreamMessages messages(err);
+    TFileUtils files(store, messages);
+    TRecordView view(store, rate);
+    view.MoveCursor(2, store.PositionOfItem(a.TriggerItem()));
+    files.SetContext({&view, [&view](double r) { view.SetSampleRate(r); }, &trigger, nullptr,
+                      std::span<const double>(a.SampleRates)});
+    errno = 0;
+    if (files.SaveData(path, false) < 0) return CliSaveFailure(err, path, errno);
+    return CliOk;
 }
 
 std::string RateText(double rate) {
@@ -141,6 +181,7 @@ int CliCapture(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (emulated) {
         TDeviceModel& model = transports.Demo().Model;
         model.Firmware = o.Firmware == "sa" ? TDeviceModel::FirmwareSA : TDeviceModel::FirmwareTA;
+        model.Instant = o.Instant;
         if (o.Source == "counter") model.SetSource(&counter);
     }
     const bool usb = emulated ? o.Transport == "usb" : o.Interface == "usb";
@@ -158,7 +199,10 @@ int CliCapture(const std::vector<std::string>& args, std::ostream& out, std::ost
         failed = failed || a.CommFailed;
     };
     std::string shown;
+    bool triggerSeen = false, readBack = false;
     a.OnStateChange = [&](TAnalyzer& x) {
+        triggerSeen = triggerSeen || x.State == RunningFlagged;
+        readBack = readBack || x.State == ReadingBack;
         const std::string text = x.StateText();
         if (text != shown) out << text << "\n";
         shown = text;
@@ -172,8 +216,10 @@ int CliCapture(const std::vector<std::string>& args, std::ostream& out, std::ost
         }
     };
 
+    // Polls are a poll interval apart, as in the program; only the instant emulator needs no pause.
     const auto wait = [&] {
-        if (!emulated) std::this_thread::sleep_for(std::chrono::milliseconds(TAnalyzer::PollInterval));
+        if (!(emulated && o.Instant))
+            std::this_thread::sleep_for(std::chrono::milliseconds(TAnalyzer::PollInterval));
     };
     a.Connect();
     if (a.CommFailed) return CliDeviceFailure;
@@ -188,12 +234,15 @@ int CliCapture(const std::vector<std::string>& args, std::ostream& out, std::ost
     a.StartCapture();
     if (a.State == NotDetected) return CliDeviceFailure;
 
-    // A trigger that never comes is stopped after the time-out; the device then hands over its memory.
+    // A capture that has not ended is stopped after the time-out; the device then hands over its memory.
     const int ticks = static_cast<int>(o.TimeoutSeconds * 1000 / TAnalyzer::PollInterval);
     bool stopped = false;
     for (int i = 0; a.State != Ready && a.State != NotDetected; ++i) {
         if (i == ticks) {
-            out << "no trigger within " << o.TimeoutSeconds << " s: stopping\n";
+            if (triggerSeen)
+                out << "capture not complete within " << o.TimeoutSeconds << " s: stopping\n";
+            else
+                out << "no trigger within " << o.TimeoutSeconds << " s: stopping\n";
             a.StopCapture();
             stopped = true;
         } else if (stopped && i > ticks + 8) {
@@ -204,14 +253,23 @@ int CliCapture(const std::vector<std::string>& args, std::ostream& out, std::ost
         a.PollTick();
     }
     if (a.CommFailed || a.State == NotDetected) return CliDeviceFailure;
+    if (!readBack) {
+        // The buffer still holds whatever was there before: no record to hand on.
+        err << "qubrix-cli: the device went idle without handing over its memory\n";
+        return CliDeviceFailure;
+    }
+    const bool beforeTrigger = stopped && !triggerSeen;
 
     const int32_t count = a.SampleCount;
     if (emulated && o.Source == "counter") {
-        // The inputs carried the sample number: each word (SA: each value) is one more than the one before.
+        // The inputs carried the step count of the emulated time: each word (SA: each value) is one sample
+        // period on from the one before.
+        const uint32_t step =
+            static_cast<uint32_t>(transports.Demo().Model.SamplePeriodPs() / counter.TickPs());
         const uint32_t mask = a.SAMode ? 0xFFFFu : 0xFFFFFFFFu;
         int32_t broken = -1;
         for (int32_t i = 1; i < count && broken < 0; ++i)
-            if (((a.SampleBuffer[i - 1] + 1) & mask) != (a.SampleBuffer[i] & mask)) broken = i;
+            if (((a.SampleBuffer[i - 1] + step) & mask) != (a.SampleBuffer[i] & mask)) broken = i;
         if (broken >= 0) {
             err << "qubrix-cli: counter check failed at item " << broken << "\n";
             failed = true;
@@ -219,17 +277,23 @@ int CliCapture(const std::vector<std::string>& args, std::ostream& out, std::ost
             out << "counter check passed\n";
         }
     }
-    if (!o.Output.empty()) {
-        std::vector<uint8_t> bytes(static_cast<size_t>(count) * 4);
-        for (int32_t i = 0; i < count; ++i)
-            for (int b = 0; b < 4; ++b)
-                bytes[static_cast<size_t>(i) * 4 + b] = static_cast<uint8_t>(a.SampleBuffer[i] >> (8 * b));
-        TAtomicFile file;
-        if (!file.Open(o.Output) || !file.Write(bytes.data(), bytes.size()) || !file.Commit())
-            return CliSaveFailure(err, o.Output, file.Error());
-    }
     const double rate = a.SAMode ? a.SampleRates[0] : a.SampleRates[a.TimebaseIndex];
-    out << "captured " << count << " words, trigger at item " << a.TriggerItem() << ", rate "
-        << RateText(rate) << " Hz\n";
-    return failed ? CliDeviceFailure : CliOk;
+    if (!o.Output.empty()) {
+        const bool native = CliExtension(o.Output) == "alg";
+        if (const int r = native ? SaveNative(a, rate, o.Trigger, o.Output, err) : SaveRaw(a, o.Output, err);
+            r != CliOk)
+            return r;
+        if (!native && a.SAMode)
+            err << "qubrix-cli: " << o.Output
+                << " holds run-length items (value in bits 0..15, repeat count in bits 16..31); "
+                   "read it with --run-length\n";
+    }
+    out << "captured " << count << " words, ";
+    if (beforeTrigger)
+        out << "stopped before its trigger";
+    else
+        out << "trigger at item " << a.TriggerItem();
+    out << ", rate " << RateText(rate) << " Hz\n";
+    if (failed) return CliDeviceFailure;
+    return beforeTrigger ? CliNoTrigger : CliOk;
 }

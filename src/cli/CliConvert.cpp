@@ -20,7 +20,7 @@
 
 int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     TCliArgs a(args, {.Values = {"--layout", "--ini", "--rate", "--trigger"},
-                      .Flags = {"--no-vectors"},
+                      .Flags = {CliRunLengthFlag, "--no-vectors"},
                       .OptionPrefix = "-",
                       .UnknownOption = [](const std::string& o) { return "unknown option '" + o + "'"; },
                       .MissingValue = [](const std::string& o) { return o + " needs a value"; }});
@@ -37,12 +37,14 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         return CliUsageError(err, "the output must be a .alg, .bin or .vcd file");
     if ((a.Has("--rate") || a.Has("--trigger")) && inExt != "bin")
         return CliUsageError(err, "--rate and --trigger apply to a .bin input only");
+    const bool runLength = a.Has(CliRunLengthFlag);
+    if (runLength && inExt != "bin") return CliUsageError(err, "--run-length applies to a .bin input only");
     if (a.Has("--ini") && outExt != "bin") return CliUsageError(err, "--ini applies to a .bin output only");
     if (a.Has("--no-vectors") && outExt != "vcd")
         return CliUsageError(err, "--no-vectors applies to a .vcd output only");
     const auto positiveRate = [](const std::string& text) {
         const auto v = ParseReal(text);
-        return v && std::isfinite(*v) && *v > 0 ? v : std::nullopt;
+        return v && IsValidSampleRate(*v) ? v : std::nullopt;
     };
     const auto rate = a.Get("--rate", 100000000.0, positiveRate);
     if (!rate) return CliUsageError(err, "invalid sample rate '" + a.Text("--rate") + "'");
@@ -78,6 +80,7 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
                                         : fileUtils.ImportVcd(in, dumped);
     if (loaded == FileBadContent) return CliFileFailure(err, in, fileUtils.ImportError);
     if (loaded < 0) return CliFileFailure(err, in, CliLoadReason(loaded, in, errno));
+    if (loaded == FileOk && runLength) store.Load(store.ItemCount(), true);
     if (inExt == "bin") view.MoveCursor(2, *trigger);
     // A dump names its channels; a layout given as well has the last word.
     if (inExt == "vcd" && !layoutPath) ApplyLayout(model, dumped);

@@ -12,8 +12,10 @@
 #include "TStreamMessages.h"
 #include "uCliValues.h"
 #include "uFileUtils.h"
+#include "uUtils.h"
 
 #include <cerrno>
+#include <charconv>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -41,9 +43,11 @@ struct TDecoderOptions {
 };
 
 const std::map<std::string, TDecoderOptions>& DecoderOptions() {
-    static const std::set<std::string> common{"--rate", "--trigger", "--range", "--cursor1", "--cursor2"};
+    static const std::set<std::string> common{"--rate",    "--trigger", "--range",
+                                              "--cursor1", "--cursor2", "--format"};
     auto with = [&](std::set<std::string> values, std::set<std::string> flags) {
         values.insert(common.begin(), common.end());
+        flags.insert(CliRunLengthFlag);
         return TDecoderOptions{std::move(values), std::move(flags)};
     };
     static const std::map<std::string, TDecoderOptions> table{
@@ -58,6 +62,77 @@ const std::map<std::string, TDecoderOptions>& DecoderOptions() {
         {"freq", with({"--channel"}, {})},
     };
     return table;
+}
+
+int64_t SaturatingAdd(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? INT64_MAX : INT64_MIN;
+}
+
+// The columns of --format csv, in order; a further column is one more entry.
+struct TCsvColumn {
+    const char* Name;
+    void (*Put)(std::string& out, const TDecItems& items, const TDecItem& item);
+};
+
+void PutSample(std::string& out, const TDecItems&, const TDecItem& item) {
+    char buf[24];
+    if (item.Numbered) out.append(buf, std::to_chars(buf, buf + sizeof buf, item.Sample).ptr);
+}
+
+void PutTime(std::string& out, const TDecItems&, const TDecItem& item) {
+    // Twelve significant digits resolve a sample of any record and drop the binary noise of the division.
+    char buf[32];
+    if (item.Numbered)
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, item.Time, std::chars_format::general, 12).ptr);
+}
+
+// Quoted when it holds a separator, a quote or a line break, or starts or ends with a blank that a reader
+// might trim; quotes inside are doubled.
+void PutText(std::string& out, const TDecItems& items, const TDecItem& item) {
+    const std::string_view text = items.Text(item);
+    const bool quote = text.find_first_of(",\"\r\n") != std::string_view::npos ||
+                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    if (!quote) {
+        CliAppendUtf8(out, text);
+        return;
+    }
+    out += '"';
+    for (const char c : text) {
+        if (c == '"') out += '"';
+        CliAppendUtf8(out, std::string_view(&c, 1));
+    }
+    out += '"';
+}
+
+const TCsvColumn CsvColumns[] = {{"sample", PutSample}, {"time", PutTime}, {"text", PutText}};
+
+// The lines as the results window shows them, or one CSV row each after a header row.
+std::string OutputText(const TDecItems& items, bool csv) {
+    std::string out, line;
+    out.reserve(items.Size() * 48 + 64);
+    if (csv) {
+        for (const auto& c : CsvColumns) {
+            if (&c != CsvColumns) out += ',';
+            out += c.Name;
+        }
+        out += '\n';
+    }
+    for (std::size_t i = 0; i < items.Size(); ++i) {
+        if (csv) {
+            for (const auto& c : CsvColumns) {
+                if (&c != CsvColumns) out += ',';
+                c.Put(out, items, items[i]);
+            }
+        } else {
+            line.clear();
+            items.AppendLine(line, items[i]);
+            CliAppendUtf8(out, line);
+        }
+        out += '\n';
+    }
+    return out;
 }
 } // namespace
 
@@ -92,11 +167,13 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const auto cursor1 = number("--cursor1", 0), cursor2 = number("--cursor2", 0);
     if (!cursor1 || !cursor2) return CliUsageError(err, "--cursor1 and --cursor2 take sample numbers");
     const auto rate = a.Get("--rate", 100000000.0, ParseCReal);
-    if (!rate || !(*rate > 0) || *rate > 1e12)
+    if (!rate || !IsValidSampleRate(*rate))
         return CliUsageError(err, "--rate takes a positive number of samples per second");
     context.SampleRate = *rate;
     const std::string range = value("--range", "all");
     if (range != "all" && range != "cursors") return CliUsageError(err, "--range takes all or cursors");
+    const std::string format = value("--format", "text");
+    if (format != "text" && format != "csv") return CliUsageError(err, "--format takes text or csv");
     context.TriggerSample = *trigger;
     context.Cursor1 = *cursor1;
     context.Cursor2 = *cursor2;
@@ -108,7 +185,7 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
     // The settings are checked before the file is read, as the dialog checks them before decoding.
     std::string invalid;
-    std::function<std::vector<std::string>(TDataHold&, const TDecContext&)> decode;
+    std::function<TDecItems(TDataHold&, const TDecContext&)> decode;
     if (kind == "i2c") {
         TDecI2COptions o{.SDA = Channel(value("--sda", "1")),
                          .SCL = Channel(value("--scl", "2")),
@@ -116,7 +193,7 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
                          .InvertSCL = a.Has("--invert-scl")};
         o.Conflict = Conflict({o.SDA, o.SCL});
         invalid = TDecI2C::Validate(o);
-        decode = [=](TDataHold& s, const TDecContext& c) { return TDecI2C::Decode(s, c, o); };
+        decode = [=](TDataHold& s, const TDecContext& c) { return TDecI2C::DecodeItems(s, c, o); };
     } else if (kind == "spi") {
         TDecSPIOptions o{.MOSI = Channel(value("--mosi", "1")),
                          .MISO = Channel(value("--miso", "2")),
@@ -133,7 +210,7 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
         // As in the dialog, the SS box takes part in the conflict check also when it is ignored.
         o.Conflict = Conflict({o.MOSI, o.MISO, o.SCK, o.SS});
         invalid = TDecSPI::Validate(o);
-        decode = [=](TDataHold& s, const TDecContext& c) { return TDecSPI::Decode(s, c, o); };
+        decode = [=](TDataHold& s, const TDecContext& c) { return TDecSPI::DecodeItems(s, c, o); };
     } else if (kind == "rs232") {
         TDec232Options o{.Channel = Channel(value("--channel", "1")),
                          .Invert = invertOne,
@@ -147,7 +224,7 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
         o.DataBits = data && *data >= 5 && *data <= 9 ? int(*data - 5) : -1;
         o.BurstDiv = a.Has("--bursts");
         invalid = TDec232::Validate(o);
-        decode = [=](TDataHold& s, const TDecContext& c) { return TDec232::Decode(s, c, o); };
+        decode = [=](TDataHold& s, const TDecContext& c) { return TDec232::DecodeItems(s, c, o); };
     } else if (kind == "pwm") {
         TDecPWMOptions o{
             .Channel = Channel(value("--channel", "1")), .Invert = invertOne, .BitOrder = msbFirst ? 1 : 0};
@@ -161,11 +238,11 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
         o.ThresholdLo = int(*lo);
         o.SwapLog = a.Has("--swap");
         invalid = TDecPWM::Validate(o);
-        decode = [=](TDataHold& s, const TDecContext& c) { return TDecPWM::Decode(s, c, o); };
+        decode = [=](TDataHold& s, const TDecContext& c) { return TDecPWM::DecodeItems(s, c, o); };
     } else {
         TDecFreqOptions o{.Channel = Channel(value("--channel", "1"))};
         invalid = TDecFreq::Validate(o);
-        decode = [=](TDataHold& s, const TDecContext& c) { return TDecFreq::Decode(s, c, o); };
+        decode = [=](TDataHold& s, const TDecContext& c) { return TDecFreq::DecodeItems(s, c, o); };
     }
     if (!invalid.empty()) {
         err << "qubrix-cli: Invalid " << invalid << "\n";
@@ -186,7 +263,7 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
         errno = 0;
         if (const int r = files.LoadData(path); r != FileOk)
             return CliFileFailure(err, path, CliLoadReason(r, path, errno));
-        if (!a.Has("--rate") && view.SampleRate() > 0) context.SampleRate = view.SampleRate();
+        if (!a.Has("--rate")) context.SampleRate = view.SampleRate();
         if (!a.Has("--trigger")) context.TriggerSample = view.CursorSample(2);
     } else if (ext == "vcd") {
         // A dump brings its own sample rate; --rate still overrides it.
@@ -195,12 +272,16 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return CliFileFailure(err, path, reason);
         if (!a.Has("--rate")) context.SampleRate = rate;
         if (store.ItemCount() == 0) return CliFileFailure(err, path, "empty file");
-    } else if (const auto reason = CliImportBin(path, store); !reason.empty()) {
+    } else if (const auto reason = CliImportBin(path, store, nullptr, &err, a.Has(CliRunLengthFlag));
+               !reason.empty()) {
         return CliFileFailure(err, path, reason);
     } else if (store.ItemCount() == 0) {
         return CliFileFailure(err, path, "empty file");
     }
-    for (const auto& line : decode(store, context))
-        out << line << "\n";
+    // The cursors are given as the result lines count, from the trigger.
+    context.Cursor1 = SaturatingAdd(context.Cursor1, context.TriggerSample);
+    context.Cursor2 = SaturatingAdd(context.Cursor2, context.TriggerSample);
+    const std::string text = OutputText(decode(store, context), format == "csv");
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
     return CliOk;
 }

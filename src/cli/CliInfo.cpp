@@ -84,12 +84,14 @@ int InfoData(const std::string& path, TDataHold& store, std::ostream& out, std::
 } // namespace
 
 int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const TCliArgs a(args, {});
+    const TCliArgs a(args, {.Flags = {CliRunLengthFlag}});
     if (a.Operands().size() != 1) return CliUsageError(err, "info takes exactly one FILE");
     const std::string& path = a.Operands()[0];
     const std::string ext = CliExtension(path);
     if (ext != "bin" && ext != "alg" && ext != "vcd")
         return CliFileFailure(err, path, "unknown file type (expected .bin, .alg or .vcd)");
+    const bool runLength = a.Has(CliRunLengthFlag);
+    if (runLength && ext != "bin") return CliUsageError(err, "--run-length applies to a .bin file only");
     static TDataHold store; // 4 MiB: one per process, like the program's
     if (ext == "alg") return InfoData(path, store, out, err);
     if (ext == "vcd") {
@@ -108,10 +110,10 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return CliOk;
     }
     int64_t fileWords = 0;
-    if (const auto reason = CliImportBin(path, store, &fileWords); !reason.empty())
+    if (const auto reason = CliImportBin(path, store, &fileWords, nullptr, runLength); !reason.empty())
         return CliFileFailure(err, path, reason);
     out << "file: " << path << "\n";
-    out << "format: raw binary\n";
+    out << (runLength ? "format: raw binary, run-length items\n" : "format: raw binary\n");
     if (fileWords > store.ItemCount())
         out << "note: the file holds " << fileWords << " words; only " << store.ItemCount()
             << " are loaded\n";

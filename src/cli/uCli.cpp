@@ -1,6 +1,8 @@
 // qubrix-cli: argument dispatch, --help and --version, and the helpers every command shares.
 #include "uCli.h"
 
+#include "TDataHold.h"
+
 #include "QubrixVersion.h"
 #include "TStreamMessages.h"
 #include "uFileUtils.h"
@@ -14,10 +16,10 @@
 namespace {
 // Every subcommand, in the order --help lists them.
 const TCliCommand Commands[] = {
-    {"info", "FILE", "describe a record file (.bin, .alg, .vcd)", CliInfo},
+    {"info", "FILE [--run-length]", "describe a record file (.bin, .alg, .vcd)", CliInfo},
     {"decode",
-     "i2c|spi|rs232|pwm|freq FILE.bin|FILE.alg|FILE.vcd [--rate HZ] [--trigger POS] [--range all|cursors --cursor1 N "
-     "--cursor2 N]"
+     "i2c|spi|rs232|pwm|freq FILE.bin|FILE.alg|FILE.vcd [--run-length] [--rate HZ] [--trigger POS] [--range "
+     "all|cursors --cursor1 N --cursor2 N] [--format text|csv]"
      " i2c: [--sda N] [--scl N] [--invert-sda] [--invert-scl];"
      " spi: [--mosi N] [--miso N] [--sck N] [--ss N] [--mode 0..3] [--lsb-first|--msb-first] [--ignore-ss]"
      " [--invert-mosi] [--invert-miso] [--invert-sck] [--invert-ss];"
@@ -27,12 +29,16 @@ const TCliCommand Commands[] = {
      " pwm: [--channel N] [--hi 41..100] [--lo 0..59] [--lsb-first|--msb-first] [--swap] "
      "[--invert|--invert-channel];"
      " freq: [--channel N]."
-     " Channels are numbered 1..32; defaults: rate 100000000 and trigger 0 (an .alg: its own; a .vcd: its rate), "
-     "range all, "
-     "i2c 1/2, spi 1/2/3/4 mode 0"
-     " MSB first, rs232 9600 8N1 no burst separation, pwm 60/40 MSB first",
+     " Channels are numbered 1..32; --cursor1 and --cursor2 count from the trigger, as the result lines do;"
+     " the rate lies from 1 to 10000000000; defaults: rate 100000000 and trigger 0 (an .alg: its own; a .vcd: its rate), range "
+     "all,"
+     " i2c 1/2, spi 1/2/3/4 mode 0"
+     " MSB first, rs232 9600 8N1 no burst separation, pwm 60/40 MSB first, format text. --format csv prints"
+     " the header sample,time,text and one row per line: the sample and the time in seconds from the"
+     " trigger (empty for a line without them) and the text after them, quoted as RFC 4180 has it",
      "decode a record with a protocol decoder; prints the results window's lines", CliDecode},
-    {"convert", "IN OUT [--layout FILE.aly] [--rate HZ] [--trigger POS] [--ini FILE.ini] [--no-vectors]",
+    {"convert",
+     "IN OUT [--layout FILE.aly] [--run-length] [--rate HZ] [--trigger POS] [--ini FILE.ini] [--no-vectors]",
      "convert a record (.alg, .bin or .vcd) into .alg, .bin or .vcd (--no-vectors: every channel a bit of its own)",
      CliConvert},
     {"layout", "FILE.aly", "print the groups and channels of a layout file", CliLayout},
@@ -40,8 +46,10 @@ const TCliCommand Commands[] = {
      "[--interface lpt|usb|emulator] [--transport epp|ps2|usb] [--firmware ta|sa] [--source demo|counter] "
      "[--timebase N] [--falling-edge] [--trigger CH=l|h|f|r]... [--external h|l] [--size-code N] [--events "
      "N] "
-     "[--length N] [--invert] [--port ADDR] [--direct-io] [--description TEXT] [--timeout S] [-o OUT.bin]",
-     "capture one record from the analyzer or its emulator (exit 3: device failure)", CliCapture},
+     "[--length N] [--invert] [--port ADDR] [--direct-io] [--description TEXT] [--timeout S] [--instant] "
+     "[-o OUT.alg|OUT.bin]",
+     "capture one record from the analyzer or its emulator (exit 3: device failure, 4: no trigger)",
+     CliCapture},
 };
 
 void PrintHelp(std::ostream& out) {
@@ -71,7 +79,9 @@ void PrintHelp(std::ostream& out) {
         }
         out << line << "\n      " << c.Summary << "\n";
     }
-    out << "\nExit codes: 0 success, 1 wrong usage, 2 a file that cannot be read or written.\n";
+    out << "\nExit codes: 0 success, 1 wrong usage, 2 a file that cannot be read or written,\n"
+           "3 a device that fails, does not answer or hands over no record (capture),\n"
+           "4 a capture stopped before its trigger came.\n";
 }
 } // namespace
 
@@ -105,16 +115,18 @@ std::string CliLoadReason(int code, const std::string& path, int error) {
     return reason.empty() ? FileResultText(code) : FileResultText(code) + ": " + reason;
 }
 
-std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fileWords) {
+std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fileWords,
+                         std::ostream* warnings, bool runLength) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
     if (!S_ISREG(st.st_mode)) return "not a regular file";
-    std::ostream quiet(nullptr); // info and decode load what fits without a word about the rest
-    TStreamMessages messages(quiet);
+    std::ostream quiet(nullptr); // info says in its own words what is not loaded
+    TStreamMessages messages(warnings ? *warnings : quiet);
     TFileUtils files(store, messages);
     errno = 0;
     if (const int r = files.ImportBin(path); r != FileOk)
         return r == FileCannotOpen && errno != 0 ? std::strerror(errno) : FileResultText(r);
+    if (runLength) store.Load(store.ItemCount(), true);
     if (fileWords) *fileWords = static_cast<int64_t>(st.st_size) / 4;
     return {};
 }
@@ -138,6 +150,20 @@ std::string CliImportVcd(const std::string& path, TDataHold& store, double* rate
     if (rate) *rate = r;
     if (layout) *layout = std::move(read);
     return {};
+}
+
+void CliAppendUtf8(std::string& out, std::string_view text) {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x7F) {
+            out += ch;
+        } else if (c < 0xA0) {
+            out += '.';
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
 }
 
 std::string CliExtension(const std::string& path) {

@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TDataHold;
 struct TLayout;
 
 // Exit codes of every command.
-enum TCliExit : int { CliOk = 0, CliUsage = 1, CliFileError = 2 };
+enum TCliExit : int { CliOk = 0, CliUsage = 1, CliFileError = 2, CliDeviceFailure = 3, CliNoTrigger = 4 };
 
 // Runs the tool on its arguments (without the program name).
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
@@ -34,9 +35,16 @@ int CliSaveFailure(std::ostream& err, const std::string& file, int error);
 // The text of a failed load's result code; a file that cannot be opened gets the system's reason
 // ("cannot be opened: <reason>"), error being the errno the load left.
 std::string CliLoadReason(int code, const std::string& path, int error);
-// Loads a raw record file through the program's BIN import, without its size warning. Returns "" or the
-// reason in the system's words; fileWords, if given, receives the whole words the file holds.
-std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fileWords = nullptr);
+// Loads a raw record file through the program's BIN import, its size warning on warnings or nowhere. Returns
+// "" or the reason in the system's words; fileWords, if given, receives the whole words the file holds.
+// With runLength the words are run-length items (an SA capture's raw words).
+std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fileWords = nullptr,
+                         std::ostream* warnings = nullptr, bool runLength = false);
+// The flag of info, convert and decode for a .bin of run-length items.
+constexpr const char* CliRunLengthFlag = "--run-length";
+// Appends text, whose bytes are the program's 8-bit characters, as UTF-8: 0xA0..0xFF as their Latin-1
+// characters and 0x7F..0x9F, which are control codes there, as ".".
+void CliAppendUtf8(std::string& out, std::string_view text);
 // Loads a value change dump through the program's VCD import. Returns "" or the reason ("line <n>: ..." for a
 // damaged dump); rate and layout, if given, receive the dump's sample rate and channels; warnings, if given,
 // receive the import's warnings one per line.
@@ -46,7 +54,8 @@ std::string CliImportVcd(const std::string& path, TDataHold& store, double* rate
 std::string CliExtension(const std::string& path);
 
 int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-// capture exits 3 when the transport fails or no device answers.
+// capture exits 3 when the transport fails, no device answers or it hands over no memory, and 4 when
+// the capture was stopped before its trigger.
 int CliCapture(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

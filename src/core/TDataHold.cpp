@@ -2,8 +2,35 @@
 #include "TDataHold.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
+#include <sys/mman.h>
 
-TDataHold::TDataHold() : FItems(new uint32_t[Capacity]()) {}
+namespace {
+constexpr std::size_t ItemBytes = std::size_t(TDataHold::Capacity) * sizeof(uint32_t);
+constexpr std::size_t HugePage = std::size_t(2) << 20;
+} // namespace
+
+void TDataHold::TItemsFree::operator()(uint32_t* p) const {
+    munmap(p, ItemBytes);
+}
+
+TDataHold::TItems TDataHold::NewItems() {
+    // Fresh anonymous memory is zero and costs nothing until touched. Aligned to and marked for huge
+    // pages, a whole record is filled with two page faults instead of a thousand.
+    void* raw =
+        mmap(nullptr, ItemBytes + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) throw std::bad_alloc();
+    const auto begin = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t aligned = (begin + HugePage - 1) & ~(HugePage - 1);
+    if (aligned > begin) munmap(raw, aligned - begin);
+    if (const uintptr_t tail = begin + ItemBytes + HugePage - (aligned + ItemBytes); tail > 0)
+        munmap(reinterpret_cast<void*>(aligned + ItemBytes), tail);
+    madvise(reinterpret_cast<void*>(aligned), ItemBytes, MADV_HUGEPAGE); // a hint: no error matters
+    return TItems(reinterpret_cast<uint32_t*>(aligned));
+}
+
+TDataHold::TDataHold() : FItems(NewItems()) {}
 
 void TDataHold::Load(int32_t count, bool runLength) {
     FItemCount = std::clamp(count, 0, Capacity);
@@ -91,9 +118,26 @@ bool TDataHold::SeekChange(uint32_t mask, bool forward, int64_t limit) {
         const uint32_t* items = FItems.get();
         int64_t i = FCursorPosition;
         if (forward) {
-            while (i < limit) {
-                ++i;
-                if ((items[i] & mask) != reference) break;
+            bool found = false;
+            while (!found && i < limit) {
+                int64_t stop = limit; // word by word up to here
+                if (limit - i >= 32) {
+                    // A block without a change is passed in one step (the compiler makes vector code of it);
+                    // the block that holds one is searched word by word.
+                    uint32_t diff = 0;
+                    for (int k = 1; k <= 32; ++k)
+                        diff |= items[i + k] ^ reference;
+                    if ((diff & mask) == 0) {
+                        i += 32;
+                        continue;
+                    }
+                    stop = i + 32;
+                }
+                while (i < stop)
+                    if ((items[++i] & mask) != reference) {
+                        found = true;
+                        break;
+                    }
             }
         } else {
             while (i > limit) {

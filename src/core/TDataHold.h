@@ -8,12 +8,21 @@ class TDataHold {
 public:
     static constexpr int32_t Capacity = 1048576;
 
+    struct TItemsFree {
+        void operator()(uint32_t* p) const;
+    };
+    // A record's worth of words, zero at first; the system supplies its pages only when they are touched.
+    using TItems = std::unique_ptr<uint32_t[], TItemsFree>;
+    [[nodiscard]] static TItems NewItems();
+
     TDataHold();
     TDataHold(const TDataHold&) = delete;
     TDataHold& operator=(const TDataHold&) = delete;
 
     // Writers fill Items() from index 0, then call Load.
     void Load(int32_t count, bool runLength);
+    // Exchanges the stored words with words, for a reader that filled a buffer of its own (then Load).
+    void SwapItems(TItems& words) { FItems.swap(words); }
     [[nodiscard]] int64_t PositionOfItem(int32_t n) const;
     uint32_t ValueAt(int64_t position);
     bool SeekChange(uint32_t mask, bool forward, int64_t limit);
@@ -45,5 +54,5 @@ private:
     int32_t FCursorOffset = 0;
     bool FRunLengthMode = false;
     uint64_t FLoadCount = 0;
-    std::unique_ptr<uint32_t[]> FItems;
+    TItems FItems;
 };

@@ -1,8 +1,8 @@
 // Number and time texts: fixed tables and digit-by-digit conversions.
 #include "uUtils.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -12,6 +12,10 @@ constexpr const char* Prefixes[13] = {"a", "f", "p", "n", "u", "m", "", "K", "M"
 constexpr int MinExponent = -6;
 constexpr int MaxExponent = 6;
 } // namespace
+
+bool IsValidSampleRate(double rate) {
+    return rate >= MinSampleRate && rate <= MaxSampleRate; // false for NaN
+}
 
 int64_t RoundHalfEven(double x) {
     if (std::isnan(x)) return 0;
@@ -107,51 +111,76 @@ std::string FormatGrouped(int64_t n) {
     return s;
 }
 
-std::string FixedText(double x, int decimals) {
+void AppendFixed(std::string& out, double x, int decimals) {
     if (decimals < 0) decimals = 0;
-    if (!std::isfinite(x)) return std::isnan(x) ? "nan" : (x < 0 ? "-inf" : "inf");
+    if (!std::isfinite(x)) {
+        out += std::isnan(x) ? "nan" : (x < 0 ? "-inf" : "inf");
+        return;
+    }
     // Take the value's 15 significant decimal digits first, so that binary noise such as
     // 1.2345 = 1.23449999... does not decide a tie, then round half away from zero.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
-    std::string mant; // 15 digits
-    for (const char* p = buf; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') mant += *p;
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14);
+    *r.ptr = '\0';
+    char mant[15]; // d.dddddddddddddde+XX: the 15 digits
+    mant[0] = buf[0];
+    std::memcpy(mant + 1, buf + 2, 14);
     const int exp10 = std::atoi(std::strchr(buf, 'e') + 1);
-    // digits[k] has weight 10^(exp10 - k); keep those with weight >= 10^-decimals.
-    const int keep = exp10 + 1 + decimals; // number of mantissa digits that stay
-    std::string intDigits;                 // all kept digits as one integer, scaled by 10^decimals
+    // mant[k] has weight 10^(exp10 - k); keep those with weight >= 10^-decimals. The kept digits, as one
+    // integer scaled by 10^decimals, are head (with a carry digit in front when rounding overflows)
+    // followed by tailZeros zeros.
+    const int keep = exp10 + 1 + decimals;
+    char head[16];
+    int headSize = 0, tailZeros = 0;
     if (keep <= 0) {
-        intDigits = (keep == 0 && mant[0] >= '5') ? "1" : "0";
+        head[headSize++] = (keep == 0 && mant[0] >= '5') ? '1' : '0';
+    } else if (keep >= 15) {
+        std::memcpy(head, mant, 15);
+        headSize = 15;
+        tailZeros = keep - 15;
     } else {
-        if (static_cast<std::size_t>(keep) >= mant.size()) {
-            intDigits = mant + std::string(static_cast<std::size_t>(keep) - mant.size(), '0');
-        } else {
-            intDigits = mant.substr(0, static_cast<std::size_t>(keep));
-            if (mant[static_cast<std::size_t>(keep)] >= '5') {
-                int i = keep - 1;
-                while (i >= 0 && intDigits[static_cast<std::size_t>(i)] == '9')
-                    intDigits[static_cast<std::size_t>(i--)] = '0';
-                if (i < 0)
-                    intDigits.insert(intDigits.begin(), '1');
-                else
-                    ++intDigits[static_cast<std::size_t>(i)];
-            }
+        head[0] = '0'; // room for a carry
+        std::memcpy(head + 1, mant, std::size_t(keep));
+        headSize = keep + 1;
+        if (mant[keep] >= '5') {
+            int i = headSize - 1;
+            while (head[i] == '9')
+                head[i--] = '0';
+            ++head[i];
+        }
+        if (head[0] == '0') {
+            std::memmove(head, head + 1, std::size_t(keep));
+            --headSize;
         }
     }
-    if (intDigits.size() < static_cast<std::size_t>(decimals) + 1)
-        intDigits.insert(0, static_cast<std::size_t>(decimals) + 1 - intDigits.size(), '0');
-    std::string s = intDigits.substr(0, intDigits.size() - static_cast<std::size_t>(decimals));
-    if (decimals > 0) s += "." + intDigits.substr(intDigits.size() - static_cast<std::size_t>(decimals));
+    const int size = headSize + tailZeros;
+    const int lead = size < decimals + 1 ? decimals + 1 - size : 0; // zeros in front, up to "0.0..."
+    const int total = lead + size;
+    auto digit = [&](int k) { return k < lead ? '0' : (k - lead < headSize ? head[k - lead] : '0'); };
     bool allZero = true;
-    for (char c : intDigits)
-        if (c != '0') allZero = false;
-    if (x < 0 && !allZero) s.insert(s.begin(), '-');
+    for (int i = 0; i < headSize; ++i)
+        if (head[i] != '0') allZero = false;
+    if (x < 0 && !allZero) out += '-';
+    for (int k = 0; k < total - decimals; ++k)
+        out += digit(k);
+    if (decimals > 0) {
+        out += '.';
+        for (int k = total - decimals; k < total; ++k)
+            out += digit(k);
+    }
+}
+
+std::string FixedText(double x, int decimals) {
+    std::string s;
+    AppendFixed(s, x, decimals);
     return s;
 }
 
-std::string FormatSI(int decimals, double x) {
-    if (x == 0) return FixedText(0, decimals);
+void AppendFormatSI(std::string& out, int decimals, double x) {
+    if (x == 0) {
+        AppendFixed(out, 0, decimals);
+        return;
+    }
     const double sign = x < 0 ? -1.0 : 1.0;
     double a = std::fabs(x);
     int e = 0;
@@ -167,7 +196,14 @@ std::string FormatSI(int decimals, double x) {
             a /= 1000;
         }
     }
-    return FixedText(sign * a, decimals) + SIPrefix(e);
+    AppendFixed(out, sign * a, decimals);
+    out += Prefixes[e - MinExponent];
+}
+
+std::string FormatSI(int decimals, double x) {
+    std::string s;
+    AppendFormatSI(s, decimals, x);
+    return s;
 }
 
 int SIExponent(double x) {

@@ -4,6 +4,13 @@
 #include <cstdint>
 #include <string>
 
+// The sample rates the device can have, in samples per second; every rate the program takes from a
+// file, the settings, a dialog or the command line must lie in this range.
+inline constexpr double MinSampleRate = 1.0;
+inline constexpr double MaxSampleRate = 10e9;
+// True for a number within MinSampleRate..MaxSampleRate (never for NaN or an infinity).
+bool IsValidSampleRate(double rate);
+
 // Nearest whole number, ties to even ("Round"); saturates at the int64 range.
 int64_t RoundHalfEven(double x);
 
@@ -19,6 +26,9 @@ int64_t GridStep(int64_t n);
 std::string SIPrefix(int exponent);
 // x in fixed point with decimals places, rounded half away from zero on its decimal digits.
 std::string FixedText(double x, int decimals);
+// FixedText and FormatSI appended to out, for callers that build many lines into one text.
+void AppendFixed(std::string& out, double x, int decimals);
+void AppendFormatSI(std::string& out, int decimals, double x);
 
 uint32_t BinToInt(const std::string& text);
 uint32_t OctToInt(const std::string& text);

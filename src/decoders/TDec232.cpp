@@ -31,12 +31,11 @@ std::string TDec232::Validate(const TDec232Options& o) {
     return pending;
 }
 
-std::vector<std::string> TDec232::Decode(TDataHold& store, const TDecContext& context,
-                                         const TDec232Options& o) {
+TDecItems TDec232::DecodeItems(TDataHold& store, const TDecContext& context, const TDec232Options& o) {
     const uint32_t bit = DecBit(o.Channel);
     TDecData d = DecBegin(store, context, o.Invert ? bit : 0u);
-    std::vector<std::string> lines;
-    lines.push_back(DecLine(d, "start of decoding"));
+    TDecItems lines;
+    DecAdd(lines, d, "start of decoding");
 
     const double bitTime = 1.0 / double(ParseBaudrate(o.Baudrate));
     const unsigned dataBits = unsigned(o.DataBits) + 5, stopBits = unsigned(o.StopBits) + 1;
@@ -47,9 +46,10 @@ std::vector<std::string> TDec232::Decode(TDataHold& store, const TDecContext& co
     bool first = true;
     double lastTime = 0;
     unsigned level = (d.DecValue & bit) ? 1 : 0;
-    // Each step starts from the time of the sample actually reached, so rounding adds up per bit.
+    // Each step starts from the time of the sample actually reached, so rounding adds up per bit; it never
+    // goes back, so every character ends at or after its start edge and the next edge search moves on.
     auto sampleAfter = [&](double delta) {
-        if (DecGoToTime(d, d.DecTime + delta)) return false;
+        if (DecStepTime(d, delta)) return false;
         level = (d.DecValue & bit) ? 1 : 0;
         return true;
     };
@@ -62,7 +62,7 @@ std::vector<std::string> TDec232::Decode(TDataHold& store, const TDecContext& co
             if (previous == 1 && level == 0) state = TState::StartBit;
         } else if (state == TState::StartBit) {
             if (!sampleAfter(bitTime / 2)) break;
-            if (level == 1) lines.push_back(DecLine(d, "startbit error"));
+            if (level == 1) DecAdd(lines, d, "startbit error");
             index = 0;
             parity = 0;
             value = 0;
@@ -95,24 +95,25 @@ std::vector<std::string> TDec232::Decode(TDataHold& store, const TDecContext& co
                 parity = level;
                 break;
             }
-            if (parity != 0) lines.push_back(DecLine(d, "parity error"));
+            if (parity != 0) DecAdd(lines, d, "parity error");
             state = TState::StopBits;
         } else {
             if (!sampleAfter(bitTime)) break;
             ++index;
-            if (level == 0) lines.push_back(DecLine(d, DecFormat("stop bit %u error", index)));
+            if (level == 0) DecAdd(lines, d, DecFormat("stop bit %u error", index));
             if (index == stopBits) {
                 if (o.BurstDiv && !first && d.DecTime - lastTime > 2.0 * (dataBits + stopBits + 2) * bitTime)
-                    lines.emplace_back();
-                const std::string text = DecCharText(value, "");
-                lines.push_back(DecLine(d, DecHex(value, dataBits == 9 ? 3 : 2) + "   " + text));
+                    lines.AddText("");
+                TDecText t;
+                t.Hex(value, dataBits == 9 ? 3 : 2) << "   ";
+                DecAdd(lines, d, t.Char(value, ""));
                 first = false;
                 lastTime = d.DecTime;
                 state = TState::WaitStart;
             }
         }
     }
-    if (state != TState::WaitStart) lines.push_back(DecLine(d, "last byte not fully decoded."));
-    lines.push_back(DecLine(d, "end of decoding"));
+    if (state != TState::WaitStart) DecAdd(lines, d, "last byte not fully decoded.");
+    DecAdd(lines, d, "end of decoding");
     return lines;
 }

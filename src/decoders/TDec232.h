@@ -2,6 +2,7 @@
 #pragma once
 
 #include "TDecContext.h"
+#include "TDecItems.h"
 
 #include <string>
 #include <vector>
@@ -23,8 +24,14 @@ struct TDec232Options {
 class TDec232 {
 public:
     [[nodiscard]] static std::string Validate(const TDec232Options& o);
+    // The findings, one item per result line.
+    [[nodiscard]] static TDecItems DecodeItems(TDataHold& store, const TDecContext& context,
+                                               const TDec232Options& o);
+    // The results window's lines.
     [[nodiscard]] static std::vector<std::string> Decode(TDataHold& store, const TDecContext& context,
-                                                         const TDec232Options& o);
+                                                         const TDec232Options& o) {
+        return DecodeItems(store, context, o).Lines();
+    }
     // The baud rate text as a whole number, or 0 when it is not one.
     [[nodiscard]] static int64_t ParseBaudrate(const std::string& text);
 };

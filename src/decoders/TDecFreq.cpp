@@ -10,12 +10,11 @@ std::string TDecFreq::Validate(const TDecFreqOptions& o) {
     return o.Channel < 0 ? "channel" : "";
 }
 
-std::vector<std::string> TDecFreq::Decode(TDataHold& store, const TDecContext& context,
-                                          const TDecFreqOptions& o) {
+TDecItems TDecFreq::DecodeItems(TDataHold& store, const TDecContext& context, const TDecFreqOptions& o) {
     const uint32_t mask = DecBit(o.Channel);
     TDecData d = DecBegin(store, context, 0);
-    std::vector<std::string> lines;
-    lines.push_back(DecLine(d, "start of measurment"));
+    TDecItems lines;
+    DecAdd(lines, d, "start of measurment");
 
     // Counted in samples; converted to time only for the texts.
     int64_t edges = 0, firstEdge = 0, lastEdge = 0, previousEdge = 0;
@@ -49,8 +48,8 @@ std::vector<std::string> TDecFreq::Decode(TDataHold& store, const TDecContext& c
         previousEdge = d.DecSample;
     }
     if (edges < 3) {
-        lines.push_back(DecLine(d, "end of measurement"));
-        lines.emplace_back("No full period of signal found.");
+        DecAdd(lines, d, "end of measurement");
+        lines.AddText("No full period of signal found.");
         return lines;
     }
     const int64_t periods = (edges - 1) / 2;
@@ -58,23 +57,20 @@ std::vector<std::string> TDecFreq::Decode(TDataHold& store, const TDecContext& c
     const double span = double(lastEdge - firstEdge);
     const double total = double(lowSum + highSum);
     const double p = double(periods);
-    auto at = [&](int64_t sample, const char* text) {
-        return std::to_string(sample) + " (" + FormatSI(2, double(sample) / rate) + "s) " + text;
-    };
-    lines.push_back(at(firstEdge, "first edge"));
-    lines.push_back(at(lastEdge, "last edge"));
-    lines.push_back(DecLine(d, "end of measurement"));
-    lines.push_back("Frequency: " + FormatSI(6, p * rate / span) + "Hz");
-    lines.push_back("Period: " + FormatSI(6, span / p / rate) + "s");
-    lines.push_back("Freq Resolution: " + FormatSI(1, p * rate / total / total) + "Hz");
-    lines.push_back("Time Resolution: " + FormatSI(1, (1 / rate) / p) + "s");
-    lines.push_back("DC: " + FixedText(100.0 * double(highSum) / total, 3) + "%");
-    lines.push_back("Min high width: " + FormatSI(4, double(minHigh) / rate) + "s");
-    lines.push_back("Avg high width: " + FormatSI(6, double(highSum) / p / rate) + "s");
-    lines.push_back("Max high width: " + FormatSI(4, double(maxHigh) / rate) + "s");
-    lines.push_back("Min low width: " + FormatSI(4, double(minLow) / rate) + "s");
-    lines.push_back("Avg low width: " + FormatSI(6, double(lowSum) / p / rate) + "s");
-    lines.push_back("Max low width: " + FormatSI(4, double(maxLow) / rate) + "s");
-    lines.push_back("Periods: " + std::to_string(periods));
+    lines.Add(firstEdge, double(firstEdge) / rate, "first edge");
+    lines.Add(lastEdge, double(lastEdge) / rate, "last edge");
+    DecAdd(lines, d, "end of measurement");
+    lines.AddText("Frequency: " + FormatSI(6, p * rate / span) + "Hz");
+    lines.AddText("Period: " + FormatSI(6, span / p / rate) + "s");
+    lines.AddText("Freq Resolution: " + FormatSI(1, p * rate / total / total) + "Hz");
+    lines.AddText("Time Resolution: " + FormatSI(1, (1 / rate) / p) + "s");
+    lines.AddText("DC: " + FixedText(100.0 * double(highSum) / total, 3) + "%");
+    lines.AddText("Min high width: " + FormatSI(4, double(minHigh) / rate) + "s");
+    lines.AddText("Avg high width: " + FormatSI(6, double(highSum) / p / rate) + "s");
+    lines.AddText("Max high width: " + FormatSI(4, double(maxHigh) / rate) + "s");
+    lines.AddText("Min low width: " + FormatSI(4, double(minLow) / rate) + "s");
+    lines.AddText("Avg low width: " + FormatSI(6, double(lowSum) / p / rate) + "s");
+    lines.AddText("Max low width: " + FormatSI(4, double(maxLow) / rate) + "s");
+    lines.AddText("Periods: " + std::to_string(periods));
     return lines;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "TDecContext.h"
+#include "TDecItems.h"
 
 #include <string>
 #include <vector>
@@ -15,6 +16,12 @@ struct TDecFreqOptions {
 class TDecFreq {
 public:
     [[nodiscard]] static std::string Validate(const TDecFreqOptions& o);
+    // The findings, one item per result line.
+    [[nodiscard]] static TDecItems DecodeItems(TDataHold& store, const TDecContext& context,
+                                               const TDecFreqOptions& o);
+    // The results window's lines.
     [[nodiscard]] static std::vector<std::string> Decode(TDataHold& store, const TDecContext& context,
-                                                         const TDecFreqOptions& o);
+                                                         const TDecFreqOptions& o) {
+        return DecodeItems(store, context, o).Lines();
+    }
 };

@@ -15,12 +15,11 @@ std::string TDecI2C::Validate(const TDecI2COptions& o) {
     return pending;
 }
 
-std::vector<std::string> TDecI2C::Decode(TDataHold& store, const TDecContext& context,
-                                         const TDecI2COptions& o) {
+TDecItems TDecI2C::DecodeItems(TDataHold& store, const TDecContext& context, const TDecI2COptions& o) {
     const uint32_t sdaBit = DecBit(o.SDA), sclBit = DecBit(o.SCL);
     TDecData d = DecBegin(store, context, (o.InvertSDA ? sdaBit : 0u) | (o.InvertSCL ? sclBit : 0u));
-    std::vector<std::string> lines;
-    lines.push_back(DecLine(d, "start of decoding"));
+    TDecItems lines;
+    DecAdd(lines, d, "start of decoding");
 
     TState state = TState::Idle;
     unsigned bitCount = 0;
@@ -37,9 +36,9 @@ std::vector<std::string> TDecI2C::Decode(TDataHold& store, const TDecContext& co
         if (pSda && !sda && pScl && scl) {
             // The clock pulse that leads into a repeated start counts as a bit, as it does before a stop.
             if (state == TState::Receiving && bitCount <= 1 && (!addressNext || bitCount == 0))
-                lines.push_back(DecLine(d, "Repeated start bit"));
+                DecAdd(lines, d, "Repeated start bit");
             else if (bitCount != 0)
-                lines.push_back(DecLine(d, "Error, start bit after incomplete transfer"));
+                DecAdd(lines, d, "Error, start bit after incomplete transfer");
             bitCount = 0;
             shift = 0;
             addressNext = true;
@@ -49,13 +48,16 @@ std::vector<std::string> TDecI2C::Decode(TDataHold& store, const TDecContext& co
                 shift = static_cast<uint16_t>(shift * 2 + (sda ? 1 : 0));
                 if (++bitCount == 8) state = TState::Acknowledge;
             } else if (state == TState::Acknowledge) {
-                if (sda) lines.push_back(DecLine(d, "Error, no acknowledge"));
+                if (sda) DecAdd(lines, d, "Error, no acknowledge");
                 if (addressNext) {
                     addressNext = false;
-                    lines.push_back(DecLine(d, DecFormat("%s 0x%.2X", (shift & 1) ? "Read from" : "Write to",
-                                                         unsigned(shift & 0xFE))));
+                    TDecText t;
+                    t << ((shift & 1) ? "Read from " : "Write to ");
+                    DecAdd(lines, d, t.Hex(shift & 0xFE, 2));
                 } else {
-                    lines.push_back(DecLine(d, DecHex(shift, 2) + " " + DecCharText(shift, "")));
+                    TDecText t;
+                    t.Hex(shift, 2) << " ";
+                    DecAdd(lines, d, t.Char(shift, ""));
                 }
                 shift = 0;
                 bitCount = 0;
@@ -63,12 +65,12 @@ std::vector<std::string> TDecI2C::Decode(TDataHold& store, const TDecContext& co
             }
         } else if (!pSda && sda && pScl && scl) {
             if (state != TState::Idle && (bitCount != 1 || addressNext))
-                lines.push_back(DecLine(d, "Error, stop bit after incomplete transfer"));
+                DecAdd(lines, d, "Error, stop bit after incomplete transfer");
             bitCount = 0;
             state = TState::Idle;
         }
     }
-    if (state != TState::Idle) lines.push_back(DecLine(d, "last byte not fully decoded."));
-    lines.push_back(DecLine(d, "end of decoding"));
+    if (state != TState::Idle) DecAdd(lines, d, "last byte not fully decoded.");
+    DecAdd(lines, d, "end of decoding");
     return lines;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "TDecContext.h"
+#include "TDecItems.h"
 
 #include <string>
 #include <vector>
@@ -21,6 +22,12 @@ public:
     // The name of what is wrong (the last failing check), or "" when the settings are valid.
     [[nodiscard]] static std::string Validate(const TDecI2COptions& o);
     // The result lines, from "start of decoding" to "end of decoding"; o must be valid.
+    // The findings, one item per result line.
+    [[nodiscard]] static TDecItems DecodeItems(TDataHold& store, const TDecContext& context,
+                                               const TDecI2COptions& o);
+    // The results window's lines.
     [[nodiscard]] static std::vector<std::string> Decode(TDataHold& store, const TDecContext& context,
-                                                         const TDecI2COptions& o);
+                                                         const TDecI2COptions& o) {
+        return DecodeItems(store, context, o).Lines();
+    }
 };

@@ -11,12 +11,11 @@ std::string TDecPWM::Validate(const TDecPWMOptions& o) {
     return pending;
 }
 
-std::vector<std::string> TDecPWM::Decode(TDataHold& store, const TDecContext& context,
-                                         const TDecPWMOptions& o) {
+TDecItems TDecPWM::DecodeItems(TDataHold& store, const TDecContext& context, const TDecPWMOptions& o) {
     const uint32_t mask = DecBit(o.Channel);
     TDecData d = DecBegin(store, context, o.Invert ? mask : 0u);
-    std::vector<std::string> lines;
-    lines.push_back(DecLine(d, "start of decoding"));
+    TDecItems lines;
+    DecAdd(lines, d, "start of decoding");
 
     const int lo = o.ThresholdLo, hi = o.ThresholdHi;
     const unsigned one = o.SwapLog ? 0 : 1;
@@ -55,7 +54,7 @@ std::vector<std::string> TDecPWM::Decode(TDataHold& store, const TDecContext& co
                         taken = true;
                     } else if (duty < hi) {
                         if (bitCount != 0 && !end) {
-                            lines.push_back(DecLine(d, "Error, unexpected preamble"));
+                            DecAdd(lines, d, "Error, unexpected preamble");
                             flush = true;
                         }
                     } else if (!end) {
@@ -75,11 +74,11 @@ std::vector<std::string> TDecPWM::Decode(TDataHold& store, const TDecContext& co
                 if (bitCount == 8 || flush) {
                     const std::string text = DecCharText(byte, " ");
                     if (bitCount == 8)
-                        lines.push_back(DecLine(d, DecHex(byte, 2) + " " + text + " "));
+                        DecAdd(lines, d, DecHex(byte, 2) + " " + text + " ");
                     else
-                        lines.push_back(DecLine(
-                            d, DecFormat("(partial data - %u bits) 0x%.2X ", bitCount, unsigned(byte)) +
-                                   text + " "));
+                        DecAdd(lines, d,
+                               DecFormat("(partial data - %u bits) 0x%.2X ", bitCount, unsigned(byte)) +
+                                   text + " ");
                     bitCount = 0;
                     byte = 0;
                 }
@@ -89,6 +88,6 @@ std::vector<std::string> TDecPWM::Decode(TDataHold& store, const TDecContext& co
         if (previous && !level && seen) fall = d.DecSample;
         if (end) break;
     }
-    lines.push_back(DecLine(d, "end of decoding"));
+    DecAdd(lines, d, "end of decoding");
     return lines;
 }

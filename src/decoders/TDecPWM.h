@@ -2,6 +2,7 @@
 #pragma once
 
 #include "TDecContext.h"
+#include "TDecItems.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +21,12 @@ struct TDecPWMOptions {
 class TDecPWM {
 public:
     [[nodiscard]] static std::string Validate(const TDecPWMOptions& o);
+    // The findings, one item per result line.
+    [[nodiscard]] static TDecItems DecodeItems(TDataHold& store, const TDecContext& context,
+                                               const TDecPWMOptions& o);
+    // The results window's lines.
     [[nodiscard]] static std::vector<std::string> Decode(TDataHold& store, const TDecContext& context,
-                                                         const TDecPWMOptions& o);
+                                                         const TDecPWMOptions& o) {
+        return DecodeItems(store, context, o).Lines();
+    }
 };

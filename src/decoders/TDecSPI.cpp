@@ -15,16 +15,15 @@ std::string TDecSPI::Validate(const TDecSPIOptions& o) {
     return pending;
 }
 
-std::vector<std::string> TDecSPI::Decode(TDataHold& store, const TDecContext& context,
-                                         const TDecSPIOptions& o) {
+TDecItems TDecSPI::DecodeItems(TDataHold& store, const TDecContext& context, const TDecSPIOptions& o) {
     const uint32_t mosiBit = DecBit(o.MOSI), misoBit = DecBit(o.MISO), sckBit = DecBit(o.SCK);
     // Without a valid SS selection (only possible when SS is ignored) no SS line is watched.
     const uint32_t ssBit = DecBit(o.SS);
     const uint32_t invert = (o.InvertMOSI ? mosiBit : 0u) | (o.InvertMISO ? misoBit : 0u) |
                             (o.InvertSCK ? sckBit : 0u) | (o.InvertSS ? ssBit : 0u);
     TDecData d = DecBegin(store, context, invert);
-    std::vector<std::string> lines;
-    lines.push_back(DecLine(d, "start of decoding"));
+    TDecItems lines;
+    DecAdd(lines, d, "start of decoding");
 
     const bool idleHigh = o.Mode >= 2;
     const bool sampleRising = o.Mode == 0 || o.Mode == 3;
@@ -36,7 +35,7 @@ std::vector<std::string> TDecSPI::Decode(TDataHold& store, const TDecContext& co
     bool mosi = d.DecValue & mosiBit, miso = d.DecValue & misoBit;
     auto idleCheck = [&](bool pSck) {
         const bool bad = idleHigh ? (!pSck || !sck) : (pSck || sck);
-        if (bad) lines.push_back(DecLine(d, "Error, incorrect SCK level"));
+        if (bad) DecAdd(lines, d, "Error, incorrect SCK level");
     };
     for (;;) {
         const bool pSck = sck, pSs = ss;
@@ -64,20 +63,23 @@ std::vector<std::string> TDecSPI::Decode(TDataHold& store, const TDecContext& co
             }
             if (++bitCount == 8) {
                 bitCount = 0;
-                lines.push_back(DecLine(d, "MISO:MOSI  " + DecHex(misoByte, 2) + " " +
-                                               DecCharText(misoByte, " ") + " : " + DecHex(mosiByte, 2) +
-                                               " " + DecCharText(mosiByte, " ")));
+                TDecText t;
+                t << "MISO:MOSI  ";
+                t.Hex(misoByte, 2) << " ";
+                t.Char(misoByte, " ") << " : ";
+                t.Hex(mosiByte, 2) << " ";
+                DecAdd(lines, d, t.Char(mosiByte, " "));
                 mosiByte = misoByte = 0;
             }
         }
         if (!pSs && ss && active) {
-            if (bitCount != 0) lines.push_back(DecLine(d, "Error, transmission not fully completed"));
+            if (bitCount != 0) DecAdd(lines, d, "Error, transmission not fully completed");
             idleCheck(pSck);
-            lines.push_back(DecLine(d, "---"));
+            DecAdd(lines, d, "---");
             active = false;
         }
     }
-    if (bitCount != 0) lines.push_back(DecLine(d, "last byte not fully decoded."));
-    lines.push_back(DecLine(d, "end of decoding"));
+    if (bitCount != 0) DecAdd(lines, d, "last byte not fully decoded.");
+    DecAdd(lines, d, "end of decoding");
     return lines;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "TDecContext.h"
+#include "TDecItems.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +21,12 @@ struct TDecSPIOptions {
 class TDecSPI {
 public:
     [[nodiscard]] static std::string Validate(const TDecSPIOptions& o);
+    // The findings, one item per result line.
+    [[nodiscard]] static TDecItems DecodeItems(TDataHold& store, const TDecContext& context,
+                                               const TDecSPIOptions& o);
+    // The results window's lines.
     [[nodiscard]] static std::vector<std::string> Decode(TDataHold& store, const TDecContext& context,
-                                                         const TDecSPIOptions& o);
+                                                         const TDecSPIOptions& o) {
+        return DecodeItems(store, context, o).Lines();
+    }
 };

@@ -32,3 +32,11 @@ int DecChannelOfIndex(const TChannelModel& model, int index) {
     }
     return -1;
 }
+
+int DecIndexOfChannel(const TChannelModel& model, int channel) {
+    if (channel < 0 || channel >= TChannelModel::ChannelCount || !DecChannelListed(model, channel)) return -1;
+    int index = 0;
+    for (int i = 0; i < channel; ++i)
+        if (DecChannelListed(model, i)) ++index;
+    return index;
+}

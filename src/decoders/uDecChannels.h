@@ -14,3 +14,5 @@ class TChannelModel;
 [[nodiscard]] std::vector<std::string> DecChannelEntries(const TChannelModel& model);
 // The channel 0..31 of list entry index, or -1 when there is none.
 [[nodiscard]] int DecChannelOfIndex(const TChannelModel& model, int index);
+// The list entry index of channel (0..31), or -1 when the channel is not listed.
+[[nodiscard]] int DecIndexOfChannel(const TChannelModel& model, int channel);

@@ -13,6 +13,13 @@ void SetSample(TDecData& d) {
     d.DecSample = d.Store->CursorPosition() - d.TriggerSample;
     d.DecTime = double(d.DecSample) * d.DecPeriod;
 }
+
+bool DecGoToSample(TDecData& d, int64_t p) {
+    if (p < 0 || p > d.Store->LastPosition()) return true;
+    d.DecValue = d.Store->ValueAt(p) ^ d.DecInvert;
+    SetSample(d);
+    return false;
+}
 } // namespace
 
 void DecStart(TDecData& d, int64_t a, int64_t b) {
@@ -37,15 +44,22 @@ bool DecNextChange(TDecData& d, uint32_t mask) {
 
 bool DecGoToTime(TDecData& d, double t) {
     // Rounded after adding the trigger: a tie goes to the even absolute sample.
-    const int64_t p = RoundHalfEven(t / d.DecPeriod + double(d.TriggerSample));
-    if (p < 0 || p > d.Store->LastPosition()) return true;
-    d.DecValue = d.Store->ValueAt(p) ^ d.DecInvert;
-    SetSample(d);
-    return false;
+    return DecGoToSample(d, RoundHalfEven(t / d.DecPeriod + double(d.TriggerSample)));
+}
+
+bool DecStepTime(TDecData& d, double delta) {
+    const int64_t here = d.Store->CursorPosition();
+    const int64_t p = RoundHalfEven((d.DecTime + delta) / d.DecPeriod + double(d.TriggerSample));
+    if (p < here) return DecGoToSample(d, here);
+    return DecGoToSample(d, p);
 }
 
 std::string DecLine(const TDecData& d, const std::string& text) {
-    return std::to_string(d.DecSample) + " (" + FormatSI(2, d.DecTime) + "s) " + text;
+    TDecItems one;
+    DecAdd(one, d, text);
+    std::string line;
+    one.AppendLine(line, one[0]);
+    return line;
 }
 
 TDecData DecBegin(TDataHold& store, const TDecContext& context, uint32_t invert) {
@@ -64,6 +78,11 @@ std::string DecCharText(uint32_t code, const std::string& fallback) {
 }
 
 std::string DecHex(uint32_t value, int digits) {
+    TDecText t;
+    return std::string(std::string_view(t.Hex(value, digits)));
+}
+
+TDecText& TDecText::Hex(uint32_t value, int digits) {
     static const char hex[] = "0123456789ABCDEF";
     char buf[12];
     int n = 0;
@@ -71,10 +90,10 @@ std::string DecHex(uint32_t value, int digits) {
         buf[n++] = hex[value & 15];
         value >>= 4;
     } while (value || n < digits);
-    std::string s = "0x";
+    *this << "0x";
     while (n > 0)
-        s += buf[--n];
-    return s;
+        *this << std::string_view(&buf[--n], 1);
+    return *this;
 }
 
 std::string DecFormat(const char* format, ...) {

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "TDecContext.h"
+#include "TDecItems.h"
 #include "uDecData.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Sets the range a..b (either order, clamped to the record) and reads its first sample.
@@ -15,8 +17,16 @@ bool DecNextChange(TDecData& d, uint32_t mask);
 // Moves to the sample nearest to t (seconds from the trigger); true, and nothing moved, outside the record.
 bool DecGoToTime(TDecData& d, double t);
 
+// Moves delta seconds on from the current sample, as DecGoToTime; a target before the current sample
+// (only a time that is no number gives one) keeps the current sample, so a walk by time never goes back.
+bool DecStepTime(TDecData& d, double delta);
+
 // "<sample> (<time>s) <text>" at the current position.
 std::string DecLine(const TDecData& d, const std::string& text);
+// Adds the line "<sample> (<time>s) <text>" at the current position.
+inline void DecAdd(TDecItems& items, const TDecData& d, std::string_view text) {
+    items.Add(d.DecSample, d.DecTime, text);
+}
 // Sets DecInvert, starts the range the context chooses and returns the state.
 TDecData DecBegin(TDataHold& store, const TDecContext& context, uint32_t invert);
 
@@ -26,6 +36,28 @@ std::string DecCharText(uint32_t code, const std::string& fallback);
 std::string DecHex(uint32_t value, int digits);
 // printf into a std::string.
 std::string DecFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// A line text of a few fields, built without allocating.
+class TDecText {
+public:
+    TDecText& operator<<(std::string_view s) {
+        for (const char c : s)
+            if (FSize < sizeof FBuf) FBuf[FSize++] = c;
+        return *this;
+    }
+    // "0x" and at least digits upper-case hexadecimal digits, as DecHex.
+    TDecText& Hex(uint32_t value, int digits);
+    // The character of code, or fallback, as DecCharText.
+    TDecText& Char(uint32_t code, std::string_view fallback) {
+        const char c = static_cast<char>(code);
+        return *this << (code >= 31 && code <= 255 ? std::string_view(&c, 1) : fallback);
+    }
+    operator std::string_view() const { return {FBuf, FSize}; }
+
+private:
+    char FBuf[120];
+    std::size_t FSize = 0;
+};
 
 inline uint32_t DecBit(int channel) {
     return channel >= 0 && channel < 32 ? 1u << channel : 0u;

@@ -3,6 +3,7 @@
 
 #include "TTransport.h"
 #include "uINIfile.h"
+#include "uUtils.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,7 +38,10 @@ TAnalyzer::TAnalyzer(TTransportSource& transports)
     const int32_t connection = Settings().ReadInteger("HW", "CONNECTION", 0);
     Connection = connection == 0 ? ConnectionLpt : ConnectionUsb;
     Subversion = static_cast<uint16_t>(Settings().ReadInteger("HW", "SUBVERSION", 100));
-    SetFrequency(Settings().ReadFloat("HW", "FREQUENCY", 100000000.0));
+    // A clock the device cannot have gives the default, as an unparsable one does.
+    constexpr double defaultFrequency = 100000000.0;
+    const double frequency = Settings().ReadFloat("HW", "FREQUENCY", defaultFrequency);
+    SetFrequency(IsValidSampleRate(frequency) ? frequency : defaultFrequency);
     SetDemoDevice(connection == ConnectionKeyDemo || Settings().ReadBool("HW", "DEMO_DEVICE", false));
 }
 

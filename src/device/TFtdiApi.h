@@ -23,4 +23,7 @@ public:
     // Returns fewer than size bytes when the read time-out passes.
     virtual int Read(uint8_t* data, uint32_t size, uint32_t& got) = 0;
     virtual int Close() = 0;
+    // Why the last listing or open found no device it could use, in words for the user; "" when the
+    // library knows of no reason beyond the status.
+    [[nodiscard]] virtual std::string Unavailable() const { return {}; }
 };

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <clocale>
+#include <cmath>
 
 char THWSetup::DecimalPoint() {
     const char* p = std::localeconv()->decimal_point;
@@ -42,7 +43,10 @@ std::optional<double> THWSetup::FrequencyOfText(const std::string& text, char de
     double v = 0;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
-    return v * 1000000.0;
+    // A clock must be a real rate: NaN, infinities and zero or less would poison every sample rate.
+    const double hz = v * 1000000.0;
+    if (!std::isfinite(hz) || hz <= 0) return std::nullopt;
+    return hz;
 }
 
 std::string THWSetup::ValidationError(bool frequencyValid, int subversionIndex, bool saMode) {

@@ -2,25 +2,84 @@
 #include "TLibFtdi.h"
 
 #include <chrono>
+#include <cstring>
+#include <dlfcn.h>
 #include <ftdi.h>
 #include <libusb.h>
 #include <thread>
 
 namespace {
+// libftdi1 (and with it libusb and libudev) is opened at the first use of a USB bridge, so that a program
+// that never talks to one does not load them at every start. Each call: its member and the function.
+#define QUBRIX_FTDI_CALLS(X)                                                                                 \
+    X(New, ftdi_new)                                                                                         \
+    X(Free, ftdi_free)                                                                                       \
+    X(FindAll, ftdi_usb_find_all)                                                                            \
+    X(ListFree, ftdi_list_free)                                                                              \
+    X(GetStrings, ftdi_usb_get_strings)                                                                      \
+    X(SetInterface, ftdi_set_interface)                                                                      \
+    X(OpenDev, ftdi_usb_open_dev)                                                                            \
+    X(Close, ftdi_usb_close)                                                                                 \
+    X(SetLatencyTimer, ftdi_set_latency_timer)                                                               \
+    X(SetBitmode, ftdi_set_bitmode)                                                                          \
+    X(ReadData, ftdi_read_data)                                                                              \
+    X(WriteData, ftdi_write_data)                                                                            \
+    X(UsbOpen, libusb_open)                                                                                  \
+    X(UsbClose, libusb_close)
+
+struct TFtdiCalls {
+#define QUBRIX_FTDI_MEMBER(member, function) decltype(&function) member = nullptr;
+    QUBRIX_FTDI_CALLS(QUBRIX_FTDI_MEMBER)
+#undef QUBRIX_FTDI_MEMBER
+};
+
+// The calls, or nullptr when the library is not installed.
+const TFtdiCalls* Ftdi() {
+    static const TFtdiCalls* const calls = []() -> const TFtdiCalls* {
+        void* lib = dlopen("libftdi1.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return nullptr;
+        static TFtdiCalls c;
+        bool all = true;
+        auto get = [&](auto& f, const char* name) {
+            void* p = dlsym(lib, name);
+            all = all && p;
+            std::memcpy(&f, &p, sizeof f); // object to function pointer, as dlsym means it
+        };
+#define QUBRIX_FTDI_LOAD(member, function) get(c.member, #function);
+        QUBRIX_FTDI_CALLS(QUBRIX_FTDI_LOAD)
+#undef QUBRIX_FTDI_LOAD
+        return all ? &c : nullptr;
+    }();
+    return calls;
+}
+
+// A new context, or nullptr when there is no library or no memory.
+ftdi_context* NewContext() {
+    return Ftdi() ? Ftdi()->New() : nullptr;
+}
+
 // Calls the device with each device of the listing, stops when f returns true.
 template <class F> int ForEachChip(ftdi_context* ctx, F f) {
     ftdi_device_list* list = nullptr;
-    const int n = ftdi_usb_find_all(ctx, &list, TLibFtdi::VendorId, TLibFtdi::ProductId);
+    const int n = Ftdi()->FindAll(ctx, &list, TLibFtdi::VendorId, TLibFtdi::ProductId);
     if (n < 0) return n;
     for (ftdi_device_list* d = list; d; d = d->next)
         if (f(d->dev)) break;
-    ftdi_list_free(&list);
+    Ftdi()->ListFree(&list);
     return 0;
+}
+
+// The product string needs the device opened; a refused open is the permission problem.
+bool AccessRefused(libusb_device* dev) {
+    libusb_device_handle* h = nullptr;
+    const int r = Ftdi()->UsbOpen(dev, &h);
+    if (r == 0) Ftdi()->UsbClose(h);
+    return r == LIBUSB_ERROR_ACCESS;
 }
 
 std::string Product(ftdi_context* ctx, libusb_device* dev) {
     char product[128] = {};
-    if (ftdi_usb_get_strings(ctx, dev, nullptr, 0, product, sizeof product, nullptr, 0) < 0) return {};
+    if (Ftdi()->GetStrings(ctx, dev, nullptr, 0, product, sizeof product, nullptr, 0) < 0) return {};
     return product;
 }
 } // namespace
@@ -29,10 +88,10 @@ TLibFtdi::TLibFtdi() = default;
 
 TLibFtdi::~TLibFtdi() {
     if (FCtx) {
-        ftdi_usb_close(FCtx);
-        ftdi_free(FCtx);
+        Ftdi()->Close(FCtx);
+        Ftdi()->Free(FCtx);
     }
-    if (FList) ftdi_free(FList);
+    if (FList) Ftdi()->Free(FList);
 }
 
 int TLibFtdi::MapError(int result) {
@@ -52,16 +111,25 @@ int TLibFtdi::MapError(int result) {
 }
 
 int TLibFtdi::Scan() {
-    if (!FList && !(FList = ftdi_new())) return FtStatus::InsufficientResources;
+    if (!Ftdi()) return FtStatus::DeviceNotFound; // without the library no bridge can be reached
+    if (!FList && !(FList = NewContext())) return FtStatus::InsufficientResources;
     FDescriptions.clear();
+    FRefused = 0;
     const int r = ForEachChip(FList, [this](libusb_device* dev) {
         const std::string p = Product(FList, dev);
+        if (p.empty() && AccessRefused(dev)) ++FRefused;
         // A chip whose strings cannot be read keeps its places, so the indices stay in step.
         FDescriptions.push_back(p.empty() ? std::string() : p + " A");
         FDescriptions.push_back(p.empty() ? std::string() : p + " B");
         return false;
     });
     return MapError(r);
+}
+
+std::string TLibFtdi::Unavailable() const {
+    if (FRefused == 0) return {};
+    return "A USB bridge 0403:6010 is attached, but permission to open it was refused: install "
+           "60-qubrix.rules (in packaging/) into /etc/udev/rules.d and join the plugdev group.";
 }
 
 int TLibFtdi::DeviceCount(uint32_t& count) {
@@ -82,17 +150,18 @@ int TLibFtdi::OpenByDescription(const std::string& desc) {
     const bool channelB = desc.compare(desc.size() - 2, 2, " B") == 0;
     if (!channelB && desc.compare(desc.size() - 2, 2, " A") != 0) return FtStatus::DeviceNotFound;
     const std::string product = desc.substr(0, desc.size() - 2);
-    ftdi_context* ctx = ftdi_new();
+    if (!Ftdi()) return FtStatus::DeviceNotFound;
+    ftdi_context* ctx = NewContext();
     if (!ctx) return FtStatus::InsufficientResources;
-    ftdi_set_interface(ctx, channelB ? INTERFACE_B : INTERFACE_A);
+    Ftdi()->SetInterface(ctx, channelB ? INTERFACE_B : INTERFACE_A);
     int result = -3;
     ForEachChip(ctx, [&](libusb_device* dev) {
         if (Product(ctx, dev) != product) return false;
-        result = ftdi_usb_open_dev(ctx, dev);
+        result = Ftdi()->OpenDev(ctx, dev);
         return true;
     });
     if (result < 0) {
-        ftdi_free(ctx);
+        Ftdi()->Free(ctx);
         return MapError(result);
     }
     FCtx = ctx;
@@ -102,12 +171,12 @@ int TLibFtdi::OpenByDescription(const std::string& desc) {
 
 int TLibFtdi::SetLatencyTimer(uint8_t ms) {
     if (!FCtx) return FtStatus::InvalidHandle;
-    return MapError(ftdi_set_latency_timer(FCtx, ms));
+    return MapError(Ftdi()->SetLatencyTimer(FCtx, ms));
 }
 
 int TLibFtdi::SetBitMode(uint8_t mask, uint8_t mode) {
     if (!FCtx) return FtStatus::InvalidHandle;
-    return MapError(ftdi_set_bitmode(FCtx, mask, mode));
+    return MapError(Ftdi()->SetBitmode(FCtx, mask, mode));
 }
 
 int TLibFtdi::SetTimeouts(uint32_t readMs, uint32_t writeMs) {
@@ -122,7 +191,7 @@ int TLibFtdi::Gather() {
     uint8_t chunk[4096];
     for (;;) {
         // ftdi_read_data returns at once with what the chip has, 0 when it has nothing.
-        const int n = ftdi_read_data(FCtx, chunk, sizeof chunk);
+        const int n = Ftdi()->ReadData(FCtx, chunk, sizeof chunk);
         if (n < 0) return MapError(n);
         if (n == 0) return FtStatus::Ok;
         FRx.insert(FRx.end(), chunk, chunk + n);
@@ -141,7 +210,7 @@ int TLibFtdi::GetQueueStatus(uint32_t& bytes) {
 int TLibFtdi::Write(const uint8_t* data, uint32_t size, uint32_t& written) {
     written = 0;
     if (!FCtx) return FtStatus::InvalidHandle;
-    const int n = ftdi_write_data(FCtx, data, static_cast<int>(size));
+    const int n = Ftdi()->WriteData(FCtx, data, static_cast<int>(size));
     if (n < 0) return MapError(n);
     written = static_cast<uint32_t>(n);
     return FtStatus::Ok;
@@ -167,8 +236,8 @@ int TLibFtdi::Read(uint8_t* data, uint32_t size, uint32_t& got) {
 
 int TLibFtdi::Close() {
     if (!FCtx) return FtStatus::InvalidHandle;
-    const int r = ftdi_usb_close(FCtx);
-    ftdi_free(FCtx);
+    const int r = Ftdi()->Close(FCtx);
+    Ftdi()->Free(FCtx);
     FCtx = nullptr;
     FRx.clear();
     return MapError(r);

@@ -30,6 +30,8 @@ public:
     int Write(const uint8_t* data, uint32_t size, uint32_t& written) override;
     int Read(uint8_t* data, uint32_t size, uint32_t& got) override;
     int Close() override;
+    // Names a bridge that is attached but may not be opened (no udev rule, not in plugdev).
+    [[nodiscard]] std::string Unavailable() const override;
 
     // D2XX status of a libftdi result (0 for results >= 0).
     static int MapError(int result);
@@ -43,4 +45,5 @@ private:
     std::vector<std::string> FDescriptions;
     std::vector<uint8_t> FRx; // bytes received but not yet read
     uint32_t FReadTimeoutMs = 1000;
+    int FRefused = 0; // chips of the last listing that the system would not let us open
 };

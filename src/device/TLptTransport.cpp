@@ -25,7 +25,19 @@ void TLptTransport::SetBackEnds(TPortIo* driver, TPortIo* direct) {
 
 void TLptTransport::Open() {
     CurrentAddress = 0;
-    FDriver->Open(BaseAddress);
+    FSetup = FDriver;
+    try {
+        FDriver->Open(BaseAddress);
+    } catch (const TDeviceError& missing) {
+        // Direct access needs no kernel driver: without one, the set-up goes through the direct path too.
+        if (!DirectIO) throw;
+        try {
+            FDirect->Open(BaseAddress);
+        } catch (const TPrivilegedInstruction&) {
+            throw TDeviceError(missing.what()); // neither path: the driver's reason is the one to show
+        }
+        FSetup = FDirect;
+    }
     InitPort(BaseAddress);
 }
 
@@ -37,15 +49,24 @@ void TLptTransport::InitPort(uint16_t base) {
     EppDataPort = static_cast<uint16_t>(base + 4);
     EcrPort = static_cast<uint16_t>(base + 0x402);
     DriverForced = false;
-    // Set-up always goes through the driver, whatever the access path of the cycles.
-    FDriver->Write(EcrPort, EppMode ? 0x80 : 0x20);
-    FDriver->Write(DataPort, 0xFF);
-    FDriver->Write(StatusPort, 0xFF);
-    FDriver->Write(ControlPort, 0x00);
+    // Set-up goes through the driver, whatever the access path of the cycles.
+    const uint8_t ecr = EppMode ? 0x80 : 0x20;
+    FSetup->Write(EcrPort, ecr);
+    if (DirectIO && FSetup != FDirect) {
+        // The driver only changes its own idea of the mode: the chip's own register is written directly.
+        // A refusal is left to the first register access, which reports it once.
+        try {
+            FDirect->Write(EcrPort, ecr);
+        } catch (const TPrivilegedInstruction&) {
+        }
+    }
+    FSetup->Write(DataPort, 0xFF);
+    FSetup->Write(StatusPort, 0xFF);
+    FSetup->Write(ControlPort, 0x00);
     for (int i = 0; i < 5; ++i) {
-        FDriver->Write(ControlPort, 0x04);
+        FSetup->Write(ControlPort, 0x04);
         ShortDelay();
-        FDriver->Write(ControlPort, 0x00);
+        FSetup->Write(ControlPort, 0x00);
         ShortDelay();
     }
 }

@@ -53,4 +53,5 @@ private:
 
     TPortIo* FDriver = nullptr;
     TPortIo* FDirect = nullptr;
+    TPortIo* FSetup = nullptr; // the driver, or the direct path when no driver port exists
 };

@@ -12,6 +12,7 @@
 #include <linux/parport.h>
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
@@ -22,8 +23,8 @@ std::string PortName(uint16_t base) {
 }
 } // namespace
 
-TPpdevPortIo::TPpdevPortIo(std::string procDir, std::string devDir)
-    : FProcDir(std::move(procDir)), FDevDir(std::move(devDir)) {}
+TPpdevPortIo::TPpdevPortIo(std::string procDir, std::string devDir, TPpdevCalls* calls)
+    : FCalls(calls ? *calls : FRealCalls), FProcDir(std::move(procDir)), FDevDir(std::move(devDir)) {}
 
 TPpdevPortIo::~TPpdevPortIo() {
     Close();
@@ -52,12 +53,25 @@ void TPpdevPortIo::Open(uint16_t base) {
     const int n = FindPort(base);
     if (n < 0) throw TDeviceError(PortName(base) + " not found.");
     const std::string node = FDevDir + "/parport" + std::to_string(n);
-    const int fd = ::open(node.c_str(), O_RDWR | O_CLOEXEC);
+    // Non-blocking: the driver retries an EPP transfer that moved no byte for as long as the file blocks,
+    // so a switched-off device would never let a read return.
+    const int fd = FCalls.Open(node, O_RDWR | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw TDeviceError(PortName(base) + " (" + node + "): " + std::strerror(errno) + ".");
-    if (ioctl(fd, PPCLAIM) != 0) {
+    // The claim sleeps while another program holds the port; it is given up after a bounded wait.
+    if (FCalls.Bounded(ClaimWaitMs, [&] { return FCalls.Ioctl(fd, PPCLAIM, nullptr); }) != 0) {
         const int e = errno;
-        ::close(fd);
+        FCalls.Close(fd);
+        if (e == ETIMEDOUT)
+            throw TDeviceError(PortName(base) + " (" + node + ") is in use by another program.");
         throw TDeviceError(PortName(base) + " (" + node + ") cannot be claimed: " + std::strerror(e) + ".");
+    }
+    timeval timeout{0, EppTimeoutUs};
+    if (FCalls.Ioctl(fd, PPSETTIME, &timeout) != 0) {
+        const int e = errno;
+        FCalls.Ioctl(fd, PPRELEASE, nullptr);
+        FCalls.Close(fd);
+        throw TDeviceError(PortName(base) + " (" + node + "): time-out setting failed: " + std::strerror(e) +
+                           ".");
     }
     FFd = fd;
     FBase = base;
@@ -67,8 +81,8 @@ void TPpdevPortIo::Open(uint16_t base) {
 
 void TPpdevPortIo::Close() {
     if (FFd < 0) return;
-    ioctl(FFd, PPRELEASE);
-    ::close(FFd);
+    FCalls.Ioctl(FFd, PPRELEASE, nullptr);
+    FCalls.Close(FFd);
     FFd = -1;
 }
 
@@ -76,9 +90,19 @@ void TPpdevPortIo::Failure(const char* what) const {
     throw TDeviceError(PortName(FBase) + ": " + what + " failed: " + std::strerror(errno) + ".");
 }
 
+bool TPpdevPortIo::Transferred(ssize_t n, const char* what) {
+    if (n == 1) return true;
+    // Non-blocking, a cycle the peripheral did not answer comes back as EAGAIN: the port's time-out flag.
+    if (n == 0 || errno == EAGAIN) {
+        FTimeout = true;
+        return false;
+    }
+    Failure(what);
+}
+
 void TPpdevPortIo::SetMode(int mode) {
     if (mode == FMode) return;
-    if (ioctl(FFd, PPSETMODE, &mode) != 0) Failure("mode change");
+    if (FCalls.Ioctl(FFd, PPSETMODE, &mode) != 0) Failure("mode change");
     FMode = mode;
 }
 
@@ -87,23 +111,19 @@ uint8_t TPpdevPortIo::Read(uint16_t port) {
     unsigned char v = 0xFF;
     switch (port - FBase) {
     case 0:
-        if (ioctl(FFd, PPRDATA, &v) != 0) Failure("data read");
+        if (FCalls.Ioctl(FFd, PPRDATA, &v) != 0) Failure("data read");
         return v;
     case 1:
-        if (ioctl(FFd, PPRSTATUS, &v) != 0) Failure("status read");
+        if (FCalls.Ioctl(FFd, PPRSTATUS, &v) != 0) Failure("status read");
         // The driver reports a timed-out EPP cycle as a failed transfer; it shows here as the flag.
         return static_cast<uint8_t>((v & 0xFE) | (FTimeout ? 1 : 0));
     case 2:
-        if (ioctl(FFd, PPRCONTROL, &v) != 0) Failure("control read");
+        if (FCalls.Ioctl(FFd, PPRCONTROL, &v) != 0) Failure("control read");
         return v;
     case 3:
     case 4: {
         SetMode(IEEE1284_MODE_EPP | (port - FBase == 3 ? IEEE1284_ADDR : 0));
-        const ssize_t n = ::read(FFd, &v, 1);
-        if (n != 1) {
-            FTimeout = true;
-            return 0xFF;
-        }
+        if (!Transferred(FCalls.Read(FFd, &v, 1), "EPP read")) return 0xFF;
         return v;
     }
     default:
@@ -117,7 +137,7 @@ void TPpdevPortIo::Write(uint16_t port, uint8_t value) {
     unsigned char v = value;
     switch (port - FBase) {
     case 0:
-        if (ioctl(FFd, PPWDATA, &v) != 0) Failure("data write");
+        if (FCalls.Ioctl(FFd, PPWDATA, &v) != 0) Failure("data write");
         return;
     case 1:
         if (value & 1) FTimeout = false; // writing the flag clears it, as on the port itself
@@ -125,15 +145,15 @@ void TPpdevPortIo::Write(uint16_t port, uint8_t value) {
     case 2: {
         // The driver keeps the direction bit apart from the other control lines.
         int dir = (value & 0x20) ? 1 : 0;
-        if (ioctl(FFd, PPDATADIR, &dir) != 0) Failure("direction change");
+        if (FCalls.Ioctl(FFd, PPDATADIR, &dir) != 0) Failure("direction change");
         unsigned char c = value & 0x0F;
-        if (ioctl(FFd, PPWCONTROL, &c) != 0) Failure("control write");
+        if (FCalls.Ioctl(FFd, PPWCONTROL, &c) != 0) Failure("control write");
         return;
     }
     case 3:
     case 4: {
         SetMode(IEEE1284_MODE_EPP | (port - FBase == 3 ? IEEE1284_ADDR : 0));
-        if (::write(FFd, &v, 1) != 1) FTimeout = true;
+        Transferred(FCalls.Write(FFd, &v, 1), "EPP write");
         return;
     }
     default:

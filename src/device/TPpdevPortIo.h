@@ -2,16 +2,23 @@
 #pragma once
 
 #include "TPortIo.h"
+#include "TPpdevCalls.h"
 
 #include <string>
 
 class TPpdevPortIo : public TPortIo {
 public:
     // Folders searched for the port list and the device nodes (tests point them elsewhere).
-    explicit TPpdevPortIo(std::string procDir = "/proc/sys/dev/parport", std::string devDir = "/dev");
+    // calls: the system calls (not owned; the real ones when null).
+    explicit TPpdevPortIo(std::string procDir = "/proc/sys/dev/parport", std::string devDir = "/dev",
+                          TPpdevCalls* calls = nullptr);
     ~TPpdevPortIo() override;
     TPpdevPortIo(const TPpdevPortIo&) = delete;
     TPpdevPortIo& operator=(const TPpdevPortIo&) = delete;
+
+    // How long a claim waits for a port another program holds, and the driver's EPP time-out.
+    static constexpr int ClaimWaitMs = 1000;
+    static constexpr long EppTimeoutUs = 10000;
 
     // Opens and claims the parportN whose base-addr is base; throws TDeviceError naming the port.
     void Open(uint16_t base) override;
@@ -24,8 +31,12 @@ public:
 
 private:
     void SetMode(int mode);
+    // true when one byte moved; a timed-out cycle sets the flag, any other failure throws.
+    bool Transferred(ssize_t n, const char* what);
     [[noreturn]] void Failure(const char* what) const;
 
+    TPpdevCalls FRealCalls;
+    TPpdevCalls& FCalls;
     std::string FProcDir, FDevDir;
     int FFd = -1;
     uint16_t FBase = 0;

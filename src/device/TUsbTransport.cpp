@@ -190,7 +190,11 @@ int32_t TUsbTransport::ReadBack(uint8_t sizeCode, bool saMode, uint32_t* buffer,
 void TUsbTransport::Open() {
     const std::string d = AutoDetect ? std::string(DefaultDescription) : Description;
     if (d.empty()) throw TDeviceError("No USB device selected.");
-    if (!OpenByDescription(d)) throw TDeviceError("USB device opening failed.");
+    if (!OpenByDescription(d)) {
+        // The box text stays; the reason, when one is known, follows on a line of its own.
+        const std::string why = FApi->Unavailable();
+        throw TDeviceError(why.empty() ? "USB device opening failed." : "USB device opening failed.\n" + why);
+    }
     if (!InitUsb()) throw TDeviceError("USB initialisation failed.");
 }
 

@@ -22,7 +22,6 @@ struct TOSBRect {
 class TScrollBarModel {
 public:
     static constexpr int MarkCount = 3;
-    static constexpr int MinThumb = 6;
 
     // Raised when Position changes through the control or a setter.
     std::function<void()> OnChange;
@@ -64,6 +63,8 @@ public:
     [[nodiscard]] int Width() const { return FWidth; }
     [[nodiscard]] int Height() const { return FHeight; }
     int ButtonSize = 16;
+    // The shortest thumb drawn, in pixels; a bar over very many lines would otherwise show a sliver.
+    int MinThumb = 6;
 
     // Geometry, recomputed on every call from the current size and parameters.
     [[nodiscard]] float Scale() const;

@@ -10,6 +10,7 @@
 #include "TViewNavigator.h"
 #include "uChannelNames.h"
 #include "uINIfile.h"
+#include "uRegularFile.h"
 #include "uUtils.h"
 
 #include <algorithm>
@@ -178,17 +179,10 @@ bool WriteWords(TAtomicFile& file, const uint32_t* words, int32_t count) {
     }
 }
 
-// Opens a file for reading and gives its size; a folder or device is refused like a missing file.
+// Opens a file for reading and gives its size; a folder, FIFO or device is refused like a missing file,
+// without waiting for a writer.
 std::FILE* OpenForReading(const std::string& path, int64_t& size) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return nullptr;
-    struct stat st {};
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
-        return nullptr;
-    }
-    size = static_cast<int64_t>(st.st_size);
-    return f;
+    return OpenRegularFile(path, size);
 }
 
 std::string LocalDateText() {
@@ -285,7 +279,7 @@ std::string FileResultText(int code) {
 }
 
 TFileUtils::TFileUtils(TDataHold& store, TMessages& messages)
-    : FStore(store), FMessages(messages), FScratch(new uint32_t[TDataHold::Capacity]) {}
+    : FStore(store), FMessages(messages), FScratch(TDataHold::NewItems()) {}
 
 TFileUtils::~TFileUtils() = default;
 
@@ -299,7 +293,8 @@ bool TFileUtils::ReadWords(std::FILE* f, int32_t count) {
 }
 
 void TFileUtils::CommitWords(int32_t count, bool runLength) {
-    std::memcpy(FStore.Items(), FScratch.get(), static_cast<std::size_t>(count) * 4);
+    // The words read take the store's place whole; what lies past count is no part of the record.
+    FStore.SwapItems(FScratch);
     FStore.Load(count, runLength);
 }
 
@@ -346,7 +341,14 @@ int TFileUtils::LoadData(const std::string& path) {
         t->EdgeMask = h.Trigger.EdgeMask;
         // The external-trigger fields stay as the trigger setup has them.
     }
-    if (FContext.SetSampleRate) FContext.SetSampleRate(h.SampleRate);
+    // A rate the device cannot have (not a number, an infinity, out of range) would break every time on
+    // screen and in the exports: the samples are loaded, the rate shown so far stays.
+    if (!IsValidSampleRate(h.SampleRate))
+        FMessages.Warning(
+            WarningCaption,
+            "The sample rate stored in the file is not valid; the current sample rate is kept.");
+    else if (FContext.SetSampleRate)
+        FContext.SetSampleRate(h.SampleRate);
     CommitWords(count, h.RunLength);
     if (FContext.View) FContext.View->MoveCursor(2, h.TriggerPosition);
     return FileOk;
@@ -413,8 +415,8 @@ int TFileUtils::ImportVcd(const std::string& path, TLayout& layout) {
 }
 
 int TFileUtils::SaveBinDescription(const std::string& path) {
-    // The description is merged into an existing file; one that the INI reader would take as empty
-    // (binary or oversized) is refused rather than overwritten.
+    // The description is merged into an existing file, every other line kept as it is; a file that is not
+    // text, or that cannot be read, is refused rather than overwritten.
     struct stat st {};
     const bool exists = stat(path.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) {
@@ -423,23 +425,12 @@ int TFileUtils::SaveBinDescription(const std::string& path) {
     }
     // A FIFO or device holds nothing to keep: the description alone is written into it.
     const bool stream = exists && !S_ISREG(st.st_mode);
-    if (exists && !stream) {
-        if (st.st_size > 0) {
-            std::FILE* f = std::fopen(path.c_str(), "rb");
-            if (!f) return FileCannotOpen;
-            bool text = st.st_size <= (4 << 20);
-            char buf[65536];
-            std::size_t n = 0;
-            while (text && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
-                text = std::memchr(buf, 0, n) == nullptr;
-            std::fclose(f);
-            if (!text) {
-                errno = 0; // no system error: the file is not an INI text
-                return FileCannotOpen;
-            }
-        }
-    }
     TSettingsFile ini(stream ? std::string() : path);
+    if (!ini.CanReplace()) {
+        if (ini.State() == TSettingsFile::TState::NotText) errno = 0; // no system error: not an INI text
+        return FileCannotOpen;
+    }
+    ini.BeginUpdate(); // one replace of the file for all keys
     const double rate = FContext.View ? FContext.View->SampleRate() : 0.0;
     const int64_t trigger = FContext.View ? FContext.View->CursorSample(2) : 0;
     bool ok = ini.WriteInteger("BASE", "FORMAT", 1);
@@ -457,11 +448,12 @@ int TFileUtils::SaveBinDescription(const std::string& path) {
                                      row.Name + "." + std::to_string(k));
         }
     }
+    const bool saved = ini.EndUpdate();
     if (ok && stream) {
-        const std::string text = ini.Text();
+        const std::string text = ini.Content();
         ok = WriteFileAtomically(path, text.data(), text.size(), false);
     }
-    return ok ? FileOk : FileCannotOpen;
+    return ok && saved ? FileOk : FileCannotOpen;
 }
 
 TVcdTimescale VcdTimescale(double sampleRate) {

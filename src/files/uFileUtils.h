@@ -1,6 +1,7 @@
 // TFileUtils: the native data file, the BIN export and import with its INI description, the VCD export and import.
 #pragma once
 
+#include "TDataHold.h"
 #include "TriggerSettings.h"
 
 #include <array>
@@ -103,7 +104,7 @@ private:
     TDataHold& FStore;
     TMessages& FMessages;
     TFileContext FContext;
-    std::unique_ptr<uint32_t[]> FScratch; // a whole record, so a failed read leaves the store as it was
+    TDataHold::TItems FScratch; // a whole record, so a failed read leaves the store as it was
 };
 
 // The "$timescale" of a sample rate: i (the power of ten), the text such as "10 ns" and the period in its

@@ -3,10 +3,10 @@
 
 #include "TAtomicFile.h"
 #include "TDisplayList.h"
+#include "uRegularFile.h"
 
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 const char LayoutMagic[7] = {'K', 'O', 'R', 'V', 'E', 'L', '\0'};
 
@@ -99,18 +99,14 @@ int ParseLayout(const uint8_t* data, std::size_t size, TLayout& layout) {
 }
 
 int ReadLayout(const std::string& path, TLayout& layout) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    int64_t size = 0;
+    std::FILE* f = OpenRegularFile(path, size); // a FIFO or device is refused without waiting
     if (!f) return -1;
-    struct stat st {};
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
-        return -1;
-    }
-    if (static_cast<std::size_t>(st.st_size) > MaxLayoutFileSize) {
+    if (static_cast<uint64_t>(size) > MaxLayoutFileSize) {
         std::fclose(f);
         return -2;
     }
-    std::string data(static_cast<std::size_t>(st.st_size), '\0');
+    std::string data(static_cast<std::size_t>(size), '\0');
     const bool ok = data.empty() || std::fread(data.data(), 1, data.size(), f) == data.size();
     std::fclose(f);
     if (!ok) return -1;

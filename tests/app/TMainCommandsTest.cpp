@@ -308,6 +308,57 @@ TEST_F(MainCommands, ExportVcd) {
     EXPECT_EQ(messages.Shown[0].Text, "A file save error occured. Please try again.");
 }
 
+// Whether a record would be lost at exit, after each command on an unsaved capture; failures and
+// cancels leave it unsaved.
+TEST_F(MainCommands, UnsavedRecordFollowsTheCommandsThatWriteOrReplaceIt) {
+    struct Case {
+        const char* Name;
+        std::vector<std::optional<std::string>> Answers;
+        std::map<std::string, int> Results;
+        void (TMainCommands::*Command)();
+        bool Unsaved;
+    };
+    const std::optional<std::string> none;
+    for (const Case& c : std::initializer_list<Case>{
+             {"save", {"a.alg"}, {}, &TMainCommands::Save, false},
+             {"save failed", {"a.alg"}, {{"SaveData", -1}}, &TMainCommands::Save, true},
+             {"save cancelled", {none}, {}, &TMainCommands::SaveAs, true},
+             {"open", {"a.alg"}, {}, &TMainCommands::Open, false},
+             {"open failed", {"a.alg"}, {{"LoadData", -2}}, &TMainCommands::Open, true},
+             {"BIN export, INI cancelled", {"a.bin", none}, {}, &TMainCommands::ExportBinIni, false},
+             {"BIN export failed", {"a.bin"}, {{"SaveBin", -1}}, &TMainCommands::ExportBinIni, true},
+             {"VCD export", {"a.vcd"}, {}, &TMainCommands::ExportVcd, false},
+             {"VCD export failed", {"a.vcd"}, {{"ExportVcd", -1}}, &TMainCommands::ExportVcd, true},
+             {"layout saved", {"a.aly"}, {}, &TMainCommands::SaveLayout, true},
+         }) {
+        TFakeHost h;
+        TRecordingMessages m;
+        TMainCommands cmd{h, h, m};
+        EXPECT_FALSE(cmd.RecordUnsaved()) << c.Name;
+        EXPECT_TRUE(cmd.ConfirmExit()) << c.Name;
+        cmd.RecordCaptured();
+        h.Answers.assign(c.Answers.begin(), c.Answers.end());
+        h.Results = c.Results;
+        h.LoadLayoutOpt = false;
+        (cmd.*c.Command)();
+        EXPECT_EQ(cmd.RecordUnsaved(), c.Unsaved) << c.Name;
+    }
+    // An import is a record in no file; a failed one changes nothing.
+    host.Answers = {"raw.bin", "raw.bin"};
+    host.Results["ImportBin"] = -1;
+    commands.ImportBin();
+    EXPECT_FALSE(commands.RecordUnsaved());
+    host.Results["ImportBin"] = 0;
+    commands.ImportBin();
+    EXPECT_TRUE(commands.RecordUnsaved());
+    messages.DefaultAnswer = false;
+    EXPECT_FALSE(commands.ConfirmExit());
+    ASSERT_EQ(messages.Questions.size(), 1u);
+    EXPECT_EQ(messages.Questions[0].Caption, "Exit");
+    messages.DefaultAnswer = true;
+    EXPECT_TRUE(commands.ConfirmExit());
+}
+
 TEST(FileNames, ExtensionHelpers) {
     EXPECT_EQ(WithoutExtension("/d/run.1.alg"), "/d/run.1");
     EXPECT_EQ(WithoutExtension("/d.x/run"), "/d.x/run");

@@ -37,6 +37,8 @@ struct TMainFixture {
     void Start(const std::string& settings = "", const std::function<void(TfrmMain&)>& beforeStartup = {}) {
         TTempDir::WriteAll(Ini, "[MAIN]\r\nFIRSTPROGRAMRUN=0\r\n" + settings);
         Main = std::make_unique<TfrmMain>(Ini, nullptr, &Messages);
+        // The polls below follow each other at once: the demo device's time jumps with them.
+        Main->Transports().Demo().Model.Instant = true;
         if (beforeStartup) beforeStartup(*Main);
         Main->FinishStartup();
     }

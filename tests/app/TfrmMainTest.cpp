@@ -14,6 +14,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 namespace {
 
 TEST(TfrmMain, FirstStartWithoutSettings) {
@@ -45,6 +48,50 @@ TEST(TfrmMain, FirstStartWithoutSettings) {
     EXPECT_NE(text.find("WIDTH=900\r\n"), std::string::npos);
     EXPECT_NE(text.find("FWINDOWSTATEMAX=0\r\n"), std::string::npos);
     EXPECT_NE(text.find("[HW]\r\n"), std::string::npos); // the controller wrote its keys before the close
+}
+
+// A settings file the program cannot take never stops it and is never overwritten: a binary file is
+// moved aside, a FIFO is left alone with the settings in memory; either is said once, over the window.
+TEST(TfrmMain, StartsOverASettingsFileItCannotTake) {
+    const struct {
+        const char* name;
+        bool fifo;
+        const char* said;
+    } cases[] = {{"binary", false, "was moved to"}, {"fifo", true, "kept in memory"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTempDir dir;
+        const auto ini = dir.File("qubrix.ini");
+        const std::string binary("[MAIN]\r\nFIRSTPROGRAMRUN=0\r\nWIDTH=700\0\x01", 38);
+        if (c.fifo)
+            ASSERT_EQ(mkfifo(ini.c_str(), 0600), 0);
+        else
+            TTempDir::WriteAll(ini, binary);
+        TRecordingMessages messages;
+        {
+            TfrmMain main(ini, nullptr, &messages);
+            QTimer::singleShot(0, [] {
+                if (QWidget* m = QApplication::activeModalWidget()) m->close(); // the defaults' about box
+            });
+            main.FinishStartup();
+            EXPECT_EQ(main.width(), 900);
+        }
+        // The defaults' parallel port may fail to open as well; the settings are said once.
+        int said = 0;
+        for (const auto& m : messages.Shown)
+            if (m.Text.find(ini) != std::string::npos) {
+                ++said;
+                EXPECT_EQ(m.Kind, TMessageKind::Warning);
+                EXPECT_NE(m.Text.find(c.said), std::string::npos) << m.Text;
+            }
+        EXPECT_EQ(said, 1);
+        if (c.fifo) {
+            EXPECT_TRUE(std::filesystem::is_fifo(ini));
+        } else {
+            EXPECT_EQ(TTempDir::ReadAll(ini + ".broken"), binary);
+            EXPECT_NE(TTempDir::ReadAll(ini).find("WIDTH=900\r\n"), std::string::npos);
+        }
+    }
 }
 
 TEST(TfrmMain, FirstRunShowsTheAboutBoxOnceAfterTheWindow) {

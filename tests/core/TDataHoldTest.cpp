@@ -147,31 +147,34 @@ class StoreEquivalence : public ::testing::TestWithParam<bool> {};
 
 TEST_P(StoreEquivalence, RandomWalksMatchTheReference) {
     const bool runLength = GetParam();
-    std::mt19937 rng(7);
-    TRecordBuilder b(runLength);
-    TNaive ref;
-    for (int i = 0; i < 400; ++i) {
-        const uint32_t v = rng() & 0x0F0Fu;
-        const int64_t len = 1 + rng() % 5;
-        b.Hold(v, len);
-        ref.samples.insert(ref.samples.end(), static_cast<std::size_t>(len), v);
-    }
-    TDataHold d;
-    d.Items()[b.Items().size()] = 0; // the slot past the record reads as zero for the reference too
-    b.LoadInto(d);
-    ASSERT_EQ(d.LastPosition(), ref.last());
-    for (int step = 0; step < 3000; ++step) {
-        const int64_t start = static_cast<int64_t>(rng() % (ref.last() + 1));
-        const uint32_t masks[] = {0x1u, 0x100u, 0x0F0Fu, 0x0800u};
-        const uint32_t mask = masks[rng() % 4];
-        const bool forward = rng() & 1;
-        const int64_t limit = static_cast<int64_t>(rng() % (ref.last() + 40)) - 20;
-        ASSERT_EQ(d.ValueAt(start), ref.at(start));
-        ref.cursor = start;
-        const bool found = ref.seek(mask, forward, limit);
-        ASSERT_EQ(d.SeekChange(mask, forward, limit), found) << "start " << start << " limit " << limit;
-        ASSERT_EQ(d.CursorPosition(), ref.cursor);
-        ASSERT_EQ(d.CurrentValue(), ref.at(ref.cursor) & mask);
+    // Short runs, and long ones that the plain search passes in whole blocks.
+    for (const int64_t spread : {5, 100}) {
+        std::mt19937 rng(7);
+        TRecordBuilder b(runLength);
+        TNaive ref;
+        for (int i = 0; i < 400; ++i) {
+            const uint32_t v = rng() & 0x0F0Fu;
+            const int64_t len = 1 + static_cast<int64_t>(rng() % spread);
+            b.Hold(v, len);
+            ref.samples.insert(ref.samples.end(), static_cast<std::size_t>(len), v);
+        }
+        TDataHold d;
+        d.Items()[b.Items().size()] = 0; // the slot past the record reads as zero for the reference too
+        b.LoadInto(d);
+        ASSERT_EQ(d.LastPosition(), ref.last());
+        for (int step = 0; step < 3000; ++step) {
+            const int64_t start = static_cast<int64_t>(rng() % (ref.last() + 1));
+            const uint32_t masks[] = {0x1u, 0x100u, 0x0F0Fu, 0x0800u};
+            const uint32_t mask = masks[rng() % 4];
+            const bool forward = rng() & 1;
+            const int64_t limit = static_cast<int64_t>(rng() % (ref.last() + 40)) - 20;
+            ASSERT_EQ(d.ValueAt(start), ref.at(start));
+            ref.cursor = start;
+            const bool found = ref.seek(mask, forward, limit);
+            ASSERT_EQ(d.SeekChange(mask, forward, limit), found) << "start " << start << " limit " << limit;
+            ASSERT_EQ(d.CursorPosition(), ref.cursor);
+            ASSERT_EQ(d.CurrentValue(), ref.at(ref.cursor) & mask);
+        }
     }
 }
 

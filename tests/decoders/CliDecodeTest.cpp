@@ -1,5 +1,6 @@
 // qubrix-cli decode: the same lines as the decoders, the "Invalid" texts on stderr, usage errors.
 #include "TDataHold.h"
+#include "TDec232.h"
 #include "TDecSignals.h"
 #include "TRecordView.h"
 #include "TRecordingMessages.h"
@@ -9,6 +10,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -86,6 +88,104 @@ TEST_F(CliDecode, BetweenCursorsAndOtherDecoders) {
               "0 (0.00s) start of decoding\n1100 (1.10ms) 0x51   Q\n1449 (1.45ms) end of decoding\n");
 }
 
+TEST_F(CliDecode, CursorsCountFromTheTrigger) {
+    TRecordBuilder b;
+    b.Hold(0, 5).Clock(2, 10, 6);
+    const std::string path = Write(b);
+    // The same range as absolute cursors 14 and 60, given as the result lines count it.
+    const auto r = Cli({"freq", path, "--channel", "3", "--trigger", "20", "--range", "cursors", "--cursor1",
+                        "40", "--cursor2", "-6"});
+    EXPECT_EQ(r.Out.substr(0, 29), "-6 (-60.00ns) start of measur") << r.Err;
+    EXPECT_NE(r.Out.find("Periods: 2\n"), std::string::npos);
+    // Far beyond the record on both sides: the whole record, without an overflow.
+    const auto wide = Cli({"freq", path, "--channel", "3", "--trigger", "20", "--range", "cursors",
+                           "--cursor1", "9223372036854775807", "--cursor2", "-9223372036854775807"});
+    EXPECT_NE(wide.Out.find("Periods: 5\n"), std::string::npos) << wide.Out;
+}
+
+TEST_F(CliDecode, CharactersAreWrittenAsUtf8) {
+    // One UART character per code; the results window keeps the byte, the command line writes UTF-8.
+    const struct {
+        unsigned Code;
+        const char* Text;
+    } cases[] = {{0x41, "A"}, {0x7E, "~"},        {0x7F, "."},        {0x85, "."},
+                 {0x9F, "."}, {0xA0, "\xC2\xA0"}, {0xE9, "\xC3\xA9"}, {0xFF, "\xC3\xBF"}};
+    for (const auto& c : cases) {
+        TRecordBuilder u;
+        TUartSignal(u, 0, 100).Idle(50).Char(c.Code, 8, 0, 1).Idle(300);
+        const auto r = Cli({"rs232", Write(u, "u.bin"), "--baud", "10000", "--rate", "1000000"});
+        const std::string line = r.Out.substr(r.Out.find('\n') + 1);
+        EXPECT_EQ(line.substr(0, line.find('\n')), std::string("1000 (1.00ms) 0x") +
+                                                       "0123456789ABCDEF"[c.Code >> 4] +
+                                                       "0123456789ABCDEF"[c.Code & 15] + "   " + c.Text)
+            << c.Code;
+    }
+}
+
+TEST_F(CliDecode, CsvRowsWithQuoting) {
+    TRecordBuilder u;
+    TUartSignal uart(u, 0, 100);
+    uart.Idle(50)
+        .Char(',', 8, 0, 1)
+        .Char('"', 8, 0, 1)
+        .Char(0xE9, 8, 0, 1)
+        .Idle(3000)
+        .Char('x', 8, 0, 1)
+        .Idle(300);
+    const auto r = Cli({"rs232", Write(u, "u.bin"), "--baud", "10000", "--rate", "1000000", "--trigger", "50",
+                        "--bursts", "--format", "csv"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "sample,time,text\n"
+                     "-50,-5e-05,start of decoding\n"
+                     "950,0.00095,\"0x2C   ,\"\n"
+                     "1950,0.00195,\"0x22   \"\"\"\n"
+                     "2950,0.00295,0xE9   \xC3\xA9\n"
+                     ",,\n"
+                     "6950,0.00695,0x78   x\n"
+                     "7299,0.007299,end of decoding\n");
+    // Lines without a sample, and texts that end in a blank.
+    TRecordBuilder b;
+    b.Hold(0, 5).Clock(2, 10, 6);
+    const auto f = Cli({"freq", Write(b), "--channel", "3", "--format", "csv"});
+    EXPECT_NE(f.Out.find("\n,,Periods: 5\n"), std::string::npos) << f.Out;
+    TRecordBuilder s;
+    TSPISignal(s, 0, 1, 2, 3, 0, true).Idle(10).Select().Byte(0x0A, 0x41).Deselect().Idle(10);
+    const auto spi = Cli({"spi", Write(s), "--format", "csv"});
+    EXPECT_NE(spi.Out.find(",\"MISO:MOSI  0x41 A : 0x0A  \"\n"), std::string::npos) << spi.Out;
+}
+
+TEST_F(CliDecode, LongBinWarnsAsConvertDoes) {
+    TRecordBuilder b;
+    b.Hold(0, TDataHold::Capacity + 3);
+    const std::string path = Write(b);
+    const auto r = Cli({"freq", path});
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Err, "qubrix-cli: warning: Warning: File too large, only 1048576 samples will be loaded.\n");
+    std::ostringstream out, err;
+    RunCli({"convert", path, Dir.File("x.alg")}, out, err);
+    EXPECT_EQ(err.str(), r.Err);
+}
+
+TEST_F(CliDecode, TinyRateIsRefusedAndNeverHangsADecoder) {
+    TRecordBuilder u;
+    TUartSignal(u, 0, 100).Idle(50).Char('Q').Char('x').Idle(300);
+    const std::string path = Write(u);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCli({"convert", path, Dir.File("x.alg"), "--rate", "1e-320"}, out, err), CliUsage);
+    // Handed such a rate anyway, the walk by time stays on its sample and every edge search moves on.
+    static TDataHold store;
+    u.LoadInto(store);
+    for (const double rate : {1e-320, -1e6, std::numeric_limits<double>::quiet_NaN()}) {
+        TDecContext c;
+        c.SampleRate = rate;
+        c.TriggerSample = 30;
+        TDec232Options o;
+        o.Channel = 0;
+        // At most a few lines for each of the record's dozen edges; jumping back would never end.
+        EXPECT_LT(TDec232::Decode(store, c, o).size(), 60u) << rate;
+    }
+}
+
 TEST_F(CliDecode, InvalidTextsOnStderrWithExitOne) {
     TRecordBuilder b;
     b.Hold(0, 10);
@@ -123,7 +223,11 @@ TEST_F(CliDecode, UsageAndFileErrors) {
     EXPECT_EQ(Cli({"i2c", path, "--sda"}).Code, CliUsage);
     EXPECT_EQ(Cli({"pwm", path, "--hi", "40"}).Code, CliUsage);
     EXPECT_EQ(Cli({"pwm", path, "--hi", "50", "--lo", "50"}).Code, CliUsage);
-    EXPECT_EQ(Cli({"i2c", path, "--rate", "0"}).Code, CliUsage);
+    for (const char* rate : {"0", "nan", "inf", "-1e6", "1e-320", "0.5", "1.1e10"})
+        EXPECT_EQ(Cli({"i2c", path, "--rate", rate}).Code, CliUsage) << rate;
+    EXPECT_EQ(Cli({"i2c", path, "--rate", "1"}).Code, CliOk);
+    EXPECT_EQ(Cli({"i2c", path, "--rate", "1e10"}).Code, CliOk);
+    EXPECT_EQ(Cli({"i2c", path, "--format", "xml"}).Code, CliUsage);
     EXPECT_EQ(Cli({"i2c", path, "--range", "some"}).Code, CliUsage);
     EXPECT_EQ(Cli({"i2c", Dir.File("missing.bin")}).Code, CliFileError);
     EXPECT_EQ(Cli({"i2c", Dir.File("x.txt")}).Code, CliFileError);

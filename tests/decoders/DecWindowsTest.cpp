@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <fstream>
@@ -285,5 +286,24 @@ TEST_F(DecWindows, ResultsJumpSaveAndClose) {
     Results.show();
     QTest::mouseClick(Find<QPushButton>(&Results, "btnClose"), Qt::LeftButton);
     EXPECT_FALSE(Results.isVisible());
+}
+
+TEST_F(DecWindows, ANewResultListShowsFromItsFirstLine) {
+    const auto numbered = [](const char* text) {
+        Lines l;
+        for (int i = 0; i < 500; ++i)
+            l.push_back(std::to_string(i) + " (0.00s) " + text);
+        return l;
+    };
+    Results.ShowResults("Decoded data - I2C", numbered("old"));
+    auto* list = Find<QListWidget>(&Results, "lbResults");
+    QCoreApplication::processEvents();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTest::keyClick(list, Qt::Key_End);
+    ASSERT_GT(list->verticalScrollBar()->value(), 0);
+    Results.ShowResults("Decoded data - SPI", numbered("new"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(list->indexAt(QPoint(2, 2)).row(), 0);
 }
 } // namespace

@@ -1,13 +1,17 @@
 // The demo device's signals decode cleanly with every decoder, as a new user will try them.
+#include "TChannelModel.h"
 #include "TDataHold.h"
 #include "TDec232.h"
 #include "TDecI2C.h"
 #include "TDecPWM.h"
 #include "TDecSPI.h"
+#include "TDemoChannels.h"
+#include "TDeviceModel.h"
 #include "TSignalSource.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,6 +76,104 @@ TEST_F(DemoSignals, PwmText) {
         if (x != std::string::npos && line.size() > x + 7) word += line[x + 7];
     }
     EXPECT_EQ(word.substr(0, 6), "Qubrix");
+}
+
+// The names the demo device gives its channels lead the decoders to the right signals.
+TEST_F(DemoSignals, NamedChannelsCarryTheirSignals) {
+    TChannelModel model;
+    ASSERT_TRUE(TDemoChannels::Untouched(model));
+    TDemoChannels::Apply(model);
+    EXPECT_FALSE(TDemoChannels::Untouched(model));
+    const auto named = [&](const std::string& name) {
+        for (int i = 0; i < TChannelModel::ChannelCount; ++i)
+            if (model.Channel(i).Description == name) return i;
+        ADD_FAILURE() << name;
+        return -1;
+    };
+    TDecI2COptions i2c;
+    i2c.SCL = named("SCL");
+    i2c.SDA = named("SDA");
+    EXPECT_NE(Joined(TDecI2C::Decode(Store, Context, i2c)).find("Write to 0xA0"), std::string::npos);
+    TDecSPIOptions spi;
+    spi.SCK = named("SCLK");
+    spi.MOSI = named("MOSI");
+    spi.MISO = named("MISO");
+    spi.SS = named("/CS");
+    EXPECT_NE(Joined(TDecSPI::Decode(Store, Context, spi)).find("MISO:MOSI  0x21 ! : 0xDE"),
+              std::string::npos);
+    TDec232Options uart;
+    uart.Channel = named("TXD");
+    uart.Baudrate = "1000000";
+    EXPECT_NE(Joined(TDec232::Decode(Store, Context, uart)).find("0x51   Q"), std::string::npos);
+    TDecPWMOptions pwm;
+    pwm.Channel = named("PWM");
+    EXPECT_NE(Joined(TDecPWM::Decode(Store, Context, pwm)).find(") 0x51"), std::string::npos);
+
+    // The counter group: its members, least significant first, read the sample number / 64.
+    const int g = model.FindGroup(TDemoChannels::CounterGroup);
+    ASSERT_GE(g, 0);
+    EXPECT_EQ(model.Group(g).Radix, 3);
+    const auto& members = model.Group(g).Members;
+    ASSERT_EQ(members.size(), 8u);
+    for (const int64_t t : {0, 64 * 5 + 3, 64 * 0xA7}) {
+        const uint32_t word = Store.ValueAt(t);
+        uint32_t value = 0;
+        for (std::size_t bit = 0; bit < members.size(); ++bit)
+            value |= ((word >> members[bit].Channel) & 1u) << bit;
+        EXPECT_EQ(value, uint32_t(t / 64)) << t;
+    }
+    EXPECT_EQ(model.Channel(members.front().Channel).Description, "CNT0");
+    EXPECT_EQ(model.Channel(members.back().Channel).Description, "CNT7");
+}
+
+// The demo captured by the emulated device at slower timebases: the same traffic at a lower resolution
+// still decodes to the same text.
+TEST(DemoSignalsCaptured, SameTextAtSlowerTimebases) {
+    struct Case {
+        uint8_t timebase;
+        double rate;
+    };
+    for (const Case c : {Case{0, 100e6}, Case{2, 20e6}, Case{3, 10e6}}) {
+        const TDemoSource demo;
+        TDeviceModel m(&demo);
+        m.Write(0, 0x40);
+        m.Write(3, c.timebase);
+        m.Write(0, 0x80);
+        while (m.Read(3) != 0xC0) {
+        }
+        static TDataHold store;
+        const int32_t count = 1048000;
+        std::copy_n(m.Memory(), count, store.Items());
+        store.Load(count, false);
+        TDecContext context;
+        context.SampleRate = c.rate;
+        TDecI2COptions i2c;
+        i2c.SCL = 8;
+        i2c.SDA = 9;
+        const auto i2cText = [&] {
+            std::string all;
+            for (const auto& l : TDecI2C::Decode(store, context, i2c))
+                all += l + "\n";
+            return all;
+        }();
+        EXPECT_NE(i2cText.find("Write to 0xA0"), std::string::npos) << c.rate;
+        EXPECT_EQ(i2cText.find("Error"), std::string::npos) << c.rate;
+        TDec232Options uart;
+        uart.Channel = 14;
+        uart.Baudrate = "1000000";
+        std::string text;
+        for (const auto& l : TDec232::Decode(store, context, uart))
+            if (l.find("error") == std::string::npos && l.size() > 0) text += l.back();
+        EXPECT_NE(text.find("Qubrix demo"), std::string::npos) << c.rate << ": " << text.substr(0, 80);
+        TDecPWMOptions pwm;
+        pwm.Channel = 15;
+        std::string word;
+        for (const auto& line : TDecPWM::Decode(store, context, pwm)) {
+            const auto x = line.find(") 0x");
+            if (x != std::string::npos && line.size() > x + 7) word += line[x + 7];
+        }
+        EXPECT_NE(word.find("Qubrix"), std::string::npos) << c.rate << ": " << word;
+    }
 }
 
 } // namespace

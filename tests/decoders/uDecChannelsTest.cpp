@@ -21,6 +21,11 @@ TEST(DecChannels, EnabledOrGroupedAvailableChannelsInOrder) {
     EXPECT_EQ(DecChannelOfIndex(m, 2), 31);
     EXPECT_EQ(DecChannelOfIndex(m, 3), -1);
     EXPECT_EQ(DecChannelOfIndex(m, -1), -1);
+    // And back: a channel's entry, none for a channel that is not listed.
+    for (const int index : {0, 1, 2})
+        EXPECT_EQ(DecIndexOfChannel(m, DecChannelOfIndex(m, index)), index);
+    EXPECT_EQ(DecIndexOfChannel(m, 3), -1);
+    EXPECT_EQ(DecIndexOfChannel(m, 32), -1);
 
     // 16-channel mode: channels 17..32 leave the list.
     m.LimitChannels(16, true);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -12,11 +13,18 @@ struct TRun {
     std::string Out, Err;
 };
 
-TRun Capture(std::vector<std::string> args) {
+TRun Cli(const std::vector<std::string>& args) {
     std::ostringstream out, err;
-    args.insert(args.begin(), "capture");
     const int code = RunCli(args, out, err);
     return {code, out.str(), err.str()};
+}
+
+// A capture on the emulator in its instant mode, unless another interface is chosen.
+TRun Capture(std::vector<std::string> args) {
+    if (std::find(args.begin(), args.end(), "--interface") == args.end())
+        args.insert(args.begin(), "--instant");
+    args.insert(args.begin(), "capture");
+    return Cli(args);
 }
 
 TEST(CliCapture, CounterCaptureOverEachTransportWritesTheBinFile) {
@@ -66,13 +74,65 @@ TEST(CliCapture, DemoWithExternalTriggerAndSlowTimebase) {
     EXPECT_NE(r.Out.find("trigger at item 8192, rate 5000000 Hz"), std::string::npos) << r.Out;
 }
 
-TEST(CliCapture, TriggerThatNeverComesIsStoppedAfterTheTimeout) {
+TEST(CliCapture, CounterCheckFollowsTheSamplePeriod) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--timebase", "5"},
+                                                 {"--timebase", "5", "--falling-edge"},
+                                                 {"--timebase", "19"}}) {
+        auto all = args;
+        all.insert(all.end(), {"--source", "counter"});
+        const TRun r = Capture(all);
+        EXPECT_EQ(r.Code, 0) << args.back() << r.Err;
+        EXPECT_NE(r.Out.find("counter check passed\n"), std::string::npos) << args.back() << r.Out;
+    }
+}
+
+TEST(CliCapture, TriggerThatNeverComesIsStoppedAndSaysSo) {
     // An edge cannot hold for two samples: the capture is stopped and its memory still read back.
     const TRun r = Capture({"--trigger", "1=r", "--length", "2", "--timeout", "1"});
-    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Code, CliNoTrigger) << r.Err;
     EXPECT_NE(r.Out.find("Capturing...\nno trigger within 1 s: stopping\nReading...\n"), std::string::npos)
         << r.Out;
-    EXPECT_NE(r.Out.find("captured 1048568 words"), std::string::npos);
+    EXPECT_NE(r.Out.find("captured 1048568 words, stopped before its trigger, rate 100000000 Hz\n"),
+              std::string::npos)
+        << r.Out;
+    EXPECT_EQ(r.Out.find("trigger at item"), std::string::npos);
+}
+
+TEST(CliCapture, SaRecordGoesToANativeFileOrToRawRunLengthWords) {
+    TTempDir dir;
+    const std::string alg = dir.File("sa.alg"), bin = dir.File("sa.bin");
+    const std::vector<std::string> sa = {"--firmware",  "sa", "--source",  "counter",
+                                         "--size-code", "2",  "--trigger", "3=h"};
+    auto args = sa;
+    args.insert(args.end(), {"-o", alg});
+    const TRun native = Capture(args);
+    ASSERT_EQ(native.Code, 0) << native.Err;
+    EXPECT_EQ(native.Err, "");
+    const TRun algInfo = Cli({"info", alg});
+    ASSERT_EQ(algInfo.Code, 0) << algInfo.Err;
+    EXPECT_NE(algInfo.Out.find("run-length"), std::string::npos) << algInfo.Out;
+    EXPECT_NE(algInfo.Out.find("sample rate: 100.0000MHz\n"), std::string::npos) << algInfo.Out;
+    EXPECT_NE(algInfo.Out.find("size code: 2\n"), std::string::npos) << algInfo.Out;
+    EXPECT_NE(algInfo.Out.find("enable mask: 0x00000004\n"), std::string::npos) << algInfo.Out;
+
+    args = sa;
+    args.insert(args.end(), {"-o", bin});
+    const TRun raw = Capture(args);
+    ASSERT_EQ(raw.Code, 0) << raw.Err;
+    EXPECT_NE(raw.Err.find("run-length items"), std::string::npos) << raw.Err;
+    EXPECT_NE(raw.Err.find("--run-length"), std::string::npos) << raw.Err;
+    // Read as run-length items the raw words give the same record as the native file.
+    const TRun asItems = Cli({"info", bin, "--run-length"});
+    ASSERT_EQ(asItems.Code, 0) << asItems.Err;
+    const auto record = [](const std::string& text) { return text.substr(text.rfind("\nitems:")); };
+    ASSERT_NE(algInfo.Out.rfind("\nitems:"), std::string::npos) << algInfo.Out;
+    ASSERT_NE(asItems.Out.rfind("\nitems:"), std::string::npos) << asItems.Out;
+    EXPECT_EQ(record(asItems.Out), record(algInfo.Out));
+    const TRun plain = Cli({"info", bin});
+    EXPECT_NE(record(plain.Out), record(algInfo.Out)) << "read as plain samples the counts become channels";
+    const TRun converted = Cli({"convert", bin, dir.File("back.alg"), "--run-length"});
+    ASSERT_EQ(converted.Code, 0) << converted.Err;
+    EXPECT_EQ(Cli({"info", alg, "--run-length"}).Code, CliUsage);
 }
 
 TEST(CliCapture, UsageErrors) {

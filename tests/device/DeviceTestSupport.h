@@ -40,6 +40,7 @@ struct TEmulatedRig {
         TAnalyzer& a = *Analyzer;
         a.SetDemoDevice(true);
         Model().Firmware = firmware;
+        Model().Instant = true;
         Model().SetSource(&Counter);
         a.Connection = wire == TWire::Usb ? TAnalyzer::ConnectionUsb : TAnalyzer::ConnectionLpt;
         Transports.Lpt().EppMode = wire == TWire::Epp;

@@ -37,6 +37,22 @@ TEST(TAnalyzerSettings, ReadAtCreationWrittenAtDestruction) {
     EXPECT_TRUE(reread.ReadBool("HW", "FALLING_EDGE", false));
 }
 
+TEST(TAnalyzerSettings, ClockOutsideTheDeviceRangeGivesTheDefault) {
+    TTempDir dir;
+    const std::string ini = dir.File("qubrix.ini");
+    for (const char* text : {"nan", "inf", "1e-320", "0", "-4e7", "2e10"}) {
+        TTempDir::WriteAll(ini, std::string("[HW]\r\nFREQUENCY=") + text + "\r\n");
+        OpenSettingsFile(ini);
+        {
+            TTransportFactory transports;
+            TAnalyzer a(transports);
+            EXPECT_EQ(a.Frequency, 100e6) << text;
+            EXPECT_EQ(a.SampleRates[0], 100e6) << text;
+        }
+        CloseSettingsFile();
+    }
+}
+
 TEST(TAnalyzerSettings, DemoDeviceIsConnectionTwo) {
     // Stored value -> interface, demo device, and what is written back.
     const struct {
@@ -334,10 +350,13 @@ TEST(TAnalyzerReadBack, SkipWritesBeforeTheSearchPerTransport) {
         }
         EXPECT_EQ(skips, c.skips) << WireName(c.wire) << " " << int(c.code);
         if (c.wire == TWire::Usb) {
-            // Version and status reads, the skip transfers, register 4, the status read, 0x10, the batches
-            // and the two closing writes: one transfer each.
-            const int64_t batches = (1048575 - c.skips + 1535) / 1536;
-            EXPECT_EQ(rig.Ftdi().Writes() - writesBefore, 2 + c.transfers + 3 + batches + 2) << int(c.code);
+            // Version and status reads, the skip transfers, register 4, the status read, the three steps
+            // past a mark the skip already stands on, 0x10, the batches and the two closing writes: one
+            // transfer each.
+            const int64_t past = c.skips > 0 ? 3 : 0;
+            const int64_t batches = (1048575 - c.skips - past + 1535) / 1536;
+            EXPECT_EQ(rig.Ftdi().Writes() - writesBefore, 2 + c.transfers + 3 + past + batches + 2)
+                << int(c.code);
         }
     }
 }
@@ -373,6 +392,21 @@ TEST(TAnalyzerFailures, StartCaptureFailureStopsTheSequence) {
     EXPECT_EQ(rig.States, std::vector<TAnalyzerState>{NotDetected});
     EXPECT_EQ(rig.Errors, std::vector<std::string>{"EPP Timeout detected."});
     EXPECT_EQ(rig.Model().WriteLog, (std::vector<std::pair<uint8_t, uint8_t>>{{0, 0x40}}));
+}
+
+TEST(TAnalyzerFailures, RefusedBridgeSaysWhyOnASecondLine) {
+    TEmulatedRig rig(TWire::Usb);
+    rig.Ftdi().PermissionRefused = true;
+    rig.Errors.clear();
+    rig.A().Connect();
+    EXPECT_TRUE(rig.A().CommFailed);
+    EXPECT_EQ(rig.Errors, std::vector<std::string>{std::string("USB device opening failed.\n") +
+                                                   TEmulatedFtdi::RefusedText});
+    rig.Ftdi().PermissionRefused = false;
+    rig.Ftdi().Descriptions.clear(); // no bridge at all: the box alone
+    rig.Errors.clear();
+    rig.A().Connect();
+    EXPECT_EQ(rig.Errors, std::vector<std::string>{"USB device opening failed."});
 }
 
 TEST(TAnalyzerFailures, ConnectFailureStillStartsPolling) {

@@ -118,6 +118,48 @@ TEST(TDeviceModel, RunNeedsTheResetFirstAndSAItemsNeverCrossTheTrigger) {
     EXPECT_EQ(m.Memory()[at + 2], 1u | 2u << 16);
     EXPECT_EQ(m.Memory()[at - 1] & 0xFFFF, 0u);
 }
+TEST(TDeviceModel, EmulatedTimeFollowsTheHostClock) {
+    struct Case {
+        uint8_t timebase; // register 3
+        int64_t periodNs;
+    };
+    // Timebase 0 and 5 of the 100 MHz device, and the 1 MHz external clock.
+    const Case cases[] = {{0, 10}, {5, 500}, {30, 1000}};
+    for (const Case& c : cases) {
+        TCounterSource counter;
+        TDeviceModel m(&counter);
+        m.Instant = false;
+        int64_t host = 5000000000; // whenever the run begins
+        m.HostNanos = [&] { return host; };
+        m.Write(3, c.timebase);
+        const int64_t start = host;
+        Arm(m, TArm{}); // no condition: the trigger is the first sample searched, 8199
+        const int64_t trigger = start + 8199 * c.periodNs;
+        const int64_t end = start + 1048576 * c.periodNs; // the whole memory has been sampled
+        EXPECT_EQ(m.Read(3), 0x40) << "pre-trigger part filling";
+        host = trigger - 1;
+        EXPECT_EQ(m.Read(3), 0x40);
+        host = trigger;
+        EXPECT_EQ(m.Read(3), 0x50) << "post-trigger part filling";
+        host = end - 1;
+        EXPECT_EQ(m.Read(3), 0x50);
+        host = end;
+        EXPECT_EQ(m.Read(3), 0xC0) << int(c.timebase);
+        EXPECT_EQ(m.EndPs(), 1048576 * c.periodNs * 1000);
+    }
+}
+
+TEST(TDeviceModel, TimebaseCodeWithoutAClockNeverFills) {
+    TCounterSource counter;
+    TDeviceModel m(&counter);
+    m.Write(3, 19); // 19..29 and 31 name no timebase
+    Arm(m, TArm{});
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(m.Read(3), 0x40);
+    m.Write(0, 0x88);
+    EXPECT_EQ(m.Read(3), 0xC0) << "a stop still ends it";
+}
+
 TEST(TEmulatedPort, Ps2HandshakeMustBeComplete) {
     TCounterSource counter;
     TDeviceModel m(&counter);
@@ -133,9 +175,11 @@ TEST(TEmulatedPort, Ps2HandshakeMustBeComplete) {
     EXPECT_EQ(port.Selected(), 5);
     write({0x00, 0x09, 0x01}, 6); // the write line was not raised first: nothing latched
     EXPECT_EQ(port.Selected(), 5);
-    write({0x01, 0x03, 0x01}, 0x77);
+    write({0x01, 0x03, 0x01}, 0x66); // the host never let go of the data lines: not taken
+    EXPECT_EQ(m.Register(5), 0);
+    write({0x01, 0x03, 0x01, 0x21}, 0x77);
     EXPECT_EQ(m.Register(5), 0x77);
-    write({0x00, 0x03, 0x01}, 0x11); // data strobe without the write line: lost
+    write({0x00, 0x03, 0x01, 0x21}, 0x11); // data strobe without the write line: lost
     EXPECT_EQ(m.Register(5), 0x77);
     // A read gives the register only while the device drives the lines.
     write({0x00, 0x01, 0x09, 0x01}, 1);
@@ -143,6 +187,11 @@ TEST(TEmulatedPort, Ps2HandshakeMustBeComplete) {
     EXPECT_EQ(port.Read(0x378), 0xFF);
     port.Write(0x37A, 0x22);
     EXPECT_EQ(port.Read(0x378), TDeviceModel::FirmwareTA);
+    // Taking the lines back together with the strobe leaves the read unfinished: the next access is missed.
+    write({0x00, 0x01, 0x09, 0x01}, 5);
+    EXPECT_EQ(port.Selected(), 1);
+    write({0x00, 0x01, 0x09, 0x01}, 5);
+    EXPECT_EQ(port.Selected(), 5);
     // In EPP mode the control steps mean nothing; the EPP registers do the cycles.
     port.Write(0x378 + 0x402, 0x80);
     port.Write(0x37B, 3);

@@ -2,13 +2,16 @@
 // settings.
 #include "DeviceTestSupport.h"
 #include "TDeviceError.h"
+#include "TFakePpdevCalls.h"
 #include "TPpdevPortIo.h"
 #include "TTempDir.h"
 #include "uINIfile.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // Records every port access as text: "W2=01" (control write), "R4" (EPP data read), ...
@@ -204,5 +207,107 @@ TEST(TPpdevPortIo, ConnectShowsTheMissingPort) {
     EXPECT_EQ(errors, std::vector<std::string>{"Parallel port 0x3BC not found."});
     EXPECT_TRUE(a.CommFailed);
     transports.Lpt().SetBackEnds(nullptr, nullptr);
+}
+
+// An analyzer on the ppdev back end, with the fake kernel behind it and parport0 at 0x378.
+struct PpdevFixture : ::testing::Test {
+    PpdevFixture() : Io(Dir.Path(), Dir.Path() + "/dev", &Kernel), A(Transports) {
+        mkdir((Dir.Path() + "/parport0").c_str(), 0755);
+        TTempDir::WriteAll(Dir.Path() + "/parport0/base-addr", "888\t1914\n");
+        A.SetDemoDevice(false);
+        Transports.Lpt().SetBackEnds(&Io, &Direct);
+        Transports.Lpt().BaseAddress = 0x378;
+        Transports.Lpt().EppMode = true;
+        Transports.Lpt().DirectIO = false;
+        A.Connection = TAnalyzer::ConnectionLpt;
+        A.OnError = [this](const std::string& m) { Errors.push_back(m); };
+    }
+    ~PpdevFixture() override { Transports.Lpt().SetBackEnds(nullptr, nullptr); }
+    TTempDir Dir;
+    TFakePpdevCalls Kernel;
+    TPpdevPortIo Io;
+    TRecordingPort Direct;
+    TTransportFactory Transports;
+    TAnalyzer A;
+    std::vector<std::string> Errors;
+};
+
+TEST_F(PpdevFixture, SwitchedOffDeviceTimesOutInsteadOfHanging) {
+    A.Connect();
+    ASSERT_TRUE(Errors.empty());
+    EXPECT_TRUE(Kernel.Flags & O_NONBLOCK);
+    EXPECT_EQ(Kernel.TimeoutUs, TPpdevPortIo::EppTimeoutUs);
+    A.PollTick();
+    EXPECT_EQ(A.State, Ready) << "a device that answers is found";
+    Kernel.DeviceAnswers = false;
+    A.PollTick();
+    EXPECT_FALSE(Kernel.Hung);
+    EXPECT_EQ(Errors, std::vector<std::string>{"EPP Timeout detected."});
+    EXPECT_TRUE(A.CommFailed);
+    EXPECT_EQ(A.State, NotDetected);
+}
+
+TEST_F(PpdevFixture, PortHeldByAnotherProgramGivesUpAfterOneSecond) {
+    Kernel.HeldElsewhere = true;
+    A.Connect();
+    EXPECT_FALSE(Kernel.Hung);
+    EXPECT_EQ(Kernel.WaitedMs, 1000);
+    EXPECT_EQ(Errors, std::vector<std::string>{"Parallel port 0x378 (" + Dir.Path() +
+                                               "/dev/parport0) is in use by another program."});
+    EXPECT_EQ(Kernel.OpenFds, 0);
+    EXPECT_TRUE(A.CommFailed);
+    A.PollTick();
+    EXPECT_EQ(A.State, NotDetected) << "the program goes on as without a device";
+    // Once the port is free a new connect claims it.
+    Kernel.HeldElsewhere = false;
+    Errors.clear();
+    A.Connect();
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_TRUE(Kernel.Claimed);
+    A.PollTick();
+    EXPECT_EQ(A.State, Ready);
+}
+
+TEST_F(PpdevFixture, DirectIoSetsTheChipsModeAndNeedsNoDriverPort) {
+    Transports.Lpt().DirectIO = true;
+    Direct.Base = 0x378; // the driver opened the port: the direct path logs against the same base
+    A.Connect();
+    ASSERT_TRUE(Errors.empty());
+    EXPECT_EQ(Kernel.Mode, IEEE1284_MODE_EPP) << "the driver's own setting";
+    ASSERT_FALSE(Direct.Log.empty());
+    EXPECT_EQ(Direct.Log.front(), "W402=80") << "and the chip's extended control register";
+
+    // No /dev/parportN for the address: direct I/O works on its own.
+    Transports.Lpt().BaseAddress = 0x278;
+    Direct.Log.clear();
+    A.Connect();
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_EQ(Direct.Base, 0x278);
+    EXPECT_EQ(Direct.Log.front(), "W402=80");
+    Direct.Log.clear();
+    EXPECT_EQ(Transports.Lpt().ReadRegister(3), 0x5A);
+    EXPECT_EQ(Direct.Log, (std::vector<std::string>{"W3=03", "R4", "R1"}));
+
+    // Without direct access the missing port is an error.
+    Transports.Lpt().DirectIO = false;
+    A.Connect();
+    EXPECT_EQ(Errors, std::vector<std::string>{"Parallel port 0x278 not found."});
+}
+
+TEST(TPpdevCalls, BoundedWaitInterruptsASleepingCall) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    TPpdevCalls calls;
+    char c = 0;
+    // Nothing is ever written: the read sleeps until the wait runs out.
+    const int r = calls.Bounded(50, [&] { return static_cast<int>(calls.Read(fds[0], &c, 1)); });
+    const int e = errno;
+    EXPECT_EQ(r, -1);
+    EXPECT_EQ(e, ETIMEDOUT);
+    ASSERT_EQ(write(fds[1], "x", 1), 1);
+    EXPECT_EQ(calls.Bounded(50, [&] { return static_cast<int>(calls.Read(fds[0], &c, 1)); }), 1);
+    EXPECT_EQ(c, 'x');
+    close(fds[0]);
+    close(fds[1]);
 }
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 std::string Message(const std::function<void()>& f) {
     try {
@@ -169,4 +171,28 @@ TEST(TLibFtdi, NoDeviceAttached) {
     EXPECT_EQ(TLibFtdi::MapError(-666), FtStatus::DeviceNotFound);
     EXPECT_EQ(TLibFtdi::MapError(5), FtStatus::Ok);
 }
+TEST(UdevRule, OpensOnlyTheAnalyzersBridgeToPlugdev) {
+    const std::string rules = TTempDir::ReadAll(std::string(QUBRIX_PACKAGING_DIR) + "/60-qubrix.rules");
+    std::string rule;
+    for (size_t at = 0; at < rules.size();) {
+        const size_t end = std::min(rules.find('\n', at), rules.size());
+        const std::string line = rules.substr(at, end - at);
+        if (!line.empty() && line[0] != '#') rule = line;
+        at = end + 1;
+    }
+    ASSERT_FALSE(rule.empty());
+    // The product string the transport opens, without its channel letter.
+    std::string product = TUsbTransport::DefaultDescription;
+    product.resize(product.size() - 2);
+    for (const std::string& part :
+         {std::string("ATTR{idVendor}==\"0403\""), std::string("ATTR{idProduct}==\"6010\""),
+          "ATTR{product}==\"" + product + "\"", std::string("GROUP=\"plugdev\"")})
+        EXPECT_NE(rule.find(part), std::string::npos) << part;
+    const size_t mode = rule.find("MODE=\"");
+    ASSERT_NE(mode, std::string::npos);
+    const std::string bits = rule.substr(mode + 6, 4);
+    EXPECT_EQ(bits[2], '6') << "the group reads and writes";
+    EXPECT_EQ(bits[3], '0') << "nobody else";
+}
+
 } // namespace

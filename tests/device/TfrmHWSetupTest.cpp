@@ -110,11 +110,17 @@ TEST(HardwareDialog, CommaFrequencyIsTakenAndTextIsInvalid) {
     EXPECT_EQ(rig.Freq()->text(), "80");
     EXPECT_TRUE(Find<QCheckBox>(d, "cbFallingEdge")->isChecked());
 
-    rig.Freq()->setText("abc");
-    rig.Ok();
-    EXPECT_EQ(rig.Messages.Texts(), std::vector<std::string>{"Invalid frequency"});
-    EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(rig.Analyzer->Frequency, 80000000.0);
+    // Not a number, not finite, or no positive rate: each keeps the dialog open with nothing changed.
+    const char* wrong[] = {"abc", "nan", "inf", "0", "-1"};
+    for (const char* text : wrong) {
+        rig.Messages.Shown.clear();
+        rig.Freq()->setText(text);
+        rig.Ok();
+        EXPECT_EQ(rig.Messages.Texts(), std::vector<std::string>{"Invalid frequency"}) << text;
+        EXPECT_TRUE(d.isVisible()) << text;
+        EXPECT_EQ(rig.Analyzer->Frequency, 80000000.0) << text;
+    }
+    rig.Messages.Shown.clear();
 
     rig.Freq()->setText("12,5");
     Find<QCheckBox>(d, "cbFallingEdge")->setChecked(false);
@@ -122,7 +128,7 @@ TEST(HardwareDialog, CommaFrequencyIsTakenAndTextIsInvalid) {
     EXPECT_EQ(rig.Freq()->text(), "12.5");
     EXPECT_EQ(rig.Analyzer->Frequency, 12500000.0);
     EXPECT_FALSE(rig.Analyzer->FallingEdge);
-    EXPECT_EQ(rig.Messages.Shown.size(), 1u);
+    EXPECT_TRUE(rig.Messages.Shown.empty());
     d.show();
     EXPECT_EQ(rig.Freq()->text(), "12.5");
 }

@@ -86,6 +86,58 @@ INSTANTIATE_TEST_SUITE_P(Wires, CaptureSuite,
                                     std::to_string(std::get<2>(info.param));
                          });
 
+// The sample clock the device runs from the timebase register: the counter source steps every 10 ns, so
+// each word tells the moment it was sampled.
+TEST(SampleClock, TimebaseFallingEdgeAndExternalClockSetWhenTheDeviceSamples) {
+    struct Case {
+        uint8_t timebase;
+        bool falling;
+        uint32_t step;   // 10 ns steps between two samples
+        uint32_t offset; // where in the step the samples lie
+    };
+    const Case cases[] = {
+        {0, false, 1, 0},  {1, false, 2, 0},    {1, true, 2, 1},     {5, false, 50, 0},
+        {5, true, 50, 25}, {19, false, 100, 0}, {19, true, 100, 50}, // 19: the 1 MHz external clock
+    };
+    for (const Case& c : cases) {
+        TEmulatedRig rig(TWire::Epp);
+        rig.A().PollTick();
+        rig.A().TimebaseIndex = c.timebase;
+        rig.A().FallingEdge = c.falling;
+        ASSERT_GT(rig.RunCapture(), 0) << "timebase " << int(c.timebase) << " never completes";
+        const TAnalyzer& a = rig.A();
+        EXPECT_EQ(a.SampleBuffer[0] % c.step, c.offset) << int(c.timebase) << " falling " << c.falling;
+        int32_t bad = -1;
+        for (int32_t j = 1; j < a.SampleCount && bad < 0; ++j)
+            if (a.SampleBuffer[j] - a.SampleBuffer[j - 1] != c.step) bad = j;
+        EXPECT_EQ(bad, -1) << int(c.timebase) << " falling " << c.falling;
+    }
+}
+
+// The counter, with the external trigger input high for 20000 of every 50000 steps.
+class TGatedCounter : public TSignalSource {
+public:
+    [[nodiscard]] uint32_t Word(int64_t t) const override { return static_cast<uint32_t>(t); }
+    [[nodiscard]] bool External(int64_t t) const override { return t % 50000 >= 30000; }
+};
+
+TEST(ExternalTrigger, LevelOfTheInputChoosesTheTriggerSample) {
+    for (const bool high : {true, false}) {
+        TEmulatedRig rig(TWire::Epp);
+        TGatedCounter gated;
+        rig.Model().SetSource(&gated);
+        rig.A().PollTick();
+        TriggerSettings t;
+        t.ExternalEnabled = true;
+        t.ExternalHigh = high ? 1 : 0;
+        rig.A().SetTriggerSettings(t);
+        ASSERT_GT(rig.RunCapture(), 0);
+        const int32_t ti = rig.A().TriggerItem();
+        // The search starts at sample 8199 (record start 7 + 8192), where the input is low.
+        EXPECT_EQ(rig.A().SampleBuffer[ti], high ? 30000u : 8199u) << (high ? "high" : "low");
+    }
+}
+
 class WireSuite : public ::testing::TestWithParam<TWire> {};
 
 TEST_P(WireSuite, StopWhileWaitingReadsTheMemoryBack) {

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <QtTest/QTest>
 
@@ -120,6 +121,25 @@ TEST_F(ChannelDialog, GroupNamesMustBeNonEmptyAndUniqueIgnoringCase) {
     Answer("Other", false); // Cancel changes nothing
     Click("btnRename");
     EXPECT_EQ(Model().Group(0).Name, "BUS");
+}
+
+TEST_F(ChannelDialog, DoubleClickOnAGroupOpensRename) {
+    NewGroup("Bus");
+    NewGroup("Data");
+    // Two clicks at one place through the dialog's window, as the window system delivers them.
+    auto* list = Find<QListWidget>("lbGroups");
+    const QPoint at = list->visualItemRect(list->item(1)).center();
+    QWindow* window = dialog.windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint inWindow = list->viewport()->mapTo(&dialog, at);
+    Answer("Bits");
+    QTest::mouseDClick(window, Qt::LeftButton, {}, inWindow);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seenCaption.toStdString(), "Rename group");
+    EXPECT_EQ(seenName.toStdString(), "Data");
+    EXPECT_EQ(Model().Group(1).Name, "Bits");
+    EXPECT_EQ(list->item(1)->text().toStdString(), "Bits");
+    EXPECT_EQ(Caption().toStdString(), " Group: Bits "); // the double-clicked group is the shown one
 }
 
 TEST_F(ChannelDialog, ActionsWithoutGroupsBeepAndWithoutSelectionTakeTheFirst) {

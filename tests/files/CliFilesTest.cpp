@@ -197,6 +197,61 @@ TEST(CliFiles, DumpsAreReadByConvertInfoAndDecode) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("y.alg")));
 }
 
+// Every reader checks the type of what it opened; a FIFO without a writer would otherwise wait for ever.
+TEST(CliFiles, ReadersRefuseAFifoWithoutWaiting) {
+    TTempDir dir;
+    for (const char* name : {"f.alg", "f.bin", "f.aly", "f.vcd"})
+        ASSERT_EQ(mkfifo(dir.File(name).c_str(), 0600), 0);
+    TTempDir::WriteAll(dir.File("r.bin"), Words({1, 2}));
+    const std::string out = dir.File("o.vcd");
+    const std::string alg = dir.File("f.alg"), bin = dir.File("f.bin"), aly = dir.File("f.aly");
+    const std::string vcd = dir.File("f.vcd");
+    const struct {
+        std::vector<std::string> Args;
+        std::string Err;
+    } cases[] = {
+        {{"info", alg}, alg + ": cannot be opened: not a regular file\n"},
+        {{"info", bin}, bin + ": not a regular file\n"},
+        {{"info", vcd}, vcd + ": not a regular file\n"},
+        {{"convert", vcd, out}, vcd + ": cannot be opened: not a regular file\n"},
+        {{"layout", aly}, aly + ": cannot be opened: not a regular file\n"},
+        {{"convert", alg, out}, alg + ": cannot be opened: not a regular file\n"},
+        {{"convert", bin, out}, bin + ": cannot be opened: not a regular file\n"},
+        {{"convert", dir.File("r.bin"), out, "--layout", aly}, aly + ": cannot be opened: not a regular file\n"},
+        {{"decode", "i2c", alg}, alg + ": cannot be opened: not a regular file\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args[0] + " " + c.Args[1]);
+        const auto r = Cli(c.Args);
+        EXPECT_EQ(r.Code, 2);
+        EXPECT_EQ(r.Err, "qubrix-cli: " + c.Err);
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// The description goes into an existing INI file without touching what other tools keep there.
+TEST(CliFiles, ConvertKeepsTheRestOfAnExistingIni) {
+    TTempDir dir;
+    TTempDir::WriteAll(dir.File("r.bin"), Words({1, 2}));
+    const std::string mine = "[MYTOOL]\r\nLONG=" + std::string(70000, 'q') + "\r\n";
+    TTempDir::WriteAll(dir.File("long.ini"), mine);
+    const auto r = Cli({"convert", dir.File("r.bin"), dir.File("x.bin"), "--ini", dir.File("long.ini")});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    const std::string ini = TTempDir::ReadAll(dir.File("long.ini"));
+    EXPECT_TRUE(ini.compare(0, mine.size(), mine) == 0);
+    EXPECT_NE(ini.find("[BASE]\r\nFORMAT=1\r\n", mine.size()), std::string::npos);
+
+    // A binary file named as the description is refused and stays as it was.
+    const std::string binary("\x7F"
+                             "ELF\0\0",
+                             6);
+    TTempDir::WriteAll(dir.File("bin.ini"), binary);
+    const auto refused = Cli({"convert", dir.File("r.bin"), dir.File("x.bin"), "--ini", dir.File("bin.ini")});
+    EXPECT_EQ(refused.Code, 2);
+    EXPECT_EQ(refused.Err, "qubrix-cli: " + dir.File("bin.ini") + ": cannot be written\n");
+    EXPECT_EQ(TTempDir::ReadAll(dir.File("bin.ini")), binary);
+}
+
 TEST(CliFiles, LayoutPrintsGroupsAndChannels) {
     TTempDir dir;
     TChannelModel model;

@@ -21,6 +21,9 @@ TEST_F(TFuzzRegressions, EveryKeptInputLoadsOrIsRefused) {
         ++inputs;
         const int data = Files.LoadData(path);
         EXPECT_TRUE(data == 0 || data == -2 || data == -3);
+        if (data == 0) {
+            EXPECT_EQ(Files.ExportVcd(Dir.File("out.vcd")), 0);
+        }
         EXPECT_EQ(Files.ImportBin(path), 0);
         TChannelModel model;
         const int layout = LoadLayout(model, path);
@@ -30,6 +33,9 @@ TEST_F(TFuzzRegressions, EveryKeptInputLoadsOrIsRefused) {
         EXPECT_TRUE(vcd == 0 || vcd == -5);
         TSettingsFile ini(path);
         (void)ini.ReadString("BASE", "TIMESTEP", "");
+        if (ini.State() == TSettingsFile::TState::Text) {
+            EXPECT_TRUE(ini.Content() == TTempDir::ReadAll(path)); // read text is kept byte for byte
+        }
     }
     EXPECT_GT(inputs, 0);
 }

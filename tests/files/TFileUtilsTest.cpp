@@ -5,7 +5,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <limits>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -120,6 +122,30 @@ TEST_F(TDataFile, TriggerBeyondTheRecordGoesToItsLastPosition) {
     TTempDir::WriteAll(path, TCurrentHeader{.Count = 5, .Trigger = 1000}.Bytes() + Words({1, 2, 3, 4, 5}));
     ASSERT_EQ(Files.LoadData(path), 0);
     EXPECT_EQ(View.CursorSample(2), Store.LastPosition());
+}
+
+TEST_F(TDataFile, RateOutsideTheDeviceRangeKeepsTheCurrentRate) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
+    for (const double rate : {nan, inf, -inf, 0.0, -1e6, 1e-320, 0.5, 1.1e10}) {
+        const std::string path = Dir.File("r.alg");
+        TTempDir::WriteAll(path,
+                           TCurrentHeader{.Count = 3, .Rate = rate, .Trigger = 1}.Bytes() + Words({7, 8, 9}));
+        View.SetSampleRate(2e6);
+        Messages.Shown.clear();
+        ASSERT_EQ(Files.LoadData(path), 0) << rate;
+        EXPECT_EQ(View.SampleRate(), 2e6) << rate;
+        EXPECT_EQ(Store.ItemCount(), 3);
+        EXPECT_EQ(Store.Items()[2], 9u);
+        EXPECT_EQ(View.CursorSample(2), 1);
+        ASSERT_EQ(Messages.Shown.size(), 1u) << rate;
+        EXPECT_EQ(Messages.Shown[0].Kind, TMessageKind::Warning);
+    }
+    for (const double rate : {1.0, 10e9}) {
+        TTempDir::WriteAll(Dir.File("ok.alg"), TCurrentHeader{.Count = 1, .Rate = rate}.Bytes() + Words({1}));
+        ASSERT_EQ(Files.LoadData(Dir.File("ok.alg")), 0);
+        EXPECT_EQ(View.SampleRate(), rate);
+    }
 }
 
 TEST_F(TDataFile, OversizedCountLoadsTheStoreCapacity) {
@@ -375,13 +401,32 @@ TEST_F(TBinDescription, TriggerKeepsItsLow32Bits) {
     EXPECT_EQ(ini.ReadString("BASE", "TIMESTEP", ""), "20.0000MHz");
 }
 
-// A file the INI reader cannot take (binary data) is not overwritten with a description.
-TEST_F(TBinDescription, RefusesToReplaceANonTextFile) {
-    const std::string path = Dir.File("data.bin");
+// A file the INI reader cannot take as text (binary data, a FIFO) is not overwritten with a description.
+TEST_F(TBinDescription, RefusesToReplaceWhatIsNotAText) {
     const std::string binary("\x01\x00\x02\x00", 4);
-    TTempDir::WriteAll(path, binary);
-    EXPECT_EQ(Files.SaveBinDescription(path), -1);
-    EXPECT_EQ(TTempDir::ReadAll(path), binary);
+    TTempDir::WriteAll(Dir.File("data.bin"), binary);
+    TTempDir::WriteAll(Dir.File("nul.ini"), std::string("[BASE]\r\nFORMAT=1\r\n\0", 19));
+    for (const char* name : {"data.bin", "nul.ini"}) {
+        SCOPED_TRACE(name);
+        const std::string path = Dir.File(name);
+        const std::string before = TTempDir::ReadAll(path);
+        EXPECT_EQ(Files.SaveBinDescription(path), -1);
+        EXPECT_EQ(TTempDir::ReadAll(path), before);
+    }
+}
+
+// Other tools' sections, long lines and comments stay as they were; only the description's keys change.
+TEST_F(TBinDescription, KeepsEveryOtherLineByteForByte) {
+    const std::string path = Dir.File("long.ini");
+    const std::string mine =
+        "[MYTOOL]\n; one line longer than any buffer\nDATA=" + std::string(70000, 'z') + "\n\n";
+    TTempDir::WriteAll(path, mine + "[BASE]\nFORMAT=7\nTRIGGER=1");
+    Record(std::vector<uint32_t>(4, 0));
+    View.SetSampleRate(100000000.0);
+    List.Count = 1;
+    ASSERT_EQ(Files.SaveBinDescription(path), 0);
+    EXPECT_TRUE(TTempDir::ReadAll(path) ==
+                mine + "[BASE]\nFORMAT=1\nTRIGGER=0\r\nTIMESTEP=100.0000MHz\r\n[NAMES]\r\n4=DATA\r\n");
 }
 
 } // namespace

@@ -90,7 +90,8 @@ TEST_F(SaveTargets, ADeviceIsWrittenInPlace) {
     }
     for (const auto& save : Saves()) {
         SCOPED_TRACE(save.Name);
-        EXPECT_TRUE(save.Run(device)) << std::strerror(errno);
+        // The settings are never written into a device or FIFO: such a qubrix.ini keeps them in memory.
+        EXPECT_EQ(save.Run(device), std::string(save.Name) != "settings file") << std::strerror(errno);
         EXPECT_TRUE(fs::is_character_file(device));
     }
     EXPECT_LE(Entries(Dir.Path()), 1u);

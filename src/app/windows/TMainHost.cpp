@@ -7,6 +7,7 @@
 #include "TChannelModel.h"
 #include "TDataHold.h"
 #include "TDecEnvironment.h"
+#include "TDemoChannels.h"
 #include "TDisplayList.h"
 #include "TLogPanel.h"
 #include "TLogRenderer.h"
@@ -16,6 +17,7 @@
 #include "TPrintGeometry.h"
 #include "TQPainterCanvas.h"
 #include "TQtFileDialog.h"
+#include "TSignalSource.h"
 #include "TTransportFactory.h"
 #include "TViewModel.h"
 #include "TfrmChannel.h"
@@ -134,6 +136,11 @@ void TMainHost::CreateWindows() {
         w.DecDisplay = w.Adopt(std::make_unique<TfrmDecDisplay>(messages, &FMain));
         w.DecDisplay->SetView(env.View);
         w.DecDisplay->SetStatus(&FMain);
+        // Beside the document windows: it never covers the sample that a double click on a line jumps
+        // to, and takes no height from the Wave view's rows.
+        FMain.addDockWidget(Qt::RightDockWidgetArea, w.DecDisplay);
+        FMain.resizeDocks({w.DecDisplay}, {280}, Qt::Horizontal);
+        w.DecDisplay->hide();
         env.Results = w.DecDisplay;
         w.DecI2C = w.Adopt(std::make_unique<TfrmDecI2C>(env, &FMain));
         w.PortStatus = w.Adopt(std::make_unique<TfrmPortStatus>(FMain.Analyzer(), &FMain));
@@ -159,6 +166,24 @@ void TMainHost::ApplyChannelSetup() {
 }
 void TMainHost::LimitChannels(int count) {
     Channels().LimitChannels(count, false);
+}
+
+void TMainHost::NameDemoChannels() {
+    if (!FMain.Analyzer().DemoDevice() || FLayoutLoaded || !TDemoChannels::Untouched(Channels())) return;
+    TDemoChannels::Apply(Channels());
+    ApplyChannelSetup();
+    ResetView(TriggerSample(), ViewPosition(), ViewZoom());
+    RefreshList();
+    using S = TDemoSource;
+    FWindows.DecI2C->StartOnChannels({{"CHANNEL_SDA", S::SDA}, {"CHANNEL_SCL", S::SCL}});
+    FWindows.DecSPI->StartOnChannels({{"CHANNEL_MOSI", S::MOSI},
+                                      {"CHANNEL_MISO", S::MISO},
+                                      {"CHANNEL_SCK", S::SCLK},
+                                      {"CHANNEL_SS", S::CS}});
+    FWindows.Dec232->StartOnChannels({{"CHANNEL", S::TXD}});
+    FWindows.DecPWM->StartOnChannels({{"CHANNEL", S::PWM}});
+    FWindows.DecFreq->StartOnChannels(
+        {{"CHANNEL", S::Counter}}); // the counter's lowest bit: a steady square wave
 }
 
 // ---------------------------------------------------------------- files
@@ -207,7 +232,9 @@ int TMainHost::ExportVcd(const std::string& path) {
     return FMain.FileUtils().ExportVcd(path);
 }
 int TMainHost::LoadLayout(const std::string& path) {
-    return ::LoadLayout(Channels(), path);
+    const int r = ::LoadLayout(Channels(), path);
+    if (r >= 0) FLayoutLoaded = true;
+    return r;
 }
 int TMainHost::SaveLayout(const std::string& path) {
     return ::SaveLayout(Channels(), path);
@@ -385,7 +412,9 @@ void TMainHost::RunChannelSetup() {
 }
 
 bool TMainHost::RunHardwareSetup() {
-    return FWindows.HWSetup->exec() == QDialog::Accepted;
+    if (FWindows.HWSetup->exec() != QDialog::Accepted) return false;
+    NameDemoChannels(); // the demo device may have been chosen
+    return true;
 }
 
 void TMainHost::TogglePortValues() {

@@ -61,6 +61,9 @@ public:
     [[nodiscard]] TChannelModel& Channels();
     void ApplyChannelSetup();
     void LimitChannels(int count);
+    // With the demo device in use, no layout loaded and the channels as created: the channels take the
+    // demo signals' names and the decoder dialogs start on them where the user stored no choice.
+    void NameDemoChannels();
 
     // The view model.
     void SetSampleRate(double rate);
@@ -98,4 +101,5 @@ private:
     TfrmMain& FMain;
     TMainWindows& FWindows;
     std::unique_ptr<TColorsSink> FColorsSink;
+    bool FLayoutLoaded = false;
 };

@@ -1,9 +1,12 @@
 // TToolPictures: drawn tool bar pictures (open, save, print, zoom, cursors, timebase, start and stop).
 #include "TToolPictures.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include <array>
 
 namespace {
 constexpr int Size = 32; // drawn at 32 x 32, scaled down by the tool bar
@@ -191,7 +194,21 @@ QIcon TToolPictures::Drawn(int index) {
 
 QIcon TToolPictures::Picture(int index) {
     if (index < 0 || index >= Count) return {};
-    const char* theme = ThemeName(index);
-    if (*theme && QIcon::hasThemeIcon(theme)) return QIcon::fromTheme(theme);
-    return Drawn(index);
+    // Each picture is made once and handed out again: the toolkit caches the pixmaps of every icon it
+    // was given, so a new icon per state change would grow the cache with every capture.
+    static std::array<QIcon, Count> made;
+    static bool cleanupHooked = false;
+    if (!cleanupHooked) {
+        cleanupHooked = true;
+        qAddPostRoutine([] { // the pixmaps go before the application does
+            made.fill(QIcon());
+            cleanupHooked = false;
+        });
+    }
+    QIcon& icon = made[static_cast<std::size_t>(index)];
+    if (icon.isNull()) {
+        const char* theme = ThemeName(index);
+        icon = *theme && QIcon::hasThemeIcon(theme) ? QIcon::fromTheme(theme) : Drawn(index);
+    }
+    return icon;
 }

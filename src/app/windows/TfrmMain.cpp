@@ -225,6 +225,11 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // Exit and the close box alike: an unsaved capture or import is not lost by one keystroke.
+    if (!FCommands->ConfirmExit()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
 }
 
@@ -235,6 +240,7 @@ void TfrmMain::UseDemoDeviceForThisRun() {
 }
 
 void TfrmMain::FinishStartup() {
+    FHost->NameDemoChannels();
     FHost->ApplyChannelSetup();
     RunDeviceCall([this] { FAnalyzer->Connect(); });
     FPollTimer->start();
@@ -246,6 +252,9 @@ void TfrmMain::FinishStartup() {
     resize(width(), s.ReadInteger("MAIN", "HEIGHT", 600));
     resize(s.ReadInteger("MAIN", "WIDTH", 900), height());
     show();
+    // A settings file moved aside, or settings that stay in memory, are said once, over the window.
+    if (const std::string notice = TakeSettingsNotice(); !notice.empty())
+        FMessages->Warning(QubrixTitle, notice);
     if (FFirstRun) {
         // The about box follows the main window on the screen.
         FAboutBox->exec();
@@ -529,6 +538,7 @@ void TfrmMain::TakeOverCapture() {
     FHost->ResetView(FDataHold->PositionOfItem(a.TriggerItem()), FHost->ViewPosition(), FHost->ViewZoom());
     FHost->RefreshList();
     FHost->ClearResults();
+    FCommands->RecordCaptured();
 }
 
 void TfrmMain::RebuildTimebaseList() {

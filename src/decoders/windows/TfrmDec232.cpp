@@ -28,7 +28,7 @@ TfrmDec232::TfrmDec232(const TDecEnvironment& env, QWidget* parent)
     burstLabel->setBuddy(cbBurstDiv);
     FGrid->addWidget(burstLabel, 5, 0);
     const TSettingsFile& s = Settings();
-    FChannel = s.ReadInteger(Section(), "CHANNEL", 0);
+    ReadChannelChoice("CHANNEL", FChannel, 0);
     FInvert = s.ReadBool(Section(), "INVERTED", false);
     FBaudrate = s.ReadString(Section(), "BAUDRATE", "9600");
     FParity = s.ReadInteger(Section(), "PARITY", 0);

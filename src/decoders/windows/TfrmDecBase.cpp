@@ -5,10 +5,12 @@
 #include "TChannelSel.h"
 #include "TViewNavigator.h"
 #include "TfrmDecDisplay.h"
+#include "uDecChannels.h"
 #include "uINIfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -68,6 +70,7 @@ QComboBox* TfrmDecBase::AddCombo(int row, const char* name, const char* label, c
     auto* l = new QLabel(label, gbSettings);
     auto* box = new QComboBox(gbSettings);
     box->setObjectName(name);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents); // channel names differ from opening to opening
     box->addItems(items);
     l->setBuddy(box);
     FGrid->addWidget(l, row, 0);
@@ -82,15 +85,31 @@ QCheckBox* TfrmDecBase::AddCheck(int row, int column, const char* name, const ch
     return box;
 }
 
+void TfrmDecBase::ReadChannelChoice(const std::string& key, int& field, int def) {
+    field = Settings().ReadInteger(Section(), key, def);
+    FChannelChoices.push_back({key, &field, Settings().ValueExists(Section(), key)});
+}
+
+void TfrmDecBase::StartOnChannels(const std::map<std::string, int>& channelOfKey) {
+    if (!FEnv.Channels) return;
+    for (const auto& c : FChannelChoices) {
+        const auto it = channelOfKey.find(c.Key);
+        if (c.Stored || it == channelOfKey.end()) continue;
+        if (const int index = DecIndexOfChannel(*FEnv.Channels, it->second); index >= 0) *c.Field = index;
+    }
+}
+
 void TfrmDecBase::NewChannelSel() {
     FChannelSel = std::make_unique<TChannelSel>(*FEnv.Channels);
 }
 
-void TfrmDecBase::showEvent(QShowEvent* event) {
+void TfrmDecBase::setVisible(bool visible) {
     // The stored values come back at every opening; the lists follow the channel model.
-    (FFullRange ? rbAllData : rbCursors)->setChecked(true);
-    if (FEnv.Channels) FormActivate();
-    QDialog::showEvent(event);
+    if (visible && !isVisible()) {
+        (FFullRange ? rbAllData : rbCursors)->setChecked(true);
+        if (FEnv.Channels) FormActivate();
+    }
+    QDialog::setVisible(visible);
 }
 
 TDecContext TfrmDecBase::Context() const {
@@ -115,10 +134,14 @@ void TfrmDecBase::btnOKClick() {
         FKind, invalid,
         [this] {
             StoreControls();
+            for (auto& c : FChannelChoices)
+                c.Stored = true; // written at the end as the user's choice
             FFullRange = rbAllData->isChecked();
             FChannelSel.reset();
             setResult(QDialog::Accepted);
             hide();
+            // The windows below are drawn again now, not after a long decoding that blocks the program.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         },
         [&] { return Decode(context); });
     if (done) accept();

@@ -6,6 +6,7 @@
 #include "TDecRun.h"
 
 #include <QDialog>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,9 +28,15 @@ public:
     void btnOKClick();
     void btnCancelClick();
     [[nodiscard]] TChannelSel* ChannelSel() const { return FChannelSel.get(); }
+    // Channels (0..31) by settings key for the channel boxes whose choice the user has not stored; they
+    // become list indexes of the channel lists as they stand now.
+    void StartOnChannels(const std::map<std::string, int>& channelOfKey);
+
+    // The channel lists and the stored values are in the controls before the dialog is laid out for
+    // showing, so that the boxes are as wide as their entries.
+    void setVisible(bool visible) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     // FormActivate: a new TChannelSel with the dialog's channel boxes, the controls from the stored values.
     virtual void FormActivate() = 0;
     // The name of what is wrong, or "", from the controls as they stand.
@@ -42,8 +49,18 @@ protected:
     QComboBox* AddCombo(int row, const char* name, const char* label, const QStringList& items = {});
     QCheckBox* AddCheck(int row, int column, const char* name, const char* caption);
     void NewChannelSel();
+    // Reads a channel box's stored list index (def when none is stored) into field, which must live as
+    // long as the dialog.
+    void ReadChannelChoice(const std::string& key, int& field, int def);
     [[nodiscard]] const char* Section() const;
     [[nodiscard]] TDecContext Context() const;
+
+    struct TChannelChoice {
+        std::string Key;
+        int* Field;
+        bool Stored; // the settings file holds the user's choice
+    };
+    std::vector<TChannelChoice> FChannelChoices;
 
     TDecKind FKind;
     TDecEnvironment FEnv;

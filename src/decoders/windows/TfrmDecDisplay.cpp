@@ -15,13 +15,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TfrmDecDisplay::TfrmDecDisplay(TMessages& messages, QWidget* parent) : QDialog(parent), FMessages(messages) {
+TfrmDecDisplay::TfrmDecDisplay(TMessages& messages, QWidget* parent)
+    : QDockWidget(parent), FMessages(messages) {
     setObjectName("frmDecDisplay");
     setWindowTitle("Decoded data");
-    setModal(false);
+    auto* body = new QWidget(this);
+    setWidget(body);
     resize(460, 420);
 
-    lbResults = new QListWidget(this);
+    lbResults = new QListWidget(body);
     lbResults->setObjectName("lbResults");
     lbResults->setSelectionMode(QAbstractItemView::SingleSelection);
     QFont font("Courier New", 8);
@@ -30,31 +32,32 @@ TfrmDecDisplay::TfrmDecDisplay(TMessages& messages, QWidget* parent) : QDialog(p
     lbResults->installEventFilter(this);
     connect(lbResults, &QListWidget::itemDoubleClicked, this, [this] { lbResultsDblClick(); });
 
-    rbCursor1 = new QRadioButton("1", this);
+    rbCursor1 = new QRadioButton("1", body);
     rbCursor1->setObjectName("rbCursor1");
     rbCursor1->setChecked(true);
-    rbCursor2 = new QRadioButton("2", this);
+    rbCursor2 = new QRadioButton("2", body);
     rbCursor2->setObjectName("rbCursor2");
-    lblHint = new QLabel("Dbl-click or Enter moves cur.", this);
+    lblHint = new QLabel("Dbl-click or Enter moves cur.", body);
     lblHint->setObjectName("lblHint");
-    btnSave = new QPushButton("Save", this);
+    btnSave = new QPushButton("Save", body);
     btnSave->setObjectName("btnSave");
     btnSave->setAutoDefault(false);
-    btnClose = new QPushButton("Close", this);
+    btnClose = new QPushButton("Close", body);
     btnClose->setObjectName("btnClose");
     btnClose->setAutoDefault(false);
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::hide);
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::hide);
 
+    // Two short rows, so the window stays narrow beside the Wave view.
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(lblHint);
     bottom->addWidget(rbCursor1);
     bottom->addWidget(rbCursor2);
     bottom->addStretch();
     bottom->addWidget(btnSave);
     bottom->addWidget(btnClose);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(body);
     layout->addWidget(lbResults);
+    layout->addWidget(lblHint);
     layout->addLayout(bottom);
 }
 
@@ -71,6 +74,8 @@ void TfrmDecDisplay::ShowResults(const std::string& caption, const std::vector<s
         items.push_back(QString::fromLatin1(l.data(), static_cast<qsizetype>(l.size())));
     lbResults->clear();
     lbResults->addItems(items);
+    // A new list is read from its start, wherever the last one was scrolled to.
+    lbResults->scrollToTop();
     setWindowTitle(QString::fromLatin1(caption.c_str()));
     show();
     raise();
@@ -92,7 +97,15 @@ bool TfrmDecDisplay::eventFilter(QObject* watched, QEvent* event) {
             return true; // not the dialog's default button
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return QDockWidget::eventFilter(watched, event);
+}
+
+void TfrmDecDisplay::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
+    QDockWidget::keyPressEvent(event);
 }
 
 std::string TfrmDecDisplay::ChooseFile() {

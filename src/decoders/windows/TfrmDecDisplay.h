@@ -1,9 +1,10 @@
 // TfrmDecDisplay: the results window of the decoders, with the jump to a line's sample and the save.
+// It is a dock window: in the main window it sits below the document windows instead of over them.
 #pragma once
 
 #include "TDecRun.h"
 
-#include <QDialog>
+#include <QDockWidget>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ class TMessages;
 class TStatusSink;
 class TViewNavigator;
 
-class TfrmDecDisplay final : public QDialog, public TDecResultsSink {
+class TfrmDecDisplay final : public QDockWidget, public TDecResultsSink {
     Q_OBJECT
 public:
     TfrmDecDisplay(TMessages& messages, QWidget* parent = nullptr);
@@ -35,6 +36,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override; // Esc closes, as Close does
 
 private:
     std::string ChooseFile();

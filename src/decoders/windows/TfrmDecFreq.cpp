@@ -10,7 +10,7 @@ TfrmDecFreq::TfrmDecFreq(const TDecEnvironment& env, QWidget* parent)
     : TfrmDecBase(TDecKind::Freq, env, parent) {
     setObjectName("frmDecFreq");
     cbChannel = AddCombo(0, "cbChannel", "Channel");
-    FChannel = Settings().ReadInteger(Section(), "CHANNEL", 0);
+    ReadChannelChoice("CHANNEL", FChannel, 0);
 }
 
 TfrmDecFreq::~TfrmDecFreq() {

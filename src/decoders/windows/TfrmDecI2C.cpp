@@ -15,9 +15,9 @@ TfrmDecI2C::TfrmDecI2C(const TDecEnvironment& env, QWidget* parent)
     cbChannelSCL = AddCombo(1, "cbChannelSCL", "SCL channel");
     cbInvertSCL = AddCheck(1, 2, "cbInvertSCL", "inverted");
     const TSettingsFile& s = Settings();
-    FChannelSDA = s.ReadInteger(Section(), "CHANNEL_SDA", 0);
+    ReadChannelChoice("CHANNEL_SDA", FChannelSDA, 0);
     FInvertSDA = s.ReadBool(Section(), "INVERT_SDA", false);
-    FChannelSCL = s.ReadInteger(Section(), "CHANNEL_SCL", 1);
+    ReadChannelChoice("CHANNEL_SCL", FChannelSCL, 1);
     FInvertSCL = s.ReadBool(Section(), "INVERT_SCL", false);
 }
 

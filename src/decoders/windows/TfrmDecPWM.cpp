@@ -24,7 +24,7 @@ TfrmDecPWM::TfrmDecPWM(const TDecEnvironment& env, QWidget* parent)
     connect(seThresholdHi, &QSpinBox::valueChanged, this, [this] { seThresholdHiChange(); });
     connect(seThresholdLo, &QSpinBox::valueChanged, this, [this] { seThresholdLoChange(); });
     const TSettingsFile& s = Settings();
-    FChannel = s.ReadInteger(Section(), "CHANNEL", 0);
+    ReadChannelChoice("CHANNEL", FChannel, 0);
     FInvert = s.ReadBool(Section(), "INVERTED", false);
     FBitOrder = s.ReadInteger(Section(), "BIT_ORDER", 1);
     FThresholdHi = s.ReadInteger(Section(), "THRESHOLD_HI", 60);

@@ -23,7 +23,7 @@ TfrmDecSPI::TfrmDecSPI(const TDecEnvironment& env, QWidget* parent)
         const std::string name = "cbChannel" + line, invert = "cbInvert" + line, label = line + " channel";
         cbChannel[i] = AddCombo(i, name.c_str(), label.c_str());
         cbInvert[i] = AddCheck(i, 2, invert.c_str(), "inverted");
-        FChannel[i] = s.ReadInteger(Section(), "CHANNEL_" + line, DefaultChannel[i]);
+        ReadChannelChoice("CHANNEL_" + line, FChannel[i], DefaultChannel[i]);
         FInvert[i] = s.ReadBool(Section(), "INVERT_" + line, false);
     }
     cbChannelMOSI = cbChannel[0];

@@ -8,7 +8,8 @@
 
 class TDemoDevice {
 public:
-    TDemoDevice() : Model(&Demo), Port(Model), Ftdi(Model) {}
+    // The demo keeps the pace of a real device; tests switch Model.Instant back on.
+    TDemoDevice() : Model(&Demo), Port(Model), Ftdi(Model) { Model.Instant = false; }
     TDemoDevice(const TDemoDevice&) = delete;
     TDemoDevice& operator=(const TDemoDevice&) = delete;
 

@@ -1,34 +1,67 @@
-// TDeviceModel: register decoding, trigger search, memory fill and read-out of the emulated analyzer.
+// TDeviceModel: register decoding, sample clock and emulated time, trigger search, memory fill and
+// read-out of the emulated analyzer.
 #include "TDeviceModel.h"
 
 #include "TriggerSettings.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 constexpr int32_t Mask = DeviceMemoryWords - 1;
 const TCounterSource DefaultSource;
+// The device's own timebase table (its 100 MHz subversion), codes 0..18.
+constexpr int32_t TimebaseDivisors[19] = {1,     2,      5,      10,     20,     50,    100,
+                                          200,   500,    1000,   2000,   5000,   10000, 20000,
+                                          50000, 100000, 200000, 500000, 1000000};
+
+int64_t SteadyNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 } // namespace
 
 TDeviceModel::TDeviceModel(const TSignalSource* source)
-    : FSource(source ? source : &DefaultSource), FMemory(new uint32_t[DeviceMemoryWords]()) {}
+    : HostNanos(SteadyNanos), FSource(source ? source : &DefaultSource),
+      FMemory(new uint32_t[DeviceMemoryWords]()) {}
+
+int32_t TDeviceModel::MarkAt(int32_t bias) const {
+    const int32_t skipped = SkippedWords(FSizeCode);
+    return (skipped > 0 ? skipped - 8 : MarkOffset) + bias;
+}
+
+int32_t TDeviceModel::RecordStartAt(int32_t bias) const {
+    const int32_t mark = MarkAt(0);
+    if (SAFirmware()) return mark + 1 + bias;
+    return (mark == 0 ? 0 : mark + 3) + bias;
+}
 
 int32_t TDeviceModel::MarkAddress() const {
-    return SkippedWords(FSizeCode) + MarkOffset;
+    return MarkAt(FBias);
 }
 
 int32_t TDeviceModel::RecordStart() const {
-    const int32_t mark = MarkAddress();
-    if (SAFirmware()) return mark + 1;
-    return mark == 0 ? 0 : mark + 3;
+    return RecordStartAt(FBias);
 }
 
 int32_t TDeviceModel::TriggerItem() const {
     return PreTriggerItems(FSizeCode);
 }
 
-uint32_t TDeviceModel::Sample(int64_t t) const {
-    return FSource->Word(std::max<int64_t>(t, 0));
+int64_t TDeviceModel::SourceStep(int64_t n) const {
+    const int64_t ps = std::max<int64_t>(n, 0) * FPeriodPs + FPhasePs;
+    return ps / FSource->TickPs();
+}
+
+uint32_t TDeviceModel::Sample(int64_t n) const {
+    return FSource->Word(SourceStep(n));
+}
+
+int64_t TDeviceModel::EmulatedPs() const {
+    if (FPhase != TPhase::Running) return FNowPs;
+    if (Instant) return FNowPs;
+    return (HostNanos() - FRunNanos) * 1000;
 }
 
 uint8_t TDeviceModel::Read(uint8_t reg) {
@@ -38,9 +71,9 @@ uint8_t TDeviceModel::Read(uint8_t reg) {
     case Reg::Control: {
         if (FByte == 0) {
             if (FReadMode) {
-                FLatched = FMemory[FReadAddress & Mask];
+                FLatched = FMemory[(FReadAddress - FBias) & Mask];
             } else {
-                FLatched = Sample(FNow);
+                FLatched = FSource->Word(FNow);
                 FNow += 997; // live inputs move on between two port value reads
             }
         }
@@ -65,12 +98,20 @@ uint8_t TDeviceModel::Status() {
     case TPhase::Idle:
     case TPhase::Reset:
         return Reg::StIdle | Reg::StAlive;
-    case TPhase::Running:
-        ++FPolls;
-        if (!FTriggered || FPolls <= RunPolls) return Reg::StAlive;
-        if (FPolls == RunPolls + 1) return Reg::StAlive | Reg::StTriggered;
+    case TPhase::Running: {
+        const int64_t now = EmulatedPs();
+        // Without a sample clock or a trigger the device waits for ever (or for a stop).
+        if (FPeriodPs == 0 || !FTriggered || now < FTriggerPs) {
+            if (Instant && FPeriodPs != 0 && FTriggered) FNowPs = FTriggerPs;
+            return Reg::StAlive;
+        }
+        if (now < FEndPs) {
+            if (Instant) FNowPs = FEndPs;
+            return Reg::StAlive | Reg::StTriggered;
+        }
         Complete();
         [[fallthrough]];
+    }
     case TPhase::Done:
         return Reg::StDone | Reg::StAlive |
                (FOpened && FReadAddress == MarkAddress() ? Reg::StMark : uint8_t(0));
@@ -78,15 +119,17 @@ uint8_t TDeviceModel::Status() {
     return 0;
 }
 
-void TDeviceModel::Write(uint8_t reg, uint8_t value) {
+void TDeviceModel::Write(uint8_t reg, uint8_t value, TBus bus) {
     ++RegisterWrites;
     if (Vanished) return;
     if (LogWrites) WriteLog.emplace_back(reg, value);
     if (reg >= Reg::Count) return;
     FRegs[reg] = value;
     if (reg == Reg::SizeCode && FPhase == TPhase::Done) {
-        // The read-back opens with 0xFF (parallel port) or 0x1F (USB); anything else keeps it shut.
-        FOpened = value == Reg::ReadBackLpt || value == Reg::ReadBackUsb;
+        // Each wire has its own opening byte; anything else keeps the read-back shut.
+        const uint8_t own = bus == TBus::Usb ? Reg::ReadBackUsb : Reg::ReadBackLpt;
+        FOpened = value == own;
+        FBias = FOpened && bus == TBus::Usb && SkippedWords(FSizeCode) > 0 ? 1 : 0;
         return;
     }
     if (reg != Reg::Control) return;
@@ -115,6 +158,22 @@ void TDeviceModel::Write(uint8_t reg, uint8_t value) {
         FReadMode = true;
 }
 
+void TDeviceModel::Clock() {
+    FPhasePs = 0;
+    if (SAFirmware()) {
+        FPeriodPs = ClockPs;
+        return;
+    }
+    const uint8_t code = FRegs[Reg::Timebase] & 0x1F;
+    if (code < 19)
+        FPeriodPs = ClockPs * TimebaseDivisors[code];
+    else if (code == Reg::TbExternalClock)
+        FPeriodPs = ExternalClockPs;
+    else
+        FPeriodPs = 0; // no such timebase: nothing clocks the sampler
+    if (FRegs[Reg::Timebase] & Reg::TbFallingEdge) FPhasePs = FPeriodPs / 2;
+}
+
 void TDeviceModel::Run() {
     FSizeCode = FRegs[Reg::SizeCode];
     FEvents = std::max<uint8_t>(1, FRegs[Reg::TrigEvents] & 0x0F);
@@ -124,16 +183,22 @@ void TDeviceModel::Run() {
     FEdge = static_cast<uint16_t>(FRegs[Reg::EdgeLo] | FRegs[Reg::EdgeHi] << 8);
     FEnable = static_cast<uint16_t>(FRegs[Reg::EnableLo] | FRegs[Reg::EnableHi] << 8);
     FExternal = FRegs[Reg::External];
+    Clock();
     FPhase = TPhase::Running;
-    FPolls = 0;
     FReadAddress = 0;
     FReadMode = false;
     FOpened = false;
+    FBias = 0;
+    FFilled = false;
+    FNowPs = 0;
+    FRunNanos = HostNanos();
 
     // The engine starts once the memory before the trigger can be full.
-    const int64_t start = RecordStart() + TriggerItem();
+    const int64_t start = RecordStartAt(0) + TriggerItem();
     FTriggered = false;
     FTriggerSample = start;
+    FTriggerPs = FEndPs = 0;
+    if (FPeriodPs == 0) return;
     int run = 0, events = 0;
     for (int64_t t = start; t < start + SearchSamples; ++t) {
         if (!Match(t)) {
@@ -146,36 +211,46 @@ void TDeviceModel::Run() {
             break;
         }
     }
+    if (!FTriggered) return;
+    // The record is known from here on; the status reveals it as emulated time passes.
+    Fill(FTriggerSample);
+    FTriggerPs = FTriggerSample * FPeriodPs + FPhasePs;
 }
 
-bool TDeviceModel::Match(int64_t t) const {
-    if (FExternal & Reg::ExtEnabled) return FSource->External(t) == ((FExternal & Reg::ExtHigh) != 0);
-    const uint32_t w = Sample(t) & 0xFFFF, p = Sample(t - 1) & 0xFFFF;
+bool TDeviceModel::Match(int64_t n) const {
+    if (FExternal & Reg::ExtEnabled)
+        return FSource->External(SourceStep(n)) == ((FExternal & Reg::ExtHigh) != 0);
+    const uint32_t w = Sample(n) & 0xFFFF, p = Sample(n - 1) & 0xFFFF;
     const uint32_t level = FEnable & ~FEdge, edge = FEnable & FEdge;
     const bool ok =
         ((w ^ FValue) & level) == 0 && ((w ^ FValue) & edge) == 0 && ((p ^ FValue) & edge) == edge;
     return (FExternal & Reg::ExtInvert) ? !ok : ok;
 }
 
+void TDeviceModel::Fill(int64_t trigger) {
+    const int64_t end = SAFirmware() ? FillSA(trigger) : FillTA(trigger);
+    FEndPs = end * FPeriodPs;
+    FFilled = true;
+}
+
 void TDeviceModel::Complete() {
-    if (SAFirmware())
-        FillSA(FTriggerSample);
-    else
-        FillTA(FTriggerSample);
+    if (!FFilled && FPeriodPs != 0) Fill(FTriggerSample);
     FPhase = TPhase::Done;
     FReadAddress = 0;
     FReadMode = false;
     FOpened = false;
 }
 
-void TDeviceModel::FillTA(int64_t trigger) {
-    const int64_t first = trigger - (RecordStart() + TriggerItem());
+int64_t TDeviceModel::FillTA(int64_t trigger) {
+    const int64_t first = trigger - (RecordStartAt(0) + TriggerItem());
     for (int32_t a = 0; a < DeviceMemoryWords; ++a)
         FMemory[a] = Sample(first + a);
+    return first + DeviceMemoryWords;
 }
 
-void TDeviceModel::FillSA(int64_t trigger) {
-    const int32_t at = RecordStart() + TriggerItem();
+int64_t TDeviceModel::FillSA(int64_t trigger) {
+    // Items are runs of equal samples; at the device clock a sample is one step of the source.
+    const int32_t at = RecordStartAt(0) + TriggerItem();
     // Backwards from the sample before the trigger; what lies before sample 0 reads as zero items.
     int64_t end = trigger - 1;
     int32_t pos = at - 1;
@@ -192,4 +267,5 @@ void TDeviceModel::FillSA(int64_t trigger) {
         FMemory[a] = (FSource->Word(t) & 0xFFFF) | static_cast<uint32_t>(next - t - 1) << 16;
         t = next;
     }
+    return t;
 }

@@ -26,6 +26,7 @@ int TEmulatedFtdi::DeviceCount(uint32_t& count) {
 int TEmulatedFtdi::DescriptionByIndex(uint32_t index, std::string& desc) {
     if (const int s = Fault(CallDescription)) return s;
     if (Unplugged || index >= Descriptions.size()) return FtStatus::DeviceNotFound;
+    if (PermissionRefused) return FtStatus::DeviceNotOpened; // the strings need the device opened
     desc = Descriptions[index];
     return FtStatus::Ok;
 }
@@ -33,6 +34,7 @@ int TEmulatedFtdi::DescriptionByIndex(uint32_t index, std::string& desc) {
 int TEmulatedFtdi::OpenByDescription(const std::string& desc) {
     if (const int s = Fault(CallOpen)) return s;
     if (Descriptions.empty() || desc != Descriptions.front()) return FtStatus::DeviceNotFound;
+    if (PermissionRefused) return FtStatus::DeviceNotOpened;
     FOpen = true;
     FMode = 0;
     FCommand.clear();
@@ -90,7 +92,7 @@ void TEmulatedFtdi::Feed(uint8_t b) {
         FHeld.push_back(FHigh == 0x01 ? FModel.Read(reg) : uint8_t(0xFF));
     };
     const auto write = [this](uint8_t reg, uint8_t v) {
-        if (FHigh == 0x00) FModel.Write(reg, v);
+        if (FHigh == 0x00) FModel.Write(reg, v, TDeviceModel::TBus::Usb);
     };
     switch (op) {
     case 0x90:

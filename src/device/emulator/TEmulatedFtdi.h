@@ -51,6 +51,12 @@ public:
     void FailCall(TCall call, int status, int64_t n = 1);
     // Unplugged: the device list is empty and every call on the handle gives a general I/O error.
     bool Unplugged = false;
+    // Attached, but the system refuses to open it: its description cannot be read, and Unavailable says why.
+    bool PermissionRefused = false;
+    static constexpr const char* RefusedText =
+        "A USB bridge 0403:6010 is attached, but permission to open it "
+        "was refused.";
+    [[nodiscard]] std::string Unavailable() const override { return PermissionRefused ? RefusedText : ""; }
     // The synchronisation answer of 0xAB lacks its 0xFA.
     bool BadSyncAnswer = false;
 

@@ -71,16 +71,25 @@ void TEmulatedPort::Write(uint16_t port, uint8_t value) {
 void TEmulatedPort::ControlWrite(uint8_t value) {
     const uint8_t prev = FControl;
     const uint8_t before = FBeforeControl; // the step before prev: a strobe must begin from the write line
+    const uint8_t earlier = FEarlierControl;
+    FEarlierControl = before;
     FBeforeControl = prev;
     FControl = value;
     if (value & 0x04) FSelected = 0; // the init line: register 0 is selected again
     if (!Ps2Mode()) return;
+    // The device misses one access after a read that was not finished properly.
+    const auto take = [this] {
+        if (!FUnfinishedRead) return true;
+        FUnfinishedRead = false;
+        return false;
+    };
+    if (prev == 0x22 && FDriving && value != 0x20) FUnfinishedRead = true;
     if (before == 0x01 && prev == 0x09 && value == 0x01) {
-        FSelected = FData;
-    } else if (before == 0x01 && prev == 0x03 && value == 0x01) {
-        FModel.Write(FSelected, FData);
+        if (take()) FSelected = FData;
+    } else if (earlier == 0x01 && before == 0x03 && prev == 0x01 && value == 0x21) {
+        if (take()) FModel.Write(FSelected, FData);
     } else if (prev == 0x20 && value == 0x22) {
-        FDriven = FModel.Read(FSelected);
+        FDriven = take() ? FModel.Read(FSelected) : 0xFF;
         FDriving = true;
     }
     if (!(value & 0x02) || !(value & 0x20)) FDriving = false;

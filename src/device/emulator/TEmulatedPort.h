@@ -11,9 +11,13 @@
 // PS/2 mode (mode 001): the handshake is decoded from the control register, bit 0 write line, bit 1
 // data strobe, bit 3 address strobe, bit 5 data direction (1 = input):
 //   address write  0x01 -> 0x09 -> 0x01 (three steps in a row) latches the data register as the selected
-//   register data write     0x01 -> 0x03 -> 0x01 writes the data register into the selected register data
-//   read      0x20 -> 0x22 makes the device drive the selected register onto the data lines
-//                  until the strobe goes away again; reading the data port then gives it
+//                  register
+//   data write     0x01 -> 0x03 -> 0x01 -> 0x21 writes the data register into the selected register: the
+//                  device takes the byte once the host has let go of the data lines
+//   read           0x20 -> 0x22 makes the device drive the selected register onto the data lines; the
+//                  read ends when the strobe goes away while the host still listens (0x22 -> 0x20).
+//                  A host that takes the lines back in the same step fights the device's drivers, and
+//                  the device, its read never finished, misses the next address, write or read.
 // Any other step commits nothing, so a wrong sequence loses or garbles the access. A control write
 // with bit 2 set (the init line) resets the selected register to 0.
 class TEmulatedPort : public TPortIo {
@@ -47,7 +51,8 @@ private:
     uint8_t FDriven = 0xFF; // what the device drives during a read strobe
     bool FDriving = false;
     uint8_t FControl = 0;
-    uint8_t FBeforeControl = 0;
+    uint8_t FBeforeControl = 0, FEarlierControl = 0;
+    bool FUnfinishedRead = false; // the next access is missed
     bool FTimeout = false;
     uint8_t FSelected = 0;
     int64_t FEppCycles = 0, FTimeoutAt = 0;

@@ -37,39 +37,42 @@ int64_t TScriptedSource::NextChange(int64_t t, uint32_t mask, int64_t limit) con
 }
 
 namespace {
-// I2C: a frame of 1200 samples every 20000: start, 0xA0 (0x50 write), ack, two data bytes, stop.
+// Times in steps of 10 ns.
+// I2C at 100 kHz: a frame every 500 us: start, 0xA0 (0x50 write), ack, two data bytes, stop.
 uint32_t I2cBits(int64_t t) {
-    constexpr int64_t Bit = 100; // samples per SCL period
-    const int64_t p = t % 20000;
-    if (p < 50) return 0b11;  // idle
-    if (p < 100) return 0b01; // start: SDA falls while SCL high
-    const int64_t q = p - 100;
+    constexpr int64_t Bit = 1000, Quarter = Bit / 4; // steps per SCL period
+    const int64_t p = t % 50000;
+    if (p < 2 * Quarter) return 0b11; // idle
+    if (p < Bit) return 0b01;         // start: SDA falls while SCL high
+    const int64_t q = p - Bit;
     const int64_t bit = q / Bit, phase = q % Bit;
     static const uint8_t Bytes[3] = {0xA0, 0x12, 0xC5};
     if (bit < 27) {
         const int byte = static_cast<int>(bit / 9), pos = static_cast<int>(bit % 9);
         const bool sda = pos == 8 ? false : ((Bytes[byte] >> (7 - pos)) & 1) != 0; // ack drives low
-        const bool scl = phase >= 25 && phase < 75;
+        const bool scl = phase >= Quarter && phase < 3 * Quarter;
         return (scl ? 1u : 0u) | (sda ? 2u : 0u);
     }
-    if (q < 27 * Bit + 50) return 0b01;                                // SCL rises with SDA low
-    return q < 27 * Bit + 100 ? 0b01 | (phase >= 75 ? 2u : 0u) : 0b11; // stop: SDA rises
+    if (q < 27 * Bit + 2 * Quarter) return 0b01;                                // SCL rises with SDA low
+    return q < 27 * Bit + Bit ? 0b01 | (phase >= 3 * Quarter ? 2u : 0u) : 0b11; // stop: SDA rises
 }
 
-// SPI mode 0: /CS low for 32 bits of 40 samples every 5000 samples.
+// SPI mode 0 at 1 MHz: /CS low for 32 bits every 50 us.
 uint32_t SpiBits(int64_t t) {
+    constexpr int64_t Bit = 100, Lead = 100;
     const int64_t p = t % 5000;
-    if (p < 100 || p >= 100 + 32 * 40) return 0b1000; // /CS high
-    const int64_t q = p - 100, bit = q / 40, phase = q % 40;
+    if (p < Lead || p >= Lead + 32 * Bit) return 0b1000; // /CS high
+    const int64_t q = p - Lead, bit = q / Bit, phase = q % Bit;
     const uint32_t frame = 0xDEADBEEFu ^ static_cast<uint32_t>(t / 5000);
     const uint32_t miso = ~frame;
     // SCLK rises mid-bit and falls before the bit ends, so the frame ends with SCLK low before /CS rises.
-    const bool sclk = phase >= 10 && phase < 30;
+    const bool sclk = phase >= Bit / 4 && phase < 3 * Bit / 4;
     const bool mosi = (frame >> (31 - bit)) & 1u;
     const bool so = (miso >> (31 - bit)) & 1u;
     return (sclk ? 1u : 0u) | (mosi ? 2u : 0u) | (so ? 4u : 0u);
 }
 
+// UART at 1 Mbaud.
 bool UartBit(int64_t t) {
     static const char Text[] = "Qubrix demo\r\n";
     constexpr int64_t Bit = 100, Frame = 10 * Bit, Gap = 2 * Bit;
@@ -83,8 +86,8 @@ bool UartBit(int64_t t) {
     return (static_cast<uint8_t>(Text[c]) >> (bit - 1)) & 1u;
 }
 
-// PWM-coded text in bursts: a 50 % preamble period before each byte, then its bits MSB first,
-// 25 % high for a 0 and 75 % for a 1; the line idles low between bursts.
+// PWM-coded text in bursts, one bit every 20 us: a 50 % preamble period before each byte, then its bits MSB
+// first, 25 % high for a 0 and 75 % for a 1; the line idles low between bursts.
 bool PwmBit(int64_t t) {
     static const char Text[] = "Qubrix";
     constexpr int64_t Period = 2000, Window = 200000, Chars = sizeof Text - 1;
@@ -99,11 +102,13 @@ bool PwmBit(int64_t t) {
 } // namespace
 
 uint32_t TDemoSource::Word(int64_t t) const {
-    uint32_t w = static_cast<uint32_t>((t / 64) & 0xFF);
-    w |= I2cBits(t) << 8;
-    w |= SpiBits(t) << 10;
-    w |= (UartBit(t) ? 1u : 0u) << 14;
-    w |= (PwmBit(t) ? 1u : 0u) << 15;
+    static_assert(SDA == SCL + 1 && MOSI == SCLK + 1 && MISO == SCLK + 2 && CS == SCLK + 3,
+                  "the bus helpers give their lines in this order");
+    uint32_t w = static_cast<uint32_t>((t / 64) & ((1u << CounterBits) - 1)) << Counter;
+    w |= I2cBits(t) << SCL;
+    w |= SpiBits(t) << SCLK;
+    w |= (UartBit(t) ? 1u : 0u) << TXD;
+    w |= (PwmBit(t) ? 1u : 0u) << PWM;
     w |= static_cast<uint32_t>((t / 16384) & 0xFFFF) << 16;
     return w;
 }

@@ -7,10 +7,14 @@
 
 class TSignalSource {
 public:
+    static constexpr int64_t DefaultTickPs = 10000; // one step of t every 10 ns
+
     virtual ~TSignalSource() = default;
-    // Input levels at sample t (t >= 0); bit n is channel n + 1.
+    // The time of one step of t, in picoseconds: the device samples the source at its own clock.
+    [[nodiscard]] virtual int64_t TickPs() const { return DefaultTickPs; }
+    // Input levels at step t (t >= 0); bit n is channel n + 1.
     [[nodiscard]] virtual uint32_t Word(int64_t t) const = 0;
-    // Level of the external trigger input at sample t.
+    // Level of the external trigger input at step t.
     [[nodiscard]] virtual bool External(int64_t t) const {
         (void)t;
         return false;
@@ -41,16 +45,21 @@ public:
     std::vector<bool> Externals;
 };
 
-// The demo signals, on fixed channels, with one sample every 10 ns at the default clock:
-//   channels 1..8    counter bus, one step every 64 samples
-//   channels 9, 10   I2C SCL, SDA: a write of two bytes to address 0x50, repeated
-//   channels 11..14  SPI SCLK, MOSI, MISO, /CS: four-byte frames, mode 0
-//   channel 15       UART TX, 8N1, "Qubrix demo\r\n" at 100 samples per bit
-//   channel 16       PWM-coded "Qubrix" in bursts: period 2000 samples, 25 %/75 % duty, 50 % preambles
-//   channels 17..32  the counter's high bits (sample number / 16384)
-//   external input   high for 1000 samples every 100000
+// The demo signals, on fixed channels, defined in time (one step of t every 10 ns), so a capture at
+// any timebase shows the same traffic:
+//   channels 1..8    counter bus, one step every 640 ns
+//   channels 9, 10   I2C SCL, SDA at 100 kHz: a write of two bytes to address 0x50 every 500 us
+//   channels 11..14  SPI SCLK, MOSI, MISO, /CS at 1 MHz: four-byte frames, mode 0, every 50 us
+//   channel 15       UART TX, 8N1, "Qubrix demo\r\n" at 1 Mbaud
+//   channel 16       PWM-coded "Qubrix" in bursts: a bit every 20 us, 25 %/75 % duty, 50 % preambles
+//   channels 17..32  the counter's high bits (step / 16384)
+//   external input   high for 10 us every 1 ms
 class TDemoSource : public TSignalSource {
 public:
+    // Channel indexes (bit numbers) of the demo signals; the counter bus takes CounterBits channels.
+    static constexpr int Counter = 0, CounterBits = 8;
+    static constexpr int SCL = 8, SDA = 9, SCLK = 10, MOSI = 11, MISO = 12, CS = 13, TXD = 14, PWM = 15;
+
     [[nodiscard]] uint32_t Word(int64_t t) const override;
     [[nodiscard]] bool External(int64_t t) const override { return t % 100000 < 1000; }
 };

@@ -143,9 +143,10 @@ TfrmChannel::TfrmChannel(TMessages& messages, TfrmGroup* groupDialog, QWidget* p
         FSetup.RemoveGroup();
         ShowGroups();
     });
+    // Only the group box follows a click: refilling the list would lose the second click of a double click.
     connect(FGroupList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         FSetup.ClickGroup(FGroupList->row(item));
-        ShowGroups();
+        ShowMembers();
     });
     connect(FGroupList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!FUpdating) FSetup.SetSelected(row);

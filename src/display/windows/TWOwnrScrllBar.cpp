@@ -48,6 +48,11 @@ void TWOwnrScrllBar::SetDrawStyle(TOSBDrawStyle style) {
     update();
 }
 
+void TWOwnrScrllBar::SetThumbRole(QPalette::ColorRole role) {
+    FThumbRole = role;
+    update();
+}
+
 void TWOwnrScrllBar::resizeEvent(QResizeEvent* event) {
     FModel.SetSize(width(), height());
     QWidget::resizeEvent(event);
@@ -100,7 +105,7 @@ void TWOwnrScrllBar::paintEvent(QPaintEvent*) {
         drawButton(second, FModel.PartDrawnPressed(horizontal ? 2 : 1),
                    horizontal ? QStyle::PE_IndicatorArrowRight : QStyle::PE_IndicatorArrowDown);
         if (FModel.Enabled()) {
-            p.fillRect(thumb, pal.color(QPalette::Button));
+            p.fillRect(thumb, pal.color(FThumbRole));
             p.setPen(pal.color(QPalette::Light));
             p.drawLine(thumb.topLeft(), thumb.topRight());
             p.drawLine(thumb.topLeft(), thumb.bottomLeft());

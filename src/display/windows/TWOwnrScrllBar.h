@@ -3,6 +3,7 @@
 
 #include "TScrollBarModel.h"
 
+#include <QPalette>
 #include <QWidget>
 
 class QMenu;
@@ -37,6 +38,8 @@ public:
     void SetCursorColor(int index, uint32_t color) { FModel.SetCursorColor(index, color); }
     void SetCtrl3D(bool on);
     void SetDrawStyle(TOSBDrawStyle style);
+    // The palette colour the thumb is filled with (the button colour unless set).
+    void SetThumbRole(QPalette::ColorRole role);
     // Right clicks open this menu.
     void SetPopupMenu(QMenu* menu) { FPopup = menu; }
     [[nodiscard]] QTimer* RepeatTimer() const { return FTimer; }
@@ -62,4 +65,5 @@ private:
     QMenu* FPopup = nullptr;
     bool FCtrl3D = true;
     TOSBDrawStyle FDrawStyle = osbStandard;
+    QPalette::ColorRole FThumbRole = QPalette::Button;
 };

@@ -6,9 +6,16 @@
 
 #include <QStyle>
 
+#include <algorithm>
+
 TMarkedListBar::TMarkedListBar(QWidget* parent) : FBar(new TWOwnrScrllBar(parent, osbVertical)) {
     FBar->setObjectName(QStringLiteral("sbrList"));
-    FBar->setFixedWidth(FBar->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    const int extent = FBar->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    FBar->setFixedWidth(extent);
+    // A record has many thousand lines: the thumb keeps a size one can see and grab, and stands out from
+    // the track.
+    FBar->Model().MinThumb = std::max(20, extent);
+    FBar->SetThumbRole(QPalette::Mid);
     QObject::connect(FBar, &TWOwnrScrllBar::Change, FBar, [this] {
         if (!FShowing && OnMoved) OnMoved(FBar->Position());
     });

@@ -1,4 +1,6 @@
-// Fuzz target: the layout reader, then the model and display list built from what it accepts.
+// Fuzz target: the layout reader from the file on, then the model and display list built from what it
+// accepts.
+#include "FuzzSupport.h"
 #include "TChannelModel.h"
 #include "TDisplayList.h"
 #include "uLayoutFile.h"
@@ -6,13 +8,17 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    const std::string path = FuzzInputFile(data, size, ".aly");
     TLayout layout;
-    if (ParseLayout(data, size, layout) != 0) return 0;
+    const int read = ReadLayout(path, layout);
+    // The file and the image in memory give the same verdict.
+    TLayout parsed;
+    if (read != ParseLayout(data, size, parsed)) std::abort();
     TChannelModel model;
     model.LimitChannels(16, false);
-    model.ReplaceAll(layout.Groups, layout.Channels);
-    model.LimitChannels(model.AvailableChannelCount(), true);
-    model.ApplyChannelSetup();
+    if (LoadLayout(model, path) != read) std::abort();
+    unlink(path.c_str());
+    if (read != 0) return 0;
     TDisplayList list;
     BuildDisplayList(list, model);
     if (list.Count > TDisplayList::MaxRows) std::abort();

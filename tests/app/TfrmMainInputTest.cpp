@@ -1,0 +1,486 @@
+// The main window as a person uses it: menus, tool buttons, keys and dialogs driven through input events.
+#include "TMainFixture.h"
+
+#include "TChannelModel.h"
+#include "TDataHold.h"
+#include "TLogPanel.h"
+#include "TMainWindows.h"
+#include "TStatusBar.h"
+#include "TViewModel.h"
+#include "TfrmDecDisplay.h"
+#include "TfrmList.h"
+#include "TfrmWave.h"
+#include "uINIfile.h"
+#include "uLayoutFile.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// Go! with the mouse, then the device's ticks until the record is taken over.
+void Capture(TMainFixture& f) {
+    QToolButton* start = f.Button("btnStart");
+    ASSERT_TRUE(start->isEnabled());
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(
+        f.PollUntil([&] { return f.A().State == Ready && f.Main->CommandStates().CommandsEnabled; }, 400));
+}
+
+// Opens the menus of path with clicks, the first on the menu bar, and clicks the item at its end.
+void Choose(TMainFixture& f, std::initializer_list<const char*> path) {
+    QMenuBar* bar = f.Main->menuBar();
+    QMenu* open = nullptr;
+    for (const char* step : path) {
+        if (step == *(path.end() - 1)) {
+            QAction* a = f.Main->Action(step);
+            ASSERT_NE(a, nullptr) << step;
+            ASSERT_NE(open, nullptr);
+            QTest::mouseClick(open, Qt::LeftButton, {}, open->actionGeometry(a).center());
+            // The window system gives the keyboard back to the main window once the menu has gone (the
+            // offscreen platform leaves it nowhere).
+            if (!QGuiApplication::focusWindow() && f.Main->isVisible()) {
+                f.Main->windowHandle()->requestActivate();
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return QGuiApplication::focusWindow() == f.Main->windowHandle(); }));
+            }
+            return;
+        }
+        QMenu* m = f.Main->Menu(step);
+        ASSERT_NE(m, nullptr) << step;
+        if (!open) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(m->menuAction()).center());
+        } else {
+            // The pointer on the entry of the submenu, then the arrow key opens it.
+            QTest::mouseMove(open, open->actionGeometry(m->menuAction()).center());
+            open->setActiveAction(m->menuAction());
+            QTest::keyClick(open, Qt::Key_Right);
+        }
+        ASSERT_TRUE(m->isVisible()) << step;
+        open = m;
+    }
+}
+
+// Runs the modal dialog that the next step opens through handle; the step follows this call.
+void OnNextDialog(std::function<void(QDialog&)> handle) {
+    QTimer::singleShot(0, [handle = std::move(handle)] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        handle(*dialog);
+        if (dialog->isVisible()) dialog->reject();
+    });
+}
+
+void ClickOk(QDialog& dialog) {
+    auto* ok = dialog.findChild<QPushButton*>("btnOK");
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+}
+
+// A click on a radio button's circle (its row may be wider than its caption).
+void ClickRadio(QRadioButton* button) {
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    ASSERT_TRUE(button->isChecked()) << button->objectName().toStdString();
+}
+
+// Where a widget is on the screen.
+QRect OnScreen(const QWidget* w) {
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+// Starts the program and gives it the keyboard, as the desktop does with a new window.
+void StartActive(TMainFixture& f, const std::string& settings) {
+    f.Start(settings);
+    f.Poll();
+    f.Main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Main.get()));
+}
+
+class AtTheMain : public ::testing::Test {
+protected:
+    TMainFixture f;
+
+    void Start(const std::string& settings = TMainFixture::Demo(0, true)) { StartActive(f, settings); }
+    TMainWindows& W() { return f.Main->Windows(); }
+    QWindow* Window() { return f.Main->windowHandle(); }
+    void Capture() { ::Capture(f); }
+    void Choose(std::initializer_list<const char*> path) { ::Choose(f, path); }
+    QListWidget* ResultList() { return W().DecDisplay->findChild<QListWidget*>("lbResults"); }
+};
+
+// ---------------------------------------------------------------- the start button
+
+TEST_F(AtTheMain, StartButtonReusesOnePictureForGoAndOneForStop) {
+    Start();
+    QToolButton* start = f.Button("btnStart");
+    const QIcon go = start->icon();
+    QIcon stop;
+    for (int run = 0; run < 3; ++run) {
+        QTest::mouseClick(start, Qt::LeftButton);
+        ASSERT_EQ(f.A().State, Running);
+        if (run == 0) stop = start->icon();
+        // A newly drawn picture per state change would fill the toolkit's picture cache capture by capture.
+        EXPECT_EQ(start->icon().cacheKey(), stop.cacheKey()) << run;
+        ASSERT_TRUE(f.PollUntil([&] { return f.Main->CommandStates().CommandsEnabled; }, 400));
+        EXPECT_EQ(start->icon().cacheKey(), go.cacheKey()) << run;
+    }
+    // Go! and Stop! still look different.
+    EXPECT_NE(go.pixmap(20, 20).toImage(), stop.pixmap(20, 20).toImage());
+}
+
+// ---------------------------------------------------------------- the Text view
+
+TEST_F(AtTheMain, TextViewScrollThumbStandsOutFromItsTrack) {
+    Start();
+    Capture(); // many thousand state lines: the thumb's own length would be below a pixel
+    QWidget* bar = W().List->findChild<QWidget*>("sbrList");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isEnabled());
+    const QImage picture = bar->grab().toImage();
+    const int x = picture.width() / 2;
+    const int button = bar->width(); // the arrow buttons are square
+    // The track is the colour most of the bar shows; the thumb is the longest run of another colour.
+    std::map<QRgb, int> count;
+    for (int y = button + 1; y < picture.height() - button - 1; ++y)
+        ++count[picture.pixel(x, y)];
+    QRgb track = 0;
+    int most = 0;
+    for (const auto& [colour, n] : count)
+        if (n > most) {
+            most = n;
+            track = colour;
+        }
+    int longest = 0, run = 0;
+    for (int y = button + 1; y < picture.height() - button - 1; ++y) {
+        run = picture.pixel(x, y) == track ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    EXPECT_GE(longest, 16) << "track colour " << std::hex << track;
+}
+
+// ---------------------------------------------------------------- decoders
+
+TEST_F(AtTheMain, DecoderResultsLeaveTheDrawingAreaFreeAndStartAtTheirFirstLine) {
+    Start();
+    Capture();
+    OnNextDialog(ClickOk);
+    Choose({"Decoders1", "I2CDecoder"});
+    TfrmDecDisplay* results = W().DecDisplay;
+    ASSERT_TRUE(results->isVisible());
+    ASSERT_GT(ResultList()->count(), 40); // more lines than the window shows
+    QApplication::processEvents();
+    // The line's sample a double click jumps to must stay in sight.
+    QWidget* drawing = W().Wave->findChild<QWidget*>("LogDisplay");
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_FALSE(OnScreen(drawing).intersects(OnScreen(results)))
+        << "results at " << OnScreen(results).y() << ", drawing at " << OnScreen(drawing).y();
+    EXPECT_GE(drawing->height(), 100);
+
+    // Scrolled to the end, then a new decoding: its list shows from the top.
+    QListWidget* list = ResultList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTest::keyClick(list, Qt::Key_End);
+    ASSERT_GT(list->verticalScrollBar()->value(), 0);
+    OnNextDialog(ClickOk);
+    Choose({"Decoders1", "SPIDecoder"});
+    ASSERT_EQ(results->windowTitle(), "Decoded data - SPI");
+    ASSERT_GT(list->count(), 100);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(list->indexAt(QPoint(2, 2)).row(), 0);
+}
+
+// The widest text a channel box must show against the room its edit field has.
+int MissingRoom(const QComboBox* box) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    opt.editable = box->isEditable();
+    opt.frame = box->hasFrame();
+    opt.subControls = QStyle::SC_All;
+    const QRect field =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        widest = std::max(widest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+    return widest - field.width();
+}
+
+TEST_F(AtTheMain, DecoderChannelBoxesShowWholeNamesOnTheFirstOpening) {
+    Start(""); // no device: every channel is called "channel"
+    struct Case {
+        const char* Menu;
+        const char* Item;
+        std::vector<const char*> Boxes;
+    };
+    for (const Case& c :
+         {Case{"Decoders1", "I2CDecoder", {"cbChannelSDA", "cbChannelSCL"}},
+          Case{"Decoders1", "SPIDecoder", {"cbChannelMOSI", "cbChannelMISO", "cbChannelSCK", "cbChannelSS"}},
+          Case{"Decoders1", "RS232Decoder", {"cbChannel"}}, Case{"Decoders1", "PWMDecoder1", {"cbChannel"}},
+          Case{"Tools1", "FrequencyMeasurement1", {"cbChannel"}}}) {
+        bool seen = false;
+        OnNextDialog([&](QDialog& d) {
+            seen = true;
+            QApplication::processEvents();
+            for (const char* name : c.Boxes) {
+                auto* box = d.findChild<QComboBox*>(name);
+                ASSERT_NE(box, nullptr) << c.Item << " " << name;
+                ASSERT_GT(box->count(), 0) << c.Item << " " << name;
+                EXPECT_LE(MissingRoom(box), 0)
+                    << c.Item << " " << name << " shows \"" << box->currentText().toStdString() << "\" in "
+                    << box->width();
+            }
+        });
+        Choose({c.Menu, c.Item});
+        EXPECT_TRUE(seen) << c.Item;
+    }
+}
+
+TEST_F(AtTheMain, DecoderDialogIsGoneFromTheScreenBeforeTheDecodingStarts) {
+    Start();
+    Capture();
+    // The window system asks the main window to draw what the dialog covered once the dialog goes;
+    // that request must be served before the long decoding blocks the program.
+    bool exposed = false, exposedBeforeDecoding = false, decodingShown = false;
+    struct TWatch : QObject {
+        std::function<bool(QObject*, QEvent*)> Filter;
+        bool eventFilter(QObject* o, QEvent* e) override { return Filter(o, e); }
+    } watch;
+    watch.Filter = [&](QObject* o, QEvent* e) {
+        if (o == Window() && e->type() == QEvent::Expose) exposed = true;
+        if (o == f.Main->StatusBar1() && e->type() == QEvent::Paint &&
+            f.Main->StatusText(5) == "Decoding I2C protocol ..." && !decodingShown) {
+            decodingShown = true;
+            exposedBeforeDecoding = exposed;
+        }
+        return false;
+    };
+    Window()->installEventFilter(&watch);
+    f.Main->StatusBar1()->installEventFilter(&watch);
+    OnNextDialog([&](QDialog& d) {
+        QApplication::processEvents();
+        exposed = false;
+        QCoreApplication::postEvent(
+            Window(),
+            new QExposeEvent(QRect(d.geometry().topLeft() - f.Main->geometry().topLeft(), d.size())));
+        ClickOk(d);
+    });
+    Choose({"Decoders1", "I2CDecoder"});
+    Window()->removeEventFilter(&watch);
+    f.Main->StatusBar1()->removeEventFilter(&watch);
+    ASSERT_TRUE(decodingShown);
+    EXPECT_TRUE(exposedBeforeDecoding);
+}
+
+// ---------------------------------------------------------------- exit
+
+// What a case does to the record before Exit.
+enum class TBefore { Nothing, Capture, CaptureThenSave, CaptureThenExport, Import, CaptureThenOpen };
+struct TExitCase {
+    const char* Name;
+    TBefore Before;
+    bool Asks;
+};
+
+void PrintTo(const TExitCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class ExitQuestion : public ::testing::TestWithParam<TExitCase> {
+protected:
+    TMainFixture f;
+    std::string Data = f.Dir.File("run.alg"), Bin = f.Dir.File("raw.bin"), Vcd = f.Dir.File("run.vcd");
+
+    void SetUp() override {
+        StartActive(f, TMainFixture::Demo(0, true));
+        f.Main->FileDialog = [this](TFileDialogKind kind, const std::string&) -> std::optional<std::string> {
+            switch (kind) {
+            case TFileDialogKind::SaveData:
+            case TFileDialogKind::OpenData:
+                return Data;
+            case TFileDialogKind::ExportVcd:
+                return Vcd;
+            case TFileDialogKind::Import:
+                return Bin;
+            default:
+                return std::nullopt;
+            }
+        };
+    }
+    void Key(Qt::Key key) { QTest::keyClick(f.Main->windowHandle(), key, Qt::ControlModifier); }
+    std::size_t ExitQuestions() {
+        std::size_t n = 0;
+        for (const auto& q : f.Messages.Questions)
+            if (q.Caption == "Exit") {
+                EXPECT_EQ(q.Text, "The data has not been saved. Do you want to exit anyway?");
+                ++n;
+            }
+        return n;
+    }
+};
+
+TEST_P(ExitQuestion, AsksOnlyWhenARecordWouldBeLost) {
+    switch (GetParam().Before) {
+    case TBefore::Nothing:
+        break;
+    case TBefore::Capture:
+        Capture(f);
+        break;
+    case TBefore::CaptureThenSave:
+        Capture(f);
+        Key(Qt::Key_S);
+        ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(Data)));
+        break;
+    case TBefore::CaptureThenExport:
+        Capture(f);
+        Choose(f, {"File1", "ExportData1", "VCDExport"});
+        ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(Vcd)));
+        break;
+    case TBefore::Import:
+        TTempDir::WriteAll(Bin, std::string(4000, '\x55'));
+        Choose(f, {"File1", "ImportData1", "BINImport"});
+        break;
+    case TBefore::CaptureThenOpen:
+        Capture(f);
+        Key(Qt::Key_S);
+        Capture(f);
+        QTest::mouseClick(f.Button("btnOpen"), Qt::LeftButton);
+        break;
+    }
+    ASSERT_TRUE(f.Messages.Shown.empty()) << f.Messages.Shown.front().Text;
+    f.Messages.Answers.clear();
+    f.Messages.DefaultAnswer = false;
+    Key(Qt::Key_X);
+    const bool asks = GetParam().Asks;
+    EXPECT_EQ(ExitQuestions(), asks ? 1u : 0u);
+    EXPECT_EQ(f.Main->isVisible(), asks) << "No keeps the program open";
+    if (!asks) return;
+    // The close box asks the same; Yes ends.
+    f.Messages.DefaultAnswer = true;
+    f.Main->windowHandle()->close();
+    EXPECT_EQ(ExitQuestions(), 2u);
+    EXPECT_FALSE(f.Main->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Record, ExitQuestion,
+    ::testing::Values(TExitCase{"FreshStart", TBefore::Nothing, false},
+                      TExitCase{"Captured", TBefore::Capture, true},
+                      TExitCase{"CapturedAndSaved", TBefore::CaptureThenSave, false},
+                      TExitCase{"CapturedAndExported", TBefore::CaptureThenExport, false},
+                      TExitCase{"Imported", TBefore::Import, true},
+                      TExitCase{"CapturedThenOpened", TBefore::CaptureThenOpen, false}),
+    [](const ::testing::TestParamInfo<TExitCase>& i) { return std::string(i.param.Name); });
+
+// ---------------------------------------------------------------- the demo device
+
+TEST_F(AtTheMain, DemoChannelsCarryTheirSignalNames) {
+    Start();
+    QTableWidget* names = W().Wave->sgSigNames();
+    QStringList rows;
+    for (int r = 0; r < names->rowCount(); ++r)
+        if (auto* item = names->item(r, 0)) rows << item->text();
+    EXPECT_EQ(rows, (QStringList{"CNT", "9. SCL", "10. SDA", "11. SCLK", "12. MOSI", "13. MISO", "14. /CS",
+                                 "15. TXD", "16. PWM"}));
+}
+
+TEST_F(AtTheMain, DecoderDialogsStartOnTheDemoChannels) {
+    Start();
+    struct Case {
+        const char* Menu;
+        const char* Item;
+        std::vector<std::pair<const char*, const char*>> Boxes;
+    };
+    for (const Case& c :
+         {Case{"Decoders1", "I2CDecoder", {{"cbChannelSDA", "10. SDA"}, {"cbChannelSCL", "9. SCL"}}},
+          Case{"Decoders1",
+               "SPIDecoder",
+               {{"cbChannelMOSI", "12. MOSI"},
+                {"cbChannelMISO", "13. MISO"},
+                {"cbChannelSCK", "11. SCLK"},
+                {"cbChannelSS", "14. /CS"}}},
+          Case{"Decoders1", "RS232Decoder", {{"cbChannel", "15. TXD"}}},
+          Case{"Decoders1", "PWMDecoder1", {{"cbChannel", "16. PWM"}}},
+          Case{"Tools1", "FrequencyMeasurement1", {{"cbChannel", "1. CNT0"}}}}) {
+        OnNextDialog([&](QDialog& d) {
+            for (const auto& [name, text] : c.Boxes) {
+                auto* box = d.findChild<QComboBox*>(name);
+                ASSERT_NE(box, nullptr) << c.Item << " " << name;
+                EXPECT_EQ(box->currentText().toStdString(), text) << c.Item << " " << name;
+            }
+        });
+        Choose({c.Menu, c.Item});
+    }
+}
+
+TEST_F(AtTheMain, StoredDecoderChoicesWinOverTheDemoChannels) {
+    Start(TMainFixture::Demo(0, true) + "[DEC_I2C]\r\nCHANNEL_SDA=3\r\n");
+    OnNextDialog([&](QDialog& d) {
+        EXPECT_EQ(d.findChild<QComboBox*>("cbChannelSDA")->currentText(), "4. CNT3");
+        EXPECT_EQ(d.findChild<QComboBox*>("cbChannelSCL")->currentText(), "9. SCL");
+    });
+    Choose({"Decoders1", "I2CDecoder"});
+}
+
+TEST_F(AtTheMain, WithoutTheDemoDeviceChannelsKeepTheirPlainNamesUntilItIsChosen) {
+    Start("[HW]\r\nSUBVERSION=0\r\n"); // no device; the dialog takes the stored subversion
+    QTableWidget* names = W().Wave->sgSigNames();
+    ASSERT_EQ(names->rowCount(), 16);
+    EXPECT_EQ(names->item(0, 0)->text(), "1. channel");
+    EXPECT_EQ(names->item(15, 0)->text(), "16. channel");
+
+    // Setup > Hardware, the demo device, OK.
+    OnNextDialog([](QDialog& d) {
+        auto* demo = d.findChild<QRadioButton*>("rbDemoDevice");
+        ASSERT_NE(demo, nullptr);
+        ClickRadio(demo);
+        ClickOk(d);
+    });
+    Choose({"Setup1", "Hardware1"});
+    ASSERT_TRUE(f.A().DemoDevice()) << (f.Messages.Shown.empty() ? "" : f.Messages.Shown.back().Text);
+    EXPECT_EQ(names->item(0, 0)->text(), "CNT");
+    EXPECT_EQ(names->item(1, 0)->text(), "9. SCL");
+}
+
+TEST_F(AtTheMain, ALoadedLayoutKeepsItsNamesWhenTheDemoDeviceIsChosen) {
+    Start("[HW]\r\nSUBVERSION=0\r\n"); // no device; the dialog takes the stored subversion
+    // A layout of the user's, loaded while no device is there.
+    TChannelModel own;
+    own.SetDescription(0, "clock");
+    ASSERT_EQ(SaveLayout(own, f.Dir.File("own.aly")), 0);
+    f.Main->FileDialog = [&](TFileDialogKind, const std::string&) -> std::optional<std::string> {
+        return f.Dir.File("own.aly");
+    };
+    QTest::keyClick(Window(), Qt::Key_L, Qt::ControlModifier);
+    QTableWidget* names = W().Wave->sgSigNames();
+    ASSERT_EQ(names->item(0, 0)->text(), "1. clock");
+    own.SetDescription(0, "channel"); // a layout as created still counts as the user's
+    ASSERT_EQ(SaveLayout(own, f.Dir.File("own.aly")), 0);
+    QTest::keyClick(Window(), Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(names->item(0, 0)->text(), "1. channel");
+
+    OnNextDialog([](QDialog& d) {
+        ClickRadio(d.findChild<QRadioButton*>("rbDemoDevice"));
+        ClickOk(d);
+    });
+    Choose({"Setup1", "Hardware1"});
+    ASSERT_TRUE(f.A().DemoDevice()) << (f.Messages.Shown.empty() ? "" : f.Messages.Shown.back().Text);
+    EXPECT_EQ(names->item(0, 0)->text(), "1. channel");
+}
+
+} // namespace
