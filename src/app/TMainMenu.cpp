@@ -19,6 +19,7 @@ constexpr auto Menu = std::to_array<TMenuEntry>({
     {1, "ExportData1", "&Export Data", "", true, TCommand::None},
     {2, "INIExport", "&BIN + INI file ...", "", false, TCommand::ExportBinIni},
     {2, "VCDExport", "&VCD file ...", "", false, TCommand::ExportVcd},
+    {2, "VCDGroupsAsVectors", "Groups as vectors", "", false, TCommand::VcdGroupsAsVectors},
     {1, "Exit1", "E&xit", "Ctrl+X", false, TCommand::Exit},
     {0, "Trigger1", "&Trigger", "", false, TCommand::Trigger},
     {0, "Go1", "&Go!", "", false, TCommand::Go},

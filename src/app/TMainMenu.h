@@ -19,6 +19,7 @@ enum class TCommand : uint8_t {
     ImportVcd,
     ExportBinIni,
     ExportVcd,
+    VcdGroupsAsVectors, // a check mark: the option of the VCD export
     Exit,
     Trigger,
     Go,

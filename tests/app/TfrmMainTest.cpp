@@ -212,6 +212,7 @@ TEST(TfrmMain, MenusCaptionsShortcutsAndSeparators) {
                          Item{"VCDImport", "VCD...", ""},
                          Item{"INIExport", "&BIN + INI file ...", ""},
                          Item{"VCDExport", "&VCD file ...", ""},
+                         Item{"VCDGroupsAsVectors", "Groups as vectors", ""},
                          Item{"Exit1", "E&xit", "Ctrl+X"},
                          Item{"I2CDecoder", "&I2C Decoder", ""},
                          Item{"PWMDecoder1", "&PWM Decoder", ""},

@@ -81,6 +81,7 @@ constexpr THandlerTable Handlers = [] {
     set(TCommand::ImportVcd, &TfrmMain::VCDImportClick);
     set(TCommand::ExportBinIni, &TfrmMain::INIExportClick);
     set(TCommand::ExportVcd, &TfrmMain::VCDExportClick);
+    set(TCommand::VcdGroupsAsVectors, &TfrmMain::VCDGroupsAsVectorsClick);
     set(TCommand::Exit, &TfrmMain::Exit1Click);
     set(TCommand::Trigger, &TfrmMain::Trigger1Click);
     set(TCommand::Go, &TfrmMain::Go1Click);
@@ -373,6 +374,10 @@ void TfrmMain::BuildMenus() {
             connect(action, &QAction::triggered, this, HandlerOf(e.Command));
         }
         action->setObjectName(e.Name);
+        if (e.Command == TCommand::VcdGroupsAsVectors) {
+            action->setCheckable(true);
+            action->setChecked(true); // today's dump, as the export writes it unless told otherwise
+        }
         if (*e.Shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(e.Shortcut)));
         FActions[e.Name] = action;
         if (e.SeparatorAfter && e.Level > 0) menus[e.Level - 1]->addSeparator();
@@ -593,6 +598,10 @@ void TfrmMain::BINImportClick() {
 
 void TfrmMain::VCDImportClick() {
     FCommands->ImportVcd();
+}
+
+void TfrmMain::VCDGroupsAsVectorsClick() {
+    FileUtils().VcdGroupsAsVectors = FActions["VCDGroupsAsVectors"]->isChecked();
 }
 void TfrmMain::INIExportClick() {
     FCommands->ExportBinIni();

@@ -105,6 +105,7 @@ public:
     void VCDImportClick();
     void INIExportClick();
     void VCDExportClick();
+    void VCDGroupsAsVectorsClick();
     void Exit1Click();
     void Trigger1Click();
     void I2CDecoderClick();
