@@ -1,4 +1,5 @@
-// qubrix-cli convert: a record from one of .alg, .bin and .vcd into .alg, .bin (with its INI description) or .vcd.
+// qubrix-cli convert: a record from one of .alg, .bin and .vcd into .alg, .bin (with its INI description) or
+// .vcd.
 #include "uCli.h"
 
 #include "TChannelModel.h"

@@ -1,8 +1,8 @@
 // qubrix-cli info: what a record file holds.
 #include "uCli.h"
 
-#include "TCliArgs.h"
 #include "TChannelModel.h"
+#include "TCliArgs.h"
 #include "TDataHold.h"
 #include "TRecordView.h"
 #include "TStreamMessages.h"

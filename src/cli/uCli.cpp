@@ -30,7 +30,8 @@ const TCliCommand Commands[] = {
      "[--invert|--invert-channel];"
      " freq: [--channel N]."
      " Channels are numbered 1..32; --cursor1 and --cursor2 count from the trigger, as the result lines do;"
-     " the rate lies from 1 to 10000000000; defaults: rate 100000000 and trigger 0 (an .alg: its own; a .vcd: its rate), range "
+     " the rate lies from 1 to 10000000000; defaults: rate 100000000 and trigger 0 (an .alg: its own; a "
+     ".vcd: its rate), range "
      "all,"
      " i2c 1/2, spi 1/2/3/4 mode 0"
      " MSB first, rs232 9600 8N1 no burst separation, pwm 60/40 MSB first, format text. --format csv prints"
@@ -39,7 +40,8 @@ const TCliCommand Commands[] = {
      "decode a record with a protocol decoder; prints the results window's lines", CliDecode},
     {"convert",
      "IN OUT [--layout FILE.aly] [--run-length] [--rate HZ] [--trigger POS] [--ini FILE.ini] [--no-vectors]",
-     "convert a record (.alg, .bin or .vcd) into .alg, .bin or .vcd (--no-vectors: every channel a bit of its own)",
+     "convert a record (.alg, .bin or .vcd) into .alg, .bin or .vcd (--no-vectors: every channel a bit of "
+     "its own)",
      CliConvert},
     {"layout", "FILE.aly", "print the groups and channels of a layout file", CliLayout},
     {"capture",

@@ -45,8 +45,8 @@ private:
         bool Signal = false; // a wire, reg, logic or integer
         bool Vector = false; // read as a group
         std::string Name;
-        int Shift = 0;       // its first channel (0-based)
-        int Bits = 0;        // channels it has; 0 when none are left
+        int Shift = 0; // its first channel (0-based)
+        int Bits = 0;  // channels it has; 0 when none are left
         uint32_t Mask = 0;
     };
     // One time at which the channels' word is known.
@@ -82,7 +82,7 @@ private:
     bool FSimulation = false;
     TBlock FBlock = TBlock::None;
     bool FInDump = false; // inside $dumpvars, $dumpall, $dumpon or $dumpoff
-    std::string FCommand;               // the open command, e.g. "$var"
+    std::string FCommand; // the open command, e.g. "$var"
     int64_t FCommandLine = 0;
     std::vector<std::string> FCollected; // words of a declaration
     int FScopeDepth = 0;
@@ -95,7 +95,7 @@ private:
     TLayout FLayoutDraft;
 
     std::vector<TVar> FVars;
-    std::array<int, 128> FSingleCodes{};      // one-character codes; 0: none, else slot + 1
+    std::array<int, 128> FSingleCodes{}; // one-character codes; 0: none, else slot + 1
     struct TCodeHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

@@ -400,9 +400,10 @@ int TFileUtils::ImportVcd(const std::string& path, TLayout& layout) {
                                               " will be loaded.");
     if (r.Truncated) FMessages.Warning(WarningCaption, TooLargeWarning());
     if (r.UnknownValues > 0)
-        FMessages.Warning(WarningCaption, std::to_string(r.UnknownValues) +
-                                              (r.UnknownValues == 1 ? " value x or z was" : " values x or z were") +
-                                              " read as 0.");
+        FMessages.Warning(WarningCaption,
+                          std::to_string(r.UnknownValues) +
+                              (r.UnknownValues == 1 ? " value x or z was" : " values x or z were") +
+                              " read as 0.");
     FileName = path;
     if (FContext.SetSampleRate) FContext.SetSampleRate(r.SampleRate);
     CommitWords(r.Count, r.RunLength);
@@ -525,7 +526,8 @@ int TFileUtils::ExportVcd(const std::string& path) {
         for (int r = 0; r < list->Count && r < TDisplayList::MaxRows; ++r) {
             const auto& item = list->Rows[static_cast<std::size_t>(r)];
             if (VcdGroupsAsVectors) {
-                TRow& row = rows.emplace_back(TRow{item.Mask, item.Width, item.IsGroup, {}, 0, item.Channels});
+                TRow& row =
+                    rows.emplace_back(TRow{item.Mask, item.Width, item.IsGroup, {}, 0, item.Channels});
                 code(row, rows.size() - 1);
                 declare(row, item.Name);
                 continue;

@@ -1,4 +1,5 @@
-// TFileUtils: the native data file, the BIN export and import with its INI description, the VCD export and import.
+// TFileUtils: the native data file, the BIN export and import with its INI description, the VCD export and
+// import.
 #pragma once
 
 #include "TDataHold.h"

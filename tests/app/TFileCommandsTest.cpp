@@ -218,7 +218,8 @@ TEST_F(FileCommands, VcdExportWithoutVectorsAndImportBack) {
     dialogs.Answers = {f.Dir.File("bad.vcd")};
     f.Main->VCDImportClick();
     ASSERT_EQ(f.Messages.Shown.size(), 1u);
-    EXPECT_EQ(f.Messages.Shown[0].Text, "An error occured while loading data.\nline 2: unknown identifier code '?'");
+    EXPECT_EQ(f.Messages.Shown[0].Text,
+              "An error occured while loading data.\nline 2: unknown identifier code '?'");
     EXPECT_EQ(f.Main->DataHold().ItemCount(), 4096);
     EXPECT_GE(Channels().FindGroup("BUS"), 0);
 }

@@ -252,8 +252,9 @@ TEST_F(MainCommands, ImportVcd) {
         EXPECT_EQ(std::count(host.Log.begin(), host.Log.end(), "RefreshList"), 0);
         ASSERT_FALSE(messages.Shown.empty());
         EXPECT_EQ(messages.Shown.back().Caption, "Open File Error");
-        EXPECT_EQ(messages.Shown.back().Text, where.empty() ? "An error occured while loading data."
-                                                            : "An error occured while loading data.\n" + where);
+        EXPECT_EQ(messages.Shown.back().Text, where.empty()
+                                                  ? "An error occured while loading data."
+                                                  : "An error occured while loading data.\n" + where);
     }
 }
 

@@ -178,7 +178,8 @@ TEST(CliFiles, DumpsAreReadByConvertInfoAndDecode) {
     EXPECT_EQ(r.Code, 0) << r.Err;
 
     // Without vectors each channel is a bit of its own.
-    r = Cli({"convert", dir.File("in.bin"), dir.File("flat.vcd"), "--layout", dir.File("l.aly"), "--no-vectors"});
+    r = Cli(
+        {"convert", dir.File("in.bin"), dir.File("flat.vcd"), "--layout", dir.File("l.aly"), "--no-vectors"});
     ASSERT_EQ(r.Code, 0) << r.Err;
     const std::string flat = TTempDir::ReadAll(dir.File("flat.vcd"));
     EXPECT_NE(flat.find("$var reg 1 A BUS.0 $end\r\n$var reg 1 B BUS.1 $end\r\n$var reg 1 C channel $end\r\n"
@@ -189,7 +190,8 @@ TEST(CliFiles, DumpsAreReadByConvertInfoAndDecode) {
     const std::string bad = dir.File("bad.vcd");
     TTempDir::WriteAll(bad, "$enddefinitions $end\n#0\n1!\n");
     for (const std::vector<std::string>& args : {std::vector<std::string>{"convert", bad, dir.File("y.alg")},
-                                                 {"info", bad}, {"decode", "freq", bad}}) {
+                                                 {"info", bad},
+                                                 {"decode", "freq", bad}}) {
         r = Cli(args);
         EXPECT_EQ(r.Code, 2);
         EXPECT_EQ(r.Err, "qubrix-cli: " + bad + ": line 3: unknown identifier code '!'\n");
@@ -217,7 +219,8 @@ TEST(CliFiles, ReadersRefuseAFifoWithoutWaiting) {
         {{"layout", aly}, aly + ": cannot be opened: not a regular file\n"},
         {{"convert", alg, out}, alg + ": cannot be opened: not a regular file\n"},
         {{"convert", bin, out}, bin + ": cannot be opened: not a regular file\n"},
-        {{"convert", dir.File("r.bin"), out, "--layout", aly}, aly + ": cannot be opened: not a regular file\n"},
+        {{"convert", dir.File("r.bin"), out, "--layout", aly},
+         aly + ": cannot be opened: not a regular file\n"},
         {{"decode", "i2c", alg}, alg + ": cannot be opened: not a regular file\n"},
     };
     for (const auto& c : cases) {

@@ -159,10 +159,10 @@ TEST_F(TVcdExport, WithoutVectorsEveryChannelIsABitWithAUniqueName) {
     EXPECT_EQ(std::vector<std::string>(first + 1, first + 7),
               (std::vector<std::string>{"$var reg 1 A BUS.0 $end", "$var reg 1 B BUS.1 $end",
                                         "$var reg 1 C CLK_in $end", "$var reg 1 D 2_channel $end",
-                                        "$var reg 1 E 3_channel $end",
-                                        "$upscope $end"}));
-    const std::vector<std::string> expected = {"#0", "r0 *", "0A", "0B", "0C", "0D", "0E", "#1", "r1 *", "1A",
-                                               "#2", "r2 *", "1B", "1E", "#3", "r3 *", "0A", "1C", "0E"};
+                                        "$var reg 1 E 3_channel $end", "$upscope $end"}));
+    const std::vector<std::string> expected = {"#0", "r0 *", "0A", "0B", "0C",   "0D", "0E",
+                                               "#1", "r1 *", "1A", "#2", "r2 *", "1B", "1E",
+                                               "#3", "r3 *", "0A", "1C", "0E"};
     EXPECT_EQ(Body(), expected);
 }
 

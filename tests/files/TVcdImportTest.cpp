@@ -82,10 +82,9 @@ TEST_F(TVcdImport, EveryTimescale) {
     };
     for (const TCase& c : {TCase{"1 s", 1}, TCase{"10 s", 0.1}, TCase{"100 s", 0.01}, TCase{"1 ms", 1e3},
                            TCase{"10ms", 1e2}, TCase{"100 ms", 10}, TCase{"1 us", 1e6}, TCase{"10 us", 1e5},
-                           TCase{"100us", 1e4}, TCase{"1 ns", 1e9}, TCase{"10 ns", 1e8},
-                           TCase{"100 ns", 1e7}, TCase{"1 ps", 1e12}, TCase{"10 ps", 1e11},
-                           TCase{"100 ps", 1e10}, TCase{"1 fs", 1e15}, TCase{"10 fs", 1e14},
-                           TCase{"100  fs", 1e13}}) {
+                           TCase{"100us", 1e4}, TCase{"1 ns", 1e9}, TCase{"10 ns", 1e8}, TCase{"100 ns", 1e7},
+                           TCase{"1 ps", 1e12}, TCase{"10 ps", 1e11}, TCase{"100 ps", 1e10},
+                           TCase{"1 fs", 1e15}, TCase{"10 fs", 1e14}, TCase{"100  fs", 1e13}}) {
         SCOPED_TRACE(c.Text);
         ASSERT_EQ(Import(std::string("$timescale ") + c.Text +
                          " $end $var wire 1 a x $end $enddefinitions $end #0 0a #1 1a #2"),
@@ -112,7 +111,8 @@ TEST_F(TVcdImport, ABadFileSaysWhereAndChangesNothing) {
     const std::string head = "$var wire 1 a x $end\n$enddefinitions $end\n";
     for (const TCase& c : {
              TCase{"$var wire 1 a x $end\n#0 0a", "line 2: time '#0' before $enddefinitions"},
-             TCase{"$var wire 1 a x $end\n", "line 2: the definitions do not end: $enddefinitions is missing"},
+             TCase{"$var wire 1 a x $end\n",
+                   "line 2: the definitions do not end: $enddefinitions is missing"},
              TCase{"#0\n1b", "line 4: unknown identifier code 'b'"},
              TCase{"#0\nb102 a", "line 4: invalid value 'b102'"},
              TCase{"#0\n2a", "line 4: invalid value change '2a'"},
@@ -236,9 +236,10 @@ TEST_F(TVcdImport, OurOwnExportComesBackTheSame) {
     ASSERT_EQ(Files.ImportVcd(path, Layout), 0);
     EXPECT_DOUBLE_EQ(View.SampleRate(), 20000000.0);
     const TDisplayList after = Rows();
-    EXPECT_EQ(Names(after), (std::vector<std::string>{"BUS 0 1 2", "ONE 3", "CLK", "D 1", "channel", "channel",
-                                                      "channel", "channel", "channel", "channel", "channel",
-                                                      "channel", "channel", "channel", "channel", "high"}));
+    EXPECT_EQ(Names(after),
+              (std::vector<std::string>{"BUS 0 1 2", "ONE 3", "CLK", "D 1", "channel", "channel", "channel",
+                                        "channel", "channel", "channel", "channel", "channel", "channel",
+                                        "channel", "channel", "high"}));
     ASSERT_EQ(after.Count, before.Count);
     ASSERT_EQ(Store.ItemCount(), 3000);
     for (int s = 0; s < 3000; ++s)
@@ -247,7 +248,8 @@ TEST_F(TVcdImport, OurOwnExportComesBackTheSame) {
                       RowValue(before.Rows[static_cast<std::size_t>(r)], words[static_cast<std::size_t>(s)]))
                 << "sample " << s << " row " << r;
     for (int r = 0; r < before.Count; ++r)
-        EXPECT_EQ(after.Rows[static_cast<std::size_t>(r)].Name, before.Rows[static_cast<std::size_t>(r)].Name);
+        EXPECT_EQ(after.Rows[static_cast<std::size_t>(r)].Name,
+                  before.Rows[static_cast<std::size_t>(r)].Name);
 }
 
 TEST(TVcdReader, WordsCutBetweenPiecesReadAsWhole) {
