@@ -1,6 +1,8 @@
 // TVcdReader: words of the dump one by one, the record built from the times at the end.
 #include "TVcdReader.h"
 
+#include "uUtils.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -302,7 +304,7 @@ void TVcdReader::Declare() {
     TVar v;
     int64_t width = 0;
     const auto [end, ec] = std::from_chars(c[1].data(), c[1].data() + c[1].size(), width);
-    if (ec != std::errc() || end != c[1].data() + c[1].size() || width < 1) {
+    if (ec != std::errc() || end != c[1].data() + c[1].size() || width < 1 || width > INT32_MAX) {
         Fail("invalid width " + Quoted(c[1]) + " of $var");
         return;
     }
@@ -462,11 +464,15 @@ void TVcdReader::Change(std::string_view code, uint32_t value, bool unknown) {
 }
 
 void TVcdReader::BuildRecord(TVcdResult& r) {
-    const uint64_t step = FStep ? FStep : 1;
+    uint64_t step = FStep ? FStep : 1;
+    // Changes closer than the device's shortest period fall into one sample, the later one winning.
+    const double unitsPerSecond = std::pow(10.0, -FTimescaleExponent);
+    if (unitsPerSecond / static_cast<double>(step) > MaxSampleRate)
+        step = static_cast<uint64_t>(std::ceil(unitsPerSecond / MaxSampleRate));
     const auto capacity = static_cast<uint64_t>(FCapacity);
     // Every time counts for the length, the last one too even when nothing changes there.
     const uint64_t samples = (FTime - FFirstTime) / step + 1;
-    r.SampleRate = std::pow(10.0, -FTimescaleExponent) / static_cast<double>(step);
+    r.SampleRate = unitsPerSecond / static_cast<double>(step);
     const auto position = [&](std::size_t i) { return (FEntries[i].Time - FFirstTime) / step; };
     const std::size_t n = FEntries.size();
     if (samples > capacity && FChannelCount <= 16) {

@@ -405,7 +405,13 @@ int TFileUtils::ImportVcd(const std::string& path, TLayout& layout) {
                               (r.UnknownValues == 1 ? " value x or z was" : " values x or z were") +
                               " read as 0.");
     FileName = path;
-    if (FContext.SetSampleRate) FContext.SetSampleRate(r.SampleRate);
+    // Steps of more than a second give a rate the device cannot have; the rate shown so far stays.
+    if (!IsValidSampleRate(r.SampleRate))
+        FMessages.Warning(
+            WarningCaption,
+            "The time step of the file is longer than a second; the current sample rate is kept.");
+    else if (FContext.SetSampleRate)
+        FContext.SetSampleRate(r.SampleRate);
     CommitWords(r.Count, r.RunLength);
     if (FContext.View) {
         FContext.View->MoveCursor(2, 0);

@@ -78,20 +78,32 @@ TEST_F(TVcdImport, ReadsADumpAsSimulatorsWriteIt) {
 TEST_F(TVcdImport, EveryTimescale) {
     struct TCase {
         const char* Text;
-        double Rate; // of a step of one unit
+        int64_t Step; // between the changes
+        double Rate;  // 0: a rate the device cannot have, the one shown so far stays
     };
-    for (const TCase& c : {TCase{"1 s", 1}, TCase{"10 s", 0.1}, TCase{"100 s", 0.01}, TCase{"1 ms", 1e3},
-                           TCase{"10ms", 1e2}, TCase{"100 ms", 10}, TCase{"1 us", 1e6}, TCase{"10 us", 1e5},
-                           TCase{"100us", 1e4}, TCase{"1 ns", 1e9}, TCase{"10 ns", 1e8}, TCase{"100 ns", 1e7},
-                           TCase{"1 ps", 1e12}, TCase{"10 ps", 1e11}, TCase{"100 ps", 1e10},
-                           TCase{"1 fs", 1e15}, TCase{"10 fs", 1e14}, TCase{"100  fs", 1e13}}) {
+    for (const TCase& c :
+         {TCase{"1 s", 1, 1}, TCase{"10 s", 1, 0}, TCase{"100 s", 1, 0}, TCase{"1 ms", 1, 1e3},
+          TCase{"10ms", 1, 1e2}, TCase{"100 ms", 1, 10}, TCase{"1 us", 1, 1e6}, TCase{"10 us", 1, 1e5},
+          TCase{"100us", 1, 1e4}, TCase{"1 ns", 1, 1e9}, TCase{"10 ns", 1, 1e8}, TCase{"100 ns", 1, 1e7},
+          TCase{"1 ps", 100, 1e10}, TCase{"10 ps", 10, 1e10}, TCase{"100 ps", 1, 1e10},
+          TCase{"1 fs", 100000, 1e10}, TCase{"10 fs", 10000, 1e10}, TCase{"100  fs", 1000, 1e10}}) {
         SCOPED_TRACE(c.Text);
+        View.SetSampleRate(123);
+        Messages.Shown.clear();
+        const std::string t = std::to_string(c.Step);
         ASSERT_EQ(Import(std::string("$timescale ") + c.Text +
-                         " $end $var wire 1 a x $end $enddefinitions $end #0 0a #1 1a #2"),
+                         " $end $var wire 1 a x $end $enddefinitions $end #0 0a #" + t + " 1a #" +
+                         std::to_string(2 * c.Step)),
                   0);
-        EXPECT_DOUBLE_EQ(View.SampleRate(), c.Rate);
+        EXPECT_DOUBLE_EQ(View.SampleRate(), c.Rate ? c.Rate : 123);
+        EXPECT_EQ(Messages.Shown.size(), c.Rate ? 0u : 1u);
         EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{0, 1, 1}));
     }
+    // Closer than the device's 100 ps: one sample, the later value.
+    ASSERT_EQ(
+        Import("$timescale 1 ps $end $var wire 1 a x $end $enddefinitions $end #0 0a #1 1a #150 0a #300"), 0);
+    EXPECT_DOUBLE_EQ(View.SampleRate(), 1e10);
+    EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{1, 0, 0, 0}));
 }
 
 TEST_F(TVcdImport, TheSmallestStepBetweenChangesIsOneSample) {
