@@ -16,7 +16,7 @@
 struct TVcdResult {
     int32_t Count = 0; // items written
     bool RunLength = false;
-    double SampleRate = 0; // at most the device's highest rate
+    double SampleRate = 0;     // at most the device's highest rate
     int64_t SignalBits = 0;    // bits of all wire, reg, logic and integer signals of the file
     int Channels = 0;          // of them the channels 1.. that were read (at most 32)
     int64_t UnknownValues = 0; // values holding x or z, read as 0
