@@ -1,11 +1,12 @@
-// Data-file throughput: native save and load, BIN import and VCD export of a full record with every channel
-// toggling.
+// Data-file throughput: native save and load, BIN import, VCD export and import of a full record with every
+// channel toggling.
 #include "TChannelModel.h"
 #include "TDataHold.h"
 #include "TDisplayList.h"
 #include "TMessages.h"
 #include "TRecordView.h"
 #include "uFileUtils.h"
+#include "uLayoutFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,6 +93,21 @@ void BM_ExportVcd(benchmark::State& state) {
     state.counters["file_MB"] = double(size) / 1e6;
 }
 
+// Reading back the dump that BM_ExportVcd writes: its goal is at most twice the time of that export.
+void BM_ImportVcd(benchmark::State& state) {
+    auto& b = Bench();
+    if (b.Files.ExportVcd(b.File("v.vcd")) != 0) state.SkipWithError("export failed");
+    const auto size = static_cast<int64_t>(std::filesystem::file_size(b.File("v.vcd")));
+    const std::vector<uint32_t> expected(b.Store.Items(), b.Store.Items() + TDataHold::Capacity);
+    TLayout layout;
+    for (auto _ : state)
+        if (b.Files.ImportVcd(b.File("v.vcd"), layout) != 0 || b.Store.ItemCount() != TDataHold::Capacity)
+            state.SkipWithError("import failed");
+    if (!std::equal(expected.begin(), expected.end(), b.Store.Items())) state.SkipWithError("other samples");
+    state.SetBytesProcessed(state.iterations() * size);
+    state.counters["file_MB"] = double(size) / 1e6;
+}
+
 // The yardstick: the same number of bytes as the dump, in one fwrite; with Arg(1) also synced like a save.
 void BM_FwriteVcdSize(benchmark::State& state) {
     auto& b = Bench();
@@ -114,5 +130,6 @@ BENCHMARK(BM_SaveData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportBin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportVcd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportVcd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FwriteVcdSize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -7,7 +7,7 @@ namespace {
 constexpr const char* DataFilter = "Logic Analyzer Data (*.alg)|*.alg|All files (*.*)|*.*";
 constexpr const char* LayoutFilter = "Logic Analyzer Layout (*.aly)|*.aly|All files (*.*)|*.*";
 
-const std::array<TFileDialogInfo, 10> Infos{{
+const std::array<TFileDialogInfo, 11> Infos{{
     {"OpenDialog1", false, "Open data", DataFilter, "alg", true, false},
     {"SaveDialog1", true, "Save data", DataFilter, "alg", false, true},
     {"OpenDialog2", false, "Open layout", LayoutFilter, "aly", true, false},
@@ -21,6 +21,7 @@ const std::array<TFileDialogInfo, 10> Infos{{
     {"ExportDialog", true, "", "sigrok session (*.sr)|*.sr|All files (*.*)|*.*", "sr", false, false},
     {"ExportDialog", true, "", "PNG image (*.png)|*.png|SVG image (*.svg)|*.svg|All files (*.*)|*.*", "png",
      false, false},
+    {"ImportDialog", false, "", "VCD File (*.vcd)|*.vcd|All files (*.*)|*.*", "vcd", false, false},
 }};
 
 std::string::size_type ExtensionDot(const std::string& path) {

@@ -13,7 +13,8 @@ enum class TFileDialogKind {
     ExportIni,
     ExportVcd,
     ExportSigrok,
-    ExportImage
+    ExportImage,
+    ImportVcd
 };
 
 struct TFileDialogInfo {

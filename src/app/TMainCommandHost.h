@@ -20,6 +20,10 @@ public:
     virtual int LoadData(const std::string& path) = 0;
     virtual int SaveData(const std::string& path, bool bin) = 0;
     virtual int ImportBin(const std::string& path) = 0;
+    // Reads a dump and puts its channels and groups into the channel setup.
+    virtual int ImportVcd(const std::string& path) = 0;
+    // Where and why the last import found its file damaged; "" when it did not.
+    [[nodiscard]] virtual std::string ImportError() const = 0;
     virtual int SaveBinDescription(const std::string& path) = 0;
     virtual int ExportVcd(const std::string& path) = 0;
     // A sigrok session; a record no session can hold fails with reason set (else errno tells why).

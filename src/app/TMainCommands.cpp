@@ -1,5 +1,5 @@
-// TMainCommands: Open, Save, Save As, layouts, BIN import and the BIN + INI, VCD, sigrok session and image
-// exports.
+// TMainCommands: Open, Save, Save As, layouts, BIN and VCD imports and the BIN + INI, VCD, sigrok session
+// and image exports.
 #include "TMainCommands.h"
 
 #include "QubrixVersion.h"
@@ -111,6 +111,23 @@ void TMainCommands::ImportBin() {
         FHost.RenderDisplay();
     }
     FHost.RefreshCursors();
+    Progress("");
+}
+
+void TMainCommands::ImportVcd() {
+    const auto path = FHost.RunFileDialog(TFileDialogKind::ImportVcd, "");
+    if (!path) return;
+    Progress("Importing VCD file ...");
+    if (FHost.ImportVcd(*path) < 0) {
+        const std::string where = FHost.ImportError();
+        FMessages.Error(OpenErrorCaption, where.empty() ? "An error occured while loading data."
+                                                        : "An error occured while loading data.\n" + where);
+        FHost.RefreshCursors();
+    } else {
+        // The dump brings its channels: the rows are built again around the start of the record.
+        FHost.ResetView(0, 0, 100);
+        FHost.RefreshList();
+    }
     Progress("");
 }
 

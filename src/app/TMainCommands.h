@@ -22,6 +22,7 @@ public:
     void OpenLayout();
     void SaveLayout();
     void ImportBin();
+    void ImportVcd();
     void ExportBinIni();
     void ExportVcd();
     void ExportSigrok();

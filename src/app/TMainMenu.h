@@ -16,8 +16,10 @@ enum class TCommand : uint8_t {
     OpenLayout,
     SaveLayout,
     ImportBin,
+    ImportVcd,
     ExportBinIni,
     ExportVcd,
+    VcdGroupsAsVectors, // a check mark: the option of the VCD export
     ExportSigrok,
     ExportImage,
     Exit,

@@ -1,5 +1,5 @@
-// qubrix-cli convert: a record from one of .alg and .bin into .alg, .bin (with its INI description), .vcd or
-// a sigrok session (.sr).
+// qubrix-cli convert: a record from one of .alg, .bin and .vcd into .alg, .bin (with its INI description),
+// .vcd or a sigrok session (.sr).
 #include "uCli.h"
 
 #include "TChannelModel.h"
@@ -22,7 +22,7 @@
 
 int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     TCliArgs a(args, {.Values = {"--layout", "--ini", "--rate", "--trigger"},
-                      .Flags = {CliRunLengthFlag},
+                      .Flags = {CliRunLengthFlag, "--no-vectors"},
                       .OptionPrefix = "-",
                       .UnknownOption = [](const std::string& o) { return "unknown option '" + o + "'"; },
                       .MissingValue = [](const std::string& o) { return o + " needs a value"; }});
@@ -33,7 +33,8 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     const std::string& outPath = files[1];
     const std::string inExt = CliExtension(in);
     const std::string outExt = CliExtension(outPath);
-    if (inExt != "alg" && inExt != "bin") return CliUsageError(err, "the input must be a .alg or .bin file");
+    if (inExt != "alg" && inExt != "bin" && inExt != "vcd")
+        return CliUsageError(err, "the input must be a .alg, .bin or .vcd file");
     if (outExt != "alg" && outExt != "bin" && outExt != "vcd" && outExt != "sr")
         return CliUsageError(err, "the output must be a .alg, .bin, .vcd or .sr file");
     if ((a.Has("--rate") || a.Has("--trigger")) && inExt != "bin")
@@ -41,6 +42,8 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     const bool runLength = a.Has(CliRunLengthFlag);
     if (runLength && inExt != "bin") return CliUsageError(err, "--run-length applies to a .bin input only");
     if (a.Has("--ini") && outExt != "bin") return CliUsageError(err, "--ini applies to a .bin output only");
+    if (a.Has("--no-vectors") && outExt != "vcd")
+        return CliUsageError(err, "--no-vectors applies to a .vcd output only");
     const auto positiveRate = [](const std::string& text) {
         const auto v = ParseReal(text);
         return v && IsValidSampleRate(*v) ? v : std::nullopt;
@@ -61,7 +64,6 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (r < 0) return CliFileFailure(err, *layoutPath, CliLoadReason(FileCannotOpen, *layoutPath, errno));
     }
     TDisplayList list;
-    BuildDisplayList(list, model);
 
     static TDataHold store; // 4 MiB: one per process, like the program's
     TStreamMessages messages(err);
@@ -71,11 +73,20 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     fileUtils.SetContext(
         {&view, [&view](double r) { view.SetSampleRate(r); }, &triggerSettings, &list, DefaultSampleRates()});
 
+    fileUtils.VcdGroupsAsVectors = !a.Has("--no-vectors");
+
     errno = 0;
-    const int loaded = inExt == "alg" ? fileUtils.LoadData(in) : fileUtils.ImportBin(in);
+    TLayout dumped;
+    const int loaded = inExt == "alg"   ? fileUtils.LoadData(in)
+                       : inExt == "bin" ? fileUtils.ImportBin(in)
+                                        : fileUtils.ImportVcd(in, dumped);
+    if (loaded == FileBadContent) return CliFileFailure(err, in, fileUtils.ImportError);
     if (loaded < 0) return CliFileFailure(err, in, CliLoadReason(loaded, in, errno));
     if (loaded == FileOk && runLength) store.Load(store.ItemCount(), true);
     if (inExt == "bin") view.MoveCursor(2, *trigger);
+    // A dump names its channels; a layout given as well has the last word.
+    if (inExt == "vcd" && !layoutPath) ApplyLayout(model, dumped);
+    BuildDisplayList(list, model);
 
     int saved = 0;
     if (outExt == "vcd") {

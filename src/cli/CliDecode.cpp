@@ -265,8 +265,8 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
 
     const std::string ext = CliExtension(path);
-    if (ext != "bin" && ext != "alg")
-        return CliFileFailure(err, path, "unknown file type (expected .bin or .alg)");
+    if (ext != "bin" && ext != "alg" && ext != "vcd")
+        return CliFileFailure(err, path, "unknown file type (expected .bin, .alg or .vcd)");
     static TDataHold store; // 4 MiB: one per process, like the program's
     if (ext == "alg") {
         // A data file brings its own sample rate and trigger position; the options still override them.
@@ -280,6 +280,13 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return CliFileFailure(err, path, CliLoadReason(r, path, errno));
         if (!a.Has("--rate")) context.SampleRate = view.SampleRate();
         if (!a.Has("--trigger")) context.TriggerSample = view.CursorSample(2);
+    } else if (ext == "vcd") {
+        // A dump brings its own sample rate; --rate still overrides it.
+        double rate = 0;
+        if (const auto reason = CliImportVcd(path, store, &rate); !reason.empty())
+            return CliFileFailure(err, path, reason);
+        if (!a.Has("--rate")) context.SampleRate = rate;
+        if (store.ItemCount() == 0) return CliFileFailure(err, path, "empty file");
     } else if (const auto reason = CliImportBin(path, store, nullptr, &err, a.Has(CliRunLengthFlag));
                !reason.empty()) {
         return CliFileFailure(err, path, reason);

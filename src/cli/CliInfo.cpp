@@ -1,11 +1,13 @@
 // qubrix-cli info: what a record file holds.
 #include "uCli.h"
 
+#include "TChannelModel.h"
 #include "TCliArgs.h"
 #include "TDataHold.h"
 #include "TRecordView.h"
 #include "TStreamMessages.h"
 #include "uFileUtils.h"
+#include "uLayoutFile.h"
 #include "uUtils.h"
 
 #include <cerrno>
@@ -86,12 +88,27 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (a.Operands().size() != 1) return CliUsageError(err, "info takes exactly one FILE");
     const std::string& path = a.Operands()[0];
     const std::string ext = CliExtension(path);
-    if (ext != "bin" && ext != "alg")
-        return CliFileFailure(err, path, "unknown file type (expected .bin or .alg)");
+    if (ext != "bin" && ext != "alg" && ext != "vcd")
+        return CliFileFailure(err, path, "unknown file type (expected .bin, .alg or .vcd)");
     const bool runLength = a.Has(CliRunLengthFlag);
     if (runLength && ext != "bin") return CliUsageError(err, "--run-length applies to a .bin file only");
     static TDataHold store; // 4 MiB: one per process, like the program's
     if (ext == "alg") return InfoData(path, store, out, err);
+    if (ext == "vcd") {
+        double rate = 0;
+        TLayout layout;
+        if (const auto reason = CliImportVcd(path, store, &rate, &layout, &err); !reason.empty())
+            return CliFileFailure(err, path, reason);
+        TChannelModel model;
+        ApplyLayout(model, layout);
+        out << "file: " << path << "\n";
+        out << "format: value change dump\n";
+        out << "sample rate: " << FormatSI(4, rate) << "Hz\n";
+        for (const auto& row : model.NameColumnRows())
+            out << "row: " << row << "\n";
+        PrintRecord(out, store);
+        return CliOk;
+    }
     int64_t fileWords = 0;
     if (const auto reason = CliImportBin(path, store, &fileWords, nullptr, runLength); !reason.empty())
         return CliFileFailure(err, path, reason);

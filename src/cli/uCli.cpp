@@ -6,6 +6,7 @@
 #include "QubrixVersion.h"
 #include "TStreamMessages.h"
 #include "uFileUtils.h"
+#include "uLayoutFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,9 +16,9 @@
 namespace {
 // Every subcommand, in the order --help lists them.
 const TCliCommand Commands[] = {
-    {"info", "FILE [--run-length]", "describe a record file (.bin, .alg)", CliInfo},
+    {"info", "FILE [--run-length]", "describe a record file (.bin, .alg, .vcd)", CliInfo},
     {"decode",
-     "i2c|spi|rs232|pwm|freq FILE.bin|FILE.alg [--run-length] [--rate HZ] [--trigger POS] [--range "
+     "i2c|spi|rs232|pwm|freq FILE.bin|FILE.alg|FILE.vcd [--run-length] [--rate HZ] [--trigger POS] [--range "
      "all|cursors --cursor1 N --cursor2 N] [--format text|csv]"
      " i2c: [--sda N] [--scl N] [--invert-sda] [--invert-scl];"
      " spi: [--mosi N] [--miso N] [--sck N] [--ss N] [--mode 0..3] [--lsb-first|--msb-first] [--ignore-ss]"
@@ -29,15 +30,19 @@ const TCliCommand Commands[] = {
      "[--invert|--invert-channel];"
      " freq: [--channel N]."
      " Channels are numbered 1..32; --cursor1 and --cursor2 count from the trigger, as the result lines do;"
-     " the rate lies from 1 to 10000000000; defaults: rate 100000000 and trigger 0 (an .alg: its own), range "
+     " the rate lies from 1 to 10000000000; defaults: rate 100000000 and trigger 0 (an .alg: its own; a "
+     ".vcd: its rate), range "
      "all,"
      " i2c 1/2, spi 1/2/3/4 mode 0"
      " MSB first, rs232 9600 8N1 no burst separation, pwm 60/40 MSB first, format text. --format csv prints"
      " the header sample,time,text and one row per line: the sample and the time in seconds from the"
      " trigger (empty for a line without them) and the text after them, quoted as RFC 4180 has it",
      "decode a record with a protocol decoder; prints the results window's lines", CliDecode},
-    {"convert", "IN OUT [--layout FILE.aly] [--run-length] [--rate HZ] [--trigger POS] [--ini FILE.ini]",
-     "convert a record (.alg or .bin) into .alg, .bin, .vcd or a sigrok session (.sr)", CliConvert},
+    {"convert",
+     "IN OUT [--layout FILE.aly] [--run-length] [--rate HZ] [--trigger POS] [--ini FILE.ini] [--no-vectors]",
+     "convert a record (.alg, .bin or .vcd) into .alg, .bin, .vcd or a sigrok session (.sr) (--no-vectors: "
+     "every channel a bit of its own)",
+     CliConvert},
     {"render", "FILE.alg|FILE.bin -o OUT.png|OUT.svg [--width W] [--from S --to S] [--layout FILE.aly]",
      "draw a record as the Wave view shows it, into a PNG or SVG picture", CliRender},
     {"layout", "FILE.aly", "print the groups and channels of a layout file", CliLayout},
@@ -127,6 +132,27 @@ std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fil
         return r == FileCannotOpen && errno != 0 ? std::strerror(errno) : FileResultText(r);
     if (runLength) store.Load(store.ItemCount(), true);
     if (fileWords) *fileWords = static_cast<int64_t>(st.st_size) / 4;
+    return {};
+}
+
+std::string CliImportVcd(const std::string& path, TDataHold& store, double* rate, TLayout* layout,
+                         std::ostream* warnings) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    std::ostream quiet(nullptr);
+    TStreamMessages messages(warnings ? *warnings : quiet);
+    TFileUtils files(store, messages);
+    double r = 0;
+    files.SetContext({nullptr, [&r](double v) { r = v; }, nullptr, nullptr, {}});
+    TLayout read;
+    errno = 0;
+    if (const int code = files.ImportVcd(path, read); code != FileOk) {
+        if (code == FileBadContent) return files.ImportError;
+        return code == FileCannotOpen && errno != 0 ? std::strerror(errno) : FileResultText(code);
+    }
+    if (rate) *rate = r;
+    if (layout) *layout = std::move(read);
     return {};
 }
 

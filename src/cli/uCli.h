@@ -8,6 +8,7 @@
 #include <vector>
 
 class TDataHold;
+struct TLayout;
 
 // Exit codes of every command.
 enum TCliExit : int { CliOk = 0, CliUsage = 1, CliFileError = 2, CliDeviceFailure = 3, CliNoTrigger = 4 };
@@ -44,6 +45,11 @@ constexpr const char* CliRunLengthFlag = "--run-length";
 // Appends text, whose bytes are the program's 8-bit characters, as UTF-8: 0xA0..0xFF as their Latin-1
 // characters and 0x7F..0x9F, which are control codes there, as ".".
 void CliAppendUtf8(std::string& out, std::string_view text);
+// Loads a value change dump through the program's VCD import. Returns "" or the reason ("line <n>: ..." for a
+// damaged dump); rate and layout, if given, receive the dump's sample rate and channels; warnings, if given,
+// receive the import's warnings one per line.
+std::string CliImportVcd(const std::string& path, TDataHold& store, double* rate = nullptr,
+                         TLayout* layout = nullptr, std::ostream* warnings = nullptr);
 // Lower-case extension of a path without the dot ("" when there is none).
 std::string CliExtension(const std::string& path);
 

@@ -6,7 +6,9 @@
 #include "TDataHold.h"
 #include "TDisplayList.h"
 #include "TMessages.h"
+#include "TVcdReader.h"
 #include "TViewNavigator.h"
+#include "uChannelNames.h"
 #include "uINIfile.h"
 #include "uRegularFile.h"
 #include "uUtils.h"
@@ -198,6 +200,10 @@ int SaveFailed(const TAtomicFile& file) {
     return FileCannotOpen;
 }
 
+std::string TooLargeWarning() {
+    return "File too large, only " + std::to_string(TDataHold::Capacity) + " samples will be loaded.";
+}
+
 char* PutDigits(char* p, int64_t v) {
     return std::to_chars(p, p + 24, v).ptr;
 }
@@ -265,6 +271,8 @@ std::string FileResultText(int code) {
         return "not a Qubrix data file";
     case FileReadError:
         return "read error";
+    case FileBadContent:
+        return "not a valid file of its kind";
     default:
         return "error " + std::to_string(code);
     }
@@ -352,8 +360,7 @@ int TFileUtils::ImportBin(const std::string& path) {
     if (!f) return FileCannotOpen;
     int64_t words = size / 4; // 1 to 3 trailing bytes are ignored
     if (words > TDataHold::Capacity) {
-        FMessages.Warning(WarningCaption, "File too large, only " + std::to_string(TDataHold::Capacity) +
-                                              " samples will be loaded.");
+        FMessages.Warning(WarningCaption, TooLargeWarning());
         words = TDataHold::Capacity;
     }
     const auto count = static_cast<int32_t>(words);
@@ -366,6 +373,51 @@ int TFileUtils::ImportBin(const std::string& path) {
         FContext.View->MoveCursor(2, 0);
         FContext.View->SetView(0, 100);
     }
+    return FileOk;
+}
+
+int TFileUtils::ImportVcd(const std::string& path, TLayout& layout) {
+    int64_t size = 0;
+    std::FILE* f = OpenForReading(path, size);
+    if (!f) return FileCannotOpen;
+    TVcdReader reader(FScratch.get(), TDataHold::Capacity);
+    constexpr std::size_t Block = 1 << 20;
+    const std::unique_ptr<char[]> buffer(new char[Block]);
+    std::size_t n = 0;
+    while (reader.Error().empty() && (n = std::fread(buffer.get(), 1, Block, f)) > 0)
+        reader.Feed(buffer.get(), n);
+    const bool readError = std::ferror(f) != 0;
+    std::fclose(f);
+    if (readError) return FileReadError;
+    TVcdResult r;
+    if (!reader.Finish(r)) {
+        ImportError = reader.Error();
+        return FileBadContent;
+    }
+    if (r.SignalBits > r.Channels)
+        FMessages.Warning(WarningCaption, "The file holds " + std::to_string(r.SignalBits) +
+                                              " signal bits, only the first " + std::to_string(r.Channels) +
+                                              " will be loaded.");
+    if (r.Truncated) FMessages.Warning(WarningCaption, TooLargeWarning());
+    if (r.UnknownValues > 0)
+        FMessages.Warning(WarningCaption,
+                          std::to_string(r.UnknownValues) +
+                              (r.UnknownValues == 1 ? " value x or z was" : " values x or z were") +
+                              " read as 0.");
+    FileName = path;
+    // Steps of more than a second give a rate the device cannot have; the rate shown so far stays.
+    if (!IsValidSampleRate(r.SampleRate))
+        FMessages.Warning(
+            WarningCaption,
+            "The time step of the file is longer than a second; the current sample rate is kept.");
+    else if (FContext.SetSampleRate)
+        FContext.SetSampleRate(r.SampleRate);
+    CommitWords(r.Count, r.RunLength);
+    if (FContext.View) {
+        FContext.View->MoveCursor(2, 0);
+        FContext.View->SetView(0, 100);
+    }
+    layout = std::move(r.Layout);
     return FileOk;
 }
 
@@ -438,11 +490,36 @@ int TFileUtils::ExportVcd(const std::string& path) {
         uint32_t Mask;
         uint8_t Width;
         bool IsGroup;
-        char Code;
+        char Code[2];
+        uint8_t CodeLength;
         std::array<uint8_t, 32> Channels;
     };
-    std::array<TRow, TDisplayList::MaxRows> rows{};
-    int rowCount = 0;
+    std::vector<TRow> rows;
+    // Codes as the rows' letters from "A"; past "~" two characters.
+    const auto code = [](TRow& row, std::size_t n) {
+        if (n < 62) {
+            row.Code[0] = static_cast<char>(65 + n);
+            row.CodeLength = 1;
+        } else {
+            row.Code[0] = static_cast<char>(33 + (n - 62) / 94);
+            row.Code[1] = static_cast<char>(33 + (n - 62) % 94);
+            row.CodeLength = 2;
+        }
+    };
+    const auto declare = [&w](const TRow& row, const std::string& name) {
+        w.Put("$var reg ");
+        w.PutInt(row.Width);
+        w.Put(' ');
+        w.Put(std::string_view(row.Code, row.CodeLength));
+        w.Put(' ');
+        w.Put(name);
+        if (row.IsGroup) {
+            w.Put('[');
+            w.PutInt(row.Width - 1);
+            w.Put(":0]");
+        }
+        w.Put(" $end\r\n");
+    };
 
     w.Put("$comment Created in Qubrix_win $end\r\n");
     w.Put("$date ");
@@ -451,28 +528,35 @@ int TFileUtils::ExportVcd(const std::string& path) {
     w.Put(ts.Text);
     w.Put(" $end\r\n$scope module qubrix $end\r\n$var real 1 * sample $end\r\n");
     if (const TDisplayList* list = FContext.DisplayList) {
+        std::vector<TChannelName> names;
         for (int r = 0; r < list->Count && r < TDisplayList::MaxRows; ++r) {
             const auto& item = list->Rows[static_cast<std::size_t>(r)];
-            TRow& row = rows[static_cast<std::size_t>(rowCount++)];
-            row = {item.Mask, item.Width, item.IsGroup, static_cast<char>(65 + r), item.Channels};
-            if (!item.IsGroup) {
-                w.Put("$var reg 1 ");
-                w.Put(row.Code);
-                w.Put(' ');
-                w.Put(item.Name);
-                w.Put(" $end\r\n");
-            } else {
-                w.Put("$var reg ");
-                w.PutInt(item.Width);
-                w.Put(' ');
-                w.Put(row.Code);
-                w.Put(' ');
-                w.Put(item.Name);
-                w.Put('[');
-                w.PutInt(item.Width - 1);
-                w.Put(":0] $end\r\n");
+            if (VcdGroupsAsVectors) {
+                TRow& row =
+                    rows.emplace_back(TRow{item.Mask, item.Width, item.IsGroup, {}, 0, item.Channels});
+                code(row, rows.size() - 1);
+                declare(row, item.Name);
+                continue;
+            }
+            // Each channel of a group is its own bit, called as in the BIN description.
+            for (int k = 0; k < item.Width; ++k) {
+                const uint8_t channel = item.Channels[static_cast<std::size_t>(k)];
+                TRow& row = rows.emplace_back(TRow{1u << channel, 1, false, {}, 0, {channel}});
+                code(row, rows.size() - 1);
+                names.push_back({channel, item.IsGroup ? item.Name + "." + std::to_string(k) : item.Name});
             }
         }
+        // A name is one word for the readers of this output; a blank would end it.
+        const auto oneWord = [](std::string name) {
+            std::replace_if(
+                name.begin(), name.end(), [](char c) { return c == ' ' || c == '\t'; }, '_');
+            return name;
+        };
+        for (auto& n : names)
+            n.Name = oneWord(n.Name);
+        const std::vector<std::string> unique = UniqueChannelNames(names);
+        for (std::size_t i = 0; i < unique.size(); ++i)
+            declare(rows[i], oneWord(unique[i]));
     }
     w.Put("$upscope $end\r\n$enddefinitions $end\r\n");
 
@@ -483,7 +567,7 @@ int TFileUtils::ExportVcd(const std::string& path) {
     // Whole periods give whole times, which print as integers without the double formatter.
     const bool wholePeriod = ts.Period == std::trunc(ts.Period) && ts.Period >= 0 && ts.Period < 1e9;
     const auto periodInt = wholePeriod ? static_cast<int64_t>(ts.Period) : 0;
-    constexpr std::size_t MaxSampleBytes = 64 + 40 * TDisplayList::MaxRows;
+    const std::size_t MaxSampleBytes = 64 + 40 * rows.size();
     int64_t position = 0;
     uint32_t previous = 0;
     for (int32_t s = 0; s < count; ++s) {
@@ -510,8 +594,7 @@ int TFileUtils::ExportVcd(const std::string& path) {
         p += 4;
         const uint32_t changed = s == 0 ? 0xFFFFFFFFu : value ^ previous;
         if (changed) {
-            for (int r = 0; r < rowCount; ++r) {
-                const TRow& row = rows[static_cast<std::size_t>(r)];
+            for (const TRow& row : rows) {
                 if (!(changed & row.Mask)) continue;
                 if (!row.IsGroup) {
                     *p++ = (value & row.Mask) ? '1' : '0';
@@ -524,7 +607,8 @@ int TFileUtils::ExportVcd(const std::string& path) {
                         *p++ = char('0' + ((v >> bit) & 1u));
                     *p++ = ' ';
                 }
-                *p++ = row.Code;
+                *p++ = row.Code[0];
+                if (row.CodeLength > 1) *p++ = row.Code[1];
                 *p++ = '\r';
                 *p++ = '\n';
             }

@@ -1,4 +1,5 @@
-// TFileUtils: the native data file, the BIN export and import with its INI description, and the VCD export.
+// TFileUtils: the native data file, the BIN export and import with its INI description, the VCD export and
+// import.
 #pragma once
 
 #include "TDataHold.h"
@@ -16,6 +17,7 @@ class TDataHold;
 class TMessages;
 class TViewNavigator;
 struct TDisplayList;
+struct TLayout;
 
 // What the file operations read of and write into the views around the store.
 struct TFileContext {
@@ -33,6 +35,7 @@ enum TFileResult : int {
     FileBadSize = -2,
     FileBadMagic = -3,
     FileReadError = -4,
+    FileBadContent = -5, // the text of the file is not what its kind holds
 };
 
 // The header of a native data file, either layout, as stored.
@@ -80,6 +83,14 @@ public:
     int SaveBinDescription(const std::string& path);
     int ImportBin(const std::string& path);
     int ExportVcd(const std::string& path);
+    // Reads a value change dump; on success the record, its rate and the trigger at 0 are taken over and
+    // layout receives the dump's channels and groups for the caller to apply. -5: ImportError says why.
+    int ImportVcd(const std::string& path, TLayout& layout);
+
+    // The VCD export writes groups as vectors; false: each channel as a bit of its own, with unique names.
+    bool VcdGroupsAsVectors = true;
+    // "line <n>: <reason>" of the last VCD import that failed with -5.
+    std::string ImportError;
 
     // Full path of the last file saved, loaded or imported.
     std::string FileName;

@@ -141,9 +141,13 @@ int SaveLayout(const TChannelModel& model, const std::string& path) {
 int LoadLayout(TChannelModel& model, const std::string& path) {
     TLayout layout;
     if (const int r = ReadLayout(path, layout); r != 0) return r;
+    ApplyLayout(model, layout);
+    return 0;
+}
+
+void ApplyLayout(TChannelModel& model, const TLayout& layout) {
     model.ReplaceAll(layout.Groups, layout.Channels);
     // Channels the device does not offer leave their groups.
     model.LimitChannels(model.AvailableChannelCount(), true);
     model.ApplyChannelSetup();
-    return 0;
 }

@@ -30,6 +30,8 @@ int ReadLayout(const std::string& path, TLayout& layout);
 // The file image of a model.
 std::string LayoutBytes(const TChannelModel& model);
 
+// Puts a checked layout into the model, limited to its available channel count, and applies the setup.
+void ApplyLayout(TChannelModel& model, const TLayout& layout);
 // 0, or -1 when the file cannot be written (the previous file then stays as it was).
 int SaveLayout(const TChannelModel& model, const std::string& path);
 // 0, -1 or -2; on any failure the model is unchanged. On success the model holds the file's groups and

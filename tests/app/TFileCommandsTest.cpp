@@ -170,6 +170,60 @@ TEST_F(FileCommands, BinExportAndImport) {
     EXPECT_EQ(f.Messages.Shown[0].Text, "An error occured while loading data.");
 }
 
+TEST_F(FileCommands, VcdExportWithoutVectorsAndImportBack) {
+    const int bus = Channels().NewGroup("BUS");
+    Channels().SetChannelGroup(3, bus);
+    Channels().SetChannelGroup(2, Channels().FindGroup("BUS"));
+    Channels().ApplyChannelSetup();
+    f.Main->Windows().Wave->Model().ResetView(0, 0, 100);
+    QAction* vectors = f.Main->Action("VCDGroupsAsVectors");
+    ASSERT_NE(vectors, nullptr);
+    EXPECT_TRUE(vectors->isCheckable() && vectors->isChecked());
+    dialogs.Answers = {f.Dir.File("grouped.vcd")};
+    f.Main->VCDExportClick();
+    vectors->trigger();
+    EXPECT_FALSE(vectors->isChecked());
+    dialogs.Answers = {f.Dir.File("flat.vcd")};
+    f.Main->VCDExportClick();
+    vectors->trigger();
+    const std::string grouped = TTempDir::ReadAll(f.Dir.File("grouped.vcd"));
+    const std::string flat = TTempDir::ReadAll(f.Dir.File("flat.vcd"));
+    EXPECT_NE(grouped.find(" BUS[1:0] $end"), std::string::npos);
+    EXPECT_EQ(flat.find("BUS["), std::string::npos);
+    EXPECT_NE(flat.find(" BUS.0 $end\r\n$var reg 1 "), std::string::npos);
+    EXPECT_NE(flat.find(" BUS.1 $end\r\n"), std::string::npos);
+
+    // The grouped dump comes back with its groups.
+    const int groups = Channels().GroupCount();
+    const std::string firstGroup = Channels().Group(0).Name;
+    Channels().RemoveGroup(Channels().FindGroup("BUS"));
+    f.Main->DataHold().Load(1, false);
+    dialogs.Answers = {f.Dir.File("grouped.vcd")};
+    f.Main->VCDImportClick();
+    EXPECT_TRUE(f.Messages.Shown.empty());
+    EXPECT_EQ(dialogs.Asked.back().first, TFileDialogKind::ImportVcd);
+    EXPECT_EQ(f.Main->DataHold().ItemCount(), 4096);
+    ASSERT_EQ(Channels().GroupCount(), groups);
+    EXPECT_EQ(Channels().Group(0).Name, firstGroup);
+    const TDisplayList& rows = f.Main->Windows().Wave->Model().DisplayList();
+    const int back = Channels().FindGroup("BUS");
+    ASSERT_GE(back, 0);
+    const TDisplayItem& row = rows.Rows[static_cast<std::size_t>(back)];
+    EXPECT_EQ(row.Name, "BUS");
+    // BUS is channel 4 then 3: 1 in sample 6 (42 = 0b101010) and 2 in sample 12 (84 = 0b1010100).
+    EXPECT_EQ(RowValue(row, f.Main->DataHold().ValueAt(6)), 1u);
+    EXPECT_EQ(RowValue(row, f.Main->DataHold().ValueAt(12)), 2u);
+
+    TTempDir::WriteAll(f.Dir.File("bad.vcd"), "$enddefinitions $end\n#0 1?\n");
+    dialogs.Answers = {f.Dir.File("bad.vcd")};
+    f.Main->VCDImportClick();
+    ASSERT_EQ(f.Messages.Shown.size(), 1u);
+    EXPECT_EQ(f.Messages.Shown[0].Text,
+              "An error occured while loading data.\nline 2: unknown identifier code '?'");
+    EXPECT_EQ(f.Main->DataHold().ItemCount(), 4096);
+    EXPECT_GE(Channels().FindGroup("BUS"), 0);
+}
+
 TEST_F(FileCommands, ExportFailuresShowTheSaveMessage) {
     dialogs.Answers = {f.Dir.File("no/such/raw.bin")};
     f.Main->INIExportClick();

@@ -20,6 +20,7 @@ struct TFakeHost final : TMainCommandHost, TStatusSink {
     std::map<std::string, int> Results;             // call name -> result (default 0)
     std::set<std::string> Existing;
     std::string CurrentFile;
+    std::string DamagedAt;
     bool SaveLayoutOpt = true, LoadLayoutOpt = true, ConfirmOpt = true;
     int64_t Trigger = 4096, Position = 1000;
     double Zoom = 400;
@@ -48,6 +49,8 @@ struct TFakeHost final : TMainCommandHost, TStatusSink {
         return r;
     }
     int ImportBin(const std::string& p) override { return Result("ImportBin", p); }
+    int ImportVcd(const std::string& p) override { return Result("ImportVcd", p); }
+    std::string ImportError() const override { return DamagedAt; }
     int SaveBinDescription(const std::string& p) override { return Result("SaveBinDescription", p); }
     int ExportVcd(const std::string& p) override { return Result("ExportVcd", p); }
     int ExportSigrok(const std::string& p, std::string& reason) override {
@@ -235,6 +238,30 @@ TEST_F(MainCommands, ImportBin) {
     EXPECT_EQ(std::count(host.Log.begin(), host.Log.end(), "RefreshCursors"), 1);
     ASSERT_EQ(messages.Shown.size(), 1u);
     EXPECT_EQ(messages.Shown[0].Text, "An error occured while loading data.");
+}
+
+TEST_F(MainCommands, ImportVcd) {
+    host.Answers = {"/d/sim.vcd"};
+    commands.ImportVcd();
+    EXPECT_EQ(host.Log,
+              (std::vector<std::string>{"Dialog VCD File (*.vcd)|*.vcd|All files (*.*)|*.* []",
+                                        "Panel5 'Importing VCD file ...'", "Repaint", "ImportVcd /d/sim.vcd",
+                                        "ResetView 0 0 100", "RefreshList", "Panel5 ''", "Repaint"}));
+    EXPECT_TRUE(messages.Shown.empty());
+    // A damaged dump says where; a file that cannot be read gets the usual text.
+    for (const std::string where : {"line 7: unknown identifier code '%'", ""}) {
+        host.Log.clear();
+        host.Results["ImportVcd"] = where.empty() ? -1 : -5;
+        host.DamagedAt = where;
+        host.Answers = {"/d/sim.vcd"};
+        commands.ImportVcd();
+        EXPECT_EQ(std::count(host.Log.begin(), host.Log.end(), "RefreshList"), 0);
+        ASSERT_FALSE(messages.Shown.empty());
+        EXPECT_EQ(messages.Shown.back().Caption, "Open File Error");
+        EXPECT_EQ(messages.Shown.back().Text, where.empty()
+                                                  ? "An error occured while loading data."
+                                                  : "An error occured while loading data.\n" + where);
+    }
 }
 
 TEST_F(MainCommands, ExportBinAndIni) {

@@ -147,24 +147,80 @@ TEST(CliFiles, ConvertReportsBadInputInWords) {
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+TEST(CliFiles, DumpsAreReadByConvertInfoAndDecode) {
+    TTempDir dir;
+    TTempDir::WriteAll(dir.File("in.bin"), Words({0, 1, 3, 2, 0, 1}));
+    TChannelModel model;
+    for (int i = 2; i < 16; ++i)
+        model.SetEnabled(i, false);
+    model.SetChannelGroup(5, model.NewGroup("BUS"));
+    model.SetChannelGroup(6, model.FindGroup("BUS"));
+    model.SetDescription(1, "DATA");
+    ASSERT_EQ(SaveLayout(model, dir.File("l.aly")), 0);
+    const std::string vcd = dir.File("rec.vcd");
+    auto r = Cli({"convert", dir.File("in.bin"), vcd, "--rate", "1000000", "--layout", dir.File("l.aly")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+
+    r = Cli({"convert", vcd, dir.File("back.bin")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "wrote " + dir.File("back.bin") + ": 6 items, 1000.0000KHz, trigger at 0\n");
+    // BUS comes first in the dump: channels 1 and 2 are its bits, channel 3 is channel 1, DATA is channel 4.
+    EXPECT_EQ(TTempDir::ReadAll(dir.File("back.bin")), Words({0, 4, 12, 8, 0, 4}));
+
+    r = Cli({"info", vcd});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "file: " + vcd +
+                         "\nformat: value change dump\nsample rate: 1000.0000KHz\nrow: BUS\nrow: 3. channel\n"
+                         "row: 4. DATA\nitems: 6\nrun-length: no\nlast position: 5\nfirst word: 0x00000000\n"
+                         "last word: 0x00000004\nchanging channels: 3 4\n");
+
+    r = Cli({"decode", "freq", vcd, "--channel", "3"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+
+    // Without vectors each channel is a bit of its own.
+    r = Cli(
+        {"convert", dir.File("in.bin"), dir.File("flat.vcd"), "--layout", dir.File("l.aly"), "--no-vectors"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    const std::string flat = TTempDir::ReadAll(dir.File("flat.vcd"));
+    EXPECT_NE(flat.find("$var reg 1 A BUS.0 $end\r\n$var reg 1 B BUS.1 $end\r\n$var reg 1 C channel $end\r\n"
+                        "$var reg 1 D DATA $end\r\n$upscope"),
+              std::string::npos);
+    EXPECT_EQ(Cli({"convert", vcd, dir.File("x.alg"), "--no-vectors"}).Code, 1);
+
+    const std::string bad = dir.File("bad.vcd");
+    TTempDir::WriteAll(bad, "$enddefinitions $end\n#0\n1!\n");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"convert", bad, dir.File("y.alg")},
+                                                 {"info", bad},
+                                                 {"decode", "freq", bad}}) {
+        r = Cli(args);
+        EXPECT_EQ(r.Code, 2);
+        EXPECT_EQ(r.Err, "qubrix-cli: " + bad + ": line 3: unknown identifier code '!'\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("y.alg")));
+}
+
 // Every reader checks the type of what it opened; a FIFO without a writer would otherwise wait for ever.
 TEST(CliFiles, ReadersRefuseAFifoWithoutWaiting) {
     TTempDir dir;
-    for (const char* name : {"f.alg", "f.bin", "f.aly"})
+    for (const char* name : {"f.alg", "f.bin", "f.aly", "f.vcd"})
         ASSERT_EQ(mkfifo(dir.File(name).c_str(), 0600), 0);
     TTempDir::WriteAll(dir.File("r.bin"), Words({1, 2}));
     const std::string out = dir.File("o.vcd");
     const std::string alg = dir.File("f.alg"), bin = dir.File("f.bin"), aly = dir.File("f.aly");
+    const std::string vcd = dir.File("f.vcd");
     const struct {
         std::vector<std::string> Args;
         std::string Err;
     } cases[] = {
         {{"info", alg}, alg + ": cannot be opened: not a regular file\n"},
         {{"info", bin}, bin + ": not a regular file\n"},
+        {{"info", vcd}, vcd + ": not a regular file\n"},
+        {{"convert", vcd, out}, vcd + ": cannot be opened: not a regular file\n"},
         {{"layout", aly}, aly + ": cannot be opened: not a regular file\n"},
         {{"convert", alg, out}, alg + ": cannot be opened: not a regular file\n"},
         {{"convert", bin, out}, bin + ": cannot be opened: not a regular file\n"},
-        {{"convert", dir.File("r.bin"), out, "--layout", aly}, aly + ": cannot be opened: not a regular file\n"},
+        {{"convert", dir.File("r.bin"), out, "--layout", aly},
+         aly + ": cannot be opened: not a regular file\n"},
         {{"decode", "i2c", alg}, alg + ": cannot be opened: not a regular file\n"},
     };
     for (const auto& c : cases) {

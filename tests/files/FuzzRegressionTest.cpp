@@ -28,6 +28,9 @@ TEST_F(TFuzzRegressions, EveryKeptInputLoadsOrIsRefused) {
         TChannelModel model;
         const int layout = LoadLayout(model, path);
         EXPECT_TRUE(layout == 0 || layout == -2);
+        TLayout dumped;
+        const int vcd = Files.ImportVcd(path, dumped);
+        EXPECT_TRUE(vcd == 0 || vcd == -5);
         TSettingsFile ini(path);
         (void)ini.ReadString("BASE", "TIMESTEP", "");
         if (ini.State() == TSettingsFile::TState::Text) {

@@ -139,6 +139,33 @@ TEST_F(TVcdExport, GroupRowsAreVectorsInBinary) {
     EXPECT_EQ(Body(), expected);
 }
 
+TEST_F(TVcdExport, WithoutVectorsEveryChannelIsABitWithAUniqueName) {
+    TChannelModel model;
+    for (int i = 3; i < 16; ++i)
+        model.SetEnabled(i, false);
+    model.SetDescription(0, "CLK in");
+    const int bus = model.NewGroup("BUS");
+    for (const int ch : {9, 8})
+        model.SetChannelGroup(ch, bus);
+    model.ApplyChannelSetup();
+    Rows(model);
+    Record({0, 0x200, 0x304, 0x101});
+    View.SetSampleRate(100000000.0);
+    Files.VcdGroupsAsVectors = false;
+    const auto lines = Export();
+    const auto first = std::find(lines.begin(), lines.end(), "$var real 1 * sample $end");
+    ASSERT_NE(first, lines.end());
+    // Bit 0 of BUS is channel 10; the two plain "channel"s carry their numbers; names are single words.
+    EXPECT_EQ(std::vector<std::string>(first + 1, first + 7),
+              (std::vector<std::string>{"$var reg 1 A BUS.0 $end", "$var reg 1 B BUS.1 $end",
+                                        "$var reg 1 C CLK_in $end", "$var reg 1 D 2_channel $end",
+                                        "$var reg 1 E 3_channel $end", "$upscope $end"}));
+    const std::vector<std::string> expected = {"#0", "r0 *", "0A", "0B", "0C",   "0D", "0E",
+                                               "#1", "r1 *", "1A", "#2", "r2 *", "1B", "1E",
+                                               "#3", "r3 *", "0A", "1C", "0E"};
+    EXPECT_EQ(Body(), expected);
+}
+
 TEST_F(TVcdExport, GroupValuesMatchBinTextWithoutLeadingZeros) {
     TChannelModel model;
     const int g = model.NewGroup("W");

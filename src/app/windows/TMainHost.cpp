@@ -227,6 +227,21 @@ int TMainHost::SaveData(const std::string& path, bool bin) {
 int TMainHost::ImportBin(const std::string& path) {
     return FMain.FileUtils().ImportBin(path);
 }
+int TMainHost::ImportVcd(const std::string& path) {
+    TFileUtils& files = FMain.FileUtils();
+    files.ImportError.clear();
+    TLayout layout;
+    const int r = files.ImportVcd(path, layout);
+    if (r < 0) return r;
+    // The channels keep their colours; names, groups and what is shown come from the dump.
+    for (int i = 0; i < TChannelModel::ChannelCount; ++i)
+        layout.Channels[static_cast<std::size_t>(i)].Color = Channels().Channel(i).Color;
+    ApplyLayout(Channels(), layout);
+    return r;
+}
+std::string TMainHost::ImportError() const {
+    return FMain.FileUtils().ImportError;
+}
 int TMainHost::SaveBinDescription(const std::string& path) {
     return FMain.FileUtils().SaveBinDescription(path);
 }

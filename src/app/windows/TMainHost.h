@@ -39,6 +39,8 @@ public:
     int LoadData(const std::string& path) override;
     int SaveData(const std::string& path, bool bin) override;
     int ImportBin(const std::string& path) override;
+    int ImportVcd(const std::string& path) override;
+    [[nodiscard]] std::string ImportError() const override;
     int SaveBinDescription(const std::string& path) override;
     int ExportVcd(const std::string& path) override;
     int ExportSigrok(const std::string& path, std::string& reason) override;

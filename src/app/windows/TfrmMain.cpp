@@ -78,8 +78,10 @@ constexpr THandlerTable Handlers = [] {
     set(TCommand::OpenLayout, &TfrmMain::OpenLayout1Click);
     set(TCommand::SaveLayout, &TfrmMain::SaveLayout1Click);
     set(TCommand::ImportBin, &TfrmMain::BINImportClick);
+    set(TCommand::ImportVcd, &TfrmMain::VCDImportClick);
     set(TCommand::ExportBinIni, &TfrmMain::INIExportClick);
     set(TCommand::ExportVcd, &TfrmMain::VCDExportClick);
+    set(TCommand::VcdGroupsAsVectors, &TfrmMain::VCDGroupsAsVectorsClick);
     set(TCommand::ExportSigrok, &TfrmMain::SigrokExportClick);
     set(TCommand::ExportImage, &TfrmMain::ImageExportClick);
     set(TCommand::Exit, &TfrmMain::Exit1Click);
@@ -374,6 +376,10 @@ void TfrmMain::BuildMenus() {
             connect(action, &QAction::triggered, this, HandlerOf(e.Command));
         }
         action->setObjectName(e.Name);
+        if (e.Command == TCommand::VcdGroupsAsVectors) {
+            action->setCheckable(true);
+            action->setChecked(true); // today's dump, as the export writes it unless told otherwise
+        }
         if (*e.Shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(e.Shortcut)));
         FActions[e.Name] = action;
         if (e.SeparatorAfter && e.Level > 0) menus[e.Level - 1]->addSeparator();
@@ -590,6 +596,14 @@ void TfrmMain::SaveLayout1Click() {
 }
 void TfrmMain::BINImportClick() {
     FCommands->ImportBin();
+}
+
+void TfrmMain::VCDImportClick() {
+    FCommands->ImportVcd();
+}
+
+void TfrmMain::VCDGroupsAsVectorsClick() {
+    FileUtils().VcdGroupsAsVectors = FActions["VCDGroupsAsVectors"]->isChecked();
 }
 void TfrmMain::INIExportClick() {
     FCommands->ExportBinIni();

@@ -102,8 +102,10 @@ public:
     void OpenLayout1Click();
     void SaveLayout1Click();
     void BINImportClick();
+    void VCDImportClick();
     void INIExportClick();
     void VCDExportClick();
+    void VCDGroupsAsVectorsClick();
     void SigrokExportClick();
     void ImageExportClick();
     void Exit1Click();

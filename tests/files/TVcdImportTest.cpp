@@ -1,0 +1,290 @@
+// ImportVcd and TVcdReader: dumps as other tools write them, the limits of the record, refused files and
+// the way back from our own export.
+#include "FilesTestSupport.h"
+
+#include "TChannelModel.h"
+#include "TVcdReader.h"
+#include "uLayoutFile.h"
+
+namespace {
+
+class TVcdImport : public TFilesFixture {
+protected:
+    int Import(const std::string& text) {
+        const std::string path = Dir.File("in.vcd");
+        TTempDir::WriteAll(path, text);
+        Layout = TLayout{};
+        return Files.ImportVcd(path, Layout);
+    }
+    // The layout as the program applies it, seen as the rows of the views.
+    TDisplayList Rows() {
+        TChannelModel model;
+        model.ReplaceAll(Layout.Groups, Layout.Channels);
+        TDisplayList list;
+        BuildDisplayList(list, model);
+        return list;
+    }
+    static std::vector<std::string> Names(const TDisplayList& list) {
+        std::vector<std::string> names;
+        for (int r = 0; r < list.Count; ++r) {
+            const auto& row = list.Rows[static_cast<std::size_t>(r)];
+            std::string n = row.Name;
+            for (int k = 0; row.IsGroup && k < row.Width; ++k)
+                n += " " + std::to_string(row.Channels[static_cast<std::size_t>(k)]);
+            names.push_back(n);
+        }
+        return names;
+    }
+
+    TLayout Layout;
+};
+
+// Scopes within scopes, a real variable, x and z, several changes on a line and blocks of values.
+const char* const Simulator = "$date\n  today\n$end\n"
+                              "$version a simulator $end\n"
+                              "$comment values of\n  a test bench $end\n"
+                              "$timescale 1ps $end\n"
+                              "$scope module top $end\n"
+                              "$var wire 1 ! clk $end\n"
+                              "$var reg 3 \" count [2:0] $end\n"
+                              "$scope module inner $end\n"
+                              "$var logic 1 # valid $end\n"
+                              "$var real 64 $ level $end\n"
+                              "$upscope $end\n"
+                              "$upscope $end\n"
+                              "$enddefinitions $end\n"
+                              "#0\n"
+                              "$dumpvars 0! bx \" z# r0.5 $ $end\n"
+                              "#500\n"
+                              "1! b1 \" 1#\n"
+                              "#1000\n"
+                              "0! r1e3 $\n"
+                              "#1500 1! b10 \"\n"
+                              "$dumpall 1! b110 \" 1# $end\n"
+                              "#2000\n";
+
+TEST_F(TVcdImport, ReadsADumpAsSimulatorsWriteIt) {
+    ASSERT_EQ(Import(Simulator), 0);
+    // clk is channel 1, count channels 2..4, valid channel 5; one sample per 500 ps.
+    EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{0, 1 | 2 | 16, 2 | 16, 1 | 12 | 16, 1 | 12 | 16}));
+    EXPECT_FALSE(Store.RunLengthMode());
+    EXPECT_DOUBLE_EQ(View.SampleRate(), 2e9);
+    EXPECT_EQ(View.CursorSample(2), 0);
+    EXPECT_EQ(Names(Rows()), (std::vector<std::string>{"count 1 2 3", "clk", "valid"}));
+    EXPECT_EQ(Files.FileName, Dir.File("in.vcd"));
+    EXPECT_EQ(Messages.Texts(), (std::vector<std::string>{"2 values x or z were read as 0."}));
+}
+
+TEST_F(TVcdImport, EveryTimescale) {
+    struct TCase {
+        const char* Text;
+        int64_t Step; // between the changes
+        double Rate;  // 0: a rate the device cannot have, the one shown so far stays
+    };
+    for (const TCase& c :
+         {TCase{"1 s", 1, 1}, TCase{"10 s", 1, 0}, TCase{"100 s", 1, 0}, TCase{"1 ms", 1, 1e3},
+          TCase{"10ms", 1, 1e2}, TCase{"100 ms", 1, 10}, TCase{"1 us", 1, 1e6}, TCase{"10 us", 1, 1e5},
+          TCase{"100us", 1, 1e4}, TCase{"1 ns", 1, 1e9}, TCase{"10 ns", 1, 1e8}, TCase{"100 ns", 1, 1e7},
+          TCase{"1 ps", 100, 1e10}, TCase{"10 ps", 10, 1e10}, TCase{"100 ps", 1, 1e10},
+          TCase{"1 fs", 100000, 1e10}, TCase{"10 fs", 10000, 1e10}, TCase{"100  fs", 1000, 1e10}}) {
+        SCOPED_TRACE(c.Text);
+        View.SetSampleRate(123);
+        Messages.Shown.clear();
+        const std::string t = std::to_string(c.Step);
+        ASSERT_EQ(Import(std::string("$timescale ") + c.Text +
+                         " $end $var wire 1 a x $end $enddefinitions $end #0 0a #" + t + " 1a #" +
+                         std::to_string(2 * c.Step)),
+                  0);
+        EXPECT_DOUBLE_EQ(View.SampleRate(), c.Rate ? c.Rate : 123);
+        EXPECT_EQ(Messages.Shown.size(), c.Rate ? 0u : 1u);
+        EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{0, 1, 1}));
+    }
+    // Closer than the device's 100 ps: one sample, the later value.
+    ASSERT_EQ(
+        Import("$timescale 1 ps $end $var wire 1 a x $end $enddefinitions $end #0 0a #1 1a #150 0a #300"), 0);
+    EXPECT_DOUBLE_EQ(View.SampleRate(), 1e10);
+    EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{1, 0, 0, 0}));
+}
+
+TEST_F(TVcdImport, TheSmallestStepBetweenChangesIsOneSample) {
+    // Times 0, 40, 50, 70: a step of 10 gives 8 samples; a time without changes adds none.
+    ASSERT_EQ(Import("$timescale 1 ns $end $var wire 1 a x $end $enddefinitions $end "
+                     "#0 0a #40 1a #45 #50 0a #70 1a"),
+              0);
+    EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{0, 0, 0, 0, 1, 0, 0, 1}));
+    EXPECT_DOUBLE_EQ(View.SampleRate(), 1e8);
+}
+
+TEST_F(TVcdImport, ABadFileSaysWhereAndChangesNothing) {
+    struct TCase {
+        const char* Text;
+        const char* Error;
+    };
+    const std::string head = "$var wire 1 a x $end\n$enddefinitions $end\n";
+    for (const TCase& c : {
+             TCase{"$var wire 1 a x $end\n#0 0a", "line 2: time '#0' before $enddefinitions"},
+             TCase{"$var wire 1 a x $end\n",
+                   "line 2: the definitions do not end: $enddefinitions is missing"},
+             TCase{"#0\n1b", "line 4: unknown identifier code 'b'"},
+             TCase{"#0\nb102 a", "line 4: invalid value 'b102'"},
+             TCase{"#0\n2a", "line 4: invalid value change '2a'"},
+             TCase{"#5\n#4", "line 4: time 4 before the previous time 5"},
+             TCase{"#1x", "line 3: invalid time '#1x'"},
+             TCase{"#0 b1", "line 3: value 'b1' without an identifier code"},
+             TCase{"$comment open", "line 3: $comment without $end"},
+             TCase{"$var wire 1 b y $end", "line 3: $var after $enddefinitions"},
+             TCase{"$dumpvars 1a", "line 3: $dumpvars without $end"},
+             TCase{"r1.2.3 a", "line 3: invalid real value 'r1.2.3'"},
+             TCase{"$end", "line 3: $end without a command"},
+             TCase{"$nonsense $end", "line 3: unknown command '$nonsense'"},
+         }) {
+        SCOPED_TRACE(c.Error);
+        Record({7, 8, 9});
+        View.SetSampleRate(5e6);
+        Files.FileName = "before.alg";
+        EXPECT_EQ(Import(std::string(c.Text).starts_with("$var wire 1 a x") ? c.Text : head + c.Text), -5);
+        EXPECT_EQ(Files.ImportError, c.Error);
+        EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{7, 8, 9}));
+        EXPECT_DOUBLE_EQ(View.SampleRate(), 5e6);
+        EXPECT_EQ(Files.FileName, "before.alg");
+    }
+    for (const TCase& c : {
+             TCase{"hello world", "line 1: not a value change dump: 'hello'"},
+             TCase{"$timescale 3 ns $end", "line 1: invalid timescale '3ns'"},
+             TCase{"\n$var wire 0 a x $end", "line 2: invalid width '0' of $var"},
+             TCase{"$var wire 1 $end", "line 1: $var needs a type, a width and an identifier code"},
+             TCase{"$upscope $end", "line 1: $upscope without $scope"},
+             TCase{"$scope module m $end $enddefinitions $end", "line 1: $scope without $upscope"},
+         }) {
+        SCOPED_TRACE(c.Error);
+        EXPECT_EQ(Import(c.Text), -5);
+        EXPECT_EQ(Files.ImportError, c.Error);
+    }
+    Layout.Groups.push_back(TGroupList("untouched", 1));
+    EXPECT_EQ(Files.ImportVcd(Dir.File("missing.vcd"), Layout), -1);
+    EXPECT_EQ(Layout.Groups.size(), 1u);
+}
+
+TEST_F(TVcdImport, MoreThan32BitsKeepTheFirst32) {
+    std::string text = "$timescale 1 us $end $var reg 30 v wide $end";
+    for (int i = 0; i < 4; ++i)
+        text += " $var wire 1 " + std::string(1, char('a' + i)) + " s" + std::to_string(i) + " $end";
+    text += " $enddefinitions $end #0 b0 v 0a 0b 0c 0d #1 1a 1b 1c 1d";
+    ASSERT_EQ(Import(text), 0);
+    // wide takes channels 1..30, s0 and s1 the last two; s2 and s3 are left out.
+    EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{0, 0xC0000000u}));
+    EXPECT_EQ(Names(Rows()).size(), 3u);
+    EXPECT_EQ(Names(Rows())[1], "s0");
+    EXPECT_EQ(Messages.Texts(),
+              (std::vector<std::string>{"The file holds 34 signal bits, only the first 32 will be loaded."}));
+}
+
+TEST_F(TVcdImport, ALongDumpOfFewChannelsBecomesRunLength) {
+    // 3,000,001 samples of 9 channels: runs of at most 65536 samples each.
+    ASSERT_EQ(Import("$var wire 8 a data [7:0] $end $var wire 1 b strobe $end $enddefinitions $end "
+                     "#0 b0 a 0b #1 b10100101 a 1b #3000000 0b"),
+              0);
+    EXPECT_TRUE(Store.RunLengthMode());
+    EXPECT_EQ(Store.LastPosition(), 3000000);
+    EXPECT_EQ(Store.ValueAt(0), 0u);
+    EXPECT_EQ(Store.ValueAt(1), 0x1A5u);
+    EXPECT_EQ(Store.ValueAt(2999999), 0x1A5u);
+    EXPECT_EQ(Store.ValueAt(3000000), 0xA5u);
+    EXPECT_EQ(Store.ItemCount(), 2 + (2999999 + 65535) / 65536);
+    EXPECT_TRUE(Messages.Texts().empty());
+    EXPECT_EQ(Names(Rows()), (std::vector<std::string>{"data 0 1 2 3 4 5 6 7", "strobe"}));
+}
+
+TEST_F(TVcdImport, ALongDumpOfManyChannelsKeepsItsBeginning) {
+    ASSERT_EQ(Import("$var integer 32 a n $end $enddefinitions $end #0 b0 a #1 b11 a #2000000 b1 a"), 0);
+    EXPECT_FALSE(Store.RunLengthMode());
+    ASSERT_EQ(Store.ItemCount(), TDataHold::Capacity);
+    EXPECT_EQ(Store.Items()[0], 0u);
+    EXPECT_EQ(Store.Items()[TDataHold::Capacity - 1], 3u);
+    EXPECT_EQ(Messages.Texts(),
+              (std::vector<std::string>{"File too large, only 1048576 samples will be loaded."}));
+}
+
+TEST_F(TVcdImport, RunsThatDoNotFitKeepTheBeginning) {
+    // 4 channels changing every step over more than the store's items.
+    std::string text = "$var wire 4 a n [3:0] $end $enddefinitions $end";
+    text.reserve(30000000);
+    for (int t = 0; t < 2 * TDataHold::Capacity; t += 2)
+        text += " #" + std::to_string(t) + (t % 4 ? " b1 a" : " b10 a");
+    ASSERT_EQ(Import(text + " #4194304"), 0);
+    EXPECT_TRUE(Store.RunLengthMode());
+    EXPECT_EQ(Store.ItemCount(), TDataHold::Capacity);
+    EXPECT_EQ(Store.ValueAt(0), 2u);
+    EXPECT_EQ(Store.ValueAt(1), 1u);
+    EXPECT_EQ(Messages.Texts(),
+              (std::vector<std::string>{"File too large, only 1048576 samples will be loaded."}));
+}
+
+TEST_F(TVcdImport, OurOwnExportComesBackTheSame) {
+    TChannelModel model;
+    model.SetDescription(0, "CLK");
+    model.SetDescription(1, "D 1");
+    model.SetEnabled(17, true);
+    model.SetDescription(17, "high");
+    const int bus = model.NewGroup("BUS");
+    for (const int c : {9, 8, 10})
+        model.SetChannelGroup(c, bus);
+    model.SetChannelGroup(20, model.NewGroup("ONE"));
+    model.ApplyChannelSetup();
+    BuildDisplayList(List, model);
+    std::vector<uint32_t> words;
+    uint32_t x = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        x = x * 1103515245u + 12345u;
+        words.push_back(i % 7 ? x : words.empty() ? 0 : words.back()); // runs and changes
+    }
+    Record(words);
+    View.SetSampleRate(20000000.0);
+    View.MoveCursor(2, 100);
+    const std::string path = Dir.File("ours.vcd");
+    ASSERT_EQ(Files.ExportVcd(path), 0);
+    const TDisplayList before = List;
+    Record({0});
+    ASSERT_EQ(Files.ImportVcd(path, Layout), 0);
+    EXPECT_DOUBLE_EQ(View.SampleRate(), 20000000.0);
+    const TDisplayList after = Rows();
+    EXPECT_EQ(Names(after),
+              (std::vector<std::string>{"BUS 0 1 2", "ONE 3", "CLK", "D 1", "channel", "channel", "channel",
+                                        "channel", "channel", "channel", "channel", "channel", "channel",
+                                        "channel", "channel", "high"}));
+    ASSERT_EQ(after.Count, before.Count);
+    ASSERT_EQ(Store.ItemCount(), 3000);
+    for (int s = 0; s < 3000; ++s)
+        for (int r = 0; r < before.Count; ++r)
+            ASSERT_EQ(RowValue(after.Rows[static_cast<std::size_t>(r)], Store.Items()[s]),
+                      RowValue(before.Rows[static_cast<std::size_t>(r)], words[static_cast<std::size_t>(s)]))
+                << "sample " << s << " row " << r;
+    for (int r = 0; r < before.Count; ++r)
+        EXPECT_EQ(after.Rows[static_cast<std::size_t>(r)].Name,
+                  before.Rows[static_cast<std::size_t>(r)].Name);
+}
+
+TEST(TVcdReader, WordsCutBetweenPiecesReadAsWhole) {
+    std::vector<uint32_t> whole(64), pieces(64);
+    TVcdResult a, b;
+    const std::string text = Simulator;
+    TVcdReader one(whole.data(), 64);
+    one.Feed(text.data(), text.size());
+    ASSERT_TRUE(one.Finish(a));
+    TVcdReader bytes(pieces.data(), 64);
+    for (const char c : text)
+        bytes.Feed(&c, 1);
+    ASSERT_TRUE(bytes.Finish(b));
+    EXPECT_EQ(a.Count, b.Count);
+    EXPECT_EQ(whole, pieces);
+    EXPECT_EQ(a.UnknownValues, b.UnknownValues);
+    // An error after a cut word names its own line.
+    TVcdReader bad(pieces.data(), 64);
+    const std::string broken = "$enddefinitions $end\n\n#1\n#0";
+    for (const char c : broken)
+        bad.Feed(&c, 1);
+    EXPECT_FALSE(bad.Finish(b));
+    EXPECT_EQ(bad.Error(), "line 4: time 0 before the previous time 1");
+}
+
+} // namespace
