@@ -100,9 +100,9 @@ bool IsBinaryText(const std::string& data);
 
 // Where the settings of a run are read from and written to.
 struct TSettingsPlace {
-    std::string Write;  // written at exit; empty: the settings stay in memory for the run
-    std::string Read;   // read at start when Write does not exist yet (the file beside the executable)
-    std::string Reason; // why Write is empty
+    std::string Write;      // written at exit; empty: the settings stay in memory for the run
+    std::string Read;       // read at start when Write does not exist yet (the file beside the executable)
+    std::string Reason;     // why Write is empty
     bool OwnFolder = false; // Write is in the program's configuration folder, made on the first write
 };
 // The file beside the executable when the program owns its folder (the running user's, not root's, and

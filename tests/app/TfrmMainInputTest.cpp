@@ -317,10 +317,22 @@ TEST_F(AtTheMain, DecoderRowsAreReplacedKeptRemovedAndCleared) {
     ASSERT_EQ(rows.Count(), 1);
     EXPECT_EQ(rows[0].Name, "SPI 12/13/11/14");
     EXPECT_EQ(NameColumn(f).back(), "SPI 12/13/11/14");
-    // A new record takes them all away.
+    // A new record takes them all away: a capture, and a file imported from the menu.
     Capture();
     EXPECT_EQ(rows.Count(), 0);
     EXPECT_FALSE(NameColumn(f).contains("SPI 12/13/11/14"));
+    OnNextDialog(ClickOk);
+    Choose({"Decoders1", "I2CDecoder"});
+    ASSERT_EQ(rows.Count(), 1);
+    const std::string bin = f.Dir.File("words.bin");
+    TTempDir::WriteAll(bin, std::string(64, '\x01'));
+    f.Main->FileDialog = [bin](TFileDialogKind, const std::string&) -> std::optional<std::string> {
+        return bin;
+    };
+    Choose({"File1", "ImportData1", "BINImport"});
+    f.Main->FileDialog = {};
+    EXPECT_EQ(rows.Count(), 0);
+    EXPECT_FALSE(NameColumn(f).contains("I2C 10/9"));
 }
 
 // The widest text a channel box must show against the room its edit field has.

@@ -219,13 +219,17 @@ void TMainHost::SetCaption(const std::string& caption) {
 }
 
 int TMainHost::LoadData(const std::string& path) {
-    return FMain.FileUtils().LoadData(path);
+    const int r = FMain.FileUtils().LoadData(path);
+    if (r >= 0) ForgetDecoderRows();
+    return r;
 }
 int TMainHost::SaveData(const std::string& path, bool bin) {
     return FMain.FileUtils().SaveData(path, bin);
 }
 int TMainHost::ImportBin(const std::string& path) {
-    return FMain.FileUtils().ImportBin(path);
+    const int r = FMain.FileUtils().ImportBin(path);
+    if (r >= 0) ForgetDecoderRows();
+    return r;
 }
 int TMainHost::ImportVcd(const std::string& path) {
     TFileUtils& files = FMain.FileUtils();
@@ -237,6 +241,7 @@ int TMainHost::ImportVcd(const std::string& path) {
     for (int i = 0; i < TChannelModel::ChannelCount; ++i)
         layout.Channels[static_cast<std::size_t>(i)].Color = Channels().Channel(i).Color;
     ApplyLayout(Channels(), layout);
+    ForgetDecoderRows();
     return r;
 }
 std::string TMainHost::ImportError() const {
@@ -402,6 +407,10 @@ void TMainHost::RefreshList() {
 
 void TMainHost::ClearResults() {
     FWindows.DecDisplay->ClearResults();
+    ForgetDecoderRows();
+}
+
+void TMainHost::ForgetDecoderRows() {
     // The rows belong to the record that is gone.
     FWindows.Wave->ClearDecoderRows();
     FShownRowKey.clear();

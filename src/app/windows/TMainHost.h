@@ -81,6 +81,8 @@ public:
 
     // The decoded-data list.
     void ClearResults();
+    // A new record: the decoder rows of the old one go.
+    void ForgetDecoderRows();
     // The trigger setup's record.
     [[nodiscard]] TriggerSettings Trigger() const;
 
