@@ -543,7 +543,7 @@ TEST_F(AtTheMain, DecoderDialogsStartOnTheDemoChannels) {
                 {"cbChannelMISO", "13. MISO"},
                 {"cbChannelSCK", "11. SCLK"},
                 {"cbChannelSS", "14. /CS"}}},
-          Case{"Decoders1", "RS232Decoder", {{"cbChannel", "15. TXD"}}},
+          Case{"Decoders1", "RS232Decoder", {{"cbChannel", "15. TXD"}, {"cbBaudrate", "1000000"}}},
           Case{"Decoders1", "PWMDecoder1", {{"cbChannel", "16. PWM"}}},
           Case{"Tools1", "FrequencyMeasurement1", {{"cbChannel", "1. CNT0"}}}}) {
         OnNextDialog([&](QDialog& d) {
@@ -558,12 +558,17 @@ TEST_F(AtTheMain, DecoderDialogsStartOnTheDemoChannels) {
 }
 
 TEST_F(AtTheMain, StoredDecoderChoicesWinOverTheDemoChannels) {
-    Start(TMainFixture::Demo(0, true) + "[DEC_I2C]\r\nCHANNEL_SDA=3\r\n");
+    Start(TMainFixture::Demo(0, true) + "[DEC_I2C]\r\nCHANNEL_SDA=3\r\n[DEC_232]\r\nBAUDRATE=9600\r\n");
     OnNextDialog([&](QDialog& d) {
         EXPECT_EQ(d.findChild<QComboBox*>("cbChannelSDA")->currentText(), "4. CNT3");
         EXPECT_EQ(d.findChild<QComboBox*>("cbChannelSCL")->currentText(), "9. SCL");
     });
     Choose({"Decoders1", "I2CDecoder"});
+    OnNextDialog([&](QDialog& d) {
+        EXPECT_EQ(d.findChild<QComboBox*>("cbBaudrate")->currentText(), "9600");
+        EXPECT_EQ(d.findChild<QComboBox*>("cbChannel")->currentText(), "15. TXD");
+    });
+    Choose({"Decoders1", "RS232Decoder"});
 }
 
 TEST_F(AtTheMain, WithoutTheDemoDeviceChannelsKeepTheirPlainNamesUntilItIsChosen) {

@@ -198,6 +198,7 @@ void TMainHost::NameDemoChannels() {
                                       {"CHANNEL_SCK", S::SCLK},
                                       {"CHANNEL_SS", S::CS}});
     FWindows.Dec232->StartOnChannels({{"CHANNEL", S::TXD}});
+    FWindows.Dec232->StartOnBaudrate(S::Baudrate);
     FWindows.DecPWM->StartOnChannels({{"CHANNEL", S::PWM}});
     FWindows.DecFreq->StartOnChannels(
         {{"CHANNEL", S::Counter}}); // the counter's lowest bit: a steady square wave

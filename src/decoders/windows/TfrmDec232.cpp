@@ -49,6 +49,10 @@ TfrmDec232::~TfrmDec232() {
     s.WriteBool(Section(), "BURSTDIV", FBurstDiv);
 }
 
+void TfrmDec232::StartOnBaudrate(const std::string& baudrate) {
+    if (!Settings().ValueExists(Section(), "BAUDRATE")) FBaudrate = baudrate;
+}
+
 void TfrmDec232::FormActivate() {
     cbInvert->setChecked(FInvert);
     cbBaudrate->setEditText(QString::fromLatin1(FBaudrate.c_str()));

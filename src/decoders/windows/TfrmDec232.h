@@ -9,6 +9,8 @@ class TfrmDec232 final : public TfrmDecBase {
 public:
     TfrmDec232(const TDecEnvironment& env, QWidget* parent = nullptr);
     ~TfrmDec232() override;
+    // Starts on this bit rate unless the user's own choice is stored.
+    void StartOnBaudrate(const std::string& baudrate);
 
 protected:
     void FormActivate() override;

@@ -59,6 +59,8 @@ public:
     // Channel indexes (bit numbers) of the demo signals; the counter bus takes CounterBits channels.
     static constexpr int Counter = 0, CounterBits = 8;
     static constexpr int SCL = 8, SDA = 9, SCLK = 10, MOSI = 11, MISO = 12, CS = 13, TXD = 14, PWM = 15;
+    // The UART's bit rate, as the RS-232 decoder's dialog takes it.
+    static constexpr const char* Baudrate = "1000000";
 
     [[nodiscard]] uint32_t Word(int64_t t) const override;
     [[nodiscard]] bool External(int64_t t) const override { return t % 100000 < 1000; }
