@@ -57,12 +57,8 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     const std::optional<std::string> iniPath = a.Has("--ini") ? std::optional(a.Text("--ini")) : std::nullopt;
 
     TChannelModel model; // the defaults unless a layout is given
-    if (layoutPath) {
-        errno = 0;
-        const int r = LoadLayout(model, *layoutPath);
-        if (r == -2) return CliFileFailure(err, *layoutPath, "not a valid Qubrix layout file");
-        if (r < 0) return CliFileFailure(err, *layoutPath, CliLoadReason(FileCannotOpen, *layoutPath, errno));
-    }
+    if (layoutPath)
+        if (const int r = CliLoadLayout(model, *layoutPath, err); r != CliOk) return r;
     TDisplayList list;
 
     static TDataHold store; // 4 MiB: one per process, like the program's

@@ -23,10 +23,7 @@ int CliLayout(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (a.Operands().size() != 1) return CliUsageError(err, "layout takes exactly one FILE");
     const std::string& path = a.Operands()[0];
     TChannelModel model; // all 32 channels available, so the file is shown as it is
-    errno = 0;
-    const int r = LoadLayout(model, path);
-    if (r == -2) return CliFileFailure(err, path, "not a valid Qubrix layout file");
-    if (r < 0) return CliFileFailure(err, path, CliLoadReason(FileCannotOpen, path, errno));
+    if (const int r = CliLoadLayout(model, path, err); r != CliOk) return r;
     out << "file: " << path << "\n";
     out << "groups: " << model.GroupCount() << "\n";
     for (int g = 0; g < model.GroupCount(); ++g) {

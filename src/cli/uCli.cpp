@@ -119,6 +119,14 @@ std::string CliLoadReason(int code, const std::string& path, int error) {
     return reason.empty() ? FileResultText(code) : FileResultText(code) + ": " + reason;
 }
 
+int CliLoadLayout(TChannelModel& model, const std::string& path, std::ostream& err) {
+    errno = 0;
+    const int r = LoadLayout(model, path);
+    if (r == -2) return CliFileFailure(err, path, "not a valid Qubrix layout file");
+    if (r < 0) return CliFileFailure(err, path, CliLoadReason(FileCannotOpen, path, errno));
+    return CliOk;
+}
+
 std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fileWords,
                          std::ostream* warnings, bool runLength) {
     struct stat st {};

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+class TChannelModel;
+
 class TDataHold;
 struct TLayout;
 
@@ -35,6 +37,8 @@ int CliSaveFailure(std::ostream& err, const std::string& file, int error);
 // The text of a failed load's result code; a file that cannot be opened gets the system's reason
 // ("cannot be opened: <reason>"), error being the errno the load left.
 std::string CliLoadReason(int code, const std::string& path, int error);
+// Loads a layout file into model; CliOk, or the failure said on err and its exit code.
+int CliLoadLayout(TChannelModel& model, const std::string& path, std::ostream& err);
 // Loads a raw record file through the program's BIN import, its size warning on warnings or nowhere. Returns
 // "" or the reason in the system's words; fileWords, if given, receives the whole words the file holds.
 // With runLength the words are run-length items (an SA capture's raw words).

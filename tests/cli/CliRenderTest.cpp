@@ -1,6 +1,7 @@
 // The render command (in process, as its helper runs it): the picture's size, every shown row in its
 // colour, the SVG text, the range and the usage errors.
 #include "TChannelModel.h"
+#include "TCliRun.h"
 #include "TTempDir.h"
 #include "uCli.h"
 #include "uLayoutFile.h"
@@ -18,15 +19,10 @@
 
 namespace {
 
-struct TRun {
-    int Code;
-    std::string Out, Err;
-};
+using TRun = TCliRun;
 
 TRun Render(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = RenderCommand(args, out, err);
-    return {code, out.str(), err.str()};
+    return RunCapturing(RenderCommand, args);
 }
 
 // Colours 0x00BBGGRR of the layout's rows, and the group colour of the renderer's default.

@@ -1,4 +1,5 @@
 // qubrix-cli: usage, exit codes and the output of info for raw files.
+#include "TCliRun.h"
 #include "TTempDir.h"
 #include "uCli.h"
 
@@ -9,15 +10,10 @@
 
 namespace {
 
-struct TRun {
-    int code;
-    std::string out, err;
-};
+using TRun = TCliRun;
 
 TRun RunTool(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = RunCli(args, out, err);
-    return {code, out.str(), err.str()};
+    return RunCapturing(RunCli, args);
 }
 
 std::string Words(std::initializer_list<uint32_t> words) {
@@ -30,9 +26,9 @@ std::string Words(std::initializer_list<uint32_t> words) {
 
 TEST(Cli, HelpVersionAndUsageErrors) {
     const auto help = RunTool({"--help"});
-    EXPECT_EQ(help.code, 0);
-    EXPECT_NE(help.out.find("info FILE"), std::string::npos);
-    EXPECT_EQ(RunTool({"--version"}).out, "qubrix-cli 1024d 0.6.6\n");
+    EXPECT_EQ(help.Code, 0);
+    EXPECT_NE(help.Out.find("info FILE"), std::string::npos);
+    EXPECT_EQ(RunTool({"--version"}).Out, "qubrix-cli 1024d 0.6.6\n");
     const struct {
         std::vector<std::string> args;
         const char* message;
@@ -41,9 +37,9 @@ TEST(Cli, HelpVersionAndUsageErrors) {
                {{"info"}, "exactly one"}};
     for (const auto& b : bad) {
         const auto r = RunTool(b.args);
-        EXPECT_EQ(r.code, 1);
-        EXPECT_NE(r.err.find(b.message), std::string::npos) << r.err;
-        EXPECT_TRUE(r.out.empty());
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_NE(r.Err.find(b.message), std::string::npos) << r.Err;
+        EXPECT_TRUE(r.Out.empty());
     }
 }
 
@@ -52,8 +48,8 @@ TEST(Cli, InfoOfARawFile) {
     const auto path = dir.File("rec.BIN");
     TTempDir::WriteAll(path, Words({0x1, 0x3, 0x80000001, 0x1}) + "xy"); // two trailing bytes are ignored
     const auto r = RunTool({"info", path});
-    EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "file: " + path +
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "file: " + path +
                          "\nformat: raw binary\nitems: 4\nrun-length: no\nlast position: 3\n"
                          "first word: 0x00000001\nlast word: 0x00000001\nchanging channels: 2 32\n");
 }
@@ -62,14 +58,14 @@ TEST(Cli, InfoOfAnEmptyAndAConstantFile) {
     TTempDir dir;
     TTempDir::WriteAll(dir.File("e.bin"), "");
     auto r = RunTool({"info", dir.File("e.bin")});
-    EXPECT_EQ(r.code, 0);
-    EXPECT_NE(r.out.find("items: 0\nrun-length: no\nlast position: 0\nfirst word: -\nlast word: -\nchanging "
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_NE(r.Out.find("items: 0\nrun-length: no\nlast position: 0\nfirst word: -\nlast word: -\nchanging "
                          "channels: none\n"),
               std::string::npos);
     TTempDir::WriteAll(dir.File("c.bin"), Words({7, 7, 7}));
     r = RunTool({"info", dir.File("c.bin")});
-    EXPECT_NE(r.out.find("last position: 2\n"), std::string::npos);
-    EXPECT_NE(r.out.find("changing channels: none\n"), std::string::npos);
+    EXPECT_NE(r.Out.find("last position: 2\n"), std::string::npos);
+    EXPECT_NE(r.Out.find("changing channels: none\n"), std::string::npos);
 }
 
 TEST(Cli, InfoOfAFileThatCannotBeRead) {
@@ -83,14 +79,14 @@ TEST(Cli, InfoOfAFileThatCannotBeRead) {
     TTempDir::WriteAll(dir.File("notes.txt"), "hello");
     for (const auto& c : cases) {
         const auto r = RunTool({"info", c.path});
-        EXPECT_EQ(r.code, 2);
-        EXPECT_NE(r.err.find(c.path), std::string::npos);
-        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_EQ(r.Code, 2);
+        EXPECT_NE(r.Err.find(c.path), std::string::npos);
+        EXPECT_NE(r.Err.find(c.reason), std::string::npos) << r.Err;
     }
     std::filesystem::create_directory(dir.File("d.bin"));
     const auto r = RunTool({"info", dir.File("d.bin")});
-    EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.err.find("not a regular file"), std::string::npos);
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_NE(r.Err.find("not a regular file"), std::string::npos);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // qubrix-cli decode: the same lines as the decoders, the "Invalid" texts on stderr, usage errors.
+#include "TCliRun.h"
 #include "TDataHold.h"
 #include "TDec232.h"
 #include "TDecSignals.h"
@@ -14,16 +15,11 @@
 #include <sstream>
 
 namespace {
-struct TRun {
-    int Code;
-    std::string Out, Err;
-};
+using TRun = TCliRun;
 
 TRun Cli(std::vector<std::string> args) {
-    std::ostringstream out, err;
     args.insert(args.begin(), "decode");
-    const int code = RunCli(args, out, err);
-    return {code, out.str(), err.str()};
+    return RunCapturing(RunCli, args);
 }
 
 class CliDecode : public ::testing::Test {

@@ -1,4 +1,5 @@
 // qubrix-cli capture against the emulator: texts, the BIN file, usage and device failures.
+#include "TCliRun.h"
 #include "TTempDir.h"
 #include "uCli.h"
 
@@ -8,15 +9,10 @@
 #include <sstream>
 
 namespace {
-struct TRun {
-    int Code;
-    std::string Out, Err;
-};
+using TRun = TCliRun;
 
 TRun Cli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = RunCli(args, out, err);
-    return {code, out.str(), err.str()};
+    return RunCapturing(RunCli, args);
 }
 
 // A capture on the emulator in its instant mode, unless another interface is chosen.

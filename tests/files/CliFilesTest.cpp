@@ -1,5 +1,6 @@
 // qubrix-cli info (.alg), convert and layout, run through the command table.
 #include "FilesTestSupport.h"
+#include "TCliRun.h"
 
 #include "TChannelModel.h"
 #include "TChildRun.h"
@@ -16,15 +17,10 @@
 
 namespace {
 
-struct TRun {
-    int Code;
-    std::string Out, Err;
-};
+using TRun = TCliRun;
 
 TRun Cli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = RunCli(args, out, err);
-    return {code, out.str(), err.str()};
+    return RunCapturing(RunCli, args);
 }
 
 TEST(CliFiles, InfoDescribesBothDataFileLayouts) {

@@ -73,14 +73,8 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (a.Has("--from") && *to <= *from) return CliUsageError(err, "--to must lie after --from");
 
     TChannelModel channels; // the program's defaults unless a layout is given
-    if (a.Has("--layout")) {
-        errno = 0;
-        const int r = LoadLayout(channels, a.Text("--layout"));
-        if (r == -2) return CliFileFailure(err, a.Text("--layout"), "not a valid Qubrix layout file");
-        if (r < 0)
-            return CliFileFailure(err, a.Text("--layout"),
-                                  CliLoadReason(FileCannotOpen, a.Text("--layout"), errno));
-    }
+    if (a.Has("--layout"))
+        if (const int r = CliLoadLayout(channels, a.Text("--layout"), err); r != CliOk) return r;
     if (!EnsureGuiApplication()) return CliFileFailure(err, outPath, "cannot be drawn here");
 
     static TDataHold store; // 4 MiB: one per process, like the program's
