@@ -4,7 +4,7 @@
 #include "TDataHold.h"
 #include "TDisplayList.h"
 #include "TMessages.h"
-#include "TRecordView.h"
+#include "TRecord.h"
 #include "uFileUtils.h"
 #include "uLayoutFile.h"
 
@@ -28,7 +28,7 @@ public:
 
 // One full record with every bit flipping at every sample, shown as 32 single-channel rows.
 struct TBench {
-    TBench() : Files(Store, Messages), View(Store) {
+    TBench() : Store(Rec.Store()), Files(Rec, Messages) {
         for (int32_t i = 0; i < TDataHold::Capacity; ++i)
             Store.Items()[i] = (i & 1) ? 0xFFFFFFFFu : 0u;
         Store.Load(TDataHold::Capacity, false);
@@ -36,8 +36,7 @@ struct TBench {
         for (int c = 0; c < 32; ++c)
             model.SetEnabled(c, true);
         BuildDisplayList(List, model);
-        View.MoveCursor(2, 8192);
-        Files.SetContext({&View, [this](double r) { View.SetSampleRate(r); }, &Trigger, &List, {}});
+        Rec.SetTriggerPosition(8192);
         Files.DateText = [] { return std::string("21.12.2026 08:00:00"); };
         Dir = std::filesystem::temp_directory_path() / ("qubrix-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(Dir);
@@ -45,11 +44,10 @@ struct TBench {
     ~TBench() { std::filesystem::remove_all(Dir); }
     std::string File(const char* name) const { return (Dir / name).string(); }
 
-    TDataHold Store;
+    TRecord Rec;
+    TDataHold& Store;
     TQuietMessages Messages;
     TFileUtils Files;
-    TRecordView View;
-    TriggerSettings Trigger;
     TDisplayList List;
     std::filesystem::path Dir;
 };
@@ -87,7 +85,7 @@ void BM_ImportBin(benchmark::State& state) {
 void BM_ExportVcd(benchmark::State& state) {
     auto& b = Bench();
     for (auto _ : state)
-        if (b.Files.ExportVcd(b.File("e.vcd")) != 0) state.SkipWithError("export failed");
+        if (b.Files.ExportVcd(b.File("e.vcd"), &b.List) != 0) state.SkipWithError("export failed");
     const auto size = static_cast<int64_t>(std::filesystem::file_size(b.File("e.vcd")));
     state.SetBytesProcessed(state.iterations() * size);
     state.counters["file_MB"] = double(size) / 1e6;
@@ -96,7 +94,7 @@ void BM_ExportVcd(benchmark::State& state) {
 // Reading back the dump that BM_ExportVcd writes: its goal is at most twice the time of that export.
 void BM_ImportVcd(benchmark::State& state) {
     auto& b = Bench();
-    if (b.Files.ExportVcd(b.File("v.vcd")) != 0) state.SkipWithError("export failed");
+    if (b.Files.ExportVcd(b.File("v.vcd"), &b.List) != 0) state.SkipWithError("export failed");
     const auto size = static_cast<int64_t>(std::filesystem::file_size(b.File("v.vcd")));
     const std::vector<uint32_t> expected(b.Store.Items(), b.Store.Items() + TDataHold::Capacity);
     TLayout layout;
@@ -111,7 +109,7 @@ void BM_ImportVcd(benchmark::State& state) {
 // The yardstick: the same number of bytes as the dump, in one fwrite; with Arg(1) also synced like a save.
 void BM_FwriteVcdSize(benchmark::State& state) {
     auto& b = Bench();
-    b.Files.ExportVcd(b.File("y.vcd"));
+    b.Files.ExportVcd(b.File("y.vcd"), &b.List);
     const auto size = std::filesystem::file_size(b.File("y.vcd"));
     std::unique_ptr<char[]> data(new char[size]);
     std::fill(data.get(), data.get() + size, 'x');

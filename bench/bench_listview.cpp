@@ -2,6 +2,7 @@
 #include "TDataHold.h"
 #include "TDisplayList.h"
 #include "TListModel.h"
+#include "TRecord.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,9 +10,12 @@ namespace {
 
 constexpr int VisibleLines = 40;
 
+TRecord& Record() {
+    static TRecord record;
+    return record;
+}
 TDataHold& Store() {
-    static TDataHold store;
-    return store;
+    return Record().Store();
 }
 
 // Channel 0 alone and a decimal group of channels 0..7, as a user would show a counter.
@@ -53,7 +57,7 @@ void LoadRunLength() {
 }
 
 TListModel& StateModel() {
-    static TListModel model(Store());
+    static TListModel model(Record());
     model.SetDisplayList(&Rows());
     if (!model.StateView()) model.ToggleStateView();
     model.RefreshList(VisibleLines * TListModel::LineHeight, 2 * TListModel::HeaderLineHeight);

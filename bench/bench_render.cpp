@@ -6,6 +6,7 @@
 #include "TDataHold.h"
 #include "TDecoderRowRenderer.h"
 #include "TQPainterCanvas.h"
+#include "TRecord.h"
 #include "TViewModel.h"
 
 #include <QApplication>
@@ -47,16 +48,17 @@ void FillRunLengthTraffic(TDataHold& store) {
 }
 
 struct TFixture {
-    TDataHold Store;
+    TRecord Rec;
+    TDataHold& Store = Rec.Store();
     TChannelModel Channels;
-    TViewModel View{Store, Width, Height};
+    TViewModel View{Rec, Width, Height};
     // channels: how many are shown, from channel 1 on.
     TFixture(void (*fill)(TDataHold&), int channels) {
         fill(Store);
         for (int c = 0; c < TChannelModel::ChannelCount; ++c)
             Channels.SetEnabled(c, c < channels);
         View.SetChannelModel(&Channels);
-        View.ResetView(0, 0, 100);
+        View.ResetView(0, 100);
     }
     // Zoom 100 shows the whole record; other zooms centre the view on the record's middle.
     void Show(int zoom, bool reference) {

@@ -4,7 +4,7 @@
 #include "TDataHold.h"
 #include "TDecEnvironment.h"
 #include "TMainWindows.h"
-#include "TRecordView.h"
+#include "TRecord.h"
 #include "TSignalSource.h"
 #include "TStatusSink.h"
 #include "TStreamMessages.h"
@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
     bool ok = SaveMainWindow(folder);
 
     // The settings stay in memory, so the user's own file is neither read nor written.
-    static TDataHold store; // 4 MiB
+    static TRecord record;
+    TDataHold& store = record.Store();
     const TDemoSource demo;
     constexpr int32_t Samples = 400000; // some frames of every demo signal at 100 MHz
     for (int32_t t = 0; t < Samples; ++t)
@@ -107,12 +108,13 @@ int main(int argc, char** argv) {
     for (int i = 0; i < TChannelModel::ChannelCount; ++i)
         model.SetEnabled(i, true);
     TStreamMessages messages(std::cerr, "grab_pictures: ");
-    TRecordView view(store);
+    TViewModel view(record);
     TNoStatus status;
     TfrmDecDisplay results(messages);
     results.SetView(&view);
+    results.SetRecord(&record);
     results.SetStatus(&status);
-    const TDecEnvironment env{&store, &model, &messages, &view, &status, &results, {}};
+    const TDecEnvironment env{&record, &model, &messages, &view, &status, &results, {}};
 
     TfrmDecI2C i2c(env);
     TfrmDecSPI spi(env);

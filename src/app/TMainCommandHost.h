@@ -38,7 +38,8 @@ public:
     [[nodiscard]] virtual int64_t TriggerSample() const = 0;
     [[nodiscard]] virtual int64_t ViewPosition() const = 0;
     [[nodiscard]] virtual double ViewZoom() const = 0;
-    virtual void ResetView(int64_t trigger, int64_t position, double zoom) = 0;
+    // The rows again and the trigger cursor at the record's trigger, the view at position and zoom.
+    virtual void ResetView(int64_t position, double zoom) = 0;
     virtual void RefreshCursors() = 0;
     virtual void RenderDisplay() = 0; // the screen picture again, then shown
     virtual void RefreshList() = 0;

@@ -44,14 +44,16 @@ void TMainCommands::Open() {
             const bool load = !FHost.ConfirmLoad() ||
                               FMessages.Ask("Auto-open layout",
                                             "Do you want to open the layout file \"" + layout + "\" too?");
-            if (load && FHost.LoadLayout(layout) < 0)
+            if (load && FHost.LoadLayout(layout) < 0) {
                 FMessages.Error("Open layout", "An error occured while loading layout file.");
+            } else if (load) {
+                // The record is shown already; its rows come from the layout now.
+                FHost.ResetView(FHost.TriggerSample(), 100);
+                FHost.RefreshList();
+            }
         }
         FUnsaved = false;
         FHost.SetCaption(CaptionFor(FHost.FileName()));
-        const int64_t trigger = FHost.TriggerSample();
-        FHost.ResetView(trigger, trigger, 100);
-        FHost.RefreshList();
     }
     Progress("");
 }
@@ -89,7 +91,7 @@ void TMainCommands::OpenLayout() {
         FMessages.Error(OpenErrorCaption, "An error occured while loading layout.");
         return;
     }
-    FHost.ResetView(FHost.TriggerSample(), FHost.ViewPosition(), FHost.ViewZoom());
+    FHost.ResetView(FHost.ViewPosition(), FHost.ViewZoom());
     FHost.RefreshList();
 }
 
@@ -125,7 +127,7 @@ void TMainCommands::ImportVcd() {
         FHost.RefreshCursors();
     } else {
         // The dump brings its channels: the rows are built again around the start of the record.
-        FHost.ResetView(0, 0, 100);
+        FHost.ResetView(0, 100);
         FHost.RefreshList();
     }
     Progress("");

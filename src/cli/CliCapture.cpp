@@ -4,9 +4,8 @@
 #include "TAnalyzer.h"
 #include "TAtomicFile.h"
 #include "TCliArgs.h"
-#include "TDataHold.h"
 #include "TDemoDevice.h"
-#include "TRecordView.h"
+#include "TRecord.h"
 #include "TStreamMessages.h"
 #include "TTransportFactory.h"
 #include "uCliValues.h"
@@ -129,34 +128,16 @@ std::string Parse(const std::vector<std::string>& args, TCaptureOptions& o) {
     return {};
 }
 
-// The raw words, little-endian, as the device gave them.
-int SaveRaw(const TAnalyzer& a, const std::string& path, std::ostream& err) {
-    const int32_t count = a.SampleCount;
-    std::vector<uint8_t> bytes(static_cast<size_t>(count) * 4);
-    for (int32_t i = 0; i < count; ++i)
-        for (int b = 0; b < 4; ++b)
-            bytes[static_cast<size_t>(i) * 4 + b] = static_cast<uint8_t>(a.SampleBuffer[i] >> (8 * b));
-    TAtomicFile file;
-    if (!file.Open(path) || !file.Write(bytes.data(), bytes.size()) || !file.Commit())
-        return CliSaveFailure(err, path, file.Error());
-    return CliOk;
-}
-
-// A native data file as the program's Save writes it after taking the capture over.
-int SaveNative(const TAnalyzer& a, double rate, TriggerSettings trigger, const std::string& path,
-               std::ostream& err) {
-    static TDataHold store; // 4 MiB: one per process, like the program's
-    const int32_t count = std::clamp<int32_t>(a.SampleCount, 1, TDataHold::Capacity);
-    std::copy_n(a.SampleBuffer, count, store.Items());
-    store.Load(count, a.SAMode);
+// The capture taken over as the program takes it, then saved as its Save does: a native data file, or
+// (raw) the words alone, little-endian, as the device gave them.
+int SaveCapture(const TAnalyzer& a, bool raw, const std::string& path, std::ostream& err) {
+    TRecord record;
+    record.TakeOver(a.Captured());
     TStreamMessages messages(err);
-    TFileUtils files(store, messages);
-    TRecordView view(store, rate);
-    view.MoveCursor(2, store.PositionOfItem(a.TriggerItem()));
-    files.SetContext({&view, [&view](double r) { view.SetSampleRate(r); }, &trigger, nullptr,
-                      std::span<const double>(a.SampleRates)});
+    TFileUtils files(record, messages);
+    files.SampleRates = std::span<const double>(a.SampleRates);
     errno = 0;
-    if (files.SaveData(path, false) < 0) return CliSaveFailure(err, path, errno);
+    if (files.SaveData(path, raw) < 0) return CliSaveFailure(err, path, errno);
     return CliOk;
 }
 
@@ -277,12 +258,10 @@ int CliCapture(const std::vector<std::string>& args, std::ostream& out, std::ost
             out << "counter check passed\n";
         }
     }
-    const double rate = a.SAMode ? a.SampleRates[0] : a.SampleRates[a.TimebaseIndex];
+    const double rate = a.Captured().SampleRate;
     if (!o.Output.empty()) {
         const bool native = CliExtension(o.Output) == "alg";
-        if (const int r = native ? SaveNative(a, rate, o.Trigger, o.Output, err) : SaveRaw(a, o.Output, err);
-            r != CliOk)
-            return r;
+        if (const int r = SaveCapture(a, !native, o.Output, err); r != CliOk) return r;
         if (!native && a.SAMode)
             err << "qubrix-cli: " << o.Output
                 << " holds run-length items (value in bits 0..15, repeat count in bits 16..31); "

@@ -4,9 +4,8 @@
 
 #include "TChannelModel.h"
 #include "TCliArgs.h"
-#include "TDataHold.h"
 #include "TDisplayList.h"
-#include "TRecordView.h"
+#include "TRecord.h"
 #include "TStreamMessages.h"
 #include "uCliValues.h"
 #include "uFileUtils.h"
@@ -61,13 +60,11 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (const int r = CliLoadLayout(model, *layoutPath, err); r != CliOk) return r;
     TDisplayList list;
 
-    static TDataHold store; // 4 MiB: one per process, like the program's
+    TRecord record;
+    TDataHold& store = record.Store();
+    record.SetSampleRate(*rate);
     TStreamMessages messages(err);
-    TFileUtils fileUtils(store, messages);
-    TRecordView view(store, *rate);
-    TriggerSettings triggerSettings;
-    fileUtils.SetContext(
-        {&view, [&view](double r) { view.SetSampleRate(r); }, &triggerSettings, &list, DefaultSampleRates()});
+    TFileUtils fileUtils(record, messages);
 
     fileUtils.VcdGroupsAsVectors = !a.Has("--no-vectors");
 
@@ -79,26 +76,27 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (loaded == FileBadContent) return CliFileFailure(err, in, fileUtils.ImportError);
     if (loaded < 0) return CliFileFailure(err, in, CliLoadReason(loaded, in, errno));
     if (loaded == FileOk && runLength) store.Load(store.ItemCount(), true);
-    if (inExt == "bin") view.MoveCursor(2, *trigger);
+    if (inExt == "bin") record.SetTriggerPosition(*trigger);
     // A dump names its channels; a layout given as well has the last word.
     if (inExt == "vcd" && !layoutPath) ApplyLayout(model, dumped);
     BuildDisplayList(list, model);
 
     int saved = 0;
     if (outExt == "vcd") {
-        saved = fileUtils.ExportVcd(outPath);
+        saved = fileUtils.ExportVcd(outPath, &list);
     } else if (outExt == "sr") {
         std::string reason;
-        saved = ExportSigrokSession(outPath, {&store, view.SampleRate(), &model, &list}, reason);
+        saved = ExportSigrokSession(outPath, {&store, record.SampleRate(), &model, &list}, reason);
         if (saved < 0 && !reason.empty()) return CliFileFailure(err, outPath, reason);
     } else {
         saved = fileUtils.SaveData(outPath, outExt == "bin");
     }
     if (saved < 0) return CliSaveFailure(err, outPath, errno);
-    if (iniPath && fileUtils.SaveBinDescription(*iniPath) < 0) return CliSaveFailure(err, *iniPath, errno);
+    if (iniPath && fileUtils.SaveBinDescription(*iniPath, &list) < 0)
+        return CliSaveFailure(err, *iniPath, errno);
 
-    out << "wrote " << outPath << ": " << store.ItemCount() << " items, " << FormatSI(4, view.SampleRate())
-        << "Hz, trigger at " << view.CursorSample(2) << "\n";
+    out << "wrote " << outPath << ": " << store.ItemCount() << " items, " << FormatSI(4, record.SampleRate())
+        << "Hz, trigger at " << record.TriggerPosition() << "\n";
     if (iniPath) out << "wrote " << *iniPath << "\n";
     return CliOk;
 }

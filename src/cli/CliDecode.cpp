@@ -8,7 +8,7 @@
 #include "TDecI2C.h"
 #include "TDecPWM.h"
 #include "TDecSPI.h"
-#include "TRecordView.h"
+#include "TRecord.h"
 #include "TStreamMessages.h"
 #include "uCliValues.h"
 #include "uFileUtils.h"
@@ -267,27 +267,25 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const std::string ext = CliExtension(path);
     if (ext != "bin" && ext != "alg" && ext != "vcd")
         return CliFileFailure(err, path, "unknown file type (expected .bin, .alg or .vcd)");
-    static TDataHold store; // 4 MiB: one per process, like the program's
+    TRecord record;
+    TDataHold& store = record.Store();
     if (ext == "alg") {
         // A data file brings its own sample rate and trigger position; the options still override them.
         TStreamMessages messages(err);
-        TFileUtils files(store, messages);
-        TRecordView view(store);
-        files.SetContext(
-            {&view, [&view](double r) { view.SetSampleRate(r); }, nullptr, nullptr, DefaultSampleRates()});
+        TFileUtils files(record, messages);
         errno = 0;
         if (const int r = files.LoadData(path); r != FileOk)
             return CliFileFailure(err, path, CliLoadReason(r, path, errno));
-        if (!a.Has("--rate")) context.SampleRate = view.SampleRate();
-        if (!a.Has("--trigger")) context.TriggerSample = view.CursorSample(2);
+        if (!a.Has("--rate")) context.SampleRate = record.SampleRate();
+        if (!a.Has("--trigger")) context.TriggerSample = record.TriggerPosition();
     } else if (ext == "vcd") {
         // A dump brings its own sample rate; --rate still overrides it.
         double rate = 0;
-        if (const auto reason = CliImportVcd(path, store, &rate); !reason.empty())
+        if (const auto reason = CliImportVcd(path, record, &rate); !reason.empty())
             return CliFileFailure(err, path, reason);
         if (!a.Has("--rate")) context.SampleRate = rate;
         if (store.ItemCount() == 0) return CliFileFailure(err, path, "empty file");
-    } else if (const auto reason = CliImportBin(path, store, nullptr, &err, a.Has(CliRunLengthFlag));
+    } else if (const auto reason = CliImportBin(path, record, nullptr, &err, a.Has(CliRunLengthFlag));
                !reason.empty()) {
         return CliFileFailure(err, path, reason);
     } else if (store.ItemCount() == 0) {

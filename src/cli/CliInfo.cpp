@@ -4,7 +4,7 @@
 #include "TChannelModel.h"
 #include "TCliArgs.h"
 #include "TDataHold.h"
-#include "TRecordView.h"
+#include "TRecord.h"
 #include "TStreamMessages.h"
 #include "uFileUtils.h"
 #include "uLayoutFile.h"
@@ -45,15 +45,14 @@ void PrintRecord(std::ostream& out, TDataHold& store) {
 }
 
 // A native data file: its header as stored, then the record as the program loads it.
-int InfoData(const std::string& path, TDataHold& store, std::ostream& out, std::ostream& err) {
+int InfoData(const std::string& path, TRecord& record, std::ostream& out, std::ostream& err) {
     TDataFileHeader h;
     errno = 0;
     if (const int code = ReadDataFileHeader(path, h, DefaultSampleRates()); code != FileOk)
         return CliFileFailure(err, path, CliLoadReason(code, path, errno));
     TStreamMessages messages(err);
-    TFileUtils files(store, messages);
-    TRecordView view(store);
-    files.SetContext({&view, {}, nullptr, nullptr, DefaultSampleRates()});
+    TFileUtils files(record, messages);
+    TDataHold& store = record.Store();
     errno = 0;
     if (const int r = files.LoadData(path); r != FileOk)
         return CliFileFailure(err, path, CliLoadReason(r, path, errno));
@@ -92,12 +91,13 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return CliFileFailure(err, path, "unknown file type (expected .bin, .alg or .vcd)");
     const bool runLength = a.Has(CliRunLengthFlag);
     if (runLength && ext != "bin") return CliUsageError(err, "--run-length applies to a .bin file only");
-    static TDataHold store; // 4 MiB: one per process, like the program's
-    if (ext == "alg") return InfoData(path, store, out, err);
+    TRecord record;
+    TDataHold& store = record.Store();
+    if (ext == "alg") return InfoData(path, record, out, err);
     if (ext == "vcd") {
         double rate = 0;
         TLayout layout;
-        if (const auto reason = CliImportVcd(path, store, &rate, &layout, &err); !reason.empty())
+        if (const auto reason = CliImportVcd(path, record, &rate, &layout, &err); !reason.empty())
             return CliFileFailure(err, path, reason);
         TChannelModel model;
         ApplyLayout(model, layout);
@@ -110,7 +110,7 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return CliOk;
     }
     int64_t fileWords = 0;
-    if (const auto reason = CliImportBin(path, store, &fileWords, nullptr, runLength); !reason.empty())
+    if (const auto reason = CliImportBin(path, record, &fileWords, nullptr, runLength); !reason.empty())
         return CliFileFailure(err, path, reason);
     out << "file: " << path << "\n";
     out << (runLength ? "format: raw binary, run-length items\n" : "format: raw binary\n");

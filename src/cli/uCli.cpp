@@ -2,6 +2,7 @@
 #include "uCli.h"
 
 #include "TDataHold.h"
+#include "TRecord.h"
 
 #include "QubrixVersion.h"
 #include "TStreamMessages.h"
@@ -127,39 +128,40 @@ int CliLoadLayout(TChannelModel& model, const std::string& path, std::ostream& e
     return CliOk;
 }
 
-std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fileWords,
-                         std::ostream* warnings, bool runLength) {
+std::string CliImportBin(const std::string& path, TRecord& record, int64_t* fileWords, std::ostream* warnings,
+                         bool runLength) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
     if (!S_ISREG(st.st_mode)) return "not a regular file";
     std::ostream quiet(nullptr); // info says in its own words what is not loaded
     TStreamMessages messages(warnings ? *warnings : quiet);
-    TFileUtils files(store, messages);
+    TFileUtils files(record, messages);
     errno = 0;
     if (const int r = files.ImportBin(path); r != FileOk)
         return r == FileCannotOpen && errno != 0 ? std::strerror(errno) : FileResultText(r);
+    TDataHold& store = record.Store();
     if (runLength) store.Load(store.ItemCount(), true);
     if (fileWords) *fileWords = static_cast<int64_t>(st.st_size) / 4;
     return {};
 }
 
-std::string CliImportVcd(const std::string& path, TDataHold& store, double* rate, TLayout* layout,
+std::string CliImportVcd(const std::string& path, TRecord& record, double* rate, TLayout* layout,
                          std::ostream* warnings) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
     if (!S_ISREG(st.st_mode)) return "not a regular file";
     std::ostream quiet(nullptr);
     TStreamMessages messages(warnings ? *warnings : quiet);
-    TFileUtils files(store, messages);
-    double r = 0;
-    files.SetContext({nullptr, [&r](double v) { r = v; }, nullptr, nullptr, {}});
+    TFileUtils files(record, messages);
+    // A step the device cannot have keeps the rate so far: 0 here, as no rate was read.
+    record.SetSampleRate(0);
     TLayout read;
     errno = 0;
     if (const int code = files.ImportVcd(path, read); code != FileOk) {
         if (code == FileBadContent) return files.ImportError;
         return code == FileCannotOpen && errno != 0 ? std::strerror(errno) : FileResultText(code);
     }
-    if (rate) *rate = r;
+    if (rate) *rate = record.SampleRate();
     if (layout) *layout = std::move(read);
     return {};
 }

@@ -9,7 +9,7 @@
 
 class TChannelModel;
 
-class TDataHold;
+class TRecord;
 struct TLayout;
 
 // Exit codes of every command.
@@ -42,7 +42,7 @@ int CliLoadLayout(TChannelModel& model, const std::string& path, std::ostream& e
 // Loads a raw record file through the program's BIN import, its size warning on warnings or nowhere. Returns
 // "" or the reason in the system's words; fileWords, if given, receives the whole words the file holds.
 // With runLength the words are run-length items (an SA capture's raw words).
-std::string CliImportBin(const std::string& path, TDataHold& store, int64_t* fileWords = nullptr,
+std::string CliImportBin(const std::string& path, TRecord& record, int64_t* fileWords = nullptr,
                          std::ostream* warnings = nullptr, bool runLength = false);
 // The flag of info, convert and decode for a .bin of run-length items.
 constexpr const char* CliRunLengthFlag = "--run-length";
@@ -52,7 +52,7 @@ void CliAppendUtf8(std::string& out, std::string_view text);
 // Loads a value change dump through the program's VCD import. Returns "" or the reason ("line <n>: ..." for a
 // damaged dump); rate and layout, if given, receive the dump's sample rate and channels; warnings, if given,
 // receive the import's warnings one per line.
-std::string CliImportVcd(const std::string& path, TDataHold& store, double* rate = nullptr,
+std::string CliImportVcd(const std::string& path, TRecord& record, double* rate = nullptr,
                          TLayout* layout = nullptr, std::ostream* warnings = nullptr);
 // Lower-case extension of a path without the dot ("" when there is none).
 std::string CliExtension(const std::string& path);

@@ -1,4 +1,4 @@
-// TViewNavigator: what other windows and the file operations need of the Wave view's view model.
+// TViewNavigator: what other windows need of the Wave view's cursors and position.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,6 @@
 class TViewNavigator {
 public:
     virtual ~TViewNavigator() = default;
-    [[nodiscard]] virtual double SampleRate() const = 0; // samples per second
     [[nodiscard]] virtual int64_t CursorSample(int cursor) const = 0;
     [[nodiscard]] virtual bool CursorVisible(int cursor) const = 0; // its sample lies in the shown part
     [[nodiscard]] virtual int ActiveCursor() const = 0;             // 0 or 1

@@ -9,7 +9,7 @@
 #include <string>
 
 class TChannelModel;
-class TDataHold;
+class TRecord;
 class TMessages;
 class TStatusSink;
 class TViewNavigator;
@@ -25,10 +25,10 @@ struct TDecDecoded {
 };
 
 struct TDecEnvironment {
-    TDataHold* Store = nullptr;
+    TRecord* Record = nullptr; // the samples, the rate and the trigger
     TChannelModel* Channels = nullptr;
     TMessages* Messages = nullptr;
-    TViewNavigator* View = nullptr; // the Wave view's model: sample rate and cursors
+    TViewNavigator* View = nullptr; // the Wave view's model: the user cursors
     TStatusSink* Status = nullptr;  // the main window's status panels
     TfrmDecDisplay* Results = nullptr;
     // Called after the results window shows a decoding's lines.

@@ -19,10 +19,10 @@ std::optional<int64_t> DecLineSample(const std::string& line) {
     return v;
 }
 
-bool DecJumpToLine(const std::string& line, int cursor, TViewNavigator& view) {
+bool DecJumpToLine(const std::string& line, int cursor, int64_t trigger, TViewNavigator& view) {
     const auto n = DecLineSample(line);
     if (!n) return false;
-    const int64_t position = *n + view.CursorSample(2);
+    const int64_t position = *n + trigger;
     view.MoveCursor(cursor, position);
     if (!view.CursorVisible(cursor)) view.CenterOn(position);
     return true;

@@ -162,6 +162,25 @@ void TAnalyzer::SetTriggerSettings(const TriggerSettings& t) {
     ExternalHigh = t.ExternalHigh;
 }
 
+TCapturedWords TAnalyzer::Captured() const {
+    TCapturedWords c;
+    c.Words = SampleBuffer;
+    c.Count = SampleCount;
+    c.RunLength = SAMode;
+    c.SampleRate = SAMode ? SampleRates[0] : SampleRates[std::min<int>(TimebaseIndex, 31)];
+    c.TriggerItem = TriggerItem();
+    c.Trigger.TriggerEvents = TriggerEvents;
+    c.Trigger.TriggerLength = TriggerLength;
+    c.Trigger.EnableMask = EnableMask;
+    c.Trigger.ValueMask = ValueMask;
+    c.Trigger.EdgeMask = EdgeMask;
+    c.Trigger.SizeCode = SizeCode;
+    c.Trigger.InvertInternal = InvertInternal;
+    c.Trigger.ExternalEnabled = ExternalEnabled;
+    c.Trigger.ExternalHigh = ExternalHigh;
+    return c;
+}
+
 std::string TAnalyzer::StateText() const {
     switch (State) {
     case Ready: {

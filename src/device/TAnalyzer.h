@@ -4,6 +4,7 @@
 
 #include "Registers.h"
 #include "TAnalyzerState.h"
+#include "TRecord.h"
 #include "TTransportSource.h"
 #include "TriggerSettings.h"
 
@@ -54,6 +55,9 @@ public:
 
     // Copies the nine trigger fields in, as the start command does before StartCapture.
     void SetTriggerSettings(const TriggerSettings& t);
+    // The memory read back by the last capture, its rate, trigger item and trigger setup, for a record to
+    // take over.
+    [[nodiscard]] TCapturedWords Captured() const;
     // The status panel text of the current state ("HW Not Detected", "FW 1.7(TA) Ready ...", ...).
     [[nodiscard]] std::string StateText() const;
     // Divisor of timebase index i (0..18) in the table of Subversion; index 19 and above use entry 1.

@@ -2,6 +2,7 @@
 #include "TLogRenderer.h"
 
 #include "TDataHold.h"
+#include "TRecord.h"
 #include "TViewModel.h"
 #include "uINIfile.h"
 #include "uUtils.h"
@@ -169,7 +170,7 @@ int TLogRenderer::RowAt(int y) const {
 }
 
 void TLogRenderer::ComputeRowHeight(TCanvas& canvas, int height) {
-    int rh = (height - 10) / (FList.Count + FDecoderRows.Count() + 1);
+    int rh = (height - 10) / (FList.Count + DecoderRows().Count() + 1);
     rh = std::min(rh, 2 * canvas.FontHeight());
     // A very short area still gets a pitch of one pixel, so that row arithmetic never divides by zero.
     FRowHeight = std::max(rh, 1);
@@ -198,32 +199,39 @@ void TLogRenderer::Render(TCanvas& canvas, int x0, int y0, int width, int height
 }
 
 void TLogRenderer::DrawDecoderRows(TCanvas& canvas, int x0, int y0, int width) {
-    if (FDecoderRows.Count() == 0) return;
+    if (DecoderRows().Count() == 0) return;
     const TCursorSet& c = FView.Cursors();
     FDecoderRenderer.Palette =
         TDecRowPalette::From(BackgroundColor, GroupColor, ScaleColor, GridColor, c[TCursorId::Trigger].Color,
                              c[TCursorId::CrossVertical].Color, c[TCursorId::Cursor2].Color);
-    for (int r = 0; r < FDecoderRows.Count(); ++r) {
+    for (int r = 0; r < DecoderRows().Count(); ++r) {
         const TRowGeometry g = Row(FList.Count + r, y0);
         if (ShowGrid) {
             canvas.SetPenColor(GridColor);
             const int y = g.High + FRowHeight * 9 / 10;
             canvas.Line(x0 + DrawingLeft, y, x0 + width - DrawingMargin, y);
         }
-        FDecoderRenderer.Draw(canvas, FDecoderRows[r], FView.Viewport(), x0 + DrawingLeft, g.High, g.Low,
+        FDecoderRenderer.Draw(canvas, DecoderRows()[r], FView.Viewport(), x0 + DrawingLeft, g.High, g.Low,
                               width - DrawingMargin);
     }
+}
+
+TDecoderRows& TLogRenderer::DecoderRows() {
+    return FView.Record().Decodings();
+}
+const TDecoderRows& TLogRenderer::DecoderRows() const {
+    return FView.Record().Decodings();
 }
 
 int TLogRenderer::DecoderRowAt(int y) const {
     if (y - 3 < 0) return -1;
     const int r = RowAt(y) - FList.Count;
-    return r >= 0 && r < FDecoderRows.Count() ? r : -1;
+    return r >= 0 && r < DecoderRows().Count() ? r : -1;
 }
 
 int TLogRenderer::DecoderItemAt(int r, int x, int width) const {
-    if (r < 0 || r >= FDecoderRows.Count()) return -1;
-    return TDecoderRowRenderer::ItemAt(FDecoderRows[r], FView.Viewport(), x - DrawingLeft,
+    if (r < 0 || r >= DecoderRows().Count()) return -1;
+    return TDecoderRowRenderer::ItemAt(DecoderRows()[r], FView.Viewport(), x - DrawingLeft,
                                        width - DrawingMargin);
 }
 
@@ -408,9 +416,9 @@ void TLogRenderer::DrawNames(TCanvas& canvas, int x0, int y0, int width, int hei
         const int h = canvas.TextExtent(text).Height;
         canvas.TextOut(x0 + 5, Row(k, y0).Middle - h / 2, text);
     }
-    if (FDecoderRows.Count() > 0) canvas.SetFontColor(ScaleColor);
-    for (int r = 0; r < FDecoderRows.Count(); ++r) {
-        const std::string& text = FDecoderRows[r].Name;
+    if (DecoderRows().Count() > 0) canvas.SetFontColor(ScaleColor);
+    for (int r = 0; r < DecoderRows().Count(); ++r) {
+        const std::string& text = DecoderRows()[r].Name;
         canvas.TextOut(x0 + 5, Row(FList.Count + r, y0).Middle - canvas.TextExtent(text).Height / 2, text);
     }
 }

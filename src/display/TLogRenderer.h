@@ -35,9 +35,9 @@ public:
 
     [[nodiscard]] TDisplayList& List() { return FList; }
     [[nodiscard]] const TDisplayList& List() const { return FList; }
-    // The decoder rows, drawn under the display list's rows.
-    [[nodiscard]] TDecoderRows& DecoderRows() { return FDecoderRows; }
-    [[nodiscard]] const TDecoderRows& DecoderRows() const { return FDecoderRows; }
+    // The decoder rows (the record's decodings), drawn under the display list's rows.
+    [[nodiscard]] TDecoderRows& DecoderRows();
+    [[nodiscard]] const TDecoderRows& DecoderRows() const;
     [[nodiscard]] const TDecoderRowRenderer& DecoderRowRenderer() const { return FDecoderRenderer; }
     // The decoder row under y in the control, or -1.
     [[nodiscard]] int DecoderRowAt(int y) const;
@@ -80,7 +80,6 @@ private:
 
     TViewModel& FView;
     TDisplayList FList;
-    TDecoderRows FDecoderRows;
     TDecoderRowRenderer FDecoderRenderer;
     int FRowHeight = 1;
     // Per-pixel summary of the view for the fast path: OR of the changed bits and the last word.

@@ -4,6 +4,7 @@
 #include "TChannelModel.h"
 #include "TCursorLineListener.h"
 #include "TDataHold.h"
+#include "TRecord.h"
 #include "TScrollBarModel.h"
 #include "TStatusSink.h"
 #include "TViewHost.h"
@@ -13,9 +14,10 @@
 #include <cstdio>
 #include <stdexcept>
 
-TViewModel::TViewModel(TDataHold& store, int parentWidth, int parentHeight)
-    : FStore(store), FViewport(store, parentWidth, parentHeight), FCursors(store, FViewport), FInput(*this),
-      FRenderer(*this), FOwnScrollBar(std::make_unique<TScrollBarModel>()) {
+TViewModel::TViewModel(TRecord& record, int parentWidth, int parentHeight)
+    : FRecord(record), FStore(record.Store()), FViewport(FStore, parentWidth, parentHeight),
+      FCursors(FStore, FViewport), FInput(*this), FRenderer(*this),
+      FOwnScrollBar(std::make_unique<TScrollBarModel>()) {
     FScrollBar = FOwnScrollBar.get();
     SetScrollBar(nullptr);
 }
@@ -64,9 +66,13 @@ void TViewModel::TakeFocus() {
     if (FHost) FHost->TakeFocus();
 }
 
-void TViewModel::ResetView(int64_t trigger, int64_t position, double zoom) {
+double TViewModel::SampleRate() const {
+    return FRecord.SampleRate();
+}
+
+void TViewModel::ResetView(int64_t position, double zoom) {
     if (FChannels) BuildDisplayList(DisplayList(), *FChannels);
-    FCursors[TCursorId::Trigger].Sample = trigger;
+    FCursors[TCursorId::Trigger].Sample = FRecord.TriggerPosition();
     UpdateView(position, zoom);
     RefreshCursors();
     SelectRow(-1);
@@ -147,7 +153,7 @@ void TViewModel::AdjustSize(int parentClientWidth, int parentClientHeight) {
 }
 
 void TViewModel::RefreshCursors() {
-    MoveCursor(TCursorId::Trigger, FCursors.Sample(TCursorId::Trigger));
+    MoveCursor(TCursorId::Trigger, FRecord.TriggerPosition());
     if (FInput.ZoomSelecting())
         MoveCursor(TCursorId::CrossHorizontal, FCursors.Sample(TCursorId::CrossHorizontal));
     // The active cursor moves last, so it stays the active one.
@@ -247,7 +253,7 @@ void TViewModel::SetCursorColor(int cursor, uint32_t color) {
 
 std::array<std::vector<std::string>, 4> TViewModel::WidestStatusTexts() const {
     const int64_t lp = std::max<int64_t>(FViewport.LastPosition(), 0);
-    const double rate = FSampleRate > 0 ? FSampleRate : 1;
+    const double rate = SampleRate() > 0 ? SampleRate() : 1;
     // Every digit is as wide as 8 in the fonts in use; the times take all lengths between one sample and
     // the whole record.
     std::vector<std::string> times{FormatSI(2, double(lp) / rate), FormatSI(2, -double(lp) / rate)};

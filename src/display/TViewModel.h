@@ -18,6 +18,7 @@
 class TChannelModel;
 class TCursorLineListener;
 class TDataHold;
+class TRecord;
 class TSettingsFile;
 class TStatusSink;
 class TViewHost;
@@ -27,7 +28,8 @@ public:
     static constexpr int CursorCount = TCursorSet::CursorCount;
 
     // parentHeight 0 stands for a parent without a height yet (sized as 100).
-    explicit TViewModel(TDataHold& store, int parentWidth = 100, int parentHeight = 100);
+    // The view shows record; its trigger cursor stands at the record's trigger position.
+    explicit TViewModel(TRecord& record, int parentWidth = 100, int parentHeight = 100);
     TViewModel(const TViewModel&) = delete;
     TViewModel& operator=(const TViewModel&) = delete;
 
@@ -45,6 +47,8 @@ public:
     void ReadSettings(const TSettingsFile& settings);
     void WriteSettings(TSettingsFile& settings) const;
 
+    [[nodiscard]] TRecord& Record() { return FRecord; }
+    [[nodiscard]] const TRecord& Record() const { return FRecord; }
     [[nodiscard]] TDataHold& Store() { return FStore; }
     [[nodiscard]] TLogRenderer& Renderer() { return FRenderer; }
     [[nodiscard]] const TLogRenderer& Renderer() const { return FRenderer; }
@@ -58,8 +62,8 @@ public:
     [[nodiscard]] double Zoom() const { return FViewport.Zoom(); }
     [[nodiscard]] int64_t Position() const { return FViewport.Position(); }
     [[nodiscard]] int DisplayWidth() const { return FViewport.DisplayWidth(); }
-    [[nodiscard]] double SampleRate() const override { return FSampleRate; }
-    void SetSampleRate(double rate) { FSampleRate = rate; }
+    // The record's.
+    [[nodiscard]] double SampleRate() const;
     [[nodiscard]] int ActiveCursor() const override { return TCursorSet::Index(FCursors.Active()); }
     [[nodiscard]] int HoverRow() const { return FHoverRow; }
     void SetHoverRow(int row) { FHoverRow = row; }
@@ -67,7 +71,8 @@ public:
     [[nodiscard]] const std::string& InfoText() const { return FInfoText; }
 
     // View operations.
-    void ResetView(int64_t trigger, int64_t position, double zoom);
+    // The record or the rows are new: the display list again, the trigger cursor at the record's trigger.
+    void ResetView(int64_t position, double zoom);
     void SetView(int64_t position, double zoom) override;
     void SetPosition(int64_t position) { SetView(position, Zoom()); }
     void CenterOn(int64_t sample) override;
@@ -111,9 +116,10 @@ private:
     void SyncScrollBar();
     void ShowZoomAndPosition();
     [[nodiscard]] std::string DistanceText(int64_t d) const {
-        return TViewInput::DistanceText(d, FSampleRate);
+        return TViewInput::DistanceText(d, SampleRate());
     }
 
+    TRecord& FRecord;
     TDataHold& FStore;
     TViewport FViewport;
     TCursorSet FCursors;
@@ -126,7 +132,6 @@ private:
     TScrollBarModel* FScrollBar;
     std::unique_ptr<TScrollBarModel> FOwnScrollBar;
 
-    double FSampleRate = 100000000.0;
     int FHoverRow = 0;
     int FSelectedRow = -1;
     std::string FInfoText = "Position: 0.0%";

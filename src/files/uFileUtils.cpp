@@ -7,7 +7,6 @@
 #include "TDisplayList.h"
 #include "TMessages.h"
 #include "TVcdReader.h"
-#include "TViewNavigator.h"
 #include "uChannelNames.h"
 #include "uINIfile.h"
 #include "uRegularFile.h"
@@ -278,8 +277,8 @@ std::string FileResultText(int code) {
     }
 }
 
-TFileUtils::TFileUtils(TDataHold& store, TMessages& messages)
-    : FStore(store), FMessages(messages), FScratch(TDataHold::NewItems()) {}
+TFileUtils::TFileUtils(TRecord& record, TMessages& messages)
+    : FRecord(record), FStore(record.Store()), FMessages(messages), FScratch(TDataHold::NewItems()) {}
 
 TFileUtils::~TFileUtils() = default;
 
@@ -306,9 +305,9 @@ int TFileUtils::SaveData(const std::string& path, bool rawOnly) {
         TDataFileHeader header;
         header.Count = count;
         header.RunLength = FStore.RunLengthMode();
-        header.SampleRate = FContext.View ? FContext.View->SampleRate() : 0.0;
-        header.TriggerPosition = FContext.View ? FContext.View->CursorSample(2) : int64_t(0);
-        if (FContext.Trigger) header.Trigger = *FContext.Trigger;
+        header.SampleRate = FRecord.SampleRate();
+        header.TriggerPosition = FRecord.TriggerPosition();
+        header.Trigger = FRecord.Trigger();
         uint8_t h[DataHeaderSize]{};
         std::memcpy(h, CurrentLayout.Magic, 8);
         WriteFields(CurrentLayout, header, h);
@@ -324,7 +323,7 @@ int TFileUtils::LoadData(const std::string& path) {
     std::FILE* f = OpenForReading(path, size);
     if (!f) return FileCannotOpen;
     TDataFileHeader h;
-    int r = ReadDataFileHeader(f, size, h, FContext.SampleRates,
+    int r = ReadDataFileHeader(f, size, h, SampleRates,
                                [this] { FMessages.Warning(WarningCaption, LegacyWarning); });
     const int32_t count = std::min(h.Count, TDataHold::Capacity);
     if (r == FileOk && !ReadWords(f, count)) r = FileReadError;
@@ -332,25 +331,20 @@ int TFileUtils::LoadData(const std::string& path) {
     if (r != FileOk) return r;
 
     FileName = path;
-    if (auto* t = FContext.Trigger) {
-        t->TriggerLength = h.Trigger.TriggerLength;
-        t->TriggerEvents = h.Trigger.TriggerEvents;
-        t->SizeCode = h.Trigger.SizeCode;
-        t->EnableMask = h.Trigger.EnableMask;
-        t->ValueMask = h.Trigger.ValueMask;
-        t->EdgeMask = h.Trigger.EdgeMask;
-        // The external-trigger fields stay as the trigger setup has them.
-    }
+    TriggerSettings trigger = FRecord.Trigger();
+    trigger.TakeStoredFields(h.Trigger);
+    FRecord.SetTrigger(trigger);
     // A rate the device cannot have (not a number, an infinity, out of range) would break every time on
     // screen and in the exports: the samples are loaded, the rate shown so far stays.
     if (!IsValidSampleRate(h.SampleRate))
         FMessages.Warning(
             WarningCaption,
             "The sample rate stored in the file is not valid; the current sample rate is kept.");
-    else if (FContext.SetSampleRate)
-        FContext.SetSampleRate(h.SampleRate);
+    else
+        FRecord.SetSampleRate(h.SampleRate);
     CommitWords(count, h.RunLength);
-    if (FContext.View) FContext.View->MoveCursor(2, h.TriggerPosition);
+    FRecord.SetTriggerPosition(h.TriggerPosition);
+    FRecord.Replaced(TRecordChange::Opened);
     return FileOk;
 }
 
@@ -369,10 +363,8 @@ int TFileUtils::ImportBin(const std::string& path) {
     if (!ok) return FileReadError;
     FileName = path;
     CommitWords(count, false);
-    if (FContext.View) {
-        FContext.View->MoveCursor(2, 0);
-        FContext.View->SetView(0, 100);
-    }
+    FRecord.SetTriggerPosition(0);
+    FRecord.Replaced(TRecordChange::Imported);
     return FileOk;
 }
 
@@ -410,18 +402,16 @@ int TFileUtils::ImportVcd(const std::string& path, TLayout& layout) {
         FMessages.Warning(
             WarningCaption,
             "The time step of the file is longer than a second; the current sample rate is kept.");
-    else if (FContext.SetSampleRate)
-        FContext.SetSampleRate(r.SampleRate);
+    else
+        FRecord.SetSampleRate(r.SampleRate);
     CommitWords(r.Count, r.RunLength);
-    if (FContext.View) {
-        FContext.View->MoveCursor(2, 0);
-        FContext.View->SetView(0, 100);
-    }
+    FRecord.SetTriggerPosition(0);
     layout = std::move(r.Layout);
+    FRecord.Replaced(TRecordChange::Imported);
     return FileOk;
 }
 
-int TFileUtils::SaveBinDescription(const std::string& path) {
+int TFileUtils::SaveBinDescription(const std::string& path, const TDisplayList* list) {
     // The description is merged into an existing file, every other line kept as it is; a file that is not
     // text, or that cannot be read, is refused rather than overwritten.
     struct stat st {};
@@ -438,12 +428,12 @@ int TFileUtils::SaveBinDescription(const std::string& path) {
         return FileCannotOpen;
     }
     ini.BeginUpdate(); // one replace of the file for all keys
-    const double rate = FContext.View ? FContext.View->SampleRate() : 0.0;
-    const int64_t trigger = FContext.View ? FContext.View->CursorSample(2) : 0;
+    const double rate = FRecord.SampleRate();
+    const int64_t trigger = FRecord.TriggerPosition();
     bool ok = ini.WriteInteger("BASE", "FORMAT", 1);
     ok = ok && ini.WriteInteger("BASE", "TRIGGER", static_cast<int32_t>(static_cast<uint32_t>(trigger)));
     ok = ok && ini.WriteString("BASE", "TIMESTEP", FormatSI(4, rate) + "Hz");
-    if (const TDisplayList* list = FContext.DisplayList) {
+    if (list) {
         for (int r = 0; ok && r < list->Count && r < TDisplayList::MaxRows; ++r) {
             const auto& row = list->Rows[static_cast<std::size_t>(r)];
             if (!row.IsGroup) {
@@ -479,9 +469,9 @@ TVcdTimescale VcdTimescale(double sampleRate) {
     return t;
 }
 
-int TFileUtils::ExportVcd(const std::string& path) {
-    const TVcdTimescale ts = VcdTimescale(FContext.View ? FContext.View->SampleRate() : 0.0);
-    const int64_t trigger = FContext.View ? FContext.View->CursorSample(2) : 0;
+int TFileUtils::ExportVcd(const std::string& path, const TDisplayList* list) {
+    const TVcdTimescale ts = VcdTimescale(FRecord.SampleRate());
+    const int64_t trigger = FRecord.TriggerPosition();
     TAtomicFile file;
     if (!file.Open(path)) return SaveFailed(file);
     TBufferedWriter w(file);
@@ -527,7 +517,7 @@ int TFileUtils::ExportVcd(const std::string& path) {
     w.Put(" $end\r\n$timescale ");
     w.Put(ts.Text);
     w.Put(" $end\r\n$scope module qubrix $end\r\n$var real 1 * sample $end\r\n");
-    if (const TDisplayList* list = FContext.DisplayList) {
+    if (list) {
         std::vector<TChannelName> names;
         for (int r = 0; r < list->Count && r < TDisplayList::MaxRows; ++r) {
             const auto& item = list->Rows[static_cast<std::size_t>(r)];

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "TDataHold.h"
+#include "TRecord.h"
 #include "TriggerSettings.h"
 
 #include <array>
@@ -15,18 +16,8 @@
 
 class TDataHold;
 class TMessages;
-class TViewNavigator;
 struct TDisplayList;
 struct TLayout;
-
-// What the file operations read of and write into the views around the store.
-struct TFileContext {
-    TViewNavigator* View = nullptr;            // SampleRate, the trigger cursor (2), MoveCursor, SetView
-    std::function<void(double)> SetSampleRate; // the view's SampleRate setter
-    TriggerSettings* Trigger = nullptr;        // the trigger setup's record
-    const TDisplayList* DisplayList = nullptr; // rows of the BIN description and the VCD export
-    std::span<const double> SampleRates; // the device's table, for legacy files; empty: the default table
-};
 
 // Result codes of the file operations; after a failure errno holds the system's reason.
 enum TFileResult : int {
@@ -70,19 +61,20 @@ std::string FileResultText(int code);
 
 class TFileUtils {
 public:
-    TFileUtils(TDataHold& store, TMessages& messages);
+    TFileUtils(TRecord& record, TMessages& messages);
     TFileUtils(const TFileUtils&) = delete;
     TFileUtils& operator=(const TFileUtils&) = delete;
     ~TFileUtils();
 
-    void SetContext(TFileContext context) { FContext = std::move(context); }
-    [[nodiscard]] const TFileContext& Context() const { return FContext; }
+    // The device's sample rates by timebase, for legacy files; empty: the default table.
+    std::span<const double> SampleRates;
 
     int SaveData(const std::string& path, bool rawOnly);
     int LoadData(const std::string& path);
-    int SaveBinDescription(const std::string& path);
+    // list: the rows named in the description and in the dump (none: no rows).
+    int SaveBinDescription(const std::string& path, const TDisplayList* list);
     int ImportBin(const std::string& path);
-    int ExportVcd(const std::string& path);
+    int ExportVcd(const std::string& path, const TDisplayList* list);
     // Reads a value change dump; on success the record, its rate and the trigger at 0 are taken over and
     // layout receives the dump's channels and groups for the caller to apply. -5: ImportError says why.
     int ImportVcd(const std::string& path, TLayout& layout);
@@ -102,9 +94,9 @@ private:
     bool ReadWords(std::FILE* f, int32_t count);
     void CommitWords(int32_t count, bool runLength);
 
+    TRecord& FRecord;
     TDataHold& FStore;
     TMessages& FMessages;
-    TFileContext FContext;
     TDataHold::TItems FScratch; // a whole record, so a failed read leaves the store as it was
 };
 

@@ -3,13 +3,14 @@
 
 #include "TDataHold.h"
 #include "TDisplayList.h"
+#include "TRecord.h"
 #include "TViewNavigator.h"
 #include "uINIfile.h"
 #include "uListText.h"
 
 #include <algorithm>
 
-TListModel::TListModel(TDataHold& store) : FStore(store) {}
+TListModel::TListModel(TRecord& record) : FRecord(record), FStore(record.Store()) {}
 
 void TListModel::ReadSettings(const TSettingsFile& settings) {
     FStateView = settings.ReadBool("GUI", "LV_STATEVIEW", true);
@@ -26,12 +27,12 @@ int TListModel::RowCount() const {
 }
 
 double TListModel::SampleRate() const {
-    return FNavigator ? FNavigator->SampleRate() : DefaultSampleRate;
+    return FRecord.SampleRate();
 }
 
 int64_t TListModel::CursorPosition(int cursor) const {
-    return FNavigator ? FNavigator->CursorSample(cursor)
-                      : FMarkedPosition.at(static_cast<std::size_t>(cursor));
+    if (!FNavigator) return FMarkedPosition.at(static_cast<std::size_t>(cursor));
+    return cursor == 2 ? FRecord.TriggerPosition() : FNavigator->CursorSample(cursor);
 }
 
 void TListModel::RefreshList(int listHeight, int headerHeight) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class TDataHold;
+class TRecord;
 class TSettingsFile;
 class TViewNavigator;
 struct TDisplayList;
@@ -21,13 +22,13 @@ public:
     static constexpr int HeaderLineHeight = 16; // pixels of a line of the header list
     static constexpr int FirstColumnStart = 27;
     static constexpr int CursorCount = 3; // cursor 1, cursor 2, the trigger cursor
-    static constexpr double DefaultSampleRate = 100000000.0;
 
     // How a line is drawn; a cursor's colour wins over the selection's text colour.
     enum class TLineRole { Normal, Selected, Cursor1, Cursor2, Trigger };
     enum class TListKey { Home, End, PageUp, PageDown, Up, Down };
 
-    explicit TListModel(TDataHold& store);
+    // The lines of record, with its rate and trigger.
+    explicit TListModel(TRecord& record);
 
     // The rows to show (none until set) and the view model the commands reach (none until set).
     void SetDisplayList(const TDisplayList* list) { FDisplayList = list; }
@@ -105,6 +106,7 @@ private:
     void SetScroll(int64_t position);
     void SelectLast();
 
+    TRecord& FRecord;
     TDataHold& FStore;
     const TDisplayList* FDisplayList = nullptr;
     TViewNavigator* FNavigator = nullptr;

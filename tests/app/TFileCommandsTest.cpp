@@ -5,14 +5,18 @@
 #include "TDataHold.h"
 #include "TMainWindows.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
 #include <gtest/gtest.h>
 
+#include "TDrawnList.h"
 #include "TViewModel.h"
 #include "TfrmChannel.h"
+#include "TfrmList.h"
 #include "TfrmWave.h"
+#include "uFileUtils.h"
 
 #include <deque>
 
@@ -175,7 +179,7 @@ TEST_F(FileCommands, VcdExportWithoutVectorsAndImportBack) {
     Channels().SetChannelGroup(3, bus);
     Channels().SetChannelGroup(2, Channels().FindGroup("BUS"));
     Channels().ApplyChannelSetup();
-    f.Main->Windows().Wave->Model().ResetView(0, 0, 100);
+    f.Main->Windows().Wave->Model().ResetView(0, 100);
     QAction* vectors = f.Main->Action("VCDGroupsAsVectors");
     ASSERT_NE(vectors, nullptr);
     EXPECT_TRUE(vectors->isCheckable() && vectors->isChecked());
@@ -274,6 +278,38 @@ TEST_F(FileCommands, PrintsAPageToPdf) {
     std::remove(pdf.c_str());
     f.Main->Print1Click();
     EXPECT_FALSE(Exists(pdf));
+}
+
+} // namespace
+
+namespace {
+
+// The Text view follows every new record, whichever command brought it.
+TEST_F(FileCommands, TextViewShowsTheRecordThatOpenOrImportBrought) {
+    auto* lines = f.Main->Windows().List->findChild<TDrawnList*>("lbList");
+    ASSERT_NE(lines, nullptr);
+    const std::string alg = f.Dir.File("rec.alg"), bin = f.Dir.File("rec.bin");
+    dialogs.Answers = {alg};
+    f.Main->Save1Click(); // the record of the fixture
+    TDataHold& store = f.Main->DataHold();
+    for (int i = 0; i < 4096; ++i)
+        store.Items()[i] = 0xFFFFu;
+    store.Load(4096, false);
+    ASSERT_EQ(f.Main->FileUtils().SaveData(bin, true), 0); // another record
+    f.Main->Windows().List->RefreshList();
+    const std::vector<std::string> ones = lines->Texts();
+
+    dialogs.Answers = {alg};
+    f.Main->Open1Click();
+    QApplication::processEvents();
+    const std::vector<std::string> opened = lines->Texts();
+    ASSERT_FALSE(opened.empty());
+    EXPECT_NE(opened, ones);
+
+    dialogs.Answers = {bin};
+    f.Main->BINImportClick();
+    QApplication::processEvents();
+    EXPECT_EQ(lines->Texts(), ones);
 }
 
 } // namespace

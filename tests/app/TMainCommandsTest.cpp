@@ -65,9 +65,8 @@ struct TFakeHost final : TMainCommandHost, TStatusSink {
     int64_t TriggerSample() const override { return Trigger; }
     int64_t ViewPosition() const override { return Position; }
     double ViewZoom() const override { return Zoom; }
-    void ResetView(int64_t t, int64_t p, double z) override {
-        Log.push_back("ResetView " + std::to_string(t) + " " + std::to_string(p) + " " +
-                      std::to_string(int(z)));
+    void ResetView(int64_t p, double z) override {
+        Log.push_back("ResetView " + std::to_string(p) + " " + std::to_string(int(z)));
     }
     void RefreshCursors() override { Log.push_back("RefreshCursors"); }
     void RenderDisplay() override { Log.push_back("Render"); }
@@ -104,9 +103,9 @@ TEST_F(MainCommands, OpenWithLayoutConfirmed) {
                                             "Repaint",
                                             "LoadData /d/run.1.alg",
                                             "LoadLayout /d/run.1.aly",
-                                            "Caption Qubrix 1024d 0.6.6 - /d/run.1.alg",
-                                            "ResetView 4096 4096 100",
+                                            "ResetView 4096 100",
                                             "RefreshList",
+                                            "Caption Qubrix 1024d 0.6.6 - /d/run.1.alg",
                                             "Panel5 ''",
                                             "Repaint"};
     EXPECT_EQ(host.Log, expected);
@@ -131,7 +130,8 @@ TEST_F(MainCommands, OpenLayoutChoices) {
         cmd.Open();
         EXPECT_EQ(static_cast<int>(m.Questions.size()), c.questions);
         EXPECT_EQ(std::count(h.Log.begin(), h.Log.end(), "LoadLayout /d/a.aly"), c.loaded ? 1 : 0);
-        EXPECT_NE(std::find(h.Log.begin(), h.Log.end(), "RefreshList"), h.Log.end());
+        // The record's observers show it; a layout loaded with it brings its rows.
+        EXPECT_EQ(std::count(h.Log.begin(), h.Log.end(), "RefreshList"), c.loaded ? 1 : 0);
     }
 }
 
@@ -207,7 +207,7 @@ TEST_F(MainCommands, LayoutCommands) {
     commands.OpenLayout();
     EXPECT_EQ(host.Log,
               (std::vector<std::string>{"Dialog Logic Analyzer Layout (*.aly)|*.aly|All files (*.*)|*.* []",
-                                        "LoadLayout /d/l.aly", "ResetView 4096 1000 400", "RefreshList"}));
+                                        "LoadLayout /d/l.aly", "ResetView 1000 400", "RefreshList"}));
     host.Log.clear();
     host.Results["LoadLayout"] = -3;
     host.Answers = {"/d/l.aly"};
@@ -246,7 +246,7 @@ TEST_F(MainCommands, ImportVcd) {
     EXPECT_EQ(host.Log,
               (std::vector<std::string>{"Dialog VCD File (*.vcd)|*.vcd|All files (*.*)|*.* []",
                                         "Panel5 'Importing VCD file ...'", "Repaint", "ImportVcd /d/sim.vcd",
-                                        "ResetView 0 0 100", "RefreshList", "Panel5 ''", "Repaint"}));
+                                        "ResetView 0 100", "RefreshList", "Panel5 ''", "Repaint"}));
     EXPECT_TRUE(messages.Shown.empty());
     // A damaged dump says where; a file that cannot be read gets the usual text.
     for (const std::string where : {"line 7: unknown identifier code '%'", ""}) {

@@ -301,7 +301,7 @@ protected:
         for (int32_t i = 0; i < TDataHold::Capacity; ++i)
             store.Items()[i] = 0xFFFF0000u | static_cast<uint32_t>(i & 0xFF);
         store.Load(TDataHold::Capacity, true);
-        View().ResetView(0, 0, 100);
+        View().ResetView(0, 100);
         Settle();
         ASSERT_GT(store.LastPosition(), int64_t(15e9));
     }

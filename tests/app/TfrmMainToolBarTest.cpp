@@ -3,6 +3,7 @@
 
 #include "TDataHold.h"
 #include "TMainWindows.h"
+#include "TRecord.h"
 #include "TViewModel.h"
 #include "TfrmWave.h"
 
@@ -35,7 +36,7 @@ protected:
         for (int32_t i = 0; i < RecordLength; ++i)
             store.Items()[i] = (i >= 10000 && i < 20000) || i >= 30000 ? 1u : 0u;
         store.Load(RecordLength, false);
-        View().ResetView(0, 0, 100);
+        View().ResetView(0, 100);
         QApplication::processEvents();
     }
     TViewModel& View() { return f.Main->Windows().Wave->Model(); }
@@ -83,7 +84,12 @@ TEST_F(ToolBar, CursorButtonsBringTheirCursorToTheMiddleOfTheView) {
     for (const Case c : {Case{"btnLeftCursor", 0, 25000}, Case{"btnRightCursor", 1, 33000},
                          Case{"btnTrigCursor", 2, 12000}}) {
         View().SetView(0, 1600); // a sixteenth of the record, cursors out of sight
-        View().MoveCursor(c.cursor, c.sample);
+        if (c.cursor == 2) {
+            f.Main->Record().SetTriggerPosition(c.sample); // the trigger cursor shows the record's trigger
+            View().RefreshCursors();
+        } else {
+            View().MoveCursor(c.cursor, c.sample);
+        }
         ASSERT_FALSE(View().CursorVisible(c.cursor)) << c.button;
         Click(c.button);
         EXPECT_EQ(View().Zoom(), 1600) << c.button;

@@ -3,7 +3,7 @@
 #include "TDataHold.h"
 #include "TDec232.h"
 #include "TDecSignals.h"
-#include "TRecordView.h"
+#include "TRecord.h"
 #include "TRecordingMessages.h"
 #include "TTempDir.h"
 #include "uCli.h"
@@ -49,13 +49,12 @@ TEST_F(CliDecode, DataFileBringsItsRateAndTrigger) {
     TRecordBuilder b;
     TI2CSignal s(b, 0, 1);
     s.Idle(10).Start().Byte(0xA0).Stop().Idle(10);
-    static TDataHold store;
-    b.LoadInto(store);
+    TRecord record;
+    b.LoadInto(record.Store());
+    record.SetSampleRate(1e6);
+    record.SetTriggerPosition(10);
     TRecordingMessages messages;
-    TFileUtils files(store, messages);
-    TRecordView view(store, 1e6);
-    view.MoveCursor(2, 10);
-    files.SetContext({&view, {}, nullptr, nullptr, DefaultSampleRates()});
+    TFileUtils files(record, messages);
     const std::string alg = Dir.File("rec.alg");
     ASSERT_EQ(files.SaveData(alg, false), FileOk);
     const auto fromAlg = Cli({"i2c", alg});

@@ -4,6 +4,7 @@
 #include "TDataHold.h"
 #include "TDecSignals.h"
 #include "TFakeDecView.h"
+#include "TRecord.h"
 #include "TRecordingMessages.h"
 #include "TStatusSink.h"
 #include "TTempDir.h"
@@ -53,14 +54,16 @@ protected:
         OpenSettingsFile(Dir.File("qubrix.ini"));
         for (int i = 0; i < 32; ++i)
             Model.SetEnabled(i, true);
-        Env = {&Store, &Model, &Messages, &View, &Status, &Results, {}};
+        Env = {&Rec, &Model, &Messages, &View, &Status, &Results, {}};
         Results.SetView(&View);
+        Results.SetRecord(&Rec);
         Results.SetStatus(&Status);
     }
     void TearDown() override { CloseSettingsFile(); }
 
     TTempDir Dir;
-    TDataHold Store;
+    TRecord Rec;
+    TDataHold& Store = Rec.Store();
     TChannelModel Model;
     TRecordingMessages Messages;
     TFakeDecView View;
@@ -232,7 +235,7 @@ TEST_F(DecWindows, FrequencyRunBetweenCursors) {
     rec.LoadInto(Store);
     View.Samples[0] = 60;
     View.Samples[1] = 14;
-    View.Samples[2] = 10;
+    Rec.SetTriggerPosition(10);
     TfrmDecFreq dlg(Env);
     dlg.show();
     Find<QRadioButton>(&dlg, "rbCursors")->setChecked(true);
@@ -245,7 +248,8 @@ TEST_F(DecWindows, FrequencyRunBetweenCursors) {
 }
 
 TEST_F(DecWindows, ResultsJumpSaveAndClose) {
-    View.Samples[2] = 100;
+    TRecordBuilder().Hold(0, 10000).LoadInto(Store);
+    Rec.SetTriggerPosition(100);
     Results.ShowResults("Decoded data - I2C",
                         {"0 (0.00s) start of decoding", "-25 (-250.00ns) Repeated start bit",
                          "5000 (50.00us) x", "Periods: 5", ""});

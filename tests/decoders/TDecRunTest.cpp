@@ -98,14 +98,14 @@ TEST(DecResults, JumpMovesTheChosenCursorAndScrollsOnlyWhenNeeded) {
     TFakeDecView view;
     view.Samples[2] = 1000; // the trigger
     view.ShownTo = 2000;
-    EXPECT_TRUE(DecJumpToLine("-25 (-250.00ns) Repeated start bit", 1, view));
+    EXPECT_TRUE(DecJumpToLine("-25 (-250.00ns) Repeated start bit", 1, view.Samples[2], view));
     EXPECT_EQ(view.Log, (Lines{"move 1 975"}));
     view.Log.clear();
-    EXPECT_TRUE(DecJumpToLine("5000 (50.00us) x", 0, view));
+    EXPECT_TRUE(DecJumpToLine("5000 (50.00us) x", 0, view.Samples[2], view));
     EXPECT_EQ(view.Log, (Lines{"move 0 6000", "center 6000"}));
     view.Log.clear();
-    EXPECT_FALSE(DecJumpToLine("DC: 50.000%", 0, view));
-    EXPECT_FALSE(DecJumpToLine("", 0, view));
+    EXPECT_FALSE(DecJumpToLine("DC: 50.000%", 0, view.Samples[2], view));
+    EXPECT_FALSE(DecJumpToLine("", 0, view.Samples[2], view));
     EXPECT_TRUE(view.Log.empty());
 }
 

@@ -11,7 +11,6 @@ struct TFakeDecView : TViewNavigator {
     int64_t Samples[3] = {0, 0, 0}; // cursor 1, cursor 2, trigger
     int64_t ShownFrom = 0, ShownTo = 1000;
     std::vector<std::string> Log;
-    double SampleRate() const override { return 1e8; }
     int64_t CursorSample(int c) const override { return Samples[c]; }
     bool CursorVisible(int c) const override { return Samples[c] >= ShownFrom && Samples[c] <= ShownTo; }
     int ActiveCursor() const override { return 0; }

@@ -16,7 +16,7 @@ protected:
         TViewFixture::SetUp();
         TRecordBuilder().Hold(0, 500).Hold(1, 6).Hold(0, 495).LoadInto(Store);
         OneChannelRow(1);
-        View.ResetView(0, 0, 100);
+        View.ResetView(0, 100);
         ASSERT_FLOAT_EQ(View.Viewport().SamplesPerPixel(), 1.0f);
         View.SetHoverRow(0);
     }
@@ -36,7 +36,7 @@ TEST_F(SnapTest, PlaceCursorSnapsToTheNearestEdgeWithinSevenPixels) {
 
 TEST_F(SnapTest, NoSnappingNearTheBordersOrWithoutHoverRow) {
     TRecordBuilder().Hold(0, 3).Hold(1, 1000).Hold(0, 3).LoadInto(Store); // edges at 3 and 1003
-    View.ResetView(0, 0, 100);
+    View.ResetView(0, 100);
     View.SetHoverRow(0);
     View.PlaceCursor(TCursorId::Cursor1, 5); // x = 5
     EXPECT_EQ(View.CursorSample(0), 5);
@@ -93,7 +93,7 @@ TEST_F(CursorSetTest, ValueCellsCountChangesBetweenTheCursors) {
     list.Rows[1] = {};
     list.Rows[1].Mask = 1;
     list.Rows[1].Width = 1;
-    View.ResetView(0, 0, 100);
+    View.ResetView(0, 100);
     View.MoveCursor(0, 30);
     View.MoveCursor(1, 10); // active cursor 1 at 10
     struct TCase {

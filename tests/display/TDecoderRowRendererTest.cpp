@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         TViewFixture::SetUp();
         Record(1000);
-        View.ResetView(0, 0, 100);
+        View.ResetView(0, 100);
         ASSERT_FLOAT_EQ(View.Viewport().SamplesPerPixel(), 1.0f);
     }
     static TDecoderRow Row(const std::vector<std::tuple<int64_t, int64_t, TDecItemKind>>& spans) {
@@ -89,7 +89,7 @@ TEST_F(DecoderRowTest, NarrowItemsMergeIntoBarsAndFaultsColourTheirBar) {
     EXPECT_EQ(inside.front(), Rect(230, 1, K::Error));
     // At four samples a pixel the box is narrow too: the three items make one bar.
     Record(4000);
-    View.ResetView(0, 0, 100);
+    View.ResetView(0, 100);
     ASSERT_FLOAT_EQ(View.Viewport().SamplesPerPixel(), 4.0f);
     const auto out = Draw(Row({{100, 101, K::Data}, {108, 124, K::Data}, {126, 127, K::Data}}));
     EXPECT_EQ(out, (std::vector<std::string>{Rect(25, 7, K::Data)}));

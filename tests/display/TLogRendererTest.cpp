@@ -1,6 +1,7 @@
 // TLogRenderer: exact drawing calls - levels, edges, bus crossings, value texts, grid, scale and
 // names - and the fast path against the per-row change walk over a table of records and zooms.
 #include "TLogRenderer.h"
+#include "TRecord.h"
 
 #include "TDataHold.h"
 #include "TRecordBuilder.h"
@@ -19,8 +20,9 @@ using TCalls = std::vector<std::string>;
 // high level 3, low level 20, middle 11; scale base line at 173.
 class RendererTest : public ::testing::Test {
 protected:
-    TDataHold Store;
-    TViewModel View{Store, 1010, 223};
+    TRecord Rec;
+    TDataHold& Store = Rec.Store();
+    TViewModel View{Rec, 1010, 223};
     TRecordingCanvas Canvas;
     int Width = 1010; // of the view and the picture
 
@@ -49,7 +51,7 @@ protected:
         return r;
     }
     void Show(int64_t position, double zoom) {
-        View.ResetView(View.CursorSample(2), 0, 100);
+        View.ResetView(0, 100);
         View.SetView(position, zoom);
     }
     TCalls Render() {
@@ -179,7 +181,7 @@ TEST_F(RendererTest, GridLinesBetweenRowsAndThroughTheTicks) {
 TEST_F(RendererTest, ScaleLabelsCountFromTheTriggerAndArePulledInAtTheRight) {
     TRecordBuilder().Hold(0, 1001).LoadInto(Store);
     Channel(0, 0, 65280);
-    View.MoveCursor(2, 300);
+    Rec.SetTriggerPosition(300);
     Show(0, 100);
     View.Renderer().SampleUnits = true;
     Render();
@@ -192,7 +194,7 @@ TEST_F(RendererTest, ScaleLabelsCountFromTheTriggerAndArePulledInAtTheRight) {
     EXPECT_EQ(Canvas.Only("line 305,178 305,170").size(), 1u); // tick at the trigger
 
     View.Renderer().SampleUnits = false;
-    View.SetSampleRate(1e6);
+    Rec.SetSampleRate(1e6);
     Render();
     EXPECT_EQ(Canvas.Only("text 296,179").front(), "text 296,179 0 s");
     EXPECT_EQ(Canvas.Only("text").front(), "text 5,179 -300 us");

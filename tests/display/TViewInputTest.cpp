@@ -1,4 +1,5 @@
 // TViewInput: keys, wheel, hover texts and the mouse modes (zoom area, panning, cursor drags).
+#include "TRecord.h"
 #include "ViewModelFixture.h"
 #include "uUtils.h"
 
@@ -7,7 +8,7 @@ using ViewInputTest = TViewFixture;
 
 TEST_F(ViewInputTest, KeysScrollByTenthsEighthsAndSamples) {
     Record(2000);
-    View.ResetView(0, 0, 100);
+    View.ResetView(0, 100);
     View.SetView(0, 400); // the first reset is capped at MaxZoom 100 // span 500
     struct TCase {
         int key;
@@ -30,7 +31,7 @@ TEST_F(ViewInputTest, KeysScrollByTenthsEighthsAndSamples) {
 
 TEST_F(ViewInputTest, AltDigitsPlaceUserCursorsAtTheCross) {
     Record(2000);
-    View.ResetView(0, 0, 100);
+    View.ResetView(0, 100);
     View.SetHoverRow(-1);
     View.MoveCursor(3, 640);
     View.Input().KeyDown(ViewKey::Key1, false, false);
@@ -43,7 +44,7 @@ TEST_F(ViewInputTest, AltDigitsPlaceUserCursorsAtTheCross) {
 
 TEST_F(ViewInputTest, WheelScrollsOrZoomsAroundThePointer) {
     Record(2000);
-    View.ResetView(0, 0, 100);
+    View.ResetView(0, 100);
     View.SetView(0, 400); // the first reset is capped at MaxZoom 100
     View.SetPosition(1000);
     View.Input().Wheel(120, true);
@@ -70,10 +71,10 @@ TEST_F(ViewInputTest, WheelScrollsOrZoomsAroundThePointer) {
 TEST_F(ViewInputTest, HoverTextNamesTheSignalAndItsLevel) {
     TRecordBuilder().Hold(0, 12).Hold(4, 10).LoadInto(Store); // channel 3 high from 12
     OneChannelRow(4);
-    View.ResetView(0, 0, 100);
+    View.ResetView(0, 100);
     View.SetView(0, 400); // the first reset is capped at MaxZoom 100 // 21 samples over 1000 pixels
     View.SetView(0, 100);
-    View.SetSampleRate(100e6);
+    Rec.SetSampleRate(100e6);
     ComputeRowHeight();
     const int x = 5 + View.Viewport().SampleToPixel(12) + 1;
     View.Input().DisplayMouseMove(x, 5);
@@ -100,7 +101,8 @@ TEST_F(ViewInputTest, HoverTextOfAGroup) {
     list.Rows[0].Width = 3;
     list.Rows[0].Channels = {0, 1, 2};
     list.Rows[0].Radix = 3;
-    View.ResetView(2, 0, 100);
+    Rec.SetTriggerPosition(2);
+    View.ResetView(0, 100);
     ComputeRowHeight();
     View.Input().DisplayMouseMove(5, 4);
     EXPECT_EQ(View.InfoText(), "Main: -2  (-20.00ns) - Group: BUS <5h>");
@@ -108,7 +110,7 @@ TEST_F(ViewInputTest, HoverTextOfAGroup) {
 
 TEST_F(ViewInputTest, MiddleDragZoomsOnlyWhenMovedMoreThanTenPixels) {
     Record(2000);
-    View.ResetView(0, 0, 100); // 2 samples per pixel
+    View.ResetView(0, 100); // 2 samples per pixel
     View.Input().DisplayMouseMove(105, 20);
     View.Input().CursorMousePress(TCursorId::CrossVertical, TMouseButton::Middle, 105, 20);
     EXPECT_TRUE(View.Input().ZoomSelecting());
@@ -129,7 +131,7 @@ TEST_F(ViewInputTest, MiddleDragZoomsOnlyWhenMovedMoreThanTenPixels) {
 
 TEST_F(ViewInputTest, LeftDragPansAndUserCursorDragStopsAtTheBorders) {
     Record(2000);
-    View.ResetView(0, 0, 100);
+    View.ResetView(0, 100);
     View.SetView(0, 400); // the first reset is capped at MaxZoom 100
     View.SetPosition(1000);
     View.Input().CursorMousePress(TCursorId::CrossVertical, TMouseButton::Left, 500, 20);

@@ -1,5 +1,6 @@
 // TViewModel: view updates coupled to scroll bar, track bar and picture; cursor moves with their
 // status texts, marks and visibility.
+#include "TRecord.h"
 #include "ViewModelFixture.h"
 
 namespace {
@@ -7,7 +8,7 @@ using ViewModelTest = TViewFixture;
 
 TEST_F(ViewModelTest, SetViewClampsZoomAndPositionAndCouplesScrollBarAndTrackBar) {
     Record(2000); // MaxZoom 30000
-    View.ResetView(0, 0, 100);
+    View.ResetView(0, 100);
     EXPECT_EQ(View.Zoom(), 100);
     EXPECT_EQ(View.Viewport().MaxZoom(), 30000);
     EXPECT_FALSE(View.ScrollBar().Enabled());
@@ -44,7 +45,7 @@ TEST_F(ViewModelTest, SetViewClampsZoomAndPositionAndCouplesScrollBarAndTrackBar
 
 TEST_F(ViewModelTest, SetViewWithoutChangeDoesNotRender) {
     Record(2000);
-    View.ResetView(0, 0, 100);
+    View.ResetView(0, 100);
     const int renders = Host.Renders;
     View.SetView(0, 100);
     View.SetZoom(50); // at 100 stays 100
@@ -58,7 +59,7 @@ TEST_F(ViewModelTest, SetViewWithoutChangeDoesNotRender) {
 
 TEST_F(ViewModelTest, MoveCursorTextsMarksAndVisibility) {
     Record(100000);
-    View.ResetView(0, 0, 100);
+    View.ResetView(0, 100);
     Lines.Marks.clear();
     View.MoveCursor(2, 1024);
     EXPECT_EQ(Status.Panels[1], "Trigger: 1 024  (10.24us)");
@@ -78,7 +79,8 @@ TEST_F(ViewModelTest, MoveCursorTextsMarksAndVisibility) {
     EXPECT_EQ(View.Cursor(0).Left, View.Viewport().SampleToPixel(60000) + 5 - 1);
     View.MoveCursor(0, 70000);
     EXPECT_FALSE(View.CursorVisible(0));
-    View.MoveCursor(2, 500000); // beyond the end: at LastPosition, hidden only because off screen
+    Rec.SetTriggerPosition(500000); // beyond the end: at LastPosition, hidden only because off screen
+    View.RefreshCursors();
     EXPECT_EQ(View.CursorSample(2), 100000);
     EXPECT_FALSE(View.CursorVisible(2));
     View.SetView(100000, 800);
@@ -87,7 +89,7 @@ TEST_F(ViewModelTest, MoveCursorTextsMarksAndVisibility) {
 
 TEST_F(ViewModelTest, RefreshCursorsKeepsTheActiveCursor) {
     Record(1000);
-    View.ResetView(0, 0, 100);
+    View.ResetView(0, 100);
     View.MoveCursor(1, 10);
     ASSERT_EQ(View.ActiveCursor(), 1);
     View.RefreshCursors();
@@ -100,7 +102,7 @@ TEST_F(ViewModelTest, RefreshCursorsKeepsTheActiveCursor) {
 // The resize of the panel's parent and a view update at the new width fit the view the same way.
 TEST_F(ViewModelTest, AdjustSizeFitsLikeAViewUpdateAndResizesTheMarkers) {
     Record(2000);
-    View.ResetView(0, 0, 100);
+    View.ResetView(0, 100);
     View.SetView(1500, 400);
     Record(1000); // a shorter record: the view would run past its end
     View.AdjustSize(510, 240);
@@ -110,8 +112,8 @@ TEST_F(ViewModelTest, AdjustSizeFitsLikeAViewUpdateAndResizesTheMarkers) {
     EXPECT_EQ(View.Cursor(0).Height, 240 - 20 - 27);
     EXPECT_EQ(View.Cursor(4).Width, 510 - 4);
 
-    TViewModel updated{Store, 510, 220};
-    updated.ResetView(0, 0, 100);
+    TViewModel updated{Rec, 510, 220};
+    updated.ResetView(0, 100);
     updated.SetView(1500, 400);
     EXPECT_EQ(updated.Viewport().SamplesPerPixel(), View.Viewport().SamplesPerPixel());
     EXPECT_EQ(updated.Position(), View.Position());

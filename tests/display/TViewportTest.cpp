@@ -9,7 +9,7 @@ using ViewportTest = TViewFixture;
 
 TEST_F(ViewportTest, MappingTruncatesRoundsHalfEvenAndClamps) {
     Record(1000);
-    View.ResetView(0, 0, 100);
+    View.ResetView(0, 100);
     View.SetView(0, 400); // the first reset is capped at MaxZoom 100 // 0.25 samples per pixel
     ASSERT_FLOAT_EQ(View.Viewport().SamplesPerPixel(), 0.25f);
     EXPECT_EQ(View.Viewport().PixelToSample(7, 0), 1);         // 1.75 truncated
@@ -27,7 +27,7 @@ TEST_F(ViewportTest, MappingTruncatesRoundsHalfEvenAndClamps) {
 TEST_F(ViewportTest, ShortRecordsKeepZoom100) {
     for (const int64_t lp : {0, 1, 6}) {
         TRecordBuilder().Hold(0, std::max<int64_t>(lp, 1)).LoadInto(Store);
-        View.ResetView(0, 0, 100);
+        View.ResetView(0, 100);
         View.SetZoom(200);
         View.ZoomToRange(0, 1);
         EXPECT_EQ(View.Viewport().MaxZoom(), 100) << lp;
@@ -38,7 +38,7 @@ TEST_F(ViewportTest, ShortRecordsKeepZoom100) {
 
 TEST_F(ViewportTest, SetZoomKeepsTheMiddleAndCenterOnCentres) {
     Record(2000);
-    View.ResetView(0, 0, 100);
+    View.ResetView(0, 100);
     View.SetZoom(200); // span 1000, middle stays at 1000
     EXPECT_EQ(View.Position(), 500);
     View.SetZoom(400);
@@ -51,7 +51,7 @@ TEST_F(ViewportTest, SetZoomKeepsTheMiddleAndCenterOnCentres) {
 
 TEST_F(ViewportTest, ZoomToRangeFillsNinetyPercent) {
     Record(2000);
-    View.ResetView(0, 0, 100);
+    View.ResetView(0, 100);
     View.ZoomToRange(600, 400);
     EXPECT_EQ(View.Zoom(), 900);
     EXPECT_EQ(View.Position(), 400 - 10000 / 900);

@@ -1,5 +1,6 @@
 // TZoomPosSetup: the zoom and position dialog's ranges and what OK and Apply do with a value.
 #include "TZoomPosSetup.h"
+#include "TRecord.h"
 
 #include "ViewModelFixture.h"
 
@@ -13,7 +14,8 @@ protected:
 
 TEST_F(ZoomPosSetupTest, ZoomAndPositionDialogRanges) {
     Record(2000);
-    View.ResetView(100, 0, 100);
+    Rec.SetTriggerPosition(100);
+    View.ResetView(0, 100);
     View.SetView(0, 400);
     const TSpinRange z = Setup.Range(Zoom);
     EXPECT_EQ(z.Min, 1);
@@ -38,7 +40,7 @@ TEST_F(ZoomPosSetupTest, ZoomAndPositionDialogRanges) {
     EXPECT_EQ(View.Position(), 500 - 125);
 
     TRecordBuilder().Hold(0, 3).LoadInto(Store);
-    View.ResetView(0, 0, 100);
+    View.ResetView(0, 100);
     EXPECT_EQ(Setup.Range(Zoom).Max, 1);
 }
 } // namespace

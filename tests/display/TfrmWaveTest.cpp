@@ -1,6 +1,7 @@
 // TfrmWave offscreen: controls, menus, grids and their popup, radix and scale units, the zoom and
 // position dialog, keys and the scroll bar, settings, and a picture of the window for looking at.
 #include "TfrmWave.h"
+#include "TRecord.h"
 
 #include "DisplayFakes.h"
 #include "TChannelModel.h"
@@ -49,7 +50,8 @@ void DemoRecord(TDataHold& store, int64_t samples) {
 
 class WaveTest : public ::testing::Test {
 protected:
-    TDataHold Store;
+    TRecord Rec;
+    TDataHold& Store = Rec.Store();
     TChannelModel Channels;
     TFakeStatus Status;
     std::unique_ptr<TfrmWave> Wave;
@@ -72,7 +74,7 @@ protected:
                                     {TGroupList::MemberText(2), 2},
                                     {TGroupList::MemberText(3), 3}});
         Channels.SetPendingRadix(3);
-        Wave = std::make_unique<TfrmWave>(Store);
+        Wave = std::make_unique<TfrmWave>(Rec);
         Wave->SetChannelModel(&Channels);
         Wave->SetStatusSink(&Status);
         Wave->OnChannelSetup = [this] { ++ChannelSetups; };
@@ -81,8 +83,9 @@ protected:
         Wave->resize(1200, 700);
         Wave->show();
         QApplication::processEvents();
-        Model().SetSampleRate(1e6);
-        Model().ResetView(5000, 0, 100);
+        Rec.SetSampleRate(1e6);
+        Rec.SetTriggerPosition(5000);
+        Model().ResetView(0, 100);
         Wave->FormResize();
         QApplication::processEvents();
     }
@@ -349,8 +352,8 @@ TEST(WaveSettings, CursorAndRendererColoursAreReadAndWritten) {
     TTempDir::WriteAll(file, "[GUI]\nCURSOR0_COLOR=123\nBACKGROUND_COLOR=4210752\n");
     OpenSettingsFile(file);
     {
-        TDataHold store;
-        TfrmWave wave(store);
+        TRecord record;
+        TfrmWave wave(record);
         EXPECT_EQ(wave.Model().Cursor(0).Color, 123u);
         EXPECT_EQ(wave.Model().Cursor(2).Color, 0x0000FFu);
         EXPECT_EQ(wave.Scrollbar()->Model().CursorColor(0), 123u);
@@ -370,10 +373,11 @@ namespace {
 // The window as the program builds it: the channel model comes after creation, no resize follows,
 // and a new record arrives through ResetView alone.
 TEST(WaveStartup, RowsAndValuesWithoutAResize) {
-    TDataHold store;
+    TRecord record;
+    TDataHold& store = record.Store();
     TRecordBuilder().Hold(0, 50).Hold(1, 50).LoadInto(store);
     TChannelModel channels;
-    TfrmWave wave(store);
+    TfrmWave wave(record);
     wave.resize(900, 500);
     wave.SetChannelModel(&channels);
     EXPECT_EQ(wave.Model().DisplayList().Count, 16); // rows exist before any apply or reset
@@ -381,7 +385,7 @@ TEST(WaveStartup, RowsAndValuesWithoutAResize) {
     QApplication::processEvents();
 
     TRecordBuilder().Hold(1, 100).LoadInto(store); // channel 1 high at the cursors now
-    wave.Model().ResetView(0, 0, 100);
+    wave.Model().ResetView(0, 100);
     auto* values = wave.findChild<QTableWidget*>("sgSigValues");
     ASSERT_NE(values, nullptr);
     ASSERT_NE(values->item(0, 0), nullptr);

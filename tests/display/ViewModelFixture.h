@@ -3,6 +3,7 @@
 
 #include "DisplayFakes.h"
 #include "TDataHold.h"
+#include "TRecord.h"
 #include "TRecordBuilder.h"
 #include "TRecordingCanvas.h"
 #include "TViewModel.h"
@@ -14,8 +15,9 @@
 
 class TViewFixture : public ::testing::Test {
 protected:
-    TDataHold Store;
-    TViewModel View{Store, 1010, 220};
+    TRecord Rec;
+    TDataHold& Store = Rec.Store();
+    TViewModel View{Rec, 1010, 220};
     TFakeStatus Status;
     TFakeLineListener Lines;
     TFakeHost Host;

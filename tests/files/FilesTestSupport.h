@@ -3,7 +3,7 @@
 
 #include "TDataHold.h"
 #include "TDisplayList.h"
-#include "TRecordView.h"
+#include "TRecord.h"
 #include "TRecordingMessages.h"
 #include "TTempDir.h"
 #include "TriggerSettings.h"
@@ -67,11 +67,10 @@ struct TLegacyHeader {
     }
 };
 
-// One record, its view and the trigger setup, as the main window wires them.
+// One record with its trigger setup and the rows the exports name.
 class TFilesFixture : public ::testing::Test {
 protected:
-    TFilesFixture() : Files(Store, Messages), View(Store) {
-        Files.SetContext({&View, [this](double r) { View.SetSampleRate(r); }, &Trigger, &List, {}});
+    TFilesFixture() : Files(Rec, Messages) {
         Files.DateText = [] { return std::string("21.12.2026 08:00:00"); };
     }
 
@@ -84,11 +83,11 @@ protected:
         return {Store.Items(), Store.Items() + Store.ItemCount()};
     }
 
-    TDataHold Store;
+    TRecord Rec;
+    TDataHold& Store = Rec.Store();
+    TriggerSettings& Trigger = Rec.Trigger();
     TRecordingMessages Messages;
     TFileUtils Files;
-    TRecordView View;
-    TriggerSettings Trigger;
     TDisplayList List;
     TTempDir Dir;
 };

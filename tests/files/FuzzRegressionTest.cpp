@@ -22,7 +22,7 @@ TEST_F(TFuzzRegressions, EveryKeptInputLoadsOrIsRefused) {
         const int data = Files.LoadData(path);
         EXPECT_TRUE(data == 0 || data == -2 || data == -3);
         if (data == 0) {
-            EXPECT_EQ(Files.ExportVcd(Dir.File("out.vcd")), 0);
+            EXPECT_EQ(Files.ExportVcd(Dir.File("out.vcd"), &List), 0);
         }
         EXPECT_EQ(Files.ImportBin(path), 0);
         TChannelModel model;

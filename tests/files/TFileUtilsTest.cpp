@@ -15,8 +15,8 @@ using TDataFile = TFilesFixture;
 
 TEST_F(TDataFile, SavesTheExactHeaderAndWords) {
     Record({0x11223344, 0xA5A5A5A5, 7});
-    View.SetSampleRate(20000000.0);
-    View.MoveCursor(2, 2);
+    Rec.SetSampleRate(20000000.0);
+    Rec.SetTriggerPosition(2);
     Trigger = {.TriggerLength = 4,
                .TriggerEvents = 5,
                .SizeCode = 6,
@@ -61,8 +61,8 @@ TEST_F(TDataFile, RoundTripsPlainAndRunLengthRecords) {
                                                 ? std::vector<uint32_t>{0x00030001, 0x00000002, 0x00090003}
                                                 : std::vector<uint32_t>{1, 2, 3, 4, 5};
         Record(words, runLength);
-        View.SetSampleRate(1000000.0);
-        View.MoveCursor(2, 3);
+        Rec.SetSampleRate(1000000.0);
+        Rec.SetTriggerPosition(3);
         Trigger = {.TriggerLength = 9,
                    .TriggerEvents = 8,
                    .SizeCode = 17,
@@ -78,8 +78,8 @@ TEST_F(TDataFile, RoundTripsPlainAndRunLengthRecords) {
 
         // Another record and setup in between; the external fields must survive the load.
         Record({9, 9, 9, 9, 9, 9, 9, 9});
-        View.SetSampleRate(5.0);
-        View.MoveCursor(2, 0);
+        Rec.SetSampleRate(5.0);
+        Rec.SetTriggerPosition(0);
         Trigger = {};
         Trigger.ExternalEnabled = false;
         Trigger.ExternalHigh = 1;
@@ -90,8 +90,8 @@ TEST_F(TDataFile, RoundTripsPlainAndRunLengthRecords) {
         EXPECT_EQ(StoredWords(), words);
         EXPECT_EQ(Store.RunLengthMode(), runLength);
         EXPECT_EQ(Store.ItemCount(), static_cast<int32_t>(words.size())); // stored words, not samples
-        EXPECT_EQ(View.SampleRate(), 1000000.0);
-        EXPECT_EQ(View.CursorSample(2), 3);
+        EXPECT_EQ(Rec.SampleRate(), 1000000.0);
+        EXPECT_EQ(Rec.TriggerPosition(), 3);
         const TriggerSettings expected{.TriggerLength = 9,
                                        .TriggerEvents = 8,
                                        .SizeCode = 17,
@@ -121,7 +121,7 @@ TEST_F(TDataFile, TriggerBeyondTheRecordGoesToItsLastPosition) {
     const std::string path = Dir.File("t.alg");
     TTempDir::WriteAll(path, TCurrentHeader{.Count = 5, .Trigger = 1000}.Bytes() + Words({1, 2, 3, 4, 5}));
     ASSERT_EQ(Files.LoadData(path), 0);
-    EXPECT_EQ(View.CursorSample(2), Store.LastPosition());
+    EXPECT_EQ(Rec.TriggerPosition(), Store.LastPosition());
 }
 
 TEST_F(TDataFile, RateOutsideTheDeviceRangeKeepsTheCurrentRate) {
@@ -131,20 +131,20 @@ TEST_F(TDataFile, RateOutsideTheDeviceRangeKeepsTheCurrentRate) {
         const std::string path = Dir.File("r.alg");
         TTempDir::WriteAll(path,
                            TCurrentHeader{.Count = 3, .Rate = rate, .Trigger = 1}.Bytes() + Words({7, 8, 9}));
-        View.SetSampleRate(2e6);
+        Rec.SetSampleRate(2e6);
         Messages.Shown.clear();
         ASSERT_EQ(Files.LoadData(path), 0) << rate;
-        EXPECT_EQ(View.SampleRate(), 2e6) << rate;
+        EXPECT_EQ(Rec.SampleRate(), 2e6) << rate;
         EXPECT_EQ(Store.ItemCount(), 3);
         EXPECT_EQ(Store.Items()[2], 9u);
-        EXPECT_EQ(View.CursorSample(2), 1);
+        EXPECT_EQ(Rec.TriggerPosition(), 1);
         ASSERT_EQ(Messages.Shown.size(), 1u) << rate;
         EXPECT_EQ(Messages.Shown[0].Kind, TMessageKind::Warning);
     }
     for (const double rate : {1.0, 10e9}) {
         TTempDir::WriteAll(Dir.File("ok.alg"), TCurrentHeader{.Count = 1, .Rate = rate}.Bytes() + Words({1}));
         ASSERT_EQ(Files.LoadData(Dir.File("ok.alg")), 0);
-        EXPECT_EQ(View.SampleRate(), rate);
+        EXPECT_EQ(Rec.SampleRate(), rate);
     }
 }
 
@@ -184,8 +184,8 @@ TEST_F(TDataFile, DamagedFilesChangeNothing) {
         {"legacy trailing byte", legacy + "x", -2, true},
     };
     Record({1, 2, 3});
-    View.SetSampleRate(123.0);
-    View.MoveCursor(2, 1);
+    Rec.SetSampleRate(123.0);
+    Rec.SetTriggerPosition(1);
     Trigger.EdgeMask = 0x55;
     Files.FileName = "before.alg";
     const TriggerSettings trigger = Trigger;
@@ -196,8 +196,8 @@ TEST_F(TDataFile, DamagedFilesChangeNothing) {
         TTempDir::WriteAll(path, c.Data);
         EXPECT_EQ(Files.LoadData(path), c.Code);
         EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{1, 2, 3}));
-        EXPECT_EQ(View.SampleRate(), 123.0);
-        EXPECT_EQ(View.CursorSample(2), 1);
+        EXPECT_EQ(Rec.SampleRate(), 123.0);
+        EXPECT_EQ(Rec.TriggerPosition(), 1);
         EXPECT_EQ(Trigger, trigger);
         EXPECT_EQ(Files.FileName, "before.alg");
         EXPECT_EQ(Messages.Shown.size(), c.Warned ? 1u : 0u);
@@ -215,9 +215,7 @@ TEST_F(TDataFile, LegacyFileDerivesRateTriggerAndMode) {
     };
     const double rates[32] = {1e8, 5e7, 2e7, 1e7, 5e6, 2e6, 1e6, 5e5, 2e5, 1e5, 5e4, 2e4, 1e4, 5e3, 2e3, 1e3,
                               500, 200, 100, 5e7, 5e7, 5e7, 5e7, 5e7, 5e7, 5e7, 5e7, 5e7, 5e7, 5e7, 5e7, 5e7};
-    auto context = Files.Context();
-    context.SampleRates = rates;
-    Files.SetContext(context);
+    Files.SampleRates = rates;
     for (const TCase& c :
          {TCase{3, 2, 32768, 2e7}, TCase{0, 18, 8192, 100}, TCase{14, 0, 122880, 1e8}, TCase{15, 5, 0, 2e6},
           TCase{31, 6, 0, 1e6}, TCase{3, 200, 32768, 1e8}}) { // an index outside the table takes entry 0
@@ -245,8 +243,8 @@ TEST_F(TDataFile, LegacyFileDerivesRateTriggerAndMode) {
         EXPECT_EQ(Messages.Shown[0].Kind, TMessageKind::Warning);
         EXPECT_EQ(Messages.Shown[0].Text,
                   "Importing file from previous version.\nThis version will be no longer supported.");
-        EXPECT_EQ(View.CursorSample(2), c.Trigger);
-        EXPECT_EQ(View.SampleRate(), c.Rate);
+        EXPECT_EQ(Rec.TriggerPosition(), c.Trigger);
+        EXPECT_EQ(Rec.SampleRate(), c.Rate);
         EXPECT_FALSE(Store.RunLengthMode());
         EXPECT_EQ(Store.ItemCount(), 200000);
         EXPECT_EQ(Store.Items()[0], 0x00FF00FFu);
@@ -276,7 +274,7 @@ TEST_F(TDataFile, FailedSavesKeepThePreviousFile) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const int data = Files.SaveData(path, false);
     const int raw = Files.SaveData(path, true);
-    const int vcd = Files.ExportVcd(path);
+    const int vcd = Files.ExportVcd(path, &List);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -298,17 +296,14 @@ TEST_F(TBinFiles, ExportAndImportRoundTrip) {
     ASSERT_EQ(Files.SaveData(path, true), 0);
     EXPECT_EQ(std::filesystem::file_size(path), 16u);
     Record({7, 7, 7, 7, 7, 7, 7, 7}, true);
-    View.SetSampleRate(250.0);
-    View.MoveCursor(2, 3);
-    View.SetView(5, 3);
+    Rec.SetSampleRate(250.0);
+    Rec.SetTriggerPosition(3);
     Trigger.SizeCode = 9;
     ASSERT_EQ(Files.ImportBin(path), 0);
     EXPECT_EQ(StoredWords(), words);
     EXPECT_FALSE(Store.RunLengthMode());
-    EXPECT_EQ(View.CursorSample(2), 0);
-    EXPECT_EQ(View.Position(), 0);
-    EXPECT_EQ(View.Zoom(), 100);
-    EXPECT_EQ(View.SampleRate(), 250.0); // the import keeps the rate
+    EXPECT_EQ(Rec.TriggerPosition(), 0);
+    EXPECT_EQ(Rec.SampleRate(), 250.0); // the import keeps the rate
     EXPECT_EQ(Trigger.SizeCode, 9);
     EXPECT_EQ(Files.FileName, path);
 }
@@ -362,10 +357,10 @@ TEST_F(TBinDescription, WritesBaseAndNamesAndKeepsOtherContent) {
     const std::string path = Dir.File("x.ini");
     TTempDir::WriteAll(path, "[OTHER]\r\nKEY=kept\r\n[NAMES]\r\n20=old name\r\n4=replaced\r\n");
     Record(std::vector<uint32_t>(10, 0));
-    View.SetSampleRate(100000000.0);
-    View.MoveCursor(2, 7);
+    Rec.SetSampleRate(100000000.0);
+    Rec.SetTriggerPosition(7);
     Files.FileName = "keep.bin";
-    ASSERT_EQ(Files.SaveBinDescription(path), 0);
+    ASSERT_EQ(Files.SaveBinDescription(path, &List), 0);
     EXPECT_EQ(Files.FileName, "keep.bin");
     TSettingsFile ini(path);
     EXPECT_EQ(ini.ReadString("BASE", "FORMAT", ""), "1");
@@ -382,20 +377,12 @@ TEST_F(TBinDescription, WritesBaseAndNamesAndKeepsOtherContent) {
 
 // The trigger key holds the low 32 bits of the position, read as a signed number.
 TEST_F(TBinDescription, TriggerKeepsItsLow32Bits) {
-    struct TFakeView final : TViewNavigator {
-        double SampleRate() const override { return 20000000.0; }
-        int64_t CursorSample(int) const override { return 3000000000LL; }
-        bool CursorVisible(int) const override { return true; }
-        int ActiveCursor() const override { return 0; }
-        void MoveCursor(int, int64_t) override {}
-        void CenterOn(int64_t) override {}
-        void SetView(int64_t, double) override {}
-    } view;
-    auto context = Files.Context();
-    context.View = &view;
-    Files.SetContext(context);
+    // 50,000 run-length items of 65,536 samples: a record past 2^31 samples.
+    Record(std::vector<uint32_t>(50000, 0xFFFF0000u), true);
+    Rec.SetSampleRate(20000000.0);
+    Rec.SetTriggerPosition(3000000000LL);
     const std::string path = Dir.File("t.ini");
-    ASSERT_EQ(Files.SaveBinDescription(path), 0);
+    ASSERT_EQ(Files.SaveBinDescription(path, &List), 0);
     TSettingsFile ini(path);
     EXPECT_EQ(ini.ReadString("BASE", "TRIGGER", ""), "-1294967296");
     EXPECT_EQ(ini.ReadString("BASE", "TIMESTEP", ""), "20.0000MHz");
@@ -410,7 +397,7 @@ TEST_F(TBinDescription, RefusesToReplaceWhatIsNotAText) {
         SCOPED_TRACE(name);
         const std::string path = Dir.File(name);
         const std::string before = TTempDir::ReadAll(path);
-        EXPECT_EQ(Files.SaveBinDescription(path), -1);
+        EXPECT_EQ(Files.SaveBinDescription(path, &List), -1);
         EXPECT_EQ(TTempDir::ReadAll(path), before);
     }
 }
@@ -422,9 +409,9 @@ TEST_F(TBinDescription, KeepsEveryOtherLineByteForByte) {
         "[MYTOOL]\n; one line longer than any buffer\nDATA=" + std::string(70000, 'z') + "\n\n";
     TTempDir::WriteAll(path, mine + "[BASE]\nFORMAT=7\nTRIGGER=1");
     Record(std::vector<uint32_t>(4, 0));
-    View.SetSampleRate(100000000.0);
+    Rec.SetSampleRate(100000000.0);
     List.Count = 1;
-    ASSERT_EQ(Files.SaveBinDescription(path), 0);
+    ASSERT_EQ(Files.SaveBinDescription(path, &List), 0);
     EXPECT_TRUE(TTempDir::ReadAll(path) ==
                 mine + "[BASE]\nFORMAT=1\nTRIGGER=0\r\nTIMESTEP=100.0000MHz\r\n[NAMES]\r\n4=DATA\r\n");
 }

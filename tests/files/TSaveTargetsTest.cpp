@@ -33,8 +33,8 @@ protected:
             {"data file", [this](const std::string& p) { return Files.SaveData(p, false) == FileOk; }},
             {"BIN export", [this](const std::string& p) { return Files.SaveData(p, true) == FileOk; }},
             {"INI description",
-             [this](const std::string& p) { return Files.SaveBinDescription(p) == FileOk; }},
-            {"VCD export", [this](const std::string& p) { return Files.ExportVcd(p) == FileOk; }},
+             [this](const std::string& p) { return Files.SaveBinDescription(p, &List) == FileOk; }},
+            {"VCD export", [this](const std::string& p) { return Files.ExportVcd(p, &List) == FileOk; }},
             {"sigrok session",
              [this](const std::string& p) {
                  std::string reason;

@@ -227,7 +227,7 @@ TEST_F(SigrokSession, SigrokCliReadsNamesRateAndDecodesTheConvertedRecord) {
     Show(7, "channel");
     Model.ApplyChannelSetup();
     Record(Uart(2, 100, "Hi!"));
-    View.SetSampleRate(1000000.0);
+    Rec.SetSampleRate(1000000.0);
     ASSERT_EQ(Files.SaveData(Dir.File("u.alg"), false), FileOk);
     ASSERT_EQ(SaveLayout(Model, Dir.File("u.aly")), 0);
     std::ostringstream out, err;

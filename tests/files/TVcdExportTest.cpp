@@ -27,7 +27,7 @@ class TVcdExport : public TFilesFixture {
 protected:
     std::vector<std::string> Export() {
         const std::string path = Dir.File("out.vcd");
-        EXPECT_EQ(Files.ExportVcd(path), 0);
+        EXPECT_EQ(Files.ExportVcd(path, &List), 0);
         return Lines(TTempDir::ReadAll(path));
     }
     // The lines after "$enddefinitions $end".
@@ -66,11 +66,11 @@ TEST_F(TVcdExport, WritesTheWholeFileExactly) {
     model.SetDescription(1, "D 1"); // names are written as they are
     Rows(model);
     Record({0, 1, 3, 3, 2});
-    View.SetSampleRate(100000000.0);
-    View.MoveCursor(2, 1);
+    Rec.SetSampleRate(100000000.0);
+    Rec.SetTriggerPosition(1);
     const std::string path = Dir.File("x.vcd");
     Files.FileName = "rec.alg";
-    ASSERT_EQ(Files.ExportVcd(path), 0);
+    ASSERT_EQ(Files.ExportVcd(path, &List), 0);
     EXPECT_EQ(Files.FileName, "rec.alg");
     EXPECT_EQ(TTempDir::ReadAll(path), "$comment Created in Qubrix_win $end\r\n"
                                        "$date 21.12.2026 08:00:00 $end\r\n"
@@ -91,7 +91,7 @@ TEST_F(TVcdExport, WritesTheWholeFileExactly) {
 TEST_F(TVcdExport, TimesFollowTheSampleRate) {
     Rows(TChannelModel{});
     Record({0, 0, 0});
-    View.SetSampleRate(20000000.0);
+    Rec.SetSampleRate(20000000.0);
     const auto body = Body();
     const std::vector<std::string> expected = {"#0", "r0 *", "0A", "0B",   "0C",  "0D",  "0E", "0F",
                                                "0G", "0H",   "0I", "0J",   "0K",  "0L",  "0M", "0N",
@@ -106,8 +106,8 @@ TEST_F(TVcdExport, RunLengthItemsAreTimedAtTheirFirstSample) {
     Rows(model);
     // Repeat counts 3, 0, 9; channel 17's bit lies in the repeat count and is no channel here.
     Record({0x00030001, 0x00000000, 0x00090000}, true);
-    View.SetSampleRate(20000000.0);
-    View.MoveCursor(2, 4);
+    Rec.SetSampleRate(20000000.0);
+    Rec.SetTriggerPosition(4);
     const std::vector<std::string> expected = {"#0", "r-4 *", "1A", "#20", "r0 *", "0A", "#25", "r1 *"};
     EXPECT_EQ(Body(), expected);
 }
@@ -128,7 +128,7 @@ TEST_F(TVcdExport, GroupRowsAreVectorsInBinary) {
     ASSERT_EQ(List.Count, 3);
     // Bits of BUS: bit 0 = channel index 8, bit 1 = 10, bit 2 = 9.
     Record({0, 0x100 | 0x200, 0x100 | 0x200 | 1, 0x400, 0xFFFFFFFF});
-    View.SetSampleRate(100000000.0);
+    Rec.SetSampleRate(100000000.0);
     const auto lines = Export();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "$var reg 1 A FIRST[0:0] $end"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "$var reg 3 B BUS[2:0] $end"), lines.end());
@@ -150,7 +150,7 @@ TEST_F(TVcdExport, WithoutVectorsEveryChannelIsABitWithAUniqueName) {
     model.ApplyChannelSetup();
     Rows(model);
     Record({0, 0x200, 0x304, 0x101});
-    View.SetSampleRate(100000000.0);
+    Rec.SetSampleRate(100000000.0);
     Files.VcdGroupsAsVectors = false;
     const auto lines = Export();
     const auto first = std::find(lines.begin(), lines.end(), "$var real 1 * sample $end");
@@ -187,7 +187,7 @@ TEST_F(TVcdExport, GroupValuesMatchBinTextWithoutLeadingZeros) {
 TEST_F(TVcdExport, EmptyListAndEmptyRecord) {
     List = {};
     Record({5, 6});
-    View.MoveCursor(2, 0);
+    Rec.SetTriggerPosition(0);
     EXPECT_EQ(Body(), (std::vector<std::string>{"#0", "r0 *", "#1", "r1 *"}));
     Record({});
     EXPECT_TRUE(Body().empty());

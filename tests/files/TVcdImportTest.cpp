@@ -68,8 +68,8 @@ TEST_F(TVcdImport, ReadsADumpAsSimulatorsWriteIt) {
     // clk is channel 1, count channels 2..4, valid channel 5; one sample per 500 ps.
     EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{0, 1 | 2 | 16, 2 | 16, 1 | 12 | 16, 1 | 12 | 16}));
     EXPECT_FALSE(Store.RunLengthMode());
-    EXPECT_DOUBLE_EQ(View.SampleRate(), 2e9);
-    EXPECT_EQ(View.CursorSample(2), 0);
+    EXPECT_DOUBLE_EQ(Rec.SampleRate(), 2e9);
+    EXPECT_EQ(Rec.TriggerPosition(), 0);
     EXPECT_EQ(Names(Rows()), (std::vector<std::string>{"count 1 2 3", "clk", "valid"}));
     EXPECT_EQ(Files.FileName, Dir.File("in.vcd"));
     EXPECT_EQ(Messages.Texts(), (std::vector<std::string>{"2 values x or z were read as 0."}));
@@ -88,21 +88,21 @@ TEST_F(TVcdImport, EveryTimescale) {
           TCase{"1 ps", 100, 1e10}, TCase{"10 ps", 10, 1e10}, TCase{"100 ps", 1, 1e10},
           TCase{"1 fs", 100000, 1e10}, TCase{"10 fs", 10000, 1e10}, TCase{"100  fs", 1000, 1e10}}) {
         SCOPED_TRACE(c.Text);
-        View.SetSampleRate(123);
+        Rec.SetSampleRate(123);
         Messages.Shown.clear();
         const std::string t = std::to_string(c.Step);
         ASSERT_EQ(Import(std::string("$timescale ") + c.Text +
                          " $end $var wire 1 a x $end $enddefinitions $end #0 0a #" + t + " 1a #" +
                          std::to_string(2 * c.Step)),
                   0);
-        EXPECT_DOUBLE_EQ(View.SampleRate(), c.Rate ? c.Rate : 123);
+        EXPECT_DOUBLE_EQ(Rec.SampleRate(), c.Rate ? c.Rate : 123);
         EXPECT_EQ(Messages.Shown.size(), c.Rate ? 0u : 1u);
         EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{0, 1, 1}));
     }
     // Closer than the device's 100 ps: one sample, the later value.
     ASSERT_EQ(
         Import("$timescale 1 ps $end $var wire 1 a x $end $enddefinitions $end #0 0a #1 1a #150 0a #300"), 0);
-    EXPECT_DOUBLE_EQ(View.SampleRate(), 1e10);
+    EXPECT_DOUBLE_EQ(Rec.SampleRate(), 1e10);
     EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{1, 0, 0, 0}));
 }
 
@@ -112,7 +112,7 @@ TEST_F(TVcdImport, TheSmallestStepBetweenChangesIsOneSample) {
                      "#0 0a #40 1a #45 #50 0a #70 1a"),
               0);
     EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{0, 0, 0, 0, 1, 0, 0, 1}));
-    EXPECT_DOUBLE_EQ(View.SampleRate(), 1e8);
+    EXPECT_DOUBLE_EQ(Rec.SampleRate(), 1e8);
 }
 
 TEST_F(TVcdImport, ABadFileSaysWhereAndChangesNothing) {
@@ -140,12 +140,12 @@ TEST_F(TVcdImport, ABadFileSaysWhereAndChangesNothing) {
          }) {
         SCOPED_TRACE(c.Error);
         Record({7, 8, 9});
-        View.SetSampleRate(5e6);
+        Rec.SetSampleRate(5e6);
         Files.FileName = "before.alg";
         EXPECT_EQ(Import(std::string(c.Text).starts_with("$var wire 1 a x") ? c.Text : head + c.Text), -5);
         EXPECT_EQ(Files.ImportError, c.Error);
         EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{7, 8, 9}));
-        EXPECT_DOUBLE_EQ(View.SampleRate(), 5e6);
+        EXPECT_DOUBLE_EQ(Rec.SampleRate(), 5e6);
         EXPECT_EQ(Files.FileName, "before.alg");
     }
     for (const TCase& c : {
@@ -239,14 +239,14 @@ TEST_F(TVcdImport, OurOwnExportComesBackTheSame) {
         words.push_back(i % 7 ? x : words.empty() ? 0 : words.back()); // runs and changes
     }
     Record(words);
-    View.SetSampleRate(20000000.0);
-    View.MoveCursor(2, 100);
+    Rec.SetSampleRate(20000000.0);
+    Rec.SetTriggerPosition(100);
     const std::string path = Dir.File("ours.vcd");
-    ASSERT_EQ(Files.ExportVcd(path), 0);
+    ASSERT_EQ(Files.ExportVcd(path, &List), 0);
     const TDisplayList before = List;
     Record({0});
     ASSERT_EQ(Files.ImportVcd(path, Layout), 0);
-    EXPECT_DOUBLE_EQ(View.SampleRate(), 20000000.0);
+    EXPECT_DOUBLE_EQ(Rec.SampleRate(), 20000000.0);
     const TDisplayList after = Rows();
     EXPECT_EQ(Names(after),
               (std::vector<std::string>{"BUS 0 1 2", "ONE 3", "CLK", "D 1", "channel", "channel", "channel",

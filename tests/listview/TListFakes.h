@@ -12,7 +12,6 @@
 
 class TFakeNavigator final : public TViewNavigator {
 public:
-    [[nodiscard]] double SampleRate() const override { return Rate; }
     [[nodiscard]] int64_t CursorSample(int cursor) const override {
         return Cursors.at(static_cast<std::size_t>(cursor));
     }
@@ -27,7 +26,6 @@ public:
         Calls.push_back("SetView " + std::to_string(position));
     }
 
-    double Rate = 100000000.0;
     std::array<int64_t, 5> Cursors{};
     std::vector<std::string> Calls;
 };

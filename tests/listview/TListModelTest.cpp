@@ -2,6 +2,7 @@
 #include "TListModel.h"
 #include "TDataHold.h"
 #include "TListFakes.h"
+#include "TRecord.h"
 #include "TRecordBuilder.h"
 #include "TTempDir.h"
 #include "uINIfile.h"
@@ -40,10 +41,11 @@ protected:
         return Model.Lines().at(static_cast<std::size_t>(line)).substr(0, 26);
     }
 
-    TDataHold Store;
+    TRecord Rec;
+    TDataHold& Store = Rec.Store();
     TDisplayList List = MakeList({ChannelRow("CLK", 0)});
     TFakeNavigator Nav;
-    TListModel Model{Store};
+    TListModel Model{Rec};
     std::vector<int64_t> Changes = {0, 3, 8, 10, 17, 18, 30, 31, 40, 52};
 };
 
@@ -98,7 +100,7 @@ TEST_F(ListModel, SampleLineOfPosition98WithTheTriggerAt100) {
     for (uint32_t i = 0; i < 200; ++i)
         b.Hold(i == 98 ? 0x2A1u : 0u);
     b.LoadInto(Store);
-    Nav.Cursors[2] = 100;
+    Rec.SetTriggerPosition(100);
     Show(false, 5);
     Model.ScrollBarMoved(98);
     ASSERT_FALSE(Model.Lines().empty());
@@ -122,7 +124,7 @@ TEST_F(ListModel, RecordWithoutChangesHasOneStateLine) {
 
 TEST_F(ListModel, StateLinesAndScrollRange) {
     LoadChanges();
-    Nav.Cursors[2] = 10;
+    Rec.SetTriggerPosition(10);
     Show(true, 4);
     EXPECT_EQ(Model.Scroll().Max(), 10); // the number of lines
     EXPECT_EQ(Model.Scroll().PageSize(), 3);
@@ -312,7 +314,8 @@ TEST_F(ListModel, WheelStepsOneLine) {
 
 TEST_F(ListModel, ViewCursorPutsItsLineAThirdDown) {
     LoadChanges();
-    Nav.Cursors = {40, 3, 18, 0, 0};
+    Nav.Cursors = {40, 3, 0, 0, 0};
+    Rec.SetTriggerPosition(18);
     Show(true, 6);
     Model.ViewCursor(0);
     EXPECT_EQ(Model.ScrollPosition(), 8 - 2);

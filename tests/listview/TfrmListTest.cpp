@@ -3,6 +3,7 @@
 #include "TDataHold.h"
 #include "TDrawnList.h"
 #include "TListFakes.h"
+#include "TRecord.h"
 #include "TRecordBuilder.h"
 #include "TTempDir.h"
 #include "uINIfile.h"
@@ -30,12 +31,13 @@ protected:
         for (int i = 0; i < 100; ++i)
             b.Hold(static_cast<uint32_t>(i & 1), 3);
         b.LoadInto(Store);
-        Nav.Cursors = {10, 20, 30, 0, 0};
+        Nav.Cursors = {10, 20, 0, 0, 0};
+        Rec.SetTriggerPosition(30);
     }
     ~FrmList() override { CloseSettingsFile(); }
 
     std::unique_ptr<TfrmList> Make() {
-        auto frm = std::make_unique<TfrmList>(Store);
+        auto frm = std::make_unique<TfrmList>(Rec);
         frm->SetDisplayList(&List);
         frm->SetNavigator(&Nav);
         frm->resize(520, 32 + 3 + 10 * 13 + 30); // header, splitter handle, about ten lines, menu bar
@@ -53,7 +55,8 @@ protected:
 
     TTempDir Dir;
     std::string Ini = Dir.File("qubrix.ini");
-    TDataHold Store;
+    TRecord Rec;
+    TDataHold& Store = Rec.Store();
     TDisplayList List = MakeList({ChannelRow("CLK", 0), GroupRow("BUS", 0, 4, 3)});
     TFakeNavigator Nav;
 };

@@ -48,7 +48,7 @@ void TMainColorsSink::ApplyViewColors(const TViewColors& c) {
 
 void TMainColorsSink::ChannelColorsChanged() {
     TViewModel& v = FWave.Model();
-    v.ResetView(v.CursorSample(2), v.Position(), v.Zoom());
+    v.ResetView(v.Position(), v.Zoom());
 }
 
 void TMainColorsSink::ColorsApplied() {

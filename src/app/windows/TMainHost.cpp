@@ -17,6 +17,7 @@
 #include "TPrintGeometry.h"
 #include "TQPainterCanvas.h"
 #include "TQtFileDialog.h"
+#include "TRecord.h"
 #include "TSignalSource.h"
 #include "TTransportFactory.h"
 #include "TViewModel.h"
@@ -56,7 +57,9 @@
 #include <cmath>
 
 TMainHost::TMainHost(TfrmMain& main, TMainWindows& windows) : FMain(main), FWindows(windows) {}
-TMainHost::~TMainHost() = default;
+TMainHost::~TMainHost() {
+    FMain.Record().RemoveObserver(this);
+}
 
 // ---------------------------------------------------------------- windows
 
@@ -78,7 +81,7 @@ void TMainHost::CreateWindows() {
     w.Setup = w.Adopt(std::make_unique<TfrmSetup>(&FMain));
     w.About = w.Adopt(std::make_unique<TAboutBox>(&FMain));
     {
-        auto list = std::make_unique<TfrmList>(FMain.DataHold());
+        auto list = std::make_unique<TfrmList>(FMain.Record());
         w.List = w.Adopt(std::move(list));
         w.ListSub = FMain.MdiArea()->addSubWindow(w.List);
         w.ListSub->setObjectName("frmListSub");
@@ -89,7 +92,7 @@ void TMainHost::CreateWindows() {
         w.ListSub->show();
     }
     {
-        auto wave = std::make_unique<TfrmWave>(FMain.DataHold());
+        auto wave = std::make_unique<TfrmWave>(FMain.Record());
         w.Wave = wave.get();
         w.WaveSub = FMain.MdiArea()->addSubWindow(wave.get());
         w.WaveSub->setObjectName("frmWaveSub");
@@ -112,13 +115,6 @@ void TMainHost::CreateWindows() {
         applySetup();
         setup->SetOnChanged(applySetup);
         TViewModel& view = w.Wave->Model();
-        TFileContext context;
-        context.View = &view;
-        context.SetSampleRate = [&view](double rate) { view.SetSampleRate(rate); };
-        context.Trigger = &w.Trigger->Trigger();
-        context.DisplayList = &view.DisplayList();
-        context.SampleRates = std::span<const double>(FMain.Analyzer().SampleRates, 32);
-        FMain.FileUtils().SetContext(context);
         w.Trigger->SetDisplayListSource([&view] { return &view.DisplayList(); });
         w.List->SetDisplayList(&view.DisplayList());
         w.List->SetNavigator(&view);
@@ -129,13 +125,14 @@ void TMainHost::CreateWindows() {
     {
         // The results window comes before the first decoder dialog, which keeps a pointer to it.
         TDecEnvironment env;
-        env.Store = &FMain.DataHold();
+        env.Record = &FMain.Record();
         env.Channels = &Channels();
         env.Messages = &messages;
         env.Status = &FMain;
         env.View = &w.Wave->Model();
         w.DecDisplay = w.Adopt(std::make_unique<TfrmDecDisplay>(messages, &FMain));
         w.DecDisplay->SetView(env.View);
+        w.DecDisplay->SetRecord(env.Record);
         w.DecDisplay->SetStatus(&FMain);
         // Beside the document windows: it never covers the sample that a double click on a line jumps
         // to, and takes no height from the Wave view's rows.
@@ -172,6 +169,31 @@ void TMainHost::CreateWindows() {
     w.PortStatus->SetOnShownChanged([portValues](bool shown) { portValues->setChecked(shown); });
     FColorsSink = std::make_unique<TMainColorsSink>(FMain, *w.Wave, w.List);
     w.Colors->SetSink(FColorsSink.get());
+    // The record of zeros at the start stands for a capture with the trigger setup as stored.
+    FMain.Record().SetTrigger(w.Trigger->Trigger());
+    FMain.Record().AddObserver(this);
+}
+
+void TMainHost::RecordReplaced(TRecordChange change) {
+    const TRecord& record = FMain.Record();
+    // The decoder rows went with the old record.
+    FShownRowKey.clear();
+    FWindows.Wave->DecoderRowsChanged();
+    switch (change) {
+    case TRecordChange::Captured:
+        ResetView(ViewPosition(), ViewZoom());
+        break;
+    case TRecordChange::Opened:
+        // A file's trigger condition and split become the trigger setup's.
+        FWindows.Trigger->Trigger().TakeStoredFields(record.Trigger());
+        ResetView(record.TriggerPosition(), 100);
+        break;
+    case TRecordChange::Imported:
+        ResetView(0, 100);
+        break;
+    }
+    RefreshList();
+    FWindows.DecDisplay->ClearResults();
 }
 
 TChannelModel& TMainHost::Channels() {
@@ -189,7 +211,7 @@ void TMainHost::NameDemoChannels() {
     if (!FMain.Analyzer().DemoDevice() || FLayoutLoaded || !TDemoChannels::Untouched(Channels())) return;
     TDemoChannels::Apply(Channels());
     ApplyChannelSetup();
-    ResetView(TriggerSample(), ViewPosition(), ViewZoom());
+    ResetView(ViewPosition(), ViewZoom());
     RefreshList();
     using S = TDemoSource;
     FWindows.DecI2C->StartOnChannels({{"CHANNEL_SDA", S::SDA}, {"CHANNEL_SCL", S::SCL}});
@@ -220,17 +242,13 @@ void TMainHost::SetCaption(const std::string& caption) {
 }
 
 int TMainHost::LoadData(const std::string& path) {
-    const int r = FMain.FileUtils().LoadData(path);
-    if (r >= 0) ForgetDecoderRows();
-    return r;
+    return FMain.FileUtils().LoadData(path);
 }
 int TMainHost::SaveData(const std::string& path, bool bin) {
     return FMain.FileUtils().SaveData(path, bin);
 }
 int TMainHost::ImportBin(const std::string& path) {
-    const int r = FMain.FileUtils().ImportBin(path);
-    if (r >= 0) ForgetDecoderRows();
-    return r;
+    return FMain.FileUtils().ImportBin(path);
 }
 int TMainHost::ImportVcd(const std::string& path) {
     TFileUtils& files = FMain.FileUtils();
@@ -242,17 +260,16 @@ int TMainHost::ImportVcd(const std::string& path) {
     for (int i = 0; i < TChannelModel::ChannelCount; ++i)
         layout.Channels[static_cast<std::size_t>(i)].Color = Channels().Channel(i).Color;
     ApplyLayout(Channels(), layout);
-    ForgetDecoderRows();
     return r;
 }
 std::string TMainHost::ImportError() const {
     return FMain.FileUtils().ImportError;
 }
 int TMainHost::SaveBinDescription(const std::string& path) {
-    return FMain.FileUtils().SaveBinDescription(path);
+    return FMain.FileUtils().SaveBinDescription(path, &View().DisplayList());
 }
 int TMainHost::ExportVcd(const std::string& path) {
-    return FMain.FileUtils().ExportVcd(path);
+    return FMain.FileUtils().ExportVcd(path, &View().DisplayList());
 }
 int TMainHost::ExportSigrok(const std::string& path, std::string& reason) {
     return ExportSigrokSession(
@@ -292,7 +309,7 @@ TViewModel& TMainHost::View() const {
 }
 
 int64_t TMainHost::TriggerSample() const {
-    return View().CursorSample(2);
+    return FMain.Record().TriggerPosition();
 }
 
 int64_t TMainHost::ViewPosition() const {
@@ -303,8 +320,8 @@ double TMainHost::ViewZoom() const {
     return View().Zoom();
 }
 
-void TMainHost::ResetView(int64_t trigger, int64_t position, double zoom) {
-    View().ResetView(trigger, position, zoom);
+void TMainHost::ResetView(int64_t position, double zoom) {
+    View().ResetView(position, zoom);
     // A new record may have longer distances and times, and the picture is no longer empty.
     FMain.FitStatusPanels();
     FMain.UpdateNoDeviceHint();
@@ -321,10 +338,6 @@ void TMainHost::RefreshCursors() {
 
 void TMainHost::RenderDisplay() {
     FWindows.Wave->LogPanel()->RenderDisplay();
-}
-
-void TMainHost::SetSampleRate(double rate) {
-    View().SetSampleRate(rate);
 }
 
 QColor TMainHost::CursorColour(int cursor) const {
@@ -406,17 +419,6 @@ void TMainHost::RefreshList() {
     FWindows.List->RefreshList();
 }
 
-void TMainHost::ClearResults() {
-    FWindows.DecDisplay->ClearResults();
-    ForgetDecoderRows();
-}
-
-void TMainHost::ForgetDecoderRows() {
-    // The rows belong to the record that is gone.
-    FWindows.Wave->ClearDecoderRows();
-    FShownRowKey.clear();
-}
-
 void TMainHost::ClickDecoderItem(int row, int item) {
     const TDecoderRows& rows = View().Renderer().DecoderRows();
     if (row < 0 || row >= rows.Count()) return;
@@ -461,7 +463,7 @@ void TMainHost::RunColors() {
 
 void TMainHost::RunChannelSetup() {
     if (FWindows.Channel->exec() != QDialog::Accepted) return;
-    ResetView(TriggerSample(), ViewPosition(), ViewZoom());
+    ResetView(ViewPosition(), ViewZoom());
     RefreshList();
 }
 

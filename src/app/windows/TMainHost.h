@@ -2,6 +2,7 @@
 #pragma once
 
 #include "TMainCommandHost.h"
+#include "TRecord.h"
 #include "TriggerSettings.h"
 
 #include <QColor>
@@ -23,7 +24,7 @@ struct TMainWindows;
 // The decoder dialogs of the Decoders and Tools menus.
 enum class TDecoderDialog : uint8_t { I2C, SPI, RS232, PWM, Frequency };
 
-class TMainHost final : public TMainCommandHost {
+class TMainHost final : public TMainCommandHost, public TRecordObserver {
 public:
     TMainHost(TfrmMain& main, TMainWindows& windows);
     ~TMainHost() override;
@@ -51,7 +52,7 @@ public:
     [[nodiscard]] int64_t TriggerSample() const override;
     [[nodiscard]] int64_t ViewPosition() const override;
     [[nodiscard]] double ViewZoom() const override;
-    void ResetView(int64_t trigger, int64_t position, double zoom) override;
+    void ResetView(int64_t position, double zoom) override;
     void RefreshCursors() override;
     void RenderDisplay() override;
     void RefreshList() override;
@@ -67,8 +68,11 @@ public:
     // demo signals' names and the decoder dialogs start on them where the user stored no choice.
     void NameDemoChannels();
 
+    // TRecordObserver: the Wave view, the Text view, the results window and the decoder rows follow a
+    // new record.
+    void RecordReplaced(TRecordChange change) override;
+
     // The view model.
-    void SetSampleRate(double rate);
     [[nodiscard]] std::array<std::vector<std::string>, 4> WidestStatusTexts() const;
     [[nodiscard]] QColor CursorColour(int cursor) const;
     [[nodiscard]] int ActiveCursor() const;
@@ -79,10 +83,6 @@ public:
     [[nodiscard]] QMenu* WaveMenu() const;
     void ShowNoDeviceHint(bool shown);
 
-    // The decoded-data list.
-    void ClearResults();
-    // A new record: the decoder rows of the old one go.
-    void ForgetDecoderRows();
     // The trigger setup's record.
     [[nodiscard]] TriggerSettings Trigger() const;
 

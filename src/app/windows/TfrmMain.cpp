@@ -12,6 +12,7 @@
 #include "TMainWindows.h"
 #include "TQtFileDialog.h"
 #include "TQtMessages.h"
+#include "TRecord.h"
 #include "TStatusBar.h"
 #include "TTimebaseList.h"
 #include "TToolPictures.h"
@@ -152,9 +153,10 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
     FAnalyzer->OnError = [this](const std::string& text) { FMessages->Error(QubrixTitle, text); };
     FAnalyzer->OnReadProgress = [this](int32_t done, int32_t total) { ReadProgress(done, total); };
 
-    FDataHold = std::make_unique<TDataHold>();
-    FDataHold->Load(TDataHold::Capacity, false);
-    FFileUtils = std::make_unique<TFileUtils>(*FDataHold, *FMessages);
+    FRecord = std::make_unique<TRecord>();
+    FRecord->Store().Load(TDataHold::Capacity, false);
+    FFileUtils = std::make_unique<TFileUtils>(*FRecord, *FMessages);
+    FFileUtils->SampleRates = std::span<const double>(FAnalyzer->SampleRates, 32);
     FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     FWindows = std::make_unique<TMainWindows>();
     FHost = std::make_unique<TMainHost>(*this, *FWindows);
@@ -216,7 +218,7 @@ TfrmMain::~TfrmMain() {
     FCommands.reset();
     FHost.reset();
     FFileUtils.reset();
-    FDataHold.reset();
+    FRecord.reset();
     // Qt children (menus, tool bar, status bar) hold no settings.
     Settings().EndUpdate();
     CloseSettingsFile();
@@ -299,7 +301,8 @@ void TfrmMain::FitStatusPanels() {
 
 void TfrmMain::UpdateNoDeviceHint() {
     // The store is loaded once at creation; any capture, open or import loads it again.
-    FHost->ShowNoDeviceHint(FAnalyzer->State == TAnalyzerState::NotDetected && FDataHold->LoadCount() <= 1);
+    FHost->ShowNoDeviceHint(FAnalyzer->State == TAnalyzerState::NotDetected &&
+                            FRecord->Store().LoadCount() <= 1);
 }
 
 void TfrmMain::changeEvent(QEvent* event) {
@@ -536,15 +539,12 @@ void TfrmMain::DeviceStateChanged(TAnalyzer& sender) {
     FStatusBar->repaint();
 }
 
+TDataHold& TfrmMain::DataHold() {
+    return FRecord->Store();
+}
+
 void TfrmMain::TakeOverCapture() {
-    TAnalyzer& a = *FAnalyzer;
-    const int32_t count = std::clamp<int32_t>(a.SampleCount, 1, TDataHold::Capacity);
-    std::copy_n(a.SampleBuffer, count, FDataHold->Items());
-    FHost->SetSampleRate(a.SampleRates[std::min<int>(a.TimebaseIndex, 31)]);
-    FDataHold->Load(count, a.SAMode);
-    FHost->ResetView(FDataHold->PositionOfItem(a.TriggerItem()), FHost->ViewPosition(), FHost->ViewZoom());
-    FHost->RefreshList();
-    FHost->ClearResults();
+    FRecord->TakeOver(FAnalyzer->Captured());
     FCommands->RecordCaptured();
 }
 

@@ -27,6 +27,7 @@ class QToolButton;
 class TAboutBox;
 class TAnalyzer;
 class TDataHold;
+class TRecord;
 class TDeviceBusyFilter;
 class TFileUtils;
 class TMainCommands;
@@ -66,7 +67,8 @@ public:
     void UpdateNoDeviceHint();
     [[nodiscard]] QString StatusText(int panel) const;
 
-    [[nodiscard]] TDataHold& DataHold() { return *FDataHold; }
+    [[nodiscard]] TRecord& Record() { return *FRecord; }
+    [[nodiscard]] TDataHold& DataHold();
     [[nodiscard]] TAnalyzer& Analyzer() { return *FAnalyzer; }
     [[nodiscard]] TTransportFactory& Transports() { return *FTransports; }
     [[nodiscard]] TFileUtils& FileUtils() { return *FFileUtils; }
@@ -167,7 +169,7 @@ private:
     TMessages* FMessages = nullptr;
     std::unique_ptr<TTransportFactory> FTransports;
     std::unique_ptr<TAnalyzer> FAnalyzer;
-    std::unique_ptr<TDataHold> FDataHold;
+    std::unique_ptr<TRecord> FRecord;
     std::unique_ptr<TFileUtils> FFileUtils;
     std::unique_ptr<QPrinter> FPrinter;
     std::unique_ptr<TMainWindows> FWindows;

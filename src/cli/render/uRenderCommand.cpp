@@ -7,6 +7,7 @@
 #include "TCliArgs.h"
 #include "TDataHold.h"
 #include "TDisplayList.h"
+#include "TRecord.h"
 #include "TStreamMessages.h"
 #include "TViewModel.h"
 #include "TWavePicture.h"
@@ -77,14 +78,12 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
         if (const int r = CliLoadLayout(channels, a.Text("--layout"), err); r != CliOk) return r;
     if (!EnsureGuiApplication()) return CliFileFailure(err, outPath, "cannot be drawn here");
 
-    static TDataHold store; // 4 MiB: one per process, like the program's
-    TViewModel view(store);
+    TRecord record;
+    TDataHold& store = record.Store();
+    TViewModel view(record);
     view.SetChannelModel(&channels);
     TStreamMessages messages(err);
-    TFileUtils files(store, messages);
-    TriggerSettings trigger;
-    files.SetContext(
-        {&view, [&view](double r) { view.SetSampleRate(r); }, &trigger, nullptr, DefaultSampleRates()});
+    TFileUtils files(record, messages);
     errno = 0;
     const int loaded = inExt == "alg" ? files.LoadData(in) : files.ImportBin(in);
     if (loaded < 0) return CliFileFailure(err, in, CliLoadReason(loaded, in, errno));
@@ -123,8 +122,7 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
     layout.Size = QSize(static_cast<int>(*width), displayHeight);
 
     view.AdjustSize(displayWidth, displayHeight + TViewport::InfoStripHeight + TViewport::ScrollBarHeight);
-    const int64_t triggerSample = view.CursorSample(2);
-    view.ResetView(triggerSample, 0, TViewport::WholeRecordZoom);
+    view.ResetView(0, TViewport::WholeRecordZoom);
     if (a.Has("--from")) {
         const double span = static_cast<double>(*to - *from);
         view.SetView(*from, static_cast<double>(store.LastPosition()) * TViewport::WholeRecordZoom / span);

@@ -2,6 +2,7 @@
 #include "TfrmDec232.h"
 
 #include "TChannelSel.h"
+#include "TRecord.h"
 #include "uDecChannels.h"
 #include "uINIfile.h"
 
@@ -76,7 +77,7 @@ std::string TfrmDec232::Validate() {
 }
 
 TDecItems TfrmDec232::Decode(const TDecContext& context) {
-    return TDec232::DecodeItems(*FEnv.Store, context, FOptions);
+    return TDec232::DecodeItems(FEnv.Record->Store(), context, FOptions);
 }
 
 void TfrmDec232::StoreControls() {

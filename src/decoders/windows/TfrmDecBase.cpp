@@ -3,6 +3,7 @@
 
 #include "TChannelModel.h"
 #include "TChannelSel.h"
+#include "TRecord.h"
 #include "TViewNavigator.h"
 #include "TfrmDecDisplay.h"
 #include "uDecChannels.h"
@@ -114,9 +115,11 @@ void TfrmDecBase::setVisible(bool visible) {
 
 TDecContext TfrmDecBase::Context() const {
     TDecContext c;
+    if (FEnv.Record) {
+        c.SampleRate = FEnv.Record->SampleRate();
+        c.TriggerSample = FEnv.Record->TriggerPosition();
+    }
     if (FEnv.View) {
-        c.SampleRate = FEnv.View->SampleRate();
-        c.TriggerSample = FEnv.View->CursorSample(2);
         c.Cursor1 = FEnv.View->CursorSample(0);
         c.Cursor2 = FEnv.View->CursorSample(1);
     }
@@ -125,7 +128,7 @@ TDecContext TfrmDecBase::Context() const {
 }
 
 void TfrmDecBase::btnOKClick() {
-    if (!FEnv.Store || !FEnv.Channels || !FEnv.Messages || !FEnv.Results) return; // not wired to a program
+    if (!FEnv.Record || !FEnv.Channels || !FEnv.Messages || !FEnv.Results) return; // not wired to a program
     if (!FChannelSel) FormActivate();
     const std::string invalid = Validate();
     const TDecContext context = Context();

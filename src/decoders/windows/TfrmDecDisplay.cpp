@@ -2,6 +2,7 @@
 #include "TfrmDecDisplay.h"
 
 #include "TMessages.h"
+#include "TRecord.h"
 #include "TStatusSink.h"
 #include "uDecResults.h"
 
@@ -94,10 +95,11 @@ void TfrmDecDisplay::SelectLine(int index) {
 
 void TfrmDecDisplay::lbResultsDblClick() {
     const int row = lbResults->currentRow();
-    if (!FView || row < 0 || row >= static_cast<int>(FLines.size()) || !lbResults->currentItem() ||
-        !lbResults->currentItem()->isSelected())
+    if (!FView || !FRecord || row < 0 || row >= static_cast<int>(FLines.size()) ||
+        !lbResults->currentItem() || !lbResults->currentItem()->isSelected())
         return;
-    DecJumpToLine(FLines[static_cast<std::size_t>(row)], rbCursor1->isChecked() ? 0 : 1, *FView);
+    DecJumpToLine(FLines[static_cast<std::size_t>(row)], rbCursor1->isChecked() ? 0 : 1,
+                  FRecord->TriggerPosition(), *FView);
 }
 
 bool TfrmDecDisplay::eventFilter(QObject* watched, QEvent* event) {

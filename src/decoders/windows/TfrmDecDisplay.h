@@ -15,6 +15,7 @@ class QPushButton;
 class QRadioButton;
 class TMessages;
 class TStatusSink;
+class TRecord;
 class TViewNavigator;
 
 class TfrmDecDisplay final : public QDockWidget, public TDecResultsSink {
@@ -23,6 +24,8 @@ public:
     TfrmDecDisplay(TMessages& messages, QWidget* parent = nullptr);
 
     void SetView(TViewNavigator* view) { FView = view; }
+    // Where the lines' samples count from.
+    void SetRecord(const TRecord* record) { FRecord = record; }
     void SetStatus(TStatusSink* status) { FStatus = status; }
     // The save dialog; returns the chosen file or "" when cancelled. Tests replace it.
     void SetSaveDialog(std::function<std::string()> dialog) { FSaveDialog = std::move(dialog); }
@@ -50,6 +53,7 @@ private:
 
     TMessages& FMessages;
     TViewNavigator* FView = nullptr;
+    const TRecord* FRecord = nullptr;
     TStatusSink* FStatus = nullptr;
     std::function<std::string()> FSaveDialog;
     std::vector<std::string> FLines; // the 8-bit texts as the decoders made them

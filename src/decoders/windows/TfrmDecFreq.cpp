@@ -2,6 +2,7 @@
 #include "TfrmDecFreq.h"
 
 #include "TChannelSel.h"
+#include "TRecord.h"
 #include "uDecChannels.h"
 #include "uINIfile.h"
 
@@ -29,7 +30,7 @@ std::string TfrmDecFreq::Validate() {
 }
 
 TDecItems TfrmDecFreq::Decode(const TDecContext& context) {
-    return TDecFreq::DecodeItems(*FEnv.Store, context, FOptions);
+    return TDecFreq::DecodeItems(FEnv.Record->Store(), context, FOptions);
 }
 
 void TfrmDecFreq::StoreControls() {

@@ -2,6 +2,7 @@
 #include "TfrmDecI2C.h"
 
 #include "TChannelSel.h"
+#include "TRecord.h"
 #include "uDecChannels.h"
 #include "uINIfile.h"
 
@@ -48,7 +49,7 @@ std::string TfrmDecI2C::Validate() {
 }
 
 TDecItems TfrmDecI2C::Decode(const TDecContext& context) {
-    return TDecI2C::DecodeItems(*FEnv.Store, context, FOptions);
+    return TDecI2C::DecodeItems(FEnv.Record->Store(), context, FOptions);
 }
 
 void TfrmDecI2C::StoreControls() {

@@ -2,6 +2,7 @@
 #include "TfrmDecPWM.h"
 
 #include "TChannelSel.h"
+#include "TRecord.h"
 #include "uDecChannels.h"
 #include "uINIfile.h"
 
@@ -86,7 +87,7 @@ std::string TfrmDecPWM::Validate() {
 }
 
 TDecItems TfrmDecPWM::Decode(const TDecContext& context) {
-    return TDecPWM::DecodeItems(*FEnv.Store, context, FOptions);
+    return TDecPWM::DecodeItems(FEnv.Record->Store(), context, FOptions);
 }
 
 void TfrmDecPWM::StoreControls() {

@@ -2,6 +2,7 @@
 #include "TfrmDecSPI.h"
 
 #include "TChannelSel.h"
+#include "TRecord.h"
 #include "uDecChannels.h"
 #include "uINIfile.h"
 
@@ -96,7 +97,7 @@ std::string TfrmDecSPI::Validate() {
 }
 
 TDecItems TfrmDecSPI::Decode(const TDecContext& context) {
-    return TDecSPI::DecodeItems(*FEnv.Store, context, FOptions);
+    return TDecSPI::DecodeItems(FEnv.Record->Store(), context, FOptions);
 }
 
 void TfrmDecSPI::StoreControls() {

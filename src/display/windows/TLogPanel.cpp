@@ -55,8 +55,8 @@ int KeyCode(const QKeyEvent* e) {
 }
 } // namespace
 
-TLogPanel::TLogPanel(TDataHold& store, QWidget* parent)
-    : QWidget(parent), FModel(store, parent ? parent->width() : 100, ParentHeight(parent)) {
+TLogPanel::TLogPanel(TRecord& record, QWidget* parent)
+    : QWidget(parent), FModel(record, parent ? parent->width() : 100, ParentHeight(parent)) {
     setObjectName("LogPanel");
     setFocusPolicy(Qt::StrongFocus);
     FModel.SetHost(this);

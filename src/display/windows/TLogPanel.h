@@ -11,14 +11,14 @@
 
 class QLabel;
 class TCursor;
-class TDataHold;
+class TRecord;
 class TLogDisplay;
 
 class TLogPanel : public QWidget, public TViewHost {
     Q_OBJECT
 public:
     // Reads the cursor and renderer colours from the shared settings; writes them when destroyed.
-    TLogPanel(TDataHold& store, QWidget* parent);
+    TLogPanel(TRecord& record, QWidget* parent);
     ~TLogPanel() override;
 
     [[nodiscard]] TViewModel& Model() { return FModel; }

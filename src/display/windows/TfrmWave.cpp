@@ -56,7 +56,7 @@ QTableWidget* MakeGrid(const QString& name, QWidget* parent) {
 }
 } // namespace
 
-TfrmWave::TfrmWave(TDataHold& store, QWidget* parent) : QWidget(parent), FStore(store) {
+TfrmWave::TfrmWave(TRecord& record, QWidget* parent) : QWidget(parent), FRecord(record) {
     setObjectName("frmWave");
     setWindowTitle("Wave View");
     setMinimumSize(510, 410);
@@ -109,7 +109,7 @@ TfrmWave::TfrmWave(TDataHold& store, QWidget* parent) : QWidget(parent), FStore(
     FScrollbar->SetLargeChange(5);
 
     // FormCreate: the view model inside pnLog.
-    FLogPanel = new TLogPanel(store, FPnLog);
+    FLogPanel = new TLogPanel(record, FPnLog);
     Model().SetScrollBar(&FScrollbar->Model());
     connect(FScrollbar, &TWOwnrScrllBar::Change, this, &TfrmWave::ScrollbarChange);
     connect(FLogPanel, &TLogPanel::ValuesChanged, this, &TfrmWave::RefreshValues);
@@ -138,7 +138,7 @@ TfrmWave::TfrmWave(TDataHold& store, QWidget* parent) : QWidget(parent), FStore(
     FDialog = FOwnDialog;
     FDialog->SetTarget(&Model());
 
-    Model().ResetView(0, 0, 100);
+    Model().ResetView(0, 100);
     ApplyGridColors();
 }
 
@@ -163,7 +163,7 @@ void TfrmWave::SetChannelModel(TChannelModel* model) {
         NameColumnChanged(model->NameColumnRows());
     }
     // The rows come from the model: rebuild them where the view stands.
-    Model().ResetView(Model().CursorSample(2), Model().Position(), Model().Zoom());
+    Model().ResetView(Model().Position(), Model().Zoom());
 }
 
 void TfrmWave::SetStatusSink(TStatusSink* sink) {

@@ -16,7 +16,7 @@ class QMenu;
 class QSplitter;
 class QTableWidget;
 class TCursorLineListener;
-class TDataHold;
+class TRecord;
 class TLogPanel;
 class TStatusSink;
 class TViewModel;
@@ -26,7 +26,7 @@ class TfrmSetZoomPos;
 class TfrmWave : public QWidget, public TNameColumnListener {
     Q_OBJECT
 public:
-    explicit TfrmWave(TDataHold& store, QWidget* parent = nullptr);
+    explicit TfrmWave(TRecord& record, QWidget* parent = nullptr);
     ~TfrmWave() override;
 
     [[nodiscard]] TLogPanel* LogPanel() const { return FLogPanel; }
@@ -58,6 +58,8 @@ public:
     void PutDecoderRow(TDecoderRow row);
     void RemoveDecoderRow(int row);
     void ClearDecoderRows();
+    // The rows changed under the window (a new record took the old one's rows away).
+    void DecoderRowsChanged();
     // Marks item of decoder row (-1: none) and brings it into view when it is outside.
     void HighlightDecoderItem(int row, int item);
 
@@ -104,9 +106,8 @@ private:
     void ApplyGridColors();
     // The name and value grids' rows: the display list's, then one per decoder row.
     void SyncNameRows();
-    void DecoderRowsChanged();
 
-    TDataHold& FStore;
+    TRecord& FRecord;
     TChannelModel* FChannels = nullptr;
     QSplitter* FSplitter2 = nullptr;
     QSplitter* FSplitter1 = nullptr;

@@ -14,7 +14,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-TfrmList::TfrmList(TDataHold& store, QWidget* parent) : QWidget(parent), FModel(store) {
+TfrmList::TfrmList(TRecord& record, QWidget* parent) : QWidget(parent), FModel(record) {
     setObjectName(QStringLiteral("frmList"));
     setWindowTitle(QStringLiteral("Text View"));
     setMinimumSize(150, 100);

@@ -12,7 +12,7 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QSplitter;
-class TDataHold;
+class TRecord;
 class TDrawnList;
 class TListBar;
 struct TDisplayList;
@@ -22,7 +22,7 @@ class TfrmList : public QWidget, public TCursorLineListener {
     Q_OBJECT
 public:
     // Reads GUI/LV_STATEVIEW and GUI/LV_RELTIMES from the shared settings; writes them when destroyed.
-    explicit TfrmList(TDataHold& store, QWidget* parent = nullptr);
+    explicit TfrmList(TRecord& record, QWidget* parent = nullptr);
     ~TfrmList() override;
 
     // The Wave view's rows and view model, known once the Wave view exists.

@@ -4,7 +4,7 @@
 #include "TChannelModel.h"
 #include "TDataHold.h"
 #include "TDisplayList.h"
-#include "TRecordView.h"
+#include "TRecord.h"
 #include "uFileUtils.h"
 
 #include <cstdlib>
@@ -13,14 +13,13 @@
 #include <sstream>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static TDataHold store;
+    static TRecord record;
+    static TDataHold& store = record.Store();
     static TNullMessages messages;
-    static TFileUtils files(store, messages);
-    static TriggerSettings trigger;
+    static TFileUtils files(record, messages);
     if (size < 4) return 0;
     uint32_t grouped = 0;
     std::memcpy(&grouped, data, 4);
-    TRecordView view(store);
     TChannelModel model;
     std::array<TChannel, TChannelModel::ChannelCount> channels{};
     std::vector<TGroupList> groups(1);
@@ -33,7 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     model.ApplyChannelSetup();
     TDisplayList list;
     BuildDisplayList(list, model);
-    files.SetContext({&view, [&view](double r) { view.SetSampleRate(r); }, &trigger, &list, {}});
     files.DateText = [] { return std::string("fuzz"); };
 
     // A data file when the rest is one, else the rest as raw words.
@@ -41,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (files.LoadData(in) != 0 && files.ImportBin(in) != 0) std::abort();
     unlink(in.c_str());
     const std::string out = in.substr(0, in.size() - 4) + ".vcd";
-    if (files.ExportVcd(out) != 0) std::abort();
+    if (files.ExportVcd(out, &list) != 0) std::abort();
     // One time line per stored item, after the header.
     std::ifstream dump(out, std::ios::binary);
     std::string line;

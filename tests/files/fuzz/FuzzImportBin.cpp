@@ -1,15 +1,14 @@
 // Fuzz target: the raw BIN import.
 #include "FuzzSupport.h"
 #include "TDataHold.h"
-#include "TRecordView.h"
+#include "TRecord.h"
 #include "uFileUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static TDataHold store;
+    static TRecord record;
+    static TDataHold& store = record.Store();
     static TNullMessages messages;
-    static TFileUtils files(store, messages);
-    static TRecordView view(store);
-    files.SetContext({&view, {}, nullptr, nullptr, {}});
+    static TFileUtils files(record, messages);
     const std::string path = FuzzInputFile(data, size, ".bin");
     if (files.ImportBin(path) == 0) {
         if (store.ItemCount() != static_cast<int32_t>(size / 4)) std::abort();

@@ -1,16 +1,14 @@
 // Fuzz target: the native data file reader, both layouts.
 #include "FuzzSupport.h"
 #include "TDataHold.h"
-#include "TRecordView.h"
+#include "TRecord.h"
 #include "uFileUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static TDataHold store;
+    static TRecord record;
+    static TDataHold& store = record.Store();
     static TNullMessages messages;
-    static TFileUtils files(store, messages);
-    static TRecordView view(store);
-    static TriggerSettings trigger;
-    files.SetContext({&view, [](double r) { view.SetSampleRate(r); }, &trigger, nullptr, {}});
+    static TFileUtils files(record, messages);
     const std::string path = FuzzInputFile(data, size, ".alg");
     if (files.LoadData(path) == 0) {
         // The loaded record must be readable end to end.

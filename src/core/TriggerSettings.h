@@ -23,6 +23,10 @@ struct TriggerSettings {
     [[nodiscard]] bool Enabled(int channel) const { return (EnableMask >> channel) & 1u; }
     void SetEnabled(int channel, bool enabled);
 
+    // The fields a data file brings back: the condition, its length and events and the memory split; the
+    // external input and the inversion stay as they are.
+    void TakeStoredFields(const TriggerSettings& stored);
+
     bool operator==(const TriggerSettings&) const = default;
 };
 

@@ -30,3 +30,12 @@ int32_t PreTriggerItems(uint8_t sizeCode) {
 int32_t PostTriggerItems(uint8_t sizeCode) {
     return sizeCode >= 16 && sizeCode <= 31 ? 8192 * (sizeCode - 15) : 0;
 }
+
+void TriggerSettings::TakeStoredFields(const TriggerSettings& stored) {
+    TriggerLength = stored.TriggerLength;
+    TriggerEvents = stored.TriggerEvents;
+    SizeCode = stored.SizeCode;
+    EnableMask = stored.EnableMask;
+    ValueMask = stored.ValueMask;
+    EdgeMask = stored.EdgeMask;
+}
