@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <QStringList>
 
@@ -32,6 +34,15 @@ struct TMainFixture {
     std::string Ini = Dir.File("qubrix.ini");
     TRecordingMessages Messages;
     std::unique_ptr<TfrmMain> Main;
+
+    TMainFixture() = default;
+    TMainFixture(const TMainFixture&) = delete;
+    TMainFixture& operator=(const TMainFixture&) = delete;
+    // Qt keeps the pointer's last position for the whole process, and a move to where it already is
+    // reaches no widget: the next test's window lies where this one does, so the pointer leaves it.
+    ~TMainFixture() {
+        if (QWindow* w = Main ? Main->windowHandle() : nullptr) QTest::mouseMove(w, QPoint(-1, -1));
+    }
 
     // Settings lines below [MAIN] FIRSTPROGRAMRUN=0; extra sections may follow.
     void Start(const std::string& settings = "", const std::function<void(TfrmMain&)>& beforeStartup = {}) {

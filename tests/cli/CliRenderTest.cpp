@@ -9,6 +9,9 @@
 
 #include <QColor>
 #include <QFile>
+#include <QFont>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QXmlStreamReader>
 
@@ -124,6 +127,50 @@ TEST_F(CliRender, SvgParsesAndHoldsTheTexts) {
         EXPECT_EQ(texts.count(t), 1u) << t;
     // The scale counts from the trigger at sample 500, in time at 100 MHz.
     EXPECT_EQ(texts.count("-4 000 ns"), 1u) << "no label at sample 100";
+}
+
+// The application font and the face "Arial" stands for, changed while this lives.
+struct TOtherFonts {
+    TOtherFonts() {
+        QFont::insertSubstitution("Arial", QFontInfo(QFont("Serif")).family());
+        QFont wide("Monospace");
+        wide.setPixelSize(QFontInfo(Saved).pixelSize() + 7);
+        QGuiApplication::setFont(wide);
+    }
+    ~TOtherFonts() {
+        QFont::removeSubstitutions("Arial");
+        QGuiApplication::setFont(Saved);
+    }
+    TOtherFonts(const TOtherFonts&) = delete;
+    TOtherFonts& operator=(const TOtherFonts&) = delete;
+    const QFont Saved = QGuiApplication::font();
+};
+
+// What the render says after "pixels, ".
+std::string Range(const TRun& r) {
+    const size_t at = r.Out.find("pixels, ");
+    return at == std::string::npos ? r.Out + r.Err : r.Out.substr(at + 8);
+}
+
+TEST_F(CliRender, SamplesShownFollowFromWidthAndZoomWhateverTheFonts) {
+    const std::string png = Dir.File("r.png");
+    ASSERT_EQ(Render({Alg, "-o", png}).Code, 0); // the drawing's application is there from now on
+    // Whole record at zoom 100; 100..300 at zoom round(1999 x 100 / 200) = 1000, a span of 199.9 samples.
+    const struct {
+        std::vector<std::string> Range;
+        std::string Said;
+    } views[] = {{{}, "samples 0 to 1999\n"}, {{"--from", "100", "--to", "300"}, "samples 100 to 299\n"}};
+    for (const int width : {400, 517, 640, 733, 901, 1200, 1571})
+        for (const auto& v : views) {
+            std::vector<std::string> args = {Alg,        "-o", png, "--width", std::to_string(width),
+                                             "--layout", Aly};
+            args.insert(args.end(), v.Range.begin(), v.Range.end());
+            const TRun usual = Render(args);
+            EXPECT_EQ(Range(usual), v.Said) << width;
+            TOtherFonts other;
+            const TRun otherFonts = Render(args);
+            EXPECT_EQ(Range(otherFonts), v.Said) << width << " in other fonts";
+        }
 }
 
 TEST_F(CliRender, UsageAndFileErrors) {

@@ -3,6 +3,7 @@
 #include "TDataHold.h"
 #include "TDrawnList.h"
 #include "TListFakes.h"
+#include "TListModel.h"
 #include "TRecord.h"
 #include "TRecordBuilder.h"
 #include "TTempDir.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +20,9 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -40,7 +45,8 @@ protected:
         auto frm = std::make_unique<TfrmList>(Rec);
         frm->SetDisplayList(&List);
         frm->SetNavigator(&Nav);
-        frm->resize(520, 32 + 3 + 10 * 13 + 30); // header, splitter handle, about ten lines, menu bar
+        frm->resize(520, 32 + 3 + 10 * TListModel::LineHeight +
+                             30); // header, splitter handle, about ten lines, menu bar
         frm->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(frm.get()));
         frm->RefreshList();
@@ -86,7 +92,7 @@ TEST_F(FrmList, ControlsMenusAndSettings) {
         EXPECT_FALSE(relative->isEnabled());
         EXPECT_EQ(frm->Model().Scroll().Max(), Store.LastPosition());
         EXPECT_EQ(frm->Model().HeaderLines(), 2);
-        EXPECT_EQ(frm->Model().VisibleLines(), lbList->height() / 13);
+        EXPECT_EQ(frm->Model().VisibleLines(), lbList->height() / lbList->RowHeight());
         EXPECT_EQ(lbList->Texts(), frm->Model().Lines());
 
         state->trigger();
@@ -153,7 +159,8 @@ TEST_F(FrmList, MouseWheelAndDoubleClick) {
     QApplication::sendEvent(lbList, &up);
     EXPECT_EQ(frm->Model().ScrollPosition(), 1);
 
-    QTest::mouseDClick(lbList, Qt::LeftButton, Qt::NoModifier, QPoint(30, 2 * 13 + 6));
+    QTest::mouseDClick(lbList, Qt::LeftButton, Qt::NoModifier,
+                       QPoint(30, 2 * lbList->RowHeight() + lbList->RowHeight() / 2));
     EXPECT_EQ(lbList->Selected(), 2);
     ASSERT_GE(Nav.Calls.size(), 2u);
     EXPECT_EQ(Nav.Calls[Nav.Calls.size() - 2], "CenterOn 3");
@@ -169,10 +176,35 @@ TEST_F(FrmList, CursorLinesAreDrawnInTheirColours) {
     frm->MarkCursorLine(0, 5);
     frm->MarkCursorLine(1, 200);
     const QImage image = lbList->grab().toImage();
+    const QColor base = lbList->palette().color(QPalette::Base);
+    // A smoothed glyph's pixels blend the text colour into the background, and a thin font may leave
+    // none of them pure: a pixel is of colour c when it lies well on the way from the background to c.
+    const auto tinted = [&](QColor p, QColor c) {
+        const int from[3] = {base.red(), base.green(), base.blue()}, to[3] = {c.red(), c.green(), c.blue()},
+                  at[3] = {p.red(), p.green(), p.blue()};
+        double t = -1;
+        for (int k = 0; k < 3; ++k) {
+            if (to[k] == from[k]) {
+                if (std::abs(at[k] - from[k]) > 8) return false;
+                continue;
+            }
+            const double tk = double(at[k] - from[k]) / (to[k] - from[k]);
+            if (tk < 0.3 || tk > 1.05 || (t >= 0 && std::abs(tk - t) > 0.15)) return false;
+            t = tk;
+        }
+        return t >= 0;
+    };
+    // A font taller than a line lets the descenders of one line reach into the next: look between them
+    // and the baseline.
+    const int pitch = lbList->RowHeight();
+    const QFontMetrics metrics(lbList->font());
+    const int bandTop = std::max(0, metrics.ascent() + metrics.descent() - pitch);
+    const int bandBottom = std::min(metrics.ascent(), pitch);
+    ASSERT_LT(bandTop, bandBottom);
     const auto rowHas = [&](int row, QColor c) {
-        for (int y = row * 13; y < row * 13 + 13; ++y)
+        for (int y = row * pitch + bandTop; y < row * pitch + bandBottom; ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (image.pixelColor(x, y) == c) return true;
+                if (tinted(image.pixelColor(x, y), c)) return true;
         return false;
     };
     EXPECT_TRUE(rowHas(3, QColor(255, 0, 0)));
@@ -192,7 +224,8 @@ TEST_F(FrmList, SplitterAndResizeRebuildTheLines) {
     EXPECT_LT(frm->Model().VisibleLines(), before);
     frm->resize(520, 500);
     QApplication::processEvents();
-    EXPECT_EQ(frm->Model().VisibleLines(), Find<TDrawnList>(frm.get(), "lbList")->height() / 13);
+    EXPECT_EQ(frm->Model().VisibleLines(),
+              Find<TDrawnList>(frm.get(), "lbList")->height() / TListModel::LineHeight);
     EXPECT_GT(frm->Model().VisibleLines(), before);
 }
 

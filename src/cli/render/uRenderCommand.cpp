@@ -43,8 +43,13 @@ bool EnsureGuiApplication() {
     return true;
 }
 
-int TextWidth(const QFont& font, const std::string& text) {
-    return QFontMetrics(font).horizontalAdvance(QString::fromLatin1(text.c_str()));
+// Room a column gives each character of its texts, enough for the bold 16-pixel cell font of the
+// usual faces. The columns are not measured in the font found here: the waveform area takes the
+// rest of the width, and the samples it shows must follow from the width alone, whatever the fonts.
+constexpr int CellCharWidth = 11;
+
+int ColumnWidth(const std::string& text) {
+    return static_cast<int>(text.size()) * CellCharWidth + 10;
 }
 
 } // namespace
@@ -91,7 +96,7 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
         return CliUsageError(err, "--to lies beyond the record's last sample " +
                                       std::to_string(store.LastPosition()));
 
-    // The columns as wide as their texts, rows at their full pitch: the picture the window shows when it
+    // The columns as long as their texts, rows at their full pitch: the picture the window shows when it
     // is large enough for every row.
     TWavePictureLayout layout;
     layout.DisplayFont = QGuiApplication::font();
@@ -101,17 +106,14 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
     BuildDisplayList(list, channels);
     const std::vector<std::string> names = channels.NameColumnRows();
     const int pitch = 2 * QFontMetrics(layout.DisplayFont).height();
-    QFont cellFont(layout.GridFont);
-    cellFont.setPixelSize(std::max(std::min(pitch - 2, 16), 1));
-    cellFont.setBold(true);
     int namesWidth = 30;
     for (const auto& n : names)
-        namesWidth = std::max(namesWidth, TextWidth(cellFont, n) + 10);
+        namesWidth = std::max(namesWidth, ColumnWidth(n));
     const int displayHeight = 10 + (list.Count + 1) * pitch + 1;
-    // The value column fits the widest value a row can show.
+    // The value column fits the longest value a row can show.
     int valuesWidth = 30;
     for (int k = 0; k < list.Count; ++k)
-        valuesWidth = std::max(valuesWidth, TextWidth(cellFont, ValueText(list, 0xFFFFFFFFu, k)) + 10);
+        valuesWidth = std::max(valuesWidth, ColumnWidth(ValueText(list, 0xFFFFFFFFu, k)));
     const int displayWidth = static_cast<int>(*width) - namesWidth - valuesWidth - 2 * HandleWidth;
     if (displayWidth < 100)
         return CliUsageError(err, "--width " + std::to_string(*width) + " leaves no room for the waveforms");
@@ -128,8 +130,11 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
         view.SetView(*from, static_cast<double>(store.LastPosition()) * TViewport::WholeRecordZoom / span);
     }
     if (!TWavePicture::Save(outPath, view, layout, names)) return CliSaveFailure(err, outPath, errno);
-    const int64_t last = std::min(view.Viewport().PixelToSample(displayWidth - TViewport::DrawingMargin),
-                                  store.LastPosition());
+    // The zoom shows LastPosition x 100 / Zoom samples after the first, whatever the width; the view's
+    // 32-bit samples per pixel times the drawing width can fall a sample short of that.
+    const double span =
+        static_cast<double>(store.LastPosition()) * TViewport::WholeRecordZoom / view.Viewport().Zoom();
+    const int64_t last = std::min(view.Position() + static_cast<int64_t>(span), store.LastPosition());
     out << "wrote " << outPath << ": " << layout.Size.width() << "x" << layout.Size.height()
         << " pixels, samples " << view.Position() << " to " << last << "\n";
     return CliOk;
