@@ -1,6 +1,5 @@
 // TMainHost: creates the windows in their order and forwards the main window's commands to them.
 #include "TMainHost.h"
-#include "uQtColor.h"
 
 #include "TAboutBox.h"
 #include "TAnalyzer.h"
@@ -35,7 +34,6 @@
 #include "TfrmIO_LPT.h"
 #include "TfrmIO_USB.h"
 #include "TfrmList.h"
-#include "TfrmMain.h"
 #include "TfrmPortStatus.h"
 #include "TfrmSetZoomPos.h"
 #include "TfrmSetup.h"
@@ -48,6 +46,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -56,7 +55,7 @@
 
 #include <cmath>
 
-TMainHost::TMainHost(TfrmMain& main, TMainWindows& windows) : FMain(main), FWindows(windows) {}
+TMainHost::TMainHost(TMainParts main, TMainWindows& windows) : FMain(std::move(main)), FWindows(windows) {}
 TMainHost::~TMainHost() {
     FMain.Record().RemoveObserver(this);
 }
@@ -67,25 +66,25 @@ void TMainHost::CreateWindows() {
     TMainWindows& w = FWindows;
     TMessages& messages = FMain.Messages();
     // The group-name dialog has no settings; the channel setup takes it at creation.
-    w.Group = w.Adopt(std::make_unique<TfrmGroup>(&FMain));
-    w.Channel = w.Adopt(std::make_unique<TfrmChannel>(messages, w.Group, &FMain));
+    w.Group = w.Adopt(std::make_unique<TfrmGroup>(FMain.Frame()));
+    w.Channel = w.Adopt(std::make_unique<TfrmChannel>(messages, w.Group, FMain.Frame()));
     // The group channel list has no settings; the trigger setup takes it at creation.
-    w.ChannelList = w.Adopt(std::make_unique<TfrmChannelList>(&FMain));
-    w.Trigger = w.Adopt(std::make_unique<TfrmTrigger>(Channels(), w.ChannelList, &FMain));
-    w.Colors = w.Adopt(std::make_unique<TfrmColors>(Channels(), &FMain));
-    w.SetZoomPos = w.Adopt(std::make_unique<TfrmSetZoomPos>(&FMain));
+    w.ChannelList = w.Adopt(std::make_unique<TfrmChannelList>(FMain.Frame()));
+    w.Trigger = w.Adopt(std::make_unique<TfrmTrigger>(Channels(), w.ChannelList, FMain.Frame()));
+    w.Colors = w.Adopt(std::make_unique<TfrmColors>(Channels(), FMain.Frame()));
+    w.SetZoomPos = w.Adopt(std::make_unique<TfrmSetZoomPos>(FMain.Frame()));
     TAnalyzer& analyzer = FMain.Analyzer();
-    w.IoLpt = w.Adopt(std::make_unique<TfrmIO_LPT>(FMain.Transports().Lpt(), &FMain));
-    w.IoUsb = w.Adopt(std::make_unique<TfrmIO_USB>(FMain.Transports().Usb(), messages, &FMain));
-    w.HWSetup = w.Adopt(std::make_unique<TfrmHWSetup>(analyzer, *w.IoLpt, *w.IoUsb, messages, &FMain));
-    w.Setup = w.Adopt(std::make_unique<TfrmSetup>(&FMain));
-    w.About = w.Adopt(std::make_unique<TAboutBox>(&FMain));
+    w.IoLpt = w.Adopt(std::make_unique<TfrmIO_LPT>(FMain.Transports().Lpt(), FMain.Frame()));
+    w.IoUsb = w.Adopt(std::make_unique<TfrmIO_USB>(FMain.Transports().Usb(), messages, FMain.Frame()));
+    w.HWSetup = w.Adopt(std::make_unique<TfrmHWSetup>(analyzer, *w.IoLpt, *w.IoUsb, messages, FMain.Frame()));
+    w.Setup = w.Adopt(std::make_unique<TfrmSetup>(FMain.Frame()));
+    w.About = w.Adopt(std::make_unique<TAboutBox>(FMain.Frame()));
     {
         auto list = std::make_unique<TfrmList>(FMain.Record());
         w.List = w.Adopt(std::move(list));
         w.ListSub = FMain.MdiArea()->addSubWindow(w.List);
         w.ListSub->setObjectName("frmListSub");
-        w.ListSub->setWindowIcon(FMain.windowIcon());
+        w.ListSub->setWindowIcon(FMain.Frame()->windowIcon());
         // Closing a child window hides it (the Window menu brings it back); the program owns it.
         w.ListSub->setAttribute(Qt::WA_DeleteOnClose, false);
         w.ListSub->resize(480, 320);
@@ -96,11 +95,11 @@ void TMainHost::CreateWindows() {
         w.Wave = wave.get();
         w.WaveSub = FMain.MdiArea()->addSubWindow(wave.get());
         w.WaveSub->setObjectName("frmWaveSub");
-        w.WaveSub->setWindowIcon(FMain.windowIcon());
+        w.WaveSub->setWindowIcon(FMain.Frame()->windowIcon());
         w.WaveSub->setAttribute(Qt::WA_DeleteOnClose, false);
         w.Adopt(std::move(wave));
         w.Wave->SetZoomPosDialog(w.SetZoomPos);
-        w.Wave->SetStatusSink(&FMain);
+        w.Wave->SetStatusSink(&FMain.Status());
         w.Wave->SetChannelModel(&Channels());
         w.Wave->OnChannelSetup = [this] { RunChannelSetup(); };
         w.Wave->OnRefreshList = [this] { RefreshList(); };
@@ -128,16 +127,16 @@ void TMainHost::CreateWindows() {
         env.Record = &FMain.Record();
         env.Channels = &Channels();
         env.Messages = &messages;
-        env.Status = &FMain;
+        env.Status = &FMain.Status();
         env.View = &w.Wave->Model();
-        w.DecDisplay = w.Adopt(std::make_unique<TfrmDecDisplay>(messages, &FMain));
+        w.DecDisplay = w.Adopt(std::make_unique<TfrmDecDisplay>(messages, FMain.Frame()));
         w.DecDisplay->SetView(env.View);
         w.DecDisplay->SetRecord(env.Record);
-        w.DecDisplay->SetStatus(&FMain);
+        w.DecDisplay->SetStatus(&FMain.Status());
         // Beside the document windows: it never covers the sample that a double click on a line jumps
         // to, and takes no height from the Wave view's rows.
-        FMain.addDockWidget(Qt::RightDockWidgetArea, w.DecDisplay);
-        FMain.resizeDocks({w.DecDisplay}, {280}, Qt::Horizontal);
+        FMain.Frame()->addDockWidget(Qt::RightDockWidgetArea, w.DecDisplay);
+        FMain.Frame()->resizeDocks({w.DecDisplay}, {280}, Qt::Horizontal);
         w.DecDisplay->hide();
         env.Results = w.DecDisplay;
         env.Decoded = [this](TDecDecoded&& d) {
@@ -156,18 +155,14 @@ void TMainHost::CreateWindows() {
                          [this](int row, int item) { ClickDecoderItem(row, item); });
         QObject::connect(w.DecDisplay, &TfrmDecDisplay::LineSelected, w.DecDisplay,
                          [this](int line) { HighlightResultsLine(line); });
-        w.DecI2C = w.Adopt(std::make_unique<TfrmDecI2C>(env, &FMain));
-        w.PortStatus = w.Adopt(std::make_unique<TfrmPortStatus>(FMain.Analyzer(), &FMain));
-        w.DecSPI = w.Adopt(std::make_unique<TfrmDecSPI>(env, &FMain));
-        w.Dec232 = w.Adopt(std::make_unique<TfrmDec232>(env, &FMain));
-        w.DecPWM = w.Adopt(std::make_unique<TfrmDecPWM>(env, &FMain));
-        w.DecFreq = w.Adopt(std::make_unique<TfrmDecFreq>(env, &FMain));
+        w.DecI2C = w.Adopt(std::make_unique<TfrmDecI2C>(env, FMain.Frame()));
+        w.PortStatus = w.Adopt(std::make_unique<TfrmPortStatus>(FMain.Analyzer(), FMain.Frame()));
+        w.DecSPI = w.Adopt(std::make_unique<TfrmDecSPI>(env, FMain.Frame()));
+        w.Dec232 = w.Adopt(std::make_unique<TfrmDec232>(env, FMain.Frame()));
+        w.DecPWM = w.Adopt(std::make_unique<TfrmDecPWM>(env, FMain.Frame()));
+        w.DecFreq = w.Adopt(std::make_unique<TfrmDecFreq>(env, FMain.Frame()));
     }
-    // The menu item's check mark follows the window.
-    QAction* portValues = FMain.Action("ViewPort1");
-    portValues->setCheckable(true);
-    w.PortStatus->SetOnShownChanged([portValues](bool shown) { portValues->setChecked(shown); });
-    FColorsSink = std::make_unique<TMainColorsSink>(FMain, *w.Wave, w.List);
+    FColorsSink = std::make_unique<TMainColorsSink>(FMain.Status(), *w.Wave, w.List);
     w.Colors->SetSink(FColorsSink.get());
     // The record of zeros at the start stands for a capture with the trigger setup as stored.
     FMain.Record().SetTrigger(w.Trigger->Trigger());
@@ -203,9 +198,6 @@ TChannelModel& TMainHost::Channels() {
 void TMainHost::ApplyChannelSetup() {
     Channels().ApplyChannelSetup();
 }
-void TMainHost::LimitChannels(int count) {
-    Channels().LimitChannels(count, false);
-}
 
 void TMainHost::NameDemoChannels() {
     if (!FMain.Analyzer().DemoDevice() || FLayoutLoaded || !TDemoChannels::Untouched(Channels())) return;
@@ -230,7 +222,7 @@ void TMainHost::NameDemoChannels() {
 
 std::optional<std::string> TMainHost::RunFileDialog(TFileDialogKind kind, const std::string& preset) {
     if (FMain.FileDialog) return FMain.FileDialog(kind, preset);
-    return TQtFileDialog::Run(&FMain, kind, preset);
+    return TQtFileDialog::Run(FMain.Frame(), kind, preset);
 }
 
 bool TMainHost::FileExists(const std::string& path) const {
@@ -327,10 +319,6 @@ void TMainHost::ResetView(int64_t position, double zoom) {
     FMain.UpdateNoDeviceHint();
 }
 
-std::array<std::vector<std::string>, 4> TMainHost::WidestStatusTexts() const {
-    return View().WidestStatusTexts();
-}
-
 void TMainHost::RefreshCursors() {
     View().RefreshCursors();
     FMain.UpdateNoDeviceHint();
@@ -338,39 +326,6 @@ void TMainHost::RefreshCursors() {
 
 void TMainHost::RenderDisplay() {
     FWindows.Wave->LogPanel()->RenderDisplay();
-}
-
-QColor TMainHost::CursorColour(int cursor) const {
-    return ToQColor(View().Cursor(cursor).Color);
-}
-
-int TMainHost::ActiveCursor() const {
-    return View().ActiveCursor();
-}
-
-void TMainHost::SetZoom(double zoom) {
-    View().SetZoom(zoom);
-}
-
-void TMainHost::CenterOnCursor(int cursor) {
-    View().CenterOnCursor(cursor);
-}
-
-void TMainHost::ZoomBetweenCursors() {
-    TViewModel& view = View();
-    view.ZoomToRange(view.CursorSample(1), view.CursorSample(0));
-}
-
-void TMainHost::JumpToChange(bool forward) {
-    View().JumpToChange(forward);
-}
-
-void TMainHost::ShowNoDeviceHint(bool shown) {
-    FWindows.Wave->LogPanel()->ShowNoDeviceHint(shown);
-}
-
-QMenu* TMainHost::WaveMenu() const {
-    return FWindows.Wave->WaveMenu();
 }
 
 void TMainHost::PrintPage(QPrinter& printer) {
@@ -436,10 +391,6 @@ void TMainHost::HighlightResultsLine(int line) {
     if (row >= 0) FWindows.Wave->HighlightDecoderItem(row, line);
 }
 
-TriggerSettings TMainHost::Trigger() const {
-    return FWindows.Trigger->Trigger();
-}
-
 void TMainHost::RunTriggerDialog() {
     if (FWindows.Trigger->exec() != QDialog::Accepted) return;
     BuildDisplayList(View().DisplayList(), Channels());
@@ -453,14 +404,6 @@ void TMainHost::RunDecoder(TDecoderDialog which) {
     dialogs[std::size_t(which)]->exec();
 }
 
-void TMainHost::RunGeneralSetup() {
-    FWindows.Setup->exec();
-}
-
-void TMainHost::RunColors() {
-    FWindows.Colors->exec();
-}
-
 void TMainHost::RunChannelSetup() {
     if (FWindows.Channel->exec() != QDialog::Accepted) return;
     ResetView(ViewPosition(), ViewZoom());
@@ -471,9 +414,4 @@ bool TMainHost::RunHardwareSetup() {
     if (FWindows.HWSetup->exec() != QDialog::Accepted) return false;
     NameDemoChannels(); // the demo device may have been chosen
     return true;
-}
-
-void TMainHost::TogglePortValues() {
-    QWidget* port = FWindows.PortStatus;
-    port->setVisible(!port->isVisible());
 }
