@@ -9,7 +9,6 @@
 #include "TDataHold.h"
 #include "TLogPanel.h"
 #include "TMainCommands.h"
-#include "TMainHost.h"
 #include "TMainWindows.h"
 #include "TPrintCommands.h"
 #include "TQtMessages.h"
@@ -19,6 +18,7 @@
 #include "TToolPictures.h"
 #include "TTransportFactory.h"
 #include "TWindowTiling.h"
+#include "TWindowWiring.h"
 #include "TfrmColors.h"
 #include "TfrmHelp.h"
 #include "TfrmPortStatus.h"
@@ -86,8 +86,8 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
     parts.SetCaption = [this](const std::string& caption) { SetCaption(caption); };
     parts.FitStatusPanels = [this] { FitStatusPanels(); };
     parts.UpdateNoDeviceHint = [this] { UpdateNoDeviceHint(); };
-    FHost = std::make_unique<TMainHost>(std::move(parts), *FWindows);
-    FCommands = std::make_unique<TMainCommands>(*FHost, *this, *FMessages);
+    FWiring = std::make_unique<TWindowWiring>(std::move(parts), *FWindows);
+    FCommands = std::make_unique<TMainCommands>(*FWiring, *this, *FMessages);
 
     FStatusBar = new TStatusBar(this);
     FPanels = std::make_unique<TStatusPanels>(*FStatusBar, *this);
@@ -105,7 +105,7 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
         FRecord->TakeOver(FAnalyzer->Captured());
         FCommands->RecordCaptured();
     };
-    FCapture->OnLimitChannels = [this](int count) { FHost->Channels().LimitChannels(count, false); };
+    FCapture->OnLimitChannels = [this](int count) { FWiring->Channels().LimitChannels(count, false); };
     FCapture->TriggerSetup = [this] { return FWindows->Trigger->Trigger(); };
     FCapture->OnDeviceShown = [this] { UpdateNoDeviceHint(); };
     FHelp = new TfrmHelp(this);
@@ -116,7 +116,7 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
     FCapture->RebuildTimebaseList();
 
     // The other windows exist from here on; no device callback comes before FinishStartup.
-    FHost->CreateWindows();
+    FWiring->CreateWindows();
     for (const auto& name : FWindows->Names())
         FCreationOrder.push_back(name);
     FAboutBox = FWindows->About;
@@ -129,7 +129,7 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
             [this](int position) { FWindows->Wave->ZoomToTrackPosition(position); });
     FTiling = std::make_unique<TWindowTiling>(*FMdiArea, *FBars->Menu("Window1"));
     FPrint = std::make_unique<TPrintCommands>(*this, PrintDialog, PageSetupDialog,
-                                              [this](QPrinter& printer) { FHost->PrintPage(printer); });
+                                              [this](QPrinter& printer) { FWiring->PrintPage(printer); });
     for (std::size_t c = 0; c < CommandCount; ++c)
         FRun[c] = Target(TCommand(c));
 }
@@ -151,7 +151,7 @@ TfrmMain::~TfrmMain() {
     FAnalyzer.reset();   // writes the controller's HW keys
     FTransports.reset(); // writes the transports' HW keys
     FCommands.reset();
-    FHost.reset();
+    FWiring.reset();
     FFileUtils.reset();
     FRecord.reset();
     // Qt children (menus, tool bar, status bar) hold no settings.
@@ -200,7 +200,7 @@ std::function<void()> TfrmMain::Target(TCommand command) {
     case TCommand::Exit:
         return [this] { close(); };
     case TCommand::Trigger:
-        return [this] { FHost->RunTriggerDialog(); };
+        return [this] { FWiring->RunTriggerDialog(); };
     case TCommand::Go:
         return [&capture] { capture.Go(); };
     case TCommand::I2CDecoder:
@@ -218,9 +218,9 @@ std::function<void()> TfrmMain::Target(TCommand command) {
     case TCommand::Colors:
         return [&w] { w.Colors->exec(); };
     case TCommand::Channel:
-        return [this] { FHost->RunChannelSetup(); };
+        return [this] { FWiring->RunChannelSetup(); };
     case TCommand::Hardware:
-        return [this, &capture] { capture.ChangeHardware([this] { return FHost->RunHardwareSetup(); }); };
+        return [this, &capture] { capture.ChangeHardware([this] { return FWiring->RunHardwareSetup(); }); };
     case TCommand::Cascade:
         return [this] { FMdiArea->cascadeSubWindows(); };
     case TCommand::HorizontalTile:
@@ -283,10 +283,10 @@ void TfrmMain::UseDemoDeviceForThisRun() {
 }
 
 void TfrmMain::FinishStartup() {
-    FHost->NameDemoChannels();
-    FHost->ApplyChannelSetup();
+    FWiring->NameDemoChannels();
+    FWiring->ApplyChannelSetup();
     FCapture->Start();
-    FHost->RefreshList();
+    FWiring->RefreshList();
     FitStatusPanels();
     UpdateNoDeviceHint();
     const auto& s = Settings();
@@ -404,17 +404,17 @@ void TfrmMain::SubWindowActivated(QMdiSubWindow* window) {
 // ---------------------------------------------------------------- dialogs
 
 void TfrmMain::I2CDecoderClick() {
-    FHost->RunDecoder(TDecoderDialog::I2C);
+    FWiring->RunDecoder(TDecoderDialog::I2C);
 }
 void TfrmMain::PWMDecoder1Click() {
-    FHost->RunDecoder(TDecoderDialog::PWM);
+    FWiring->RunDecoder(TDecoderDialog::PWM);
 }
 void TfrmMain::RS232DecoderClick() {
-    FHost->RunDecoder(TDecoderDialog::RS232);
+    FWiring->RunDecoder(TDecoderDialog::RS232);
 }
 void TfrmMain::SPIDecoderClick() {
-    FHost->RunDecoder(TDecoderDialog::SPI);
+    FWiring->RunDecoder(TDecoderDialog::SPI);
 }
 void TfrmMain::FrequencyMeasurement1Click() {
-    FHost->RunDecoder(TDecoderDialog::Frequency);
+    FWiring->RunDecoder(TDecoderDialog::Frequency);
 }

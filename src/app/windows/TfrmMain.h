@@ -27,7 +27,7 @@ class TCommandBars;
 class TDataHold;
 class TFileUtils;
 class TMainCommands;
-class TMainHost;
+class TWindowWiring;
 class TMessages;
 class TPrintCommands;
 class TRecord;
@@ -117,7 +117,7 @@ private:
     std::unique_ptr<TRecord> FRecord;
     std::unique_ptr<TFileUtils> FFileUtils;
     std::unique_ptr<TMainWindows> FWindows;
-    std::unique_ptr<TMainHost> FHost;
+    std::unique_ptr<TWindowWiring> FWiring;
     std::unique_ptr<TMainCommands> FCommands;
     std::unique_ptr<TCommandBars> FBars;
     std::unique_ptr<TCaptureControl> FCapture;

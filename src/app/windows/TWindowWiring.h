@@ -1,4 +1,4 @@
-// TMainHost: the main window's link to the other windows and the file layer, behind the commands' seams.
+// TWindowWiring: the wiring between the record, the windows around it and the file layer.
 #pragma once
 
 #include "TMainCommandHost.h"
@@ -19,10 +19,10 @@ struct TMainWindows;
 // The decoder dialogs of the Decoders and Tools menus.
 enum class TDecoderDialog : uint8_t { I2C, SPI, RS232, PWM, Frequency };
 
-class TMainHost final : public TMainCommandHost, public TRecordObserver {
+class TWindowWiring final : public TMainCommandHost, public TRecordObserver {
 public:
-    TMainHost(TMainParts main, TMainWindows& windows);
-    ~TMainHost() override;
+    TWindowWiring(TMainParts main, TMainWindows& windows);
+    ~TWindowWiring() override;
 
     // Creates the windows after the main window's own controls, in the program's fixed order; every
     // other call needs them.

@@ -1,5 +1,5 @@
-// TMainHost: creates the windows in their order and forwards the main window's commands to them.
-#include "TMainHost.h"
+// TWindowWiring: creates the windows in their order, links them to the record and serves the file commands.
+#include "TWindowWiring.h"
 
 #include "TAboutBox.h"
 #include "TAnalyzer.h"
@@ -55,14 +55,15 @@
 
 #include <cmath>
 
-TMainHost::TMainHost(TMainParts main, TMainWindows& windows) : FMain(std::move(main)), FWindows(windows) {}
-TMainHost::~TMainHost() {
+TWindowWiring::TWindowWiring(TMainParts main, TMainWindows& windows)
+    : FMain(std::move(main)), FWindows(windows) {}
+TWindowWiring::~TWindowWiring() {
     FMain.Record().RemoveObserver(this);
 }
 
 // ---------------------------------------------------------------- windows
 
-void TMainHost::CreateWindows() {
+void TWindowWiring::CreateWindows() {
     TMainWindows& w = FWindows;
     TMessages& messages = FMain.Messages();
     // The group-name dialog has no settings; the channel setup takes it at creation.
@@ -169,7 +170,7 @@ void TMainHost::CreateWindows() {
     FMain.Record().AddObserver(this);
 }
 
-void TMainHost::RecordReplaced(TRecordChange change) {
+void TWindowWiring::RecordReplaced(TRecordChange change) {
     const TRecord& record = FMain.Record();
     // The decoder rows went with the old record.
     FShownRowKey.clear();
@@ -191,15 +192,15 @@ void TMainHost::RecordReplaced(TRecordChange change) {
     FWindows.DecDisplay->ClearResults();
 }
 
-TChannelModel& TMainHost::Channels() {
+TChannelModel& TWindowWiring::Channels() {
     return FWindows.Channel->Model();
 }
 
-void TMainHost::ApplyChannelSetup() {
+void TWindowWiring::ApplyChannelSetup() {
     Channels().ApplyChannelSetup();
 }
 
-void TMainHost::NameDemoChannels() {
+void TWindowWiring::NameDemoChannels() {
     if (!FMain.Analyzer().DemoDevice() || FLayoutLoaded || !TDemoChannels::Untouched(Channels())) return;
     TDemoChannels::Apply(Channels());
     ApplyChannelSetup();
@@ -220,29 +221,29 @@ void TMainHost::NameDemoChannels() {
 
 // ---------------------------------------------------------------- files
 
-std::optional<std::string> TMainHost::RunFileDialog(TFileDialogKind kind, const std::string& preset) {
+std::optional<std::string> TWindowWiring::RunFileDialog(TFileDialogKind kind, const std::string& preset) {
     if (FMain.FileDialog) return FMain.FileDialog(kind, preset);
     return TQtFileDialog::Run(FMain.Frame(), kind, preset);
 }
 
-bool TMainHost::FileExists(const std::string& path) const {
+bool TWindowWiring::FileExists(const std::string& path) const {
     return QFileInfo(QString::fromLocal8Bit(path.c_str())).isFile();
 }
 
-void TMainHost::SetCaption(const std::string& caption) {
+void TWindowWiring::SetCaption(const std::string& caption) {
     FMain.SetCaption(caption);
 }
 
-int TMainHost::LoadData(const std::string& path) {
+int TWindowWiring::LoadData(const std::string& path) {
     return FMain.FileUtils().LoadData(path);
 }
-int TMainHost::SaveData(const std::string& path, bool bin) {
+int TWindowWiring::SaveData(const std::string& path, bool bin) {
     return FMain.FileUtils().SaveData(path, bin);
 }
-int TMainHost::ImportBin(const std::string& path) {
+int TWindowWiring::ImportBin(const std::string& path) {
     return FMain.FileUtils().ImportBin(path);
 }
-int TMainHost::ImportVcd(const std::string& path) {
+int TWindowWiring::ImportVcd(const std::string& path) {
     TFileUtils& files = FMain.FileUtils();
     files.ImportError.clear();
     TLayout layout;
@@ -254,81 +255,81 @@ int TMainHost::ImportVcd(const std::string& path) {
     ApplyLayout(Channels(), layout);
     return r;
 }
-std::string TMainHost::ImportError() const {
+std::string TWindowWiring::ImportError() const {
     return FMain.FileUtils().ImportError;
 }
-int TMainHost::SaveBinDescription(const std::string& path) {
+int TWindowWiring::SaveBinDescription(const std::string& path) {
     return FMain.FileUtils().SaveBinDescription(path, &View().DisplayList());
 }
-int TMainHost::ExportVcd(const std::string& path) {
+int TWindowWiring::ExportVcd(const std::string& path) {
     return FMain.FileUtils().ExportVcd(path, &View().DisplayList());
 }
-int TMainHost::ExportSigrok(const std::string& path, std::string& reason) {
+int TWindowWiring::ExportSigrok(const std::string& path, std::string& reason) {
     return ExportSigrokSession(
         path, {&View().Store(), View().SampleRate(), &Channels(), &View().DisplayList()}, reason);
 }
-int TMainHost::ExportImage(const std::string& path) {
+int TWindowWiring::ExportImage(const std::string& path) {
     return FWindows.Wave->SaveImage(path) ? 0 : -1;
 }
-int TMainHost::LoadLayout(const std::string& path) {
+int TWindowWiring::LoadLayout(const std::string& path) {
     const int r = ::LoadLayout(Channels(), path);
     if (r >= 0) FLayoutLoaded = true;
     return r;
 }
-int TMainHost::SaveLayout(const std::string& path) {
+int TWindowWiring::SaveLayout(const std::string& path) {
     return ::SaveLayout(Channels(), path);
 }
-std::string TMainHost::FileName() const {
+std::string TWindowWiring::FileName() const {
     return FMain.FileUtils().FileName;
 }
 
-bool TMainHost::SaveLayoutWithFile() const {
+bool TWindowWiring::SaveLayoutWithFile() const {
     return FWindows.Setup->Values().SaveLayoutWithFile;
 }
 
-bool TMainHost::LoadLayoutWithFile() const {
+bool TWindowWiring::LoadLayoutWithFile() const {
     return FWindows.Setup->Values().LoadLayoutWithFile;
 }
 
-bool TMainHost::ConfirmLoad() const {
+bool TWindowWiring::ConfirmLoad() const {
     return FWindows.Setup->Values().ConfirmLoad;
 }
 
 // ---------------------------------------------------------------- view
 
-TViewModel& TMainHost::View() const {
+TViewModel& TWindowWiring::View() const {
     return FWindows.Wave->Model();
 }
 
-int64_t TMainHost::TriggerSample() const {
+int64_t TWindowWiring::TriggerSample() const {
     return FMain.Record().TriggerPosition();
 }
 
-int64_t TMainHost::ViewPosition() const {
+int64_t TWindowWiring::ViewPosition() const {
     return View().Position();
 }
 
-double TMainHost::ViewZoom() const {
+double TWindowWiring::ViewZoom() const {
     return View().Zoom();
 }
 
-void TMainHost::ResetView(int64_t position, double zoom) {
+void TWindowWiring::ResetView(int64_t position, double zoom) {
     View().ResetView(position, zoom);
     // A new record may have longer distances and times, and the picture is no longer empty.
     FMain.FitStatusPanels();
     FMain.UpdateNoDeviceHint();
 }
 
-void TMainHost::RefreshCursors() {
+void TWindowWiring::RefreshCursors() {
     View().RefreshCursors();
     FMain.UpdateNoDeviceHint();
 }
 
-void TMainHost::RenderDisplay() {
+void TWindowWiring::RenderDisplay() {
     FWindows.Wave->LogPanel()->RenderDisplay();
 }
 
-void TMainHost::PrintPage(QPrinter& printer) {
+void TWindowWiring::PrintPage(QPrinter& printer) {
     TViewModel& view = View();
     TLogRenderer& renderer = view.Renderer();
     QPainter painter;
@@ -370,11 +371,11 @@ void TMainHost::PrintPage(QPrinter& printer) {
 
 // ---------------------------------------------------------------- other windows
 
-void TMainHost::RefreshList() {
+void TWindowWiring::RefreshList() {
     FWindows.List->RefreshList();
 }
 
-void TMainHost::ClickDecoderItem(int row, int item) {
+void TWindowWiring::ClickDecoderItem(int row, int item) {
     const TDecoderRows& rows = View().Renderer().DecoderRows();
     if (row < 0 || row >= rows.Count()) return;
     const TDecoderRow& r = rows[row];
@@ -386,31 +387,31 @@ void TMainHost::ClickDecoderItem(int row, int item) {
     FWindows.DecDisplay->SelectLine(item);
 }
 
-void TMainHost::HighlightResultsLine(int line) {
+void TWindowWiring::HighlightResultsLine(int line) {
     const int row = View().Renderer().DecoderRows().Find(FShownRowKey);
     if (row >= 0) FWindows.Wave->HighlightDecoderItem(row, line);
 }
 
-void TMainHost::RunTriggerDialog() {
+void TWindowWiring::RunTriggerDialog() {
     if (FWindows.Trigger->exec() != QDialog::Accepted) return;
     BuildDisplayList(View().DisplayList(), Channels());
     RefreshList();
 }
 
-void TMainHost::RunDecoder(TDecoderDialog which) {
+void TWindowWiring::RunDecoder(TDecoderDialog which) {
     // In the order of TDecoderDialog.
     QDialog* const dialogs[] = {FWindows.DecI2C, FWindows.DecSPI, FWindows.Dec232, FWindows.DecPWM,
                                 FWindows.DecFreq};
     dialogs[std::size_t(which)]->exec();
 }
 
-void TMainHost::RunChannelSetup() {
+void TWindowWiring::RunChannelSetup() {
     if (FWindows.Channel->exec() != QDialog::Accepted) return;
     ResetView(ViewPosition(), ViewZoom());
     RefreshList();
 }
 
-bool TMainHost::RunHardwareSetup() {
+bool TWindowWiring::RunHardwareSetup() {
     if (FWindows.HWSetup->exec() != QDialog::Accepted) return false;
     NameDemoChannels(); // the demo device may have been chosen
     return true;
