@@ -1,7 +1,7 @@
 // TWindowWiring: the wiring between the record, the windows around it and the file layer.
 #pragma once
 
-#include "TMainCommandHost.h"
+#include "TFileCommandEnvironment.h"
 #include "TMainParts.h"
 #include "TRecord.h"
 
@@ -19,7 +19,7 @@ struct TMainWindows;
 // The decoder dialogs of the Decoders and Tools menus.
 enum class TDecoderDialog : uint8_t { I2C, SPI, RS232, PWM, Frequency };
 
-class TWindowWiring final : public TMainCommandHost, public TRecordObserver {
+class TWindowWiring final : public TFileCommandEnvironment, public TRecordObserver {
 public:
     TWindowWiring(TMainParts main, TMainWindows& windows);
     ~TWindowWiring() override;
@@ -28,7 +28,7 @@ public:
     // other call needs them.
     void CreateWindows();
 
-    // TMainCommandHost
+    // TFileCommandEnvironment
     std::optional<std::string> RunFileDialog(TFileDialogKind kind, const std::string& preset) override;
     [[nodiscard]] bool FileExists(const std::string& path) const override;
     void SetCaption(const std::string& caption) override;
