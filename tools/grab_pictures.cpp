@@ -1,5 +1,6 @@
 // grab_pictures: writes pictures of the main window, the decoder dialogs and the results window to PNG files.
 #include "TAnalyzer.h"
+#include "TCaptureControl.h"
 #include "TChannelModel.h"
 #include "TDataHold.h"
 #include "TDecEnvironment.h"
@@ -18,6 +19,7 @@
 #include "TfrmMain.h"
 #include "TfrmWave.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -56,19 +58,19 @@ bool SaveMainWindow(const QString& folder) {
     main.FinishStartup();
     main.resize(1000, 700);
     main.show();
-    main.HorizontalTile1Click();
+    main.Action("HorizontalTile1")->trigger();
     // The demo's serial lines need the fastest timebase.
     main.findChild<QComboBox*>("cbTimebase")->setCurrentIndex(0);
     TAnalyzer& device = main.Analyzer();
     for (int i = 0; i < 20 && device.State != Ready; ++i)
-        main.PollTimerTick();
+        main.Capture().PollTimerTick();
     if (device.State != Ready) {
         std::cerr << "grab_pictures: the demo device does not answer\n";
         return false;
     }
-    main.Go1Click();
+    main.Action("Go1")->trigger();
     for (int i = 0; i < 50 && device.State != Ready; ++i)
-        main.PollTimerTick();
+        main.Capture().PollTimerTick();
     if (device.State != Ready) {
         std::cerr << "grab_pictures: the demo capture does not end\n";
         return false;

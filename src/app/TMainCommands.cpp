@@ -3,7 +3,7 @@
 #include "TMainCommands.h"
 
 #include "QubrixVersion.h"
-#include "TMainCommandHost.h"
+#include "TFileCommandEnvironment.h"
 #include "TMessages.h"
 #include "TStatusSink.h"
 

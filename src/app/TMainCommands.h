@@ -6,13 +6,13 @@
 #include <functional>
 #include <string>
 
-class TMainCommandHost;
+class TFileCommandEnvironment;
 class TMessages;
 class TStatusSink;
 
 class TMainCommands {
 public:
-    TMainCommands(TMainCommandHost& host, TStatusSink& status, TMessages& messages)
+    TMainCommands(TFileCommandEnvironment& host, TStatusSink& status, TMessages& messages)
         : FHost(host), FStatus(status), FMessages(messages) {}
 
     void Open();
@@ -47,7 +47,7 @@ private:
     void Export(TFileDialogKind kind, const std::string& progress, bool holdsRecord,
                 const std::function<int(const std::string&, std::string&)>& run);
 
-    TMainCommandHost& FHost;
+    TFileCommandEnvironment& FHost;
     TStatusSink& FStatus;
     TMessages& FMessages;
     bool FUnsaved = false;

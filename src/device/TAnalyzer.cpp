@@ -32,7 +32,7 @@ bool DemoFlagKey(uint8_t connection, bool demo) {
 }
 } // namespace
 
-TAnalyzer::TAnalyzer(TTransportSource& transports)
+TAnalyzer::TAnalyzer(TTransportSelector& transports)
     : SampleBuffer(new uint32_t[BufferWords]()), FBuffer(SampleBuffer), FTransports(transports) {
     FallingEdge = Settings().ReadBool("HW", "FALLING_EDGE", false);
     const int32_t connection = Settings().ReadInteger("HW", "CONNECTION", 0);

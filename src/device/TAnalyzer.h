@@ -5,7 +5,7 @@
 #include "Registers.h"
 #include "TAnalyzerState.h"
 #include "TRecord.h"
-#include "TTransportSource.h"
+#include "TTransportSelector.h"
 #include "TriggerSettings.h"
 
 #include <cstdint>
@@ -24,8 +24,8 @@ public:
     static constexpr int32_t BufferWords = DeviceMemoryWords;
     static constexpr int PollInterval = 250; // ms between PollTick calls of the owner's timer
     static constexpr uint8_t ExternalClockIndex = 19;
-    static constexpr uint8_t ConnectionLpt = TTransportSource::ConnectionLpt;
-    static constexpr uint8_t ConnectionUsb = TTransportSource::ConnectionUsb;
+    static constexpr uint8_t ConnectionLpt = TTransportSelector::ConnectionLpt;
+    static constexpr uint8_t ConnectionUsb = TTransportSelector::ConnectionUsb;
 
     using TStateCallback = std::function<void(TAnalyzer&)>;
     using TErrorCallback = std::function<void(const std::string&)>;
@@ -33,7 +33,7 @@ public:
 
     // Reads the HW keys through Settings(); the poll timer starts disabled. The transports must outlive
     // the controller.
-    explicit TAnalyzer(TTransportSource& transports);
+    explicit TAnalyzer(TTransportSelector& transports);
     // Writes the HW keys (a demo run's stored interface in place of the one in use); the transport is not
     // closed.
     ~TAnalyzer();
@@ -115,7 +115,7 @@ private:
     void SelectTransport();
 
     std::unique_ptr<uint32_t[]> FBuffer;
-    TTransportSource& FTransports;
+    TTransportSelector& FTransports;
     TTransport* FTransport = nullptr;
     TTransport* FOpenTransport = nullptr; // the one the last Connect opened
     bool FDemoOn = false;

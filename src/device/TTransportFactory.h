@@ -3,7 +3,7 @@
 #pragma once
 
 #include "TLptTransport.h"
-#include "TTransportSource.h"
+#include "TTransportSelector.h"
 #include "TUsbTransport.h"
 
 #include <memory>
@@ -13,7 +13,7 @@ class TDirectPortIo;
 class TLibFtdi;
 class TPpdevPortIo;
 
-class TTransportFactory : public TTransportSource {
+class TTransportFactory : public TTransportSelector {
 public:
     // Both transports on the hardware back ends; the demo device is made when it is first chosen.
     TTransportFactory();

@@ -2,8 +2,8 @@
 #include "TViewInput.h"
 
 #include "TDataHold.h"
-#include "TViewHost.h"
 #include "TViewModel.h"
+#include "TViewWidgets.h"
 #include "uUtils.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "TRecord.h"
 #include "TScrollBarModel.h"
 #include "TStatusSink.h"
-#include "TViewHost.h"
+#include "TViewWidgets.h"
 #include "uINIfile.h"
 #include "uUtils.h"
 

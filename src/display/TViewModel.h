@@ -21,7 +21,7 @@ class TDataHold;
 class TRecord;
 class TSettingsFile;
 class TStatusSink;
-class TViewHost;
+class TViewWidgets;
 
 class TViewModel : public TViewNavigator {
 public:
@@ -34,8 +34,8 @@ public:
     TViewModel& operator=(const TViewModel&) = delete;
 
     // Wiring; every one may stay unset.
-    void SetHost(TViewHost* host) { FHost = host; }
-    [[nodiscard]] TViewHost* Host() const { return FHost; }
+    void SetHost(TViewWidgets* host) { FHost = host; }
+    [[nodiscard]] TViewWidgets* Host() const { return FHost; }
     void SetStatusSink(TStatusSink* sink) { FStatus = sink; }
     void SetCursorLineListener(TCursorLineListener* listener) { FLineListener = listener; }
     void SetChannelModel(const TChannelModel* model) { FChannels = model; }
@@ -125,7 +125,7 @@ private:
     TCursorSet FCursors;
     TViewInput FInput;
     TLogRenderer FRenderer;
-    TViewHost* FHost = nullptr;
+    TViewWidgets* FHost = nullptr;
     TStatusSink* FStatus = nullptr;
     TCursorLineListener* FLineListener = nullptr;
     const TChannelModel* FChannels = nullptr;

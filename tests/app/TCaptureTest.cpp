@@ -60,7 +60,7 @@ TEST_P(Capture, GoThenTakeOver) {
         percents.push_back(f.Main->StatusBar1()->ProgressPercent());
     };
 
-    f.Main->Go1Click();
+    f.Trigger("Go1");
     EXPECT_EQ(f.A().State, Running);
     EXPECT_EQ(f.A().TimebaseIndex, 3);
     EXPECT_EQ(f.Main->StatusText(0).toStdString(), "Capturing...");
@@ -105,9 +105,9 @@ TEST_P(Capture, GoThenTakeOver) {
 }
 
 TEST_P(Capture, StopWhileRunningChangesNoControl) {
-    f.Main->Go1Click();
+    f.Trigger("Go1");
     ASSERT_EQ(f.A().State, Running);
-    f.Main->Go1Click();
+    f.Trigger("Go1");
     EXPECT_EQ(f.A().ControlShadow, 0x88);
     EXPECT_EQ(f.Main->Action("Go1")->text(), "Stop!");
     EXPECT_FALSE(f.Button("btnOpen")->isEnabled());
@@ -125,7 +125,7 @@ TEST(CaptureFaults, DeviceDisappearsDuringCapture) {
     TMainFixture f;
     f.Start(TMainFixture::Demo(0, true));
     f.Poll();
-    f.Main->Go1Click();
+    f.Trigger("Go1");
     ASSERT_EQ(f.A().State, Running);
     f.Demo().Model.Vanished = true;
     f.Poll();
@@ -146,7 +146,7 @@ TEST(CaptureFaults, SampleModeCaptureIsRunLength) {
     f.Start(TMainFixture::Demo(1, false), [](TfrmMain& m) { m.Transports().Demo().Model.Firmware = 0x23; });
     f.Poll();
     ASSERT_EQ(f.Main->StatusText(0).toStdString(), "FW 2.3(SA) Ready ...");
-    f.Main->Go1Click();
+    f.Trigger("Go1");
     EXPECT_EQ(f.A().TimebaseIndex, 0);
     ASSERT_TRUE(f.PollUntil([&] { return f.Main->CommandStates().CommandsEnabled; }));
     EXPECT_TRUE(f.Main->DataHold().RunLengthMode());

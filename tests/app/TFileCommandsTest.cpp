@@ -58,7 +58,7 @@ struct FileCommands : ::testing::Test {
 TEST_F(FileCommands, SaveWithoutNameAsksThenSavesToTheSameFile) {
     const std::string path = f.Dir.File("run.1.alg");
     dialogs.Answers = {path};
-    f.Main->Save1Click();
+    f.Trigger("Save1");
     ASSERT_EQ(dialogs.Asked.size(), 1u);
     EXPECT_EQ(dialogs.Asked[0].first, TFileDialogKind::SaveData);
     EXPECT_TRUE(Exists(path));
@@ -66,9 +66,9 @@ TEST_F(FileCommands, SaveWithoutNameAsksThenSavesToTheSameFile) {
     EXPECT_EQ(Title(), "Qubrix 1024d 0.6.6 - " + path);
     EXPECT_EQ(f.Main->StatusText(5), "");
 
-    f.Main->Save1Click(); // now without a dialog
+    f.Trigger("Save1"); // now without a dialog
     EXPECT_EQ(dialogs.Asked.size(), 1u);
-    f.Main->SaveAs1Click(); // preset with the current file, cancelled
+    f.Trigger("SaveAs1"); // preset with the current file, cancelled
     ASSERT_EQ(dialogs.Asked.size(), 2u);
     EXPECT_EQ(dialogs.Asked[1].second, path);
     EXPECT_TRUE(f.Messages.Shown.empty());
@@ -76,7 +76,7 @@ TEST_F(FileCommands, SaveWithoutNameAsksThenSavesToTheSameFile) {
 
 TEST_F(FileCommands, SaveFailureShowsTheMessage) {
     dialogs.Answers = {f.Dir.File("missing/dir/x.alg")};
-    f.Main->SaveAs1Click();
+    f.Trigger("SaveAs1");
     ASSERT_EQ(f.Messages.Shown.size(), 1u);
     EXPECT_EQ(f.Messages.Shown[0].Caption, "File Save Error");
     EXPECT_EQ(f.Messages.Shown[0].Text,
@@ -89,7 +89,7 @@ TEST_F(FileCommands, OpenAsksForTheLayoutBesideTheFile) {
     Channels().SetDescription(0, "clock");
     Channels().ApplyChannelSetup();
     dialogs.Answers = {path};
-    f.Main->SaveAs1Click();
+    f.Trigger("SaveAs1");
     ASSERT_TRUE(Exists(f.Dir.File("run1.aly")));
 
     // No keeps the current layout.
@@ -97,7 +97,7 @@ TEST_F(FileCommands, OpenAsksForTheLayoutBesideTheFile) {
     f.Main->DataHold().Load(10, false);
     dialogs.Answers = {path};
     f.Messages.Answers = {false};
-    f.Main->Open1Click();
+    f.Trigger("Open1");
     ASSERT_EQ(f.Messages.Questions.size(), 1u);
     EXPECT_EQ(f.Messages.Questions[0].Caption, "Auto-open layout");
     EXPECT_EQ(f.Messages.Questions[0].Text,
@@ -110,7 +110,7 @@ TEST_F(FileCommands, OpenAsksForTheLayoutBesideTheFile) {
     // Yes loads it.
     dialogs.Answers = {path};
     f.Messages.Answers = {true};
-    f.Main->Open1Click();
+    f.Trigger("Open1");
     EXPECT_EQ(Channels().Channel(0).Description, "clock");
     EXPECT_TRUE(f.Messages.Shown.empty());
     EXPECT_EQ(f.Main->StatusText(5), "");
@@ -120,16 +120,16 @@ TEST_F(FileCommands, LayoutFiles) {
     const std::string layout = f.Dir.File("setup.aly");
     Channels().SetDescription(3, "data");
     dialogs.Answers = {layout};
-    f.Main->SaveLayout1Click();
+    f.Trigger("SaveLayout1");
     ASSERT_TRUE(Exists(layout));
     Channels().SetDescription(3, "other");
     dialogs.Answers = {layout};
-    f.Main->OpenLayout1Click();
+    f.Trigger("OpenLayout1");
     EXPECT_EQ(Channels().Channel(3).Description, "data");
 
     TTempDir::WriteAll(f.Dir.File("bad.aly"), "not a layout");
     dialogs.Answers = {f.Dir.File("bad.aly")};
-    f.Main->OpenLayout1Click();
+    f.Trigger("OpenLayout1");
     ASSERT_EQ(f.Messages.Shown.size(), 1u);
     EXPECT_EQ(f.Messages.Shown[0].Caption, "Open File Error");
     EXPECT_EQ(f.Messages.Shown[0].Text, "An error occured while loading layout.");
@@ -139,7 +139,7 @@ TEST_F(FileCommands, LayoutFiles) {
 TEST_F(FileCommands, OpenFailureKeepsTitleAndRecord) {
     TTempDir::WriteAll(f.Dir.File("bad.alg"), "garbage");
     dialogs.Answers = {f.Dir.File("bad.alg")};
-    f.Main->Open1Click();
+    f.Trigger("Open1");
     ASSERT_EQ(f.Messages.Shown.size(), 1u);
     EXPECT_EQ(f.Messages.Shown[0].Caption, "Open File Error");
     EXPECT_EQ(f.Messages.Shown[0].Text, "An error occured while loading data.");
@@ -151,7 +151,7 @@ TEST_F(FileCommands, OpenFailureKeepsTitleAndRecord) {
 TEST_F(FileCommands, BinExportAndImport) {
     const std::string bin = f.Dir.File("raw.bin");
     dialogs.Answers = {bin, f.Dir.File("raw")};
-    f.Main->INIExportClick();
+    f.Trigger("INIExport");
     EXPECT_TRUE(f.Messages.Shown.empty());
     EXPECT_TRUE(Exists(bin));
     EXPECT_TRUE(Exists(f.Dir.File("raw.ini"))); // the extension is added
@@ -162,14 +162,14 @@ TEST_F(FileCommands, BinExportAndImport) {
 
     f.Main->DataHold().Load(1, false);
     dialogs.Answers = {bin};
-    f.Main->BINImportClick();
+    f.Trigger("BINImport");
     EXPECT_TRUE(f.Messages.Shown.empty());
     EXPECT_EQ(f.Main->DataHold().ItemCount(), 4096);
     EXPECT_EQ(f.Main->DataHold().ValueAt(5), 35u);
     EXPECT_EQ(Title(), "Qubrix 1024d 0.6.6"); // an import leaves the caption
 
     dialogs.Answers = {f.Dir.File("nothing.bin")};
-    f.Main->BINImportClick();
+    f.Trigger("BINImport");
     ASSERT_EQ(f.Messages.Shown.size(), 1u);
     EXPECT_EQ(f.Messages.Shown[0].Text, "An error occured while loading data.");
 }
@@ -184,11 +184,11 @@ TEST_F(FileCommands, VcdExportWithoutVectorsAndImportBack) {
     ASSERT_NE(vectors, nullptr);
     EXPECT_TRUE(vectors->isCheckable() && vectors->isChecked());
     dialogs.Answers = {f.Dir.File("grouped.vcd")};
-    f.Main->VCDExportClick();
+    f.Trigger("VCDExport");
     vectors->trigger();
     EXPECT_FALSE(vectors->isChecked());
     dialogs.Answers = {f.Dir.File("flat.vcd")};
-    f.Main->VCDExportClick();
+    f.Trigger("VCDExport");
     vectors->trigger();
     const std::string grouped = TTempDir::ReadAll(f.Dir.File("grouped.vcd"));
     const std::string flat = TTempDir::ReadAll(f.Dir.File("flat.vcd"));
@@ -203,7 +203,7 @@ TEST_F(FileCommands, VcdExportWithoutVectorsAndImportBack) {
     Channels().RemoveGroup(Channels().FindGroup("BUS"));
     f.Main->DataHold().Load(1, false);
     dialogs.Answers = {f.Dir.File("grouped.vcd")};
-    f.Main->VCDImportClick();
+    f.Trigger("VCDImport");
     EXPECT_TRUE(f.Messages.Shown.empty());
     EXPECT_EQ(dialogs.Asked.back().first, TFileDialogKind::ImportVcd);
     EXPECT_EQ(f.Main->DataHold().ItemCount(), 4096);
@@ -220,7 +220,7 @@ TEST_F(FileCommands, VcdExportWithoutVectorsAndImportBack) {
 
     TTempDir::WriteAll(f.Dir.File("bad.vcd"), "$enddefinitions $end\n#0 1?\n");
     dialogs.Answers = {f.Dir.File("bad.vcd")};
-    f.Main->VCDImportClick();
+    f.Trigger("VCDImport");
     ASSERT_EQ(f.Messages.Shown.size(), 1u);
     EXPECT_EQ(f.Messages.Shown[0].Text,
               "An error occured while loading data.\nline 2: unknown identifier code '?'");
@@ -230,13 +230,13 @@ TEST_F(FileCommands, VcdExportWithoutVectorsAndImportBack) {
 
 TEST_F(FileCommands, ExportFailuresShowTheSaveMessage) {
     dialogs.Answers = {f.Dir.File("no/such/raw.bin")};
-    f.Main->INIExportClick();
+    f.Trigger("INIExport");
     // An INI description is merged into an existing file; a folder in its place cannot be.
     QDir().mkpath(QString::fromStdString(f.Dir.File("taken.ini")));
     dialogs.Answers = {f.Dir.File("raw.bin"), f.Dir.File("taken.ini")};
-    f.Main->INIExportClick();
+    f.Trigger("INIExport");
     dialogs.Answers = {f.Dir.File("none/wave.vcd")};
-    f.Main->VCDExportClick();
+    f.Trigger("VCDExport");
     ASSERT_EQ(f.Messages.Shown.size(), 3u);
     const char* const reasons[] = {"No such file or directory", "Is a directory",
                                    "No such file or directory"};
@@ -247,7 +247,7 @@ TEST_F(FileCommands, ExportFailuresShowTheSaveMessage) {
     }
     EXPECT_FALSE(Exists(f.Dir.File("no"))); // no folder is made
     dialogs.Answers = {f.Dir.File("wave")};
-    f.Main->VCDExportClick();
+    f.Trigger("VCDExport");
     EXPECT_TRUE(Exists(f.Dir.File("wave.vcd")));
     EXPECT_EQ(f.Messages.Shown.size(), 3u);
 }
@@ -264,7 +264,7 @@ TEST_F(FileCommands, PrintsAPageToPdf) {
     };
     TViewModel& view = f.Main->Windows().Wave->Model();
     const uint32_t background = view.Renderer().BackgroundColor, scale = view.Renderer().ScaleColor;
-    f.Main->Print1Click();
+    f.Trigger("Print1");
     EXPECT_TRUE(asked);
     const std::string data = TTempDir::ReadAll(pdf);
     ASSERT_GT(data.size(), 1000u);
@@ -276,7 +276,7 @@ TEST_F(FileCommands, PrintsAPageToPdf) {
     // Cancelled: nothing printed.
     f.Main->PrintDialog = [](QPrinter&) { return false; };
     std::remove(pdf.c_str());
-    f.Main->Print1Click();
+    f.Trigger("Print1");
     EXPECT_FALSE(Exists(pdf));
 }
 
@@ -290,7 +290,7 @@ TEST_F(FileCommands, TextViewShowsTheRecordThatOpenOrImportBrought) {
     ASSERT_NE(lines, nullptr);
     const std::string alg = f.Dir.File("rec.alg"), bin = f.Dir.File("rec.bin");
     dialogs.Answers = {alg};
-    f.Main->Save1Click(); // the record of the fixture
+    f.Trigger("Save1"); // the record of the fixture
     TDataHold& store = f.Main->DataHold();
     for (int i = 0; i < 4096; ++i)
         store.Items()[i] = 0xFFFFu;
@@ -300,14 +300,14 @@ TEST_F(FileCommands, TextViewShowsTheRecordThatOpenOrImportBrought) {
     const std::vector<std::string> ones = lines->Texts();
 
     dialogs.Answers = {alg};
-    f.Main->Open1Click();
+    f.Trigger("Open1");
     QApplication::processEvents();
     const std::vector<std::string> opened = lines->Texts();
     ASSERT_FALSE(opened.empty());
     EXPECT_NE(opened, ones);
 
     dialogs.Answers = {bin};
-    f.Main->BINImportClick();
+    f.Trigger("BINImport");
     QApplication::processEvents();
     EXPECT_EQ(lines->Texts(), ones);
 }

@@ -1,6 +1,6 @@
 // File commands: dialogs, the order of their steps, progress texts, captions and messages.
 #include "TMainCommands.h"
-#include "TMainCommandHost.h"
+#include "TFileCommandEnvironment.h"
 #include "TRecordingMessages.h"
 #include "TStatusSink.h"
 
@@ -14,7 +14,7 @@
 namespace {
 
 // Records every call in order; results and dialog answers come from the test.
-struct TFakeHost final : TMainCommandHost, TStatusSink {
+struct TFakeHost final : TFileCommandEnvironment, TStatusSink {
     std::vector<std::string> Log;
     std::deque<std::optional<std::string>> Answers; // the next dialogs' results
     std::map<std::string, int> Results;             // call name -> result (default 0)

@@ -2,11 +2,14 @@
 #pragma once
 
 #include "TAnalyzer.h"
+#include "TCaptureControl.h"
 #include "TDemoDevice.h"
 #include "TRecordingMessages.h"
 #include "TTempDir.h"
 #include "TTransportFactory.h"
 #include "TfrmMain.h"
+
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
@@ -61,15 +64,24 @@ struct TMainFixture {
     TDemoDevice& Demo() { return Main->Transports().Demo(); }
     void Poll(int ticks = 1) {
         for (int i = 0; i < ticks; ++i)
-            Main->PollTimerTick();
+            Main->Capture().PollTimerTick();
     }
     // Poll ticks until pred holds, at most max ticks.
     bool PollUntil(const std::function<bool()>& pred, int max = 50) {
         for (int i = 0; i < max; ++i) {
             if (pred()) return true;
-            Main->PollTimerTick();
+            Main->Capture().PollTimerTick();
         }
         return pred();
+    }
+    // A command of the menus as the user gives it: its item, which must be there and enabled.
+    void Trigger(const char* action) {
+        QAction* a = Main->Action(action);
+        if (!a || !a->isEnabled()) {
+            ADD_FAILURE() << action << (a ? " is disabled" : " is no menu item");
+            return;
+        }
+        a->trigger();
     }
     template <class T = QWidget> T* Find(const char* name) { return Main->findChild<T*>(name); }
     QToolButton* Button(const char* name) { return Find<QToolButton>(name); }

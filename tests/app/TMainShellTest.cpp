@@ -167,7 +167,7 @@ TEST(MainShell, FileDialogFilters) {
 TEST(MainShell, HelpTopics) {
     TMainFixture f;
     f.Start();
-    f.Main->KeyboardShortcuts1Click();
+    f.Trigger("KeyboardShortcuts1");
     TfrmHelp* help = f.Main->Help();
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->Topic(), "KeyboardShortcuts");
@@ -175,7 +175,7 @@ TEST(MainShell, HelpTopics) {
     for (const char* key : {"Ctrl+S", "Ctrl+P", "Ctrl+L", "Ctrl+X", "Ctrl+C", "Ctrl+H", "Ctrl+V", "Alt+1"})
         EXPECT_TRUE(shortcuts.contains(key)) << key;
     EXPECT_TRUE(shortcuts.contains("File > Save"));
-    f.Main->License1Click();
+    f.Trigger("License1");
     EXPECT_EQ(help->Topic(), "GNUGPL");
     EXPECT_TRUE(help->Browser()->toPlainText().contains("GNU General Public License"));
     // A link between the topics stays inside the window.
@@ -222,7 +222,7 @@ TEST(MainShell, AboutBoxVersionAnimationAndLink) {
         modal = QApplication::activeModalWidget() == about;
         about->accept();
     });
-    f.Main->About1Click();
+    f.Trigger("About1");
     EXPECT_TRUE(modal);
 }
 
@@ -235,7 +235,7 @@ TEST(MainShell, HardwareDialogStopsThePollTimer) {
         pollingDuringDialog = f.A().PollTimerEnabled;
         if (QWidget* m = QApplication::activeModalWidget()) m->close();
     });
-    f.Main->Hardware1Click();
+    f.Trigger("Hardware1");
     EXPECT_FALSE(pollingDuringDialog);
     EXPECT_TRUE(f.A().PollTimerEnabled);
 }
@@ -251,7 +251,7 @@ TEST(MainShell, HardwareOkRebuildsTheTimebaseList) {
         dialog->findChild<QPushButton*>("btnOK")->click();
         if (dialog->isVisible()) dialog->close(); // refused: no hang, the checks below fail
     });
-    f.Main->Hardware1Click();
+    f.Trigger("Hardware1");
     auto* timebase = f.Find<QComboBox>("cbTimebase");
     ASSERT_EQ(timebase->count(), 20);
     EXPECT_EQ(timebase->itemText(0), "25.00ns");
@@ -265,10 +265,10 @@ TEST(MainShell, PortValuesWindowToggles) {
     QWidget* port = f.Main->findChild<QWidget*>("frmPortStatus");
     ASSERT_NE(port, nullptr);
     EXPECT_FALSE(port->isVisible());
-    f.Main->ViewPort1Click();
+    f.Trigger("ViewPort1");
     EXPECT_TRUE(port->isVisible());
     EXPECT_TRUE(f.Main->Action("ViewPort1")->isChecked());
-    f.Main->ViewPort1Click();
+    f.Trigger("ViewPort1");
     EXPECT_FALSE(port->isVisible());
     EXPECT_FALSE(f.Main->Action("ViewPort1")->isChecked());
 }
@@ -289,16 +289,16 @@ TEST(MainShell, WaveMenuFollowsTheActiveChildAndTheWindowsCanBeArranged) {
     if (w.ListSub) {
         f.Main->MdiArea()->setActiveSubWindow(w.ListSub);
         EXPECT_FALSE(hasWave());
-        f.Main->HorizontalTile1Click();
+        f.Trigger("HorizontalTile1");
         EXPECT_EQ(w.WaveSub->width(), w.ListSub->width());
         EXPECT_FALSE(w.WaveSub->geometry().intersects(w.ListSub->geometry()));
         EXPECT_EQ(w.WaveSub->x(), w.ListSub->x()); // one above the other
-        f.Main->VerticalTile1Click();
+        f.Trigger("VerticalTile1");
         EXPECT_EQ(w.WaveSub->height(), w.ListSub->height());
         EXPECT_FALSE(w.WaveSub->geometry().intersects(w.ListSub->geometry()));
         EXPECT_EQ(w.WaveSub->y(), w.ListSub->y()); // side by side
-        f.Main->Cascade1Click();
-        f.Main->ArrangeIcons1Click();
+        f.Trigger("Cascade1");
+        f.Trigger("ArrangeIcons1");
         // The Window menu lists the child windows.
         QMenu* menu = f.Main->Menu("Window1");
         emit menu->aboutToShow();

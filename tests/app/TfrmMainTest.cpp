@@ -393,7 +393,7 @@ TEST(TfrmMain, TimebaseButtonsStopAtBothEnds) {
     f.Button("btnTimeBaseDec")->click();
     EXPECT_EQ(timebase->currentIndex(), 18);
     // A rebuild keeps the choice.
-    f.Main->RebuildTimebaseList();
+    f.Main->Capture().RebuildTimebaseList();
     EXPECT_EQ(timebase->currentIndex(), 18);
 }
 
@@ -419,7 +419,7 @@ TEST(TfrmMain, StatusPanelsAreDrawnInCursorColours) {
         f.Main->SetStatusText(panel, text);
         QImage image(160, 20, QImage::Format_RGB32);
         QPainter p(&image);
-        f.Main->StatusBar1DrawPanel(p, panel, image.rect());
+        bar->OnDrawPanel(p, panel, image.rect());
         p.end();
         int red = 0, blue = 0, dark = 0;
         for (int y = 0; y < image.height(); ++y)

@@ -3,7 +3,7 @@
 
 #include "TCursorLineListener.h"
 #include "TStatusSink.h"
-#include "TViewHost.h"
+#include "TViewWidgets.h"
 
 #include <map>
 #include <string>
@@ -30,7 +30,7 @@ struct TFakeLineListener : TCursorLineListener {
     std::vector<std::pair<int, int64_t>> Marks;
 };
 
-struct TFakeHost : TViewHost {
+struct TFakeHost : TViewWidgets {
     void RenderDisplay() override { ++Renders; }
     void SetInfoText(const std::string& text) override { Info = text; }
     void RefreshValues() override { ++ValueRefreshes; }

@@ -4,7 +4,7 @@
 
 #include "TDeviceError.h"
 #include "TTransport.h"
-#include "TTransportSource.h"
+#include "TTransportSelector.h"
 
 #include <cstdint>
 #include <string>
@@ -56,7 +56,7 @@ private:
 };
 
 // One fake per connection; remembers every choice the controller asked for.
-class TFakeTransports : public TTransportSource {
+class TFakeTransports : public TTransportSelector {
 public:
     TTransport& Select(uint8_t connection, bool demo) override {
         Choices.emplace_back(connection, demo);

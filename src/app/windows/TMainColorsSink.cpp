@@ -5,10 +5,10 @@
 #include "TDisplayList.h"
 #include "TLogRenderer.h"
 #include "TQPainterCanvas.h"
+#include "TStatusSink.h"
 #include "TViewModel.h"
 #include "TWOwnrScrllBar.h"
 #include "TfrmList.h"
-#include "TfrmMain.h"
 #include "TfrmWave.h"
 
 #include <QTableWidget>
@@ -56,5 +56,5 @@ void TMainColorsSink::ColorsApplied() {
     FWave.sgSigNames()->viewport()->update();
     FWave.sgSigValues()->viewport()->update();
     FWave.Scrollbar()->update();
-    FMain.RepaintStatus();
+    FStatus.RepaintStatus();
 }

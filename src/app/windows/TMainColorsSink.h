@@ -3,14 +3,15 @@
 
 #include "TColorsSink.h"
 
+class TStatusSink;
 class TfrmList;
-class TfrmMain;
 class TfrmWave;
 
 class TMainColorsSink final : public TColorsSink {
 public:
     // list: the Text view, whose lines and scroll-bar marks show the cursor colours too (may be null).
-    TMainColorsSink(TfrmMain& main, TfrmWave& wave, TfrmList* list) : FMain(main), FWave(wave), FList(list) {}
+    TMainColorsSink(TStatusSink& status, TfrmWave& wave, TfrmList* list)
+        : FStatus(status), FWave(wave), FList(list) {}
 
     [[nodiscard]] TViewColors CurrentColors() const override;
     void ApplyViewColors(const TViewColors& colors) override;
@@ -18,7 +19,7 @@ public:
     void ColorsApplied() override;
 
 private:
-    TfrmMain& FMain;
+    TStatusSink& FStatus;
     TfrmWave& FWave;
     TfrmList* FList;
 };

@@ -1,128 +1,45 @@
-// TfrmMain: creation, start-up, capture control, status bar, menus, tool bar and commands of the main window.
+// TfrmMain: creation, start-up and end of the main window, its status bar and the table of its commands.
 #include "TfrmMain.h"
 
 #include "QubrixVersion.h"
 #include "TAboutBox.h"
 #include "TAnalyzer.h"
+#include "TCaptureControl.h"
+#include "TCommandBars.h"
 #include "TDataHold.h"
-#include "TDeviceBusyFilter.h"
+#include "TLogPanel.h"
 #include "TMainCommands.h"
-#include "TMainHost.h"
-#include "TMainMenu.h"
 #include "TMainWindows.h"
-#include "TQtFileDialog.h"
+#include "TPrintCommands.h"
 #include "TQtMessages.h"
 #include "TRecord.h"
 #include "TStatusBar.h"
-#include "TTimebaseList.h"
+#include "TStatusPanels.h"
 #include "TToolPictures.h"
 #include "TTransportFactory.h"
+#include "TWindowTiling.h"
+#include "TWindowWiring.h"
+#include "TfrmColors.h"
 #include "TfrmHelp.h"
+#include "TfrmPortStatus.h"
+#include "TfrmSetup.h"
+#include "TfrmTrigger.h"
+#include "TfrmWave.h"
 #include "uFileUtils.h"
 #include "uINIfile.h"
-#include "uUtils.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTime>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPageSetupDialog>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QSlider>
-#include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
-
-#include <algorithm>
-#include <array>
-#include <cstring>
 
 namespace {
 QString Latin1(const std::string& s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-// The 27 entries of the window design; RebuildTimebaseList replaces them before anyone sees them.
-constexpr const char* DesignTimebases[] = {
-    " 20 ns", " 50 ns", "100 ns", "200 ns", "500 ns", "  1 us", "  2 us", "  5 us", " 10 us",
-    " 20 us", " 50 us", "100 us", "200 us", "500 us", "  1 ms", "  2 ms", "  5 ms", " 10 ms",
-    " 20 ms", " 50 ms", "100 ms", "200 ms", "500 ms", "   1 s", "   2 s", "   5 s", "  10 s"};
-
-using THandler = void (TfrmMain::*)();
-
-// The one handler of each command, for its menu item and its tool button alike; a command without a
-// handler, or with two, stops the build.
-// (Which commands have one is kept apart: a member pointer compared at compile time is no constant
-// expression under the sanitizers.)
-struct THandlerTable {
-    std::array<THandler, CommandCount> Of{};
-    std::array<bool, CommandCount> Given{};
-};
-constexpr THandlerTable Handlers = [] {
-    THandlerTable h;
-    const auto set = [&h](TCommand c, THandler f) {
-        if (h.Given[std::size_t(c)]) throw "a second handler";
-        h.Given[std::size_t(c)] = true;
-        h.Of[std::size_t(c)] = f;
-    };
-    set(TCommand::Open, &TfrmMain::Open1Click);
-    set(TCommand::Save, &TfrmMain::Save1Click);
-    set(TCommand::SaveAs, &TfrmMain::SaveAs1Click);
-    set(TCommand::Print, &TfrmMain::Print1Click);
-    set(TCommand::PrinterSetup, &TfrmMain::PrinterSetup1Click);
-    set(TCommand::OpenLayout, &TfrmMain::OpenLayout1Click);
-    set(TCommand::SaveLayout, &TfrmMain::SaveLayout1Click);
-    set(TCommand::ImportBin, &TfrmMain::BINImportClick);
-    set(TCommand::ImportVcd, &TfrmMain::VCDImportClick);
-    set(TCommand::ExportBinIni, &TfrmMain::INIExportClick);
-    set(TCommand::ExportVcd, &TfrmMain::VCDExportClick);
-    set(TCommand::VcdGroupsAsVectors, &TfrmMain::VCDGroupsAsVectorsClick);
-    set(TCommand::ExportSigrok, &TfrmMain::SigrokExportClick);
-    set(TCommand::ExportImage, &TfrmMain::ImageExportClick);
-    set(TCommand::Exit, &TfrmMain::Exit1Click);
-    set(TCommand::Trigger, &TfrmMain::Trigger1Click);
-    set(TCommand::Go, &TfrmMain::Go1Click);
-    set(TCommand::I2CDecoder, &TfrmMain::I2CDecoderClick);
-    set(TCommand::PWMDecoder, &TfrmMain::PWMDecoder1Click);
-    set(TCommand::RS232Decoder, &TfrmMain::RS232DecoderClick);
-    set(TCommand::SPIDecoder, &TfrmMain::SPIDecoderClick);
-    set(TCommand::FrequencyMeasurement, &TfrmMain::FrequencyMeasurement1Click);
-    set(TCommand::General, &TfrmMain::General1Click);
-    set(TCommand::Colors, &TfrmMain::Colors1Click);
-    set(TCommand::Channel, &TfrmMain::Channel1Click);
-    set(TCommand::Hardware, &TfrmMain::Hardware1Click);
-    set(TCommand::Cascade, &TfrmMain::Cascade1Click);
-    set(TCommand::HorizontalTile, &TfrmMain::HorizontalTile1Click);
-    set(TCommand::VerticalTile, &TfrmMain::VerticalTile1Click);
-    set(TCommand::ArrangeIcons, &TfrmMain::ArrangeIcons1Click);
-    set(TCommand::ViewPort, &TfrmMain::ViewPort1Click);
-    set(TCommand::KeyboardShortcuts, &TfrmMain::KeyboardShortcuts1Click);
-    set(TCommand::License, &TfrmMain::License1Click);
-    set(TCommand::About, &TfrmMain::About1Click);
-    set(TCommand::TimeBaseDec, &TfrmMain::btnTimeBaseDecClick);
-    set(TCommand::TimeBaseInc, &TfrmMain::btnTimeBaseIncClick);
-    set(TCommand::LeftCursor, &TfrmMain::btnLeftCursorClick);
-    set(TCommand::RightCursor, &TfrmMain::btnRightCursorClick);
-    set(TCommand::TrigCursor, &TfrmMain::btnTrigCursorClick);
-    set(TCommand::ZoomCursor, &TfrmMain::btnZoomCursorClick);
-    set(TCommand::PrevChange, &TfrmMain::btnPrevChangeClick);
-    set(TCommand::NextChange, &TfrmMain::btnNextChangeClick);
-    set(TCommand::ZoomOut, &TfrmMain::btnZoomOutClick);
-    set(TCommand::ZoomIn, &TfrmMain::btnZoomInClick);
-    return h;
-}();
-static_assert(std::all_of(Handlers.Given.begin() + 1, Handlers.Given.end(), [](bool given) { return given; }),
-              "every command needs its handler");
-static_assert(!Handlers.Given[std::size_t(TCommand::None)], "no handler for a menu or a divider");
-
-THandler HandlerOf(TCommand command) {
-    return Handlers.Of[std::size_t(command)];
 }
 } // namespace
 
@@ -145,22 +62,15 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
         FMessages = FOwnMessages.get();
     }
 
-    // The controller's poll timer is off until FinishStartup connects, so no callback comes before
-    // every window exists.
     FTransports = std::make_unique<TTransportFactory>();
     FAnalyzer = std::make_unique<TAnalyzer>(*FTransports);
-    FAnalyzer->OnStateChange = [this](TAnalyzer& a) { DeviceStateChanged(a); };
     FAnalyzer->OnError = [this](const std::string& text) { FMessages->Error(QubrixTitle, text); };
-    FAnalyzer->OnReadProgress = [this](int32_t done, int32_t total) { ReadProgress(done, total); };
 
     FRecord = std::make_unique<TRecord>();
     FRecord->Store().Load(TDataHold::Capacity, false);
     FFileUtils = std::make_unique<TFileUtils>(*FRecord, *FMessages);
     FFileUtils->SampleRates = std::span<const double>(FAnalyzer->SampleRates, 32);
-    FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     FWindows = std::make_unique<TMainWindows>();
-    FHost = std::make_unique<TMainHost>(*this, *FWindows);
-    FCommands = std::make_unique<TMainCommands>(*FHost, *this, *FMessages);
 
     FMdiArea = new QMdiArea(this);
     FMdiArea->setObjectName("MdiArea");
@@ -171,36 +81,61 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
     setCentralWidget(FMdiArea);
     connect(FMdiArea, &QMdiArea::subWindowActivated, this, &TfrmMain::SubWindowActivated);
 
+    TMainParts parts(*this, *FMdiArea, *this, *FRecord, *FMessages, *FAnalyzer, *FTransports, *FFileUtils,
+                     FileDialog);
+    parts.SetCaption = [this](const std::string& caption) { SetCaption(caption); };
+    parts.FitStatusPanels = [this] { FitStatusPanels(); };
+    parts.UpdateNoDeviceHint = [this] { UpdateNoDeviceHint(); };
+    FWiring = std::make_unique<TWindowWiring>(std::move(parts), *FWindows);
+    FCommands = std::make_unique<TMainCommands>(*FWiring, *this, *FMessages);
+
     FStatusBar = new TStatusBar(this);
+    FPanels = std::make_unique<TStatusPanels>(*FStatusBar, *this);
     FStatusBar->OnDrawPanel = [this](QPainter& p, int panel, const QRect& r) {
-        StatusBar1DrawPanel(p, panel, r);
+        FPanels->DrawPanel(p, panel, r);
     };
     setStatusBar(FStatusBar);
 
-    BuildMenus();
-    BuildToolBar();
-
-    FPollTimer = new QTimer(this);
-    FPollTimer->setObjectName("PollTimer");
-    FPollTimer->setInterval(TAnalyzer::PollInterval);
-    connect(FPollTimer, &QTimer::timeout, this, &TfrmMain::PollTimerTick);
-    FBusyFilter = new TDeviceBusyFilter(this);
+    FBars = std::make_unique<TCommandBars>(*this, [this](TCommand c) { FRun[std::size_t(c)](); });
+    FCapture = std::make_unique<TCaptureControl>(*FAnalyzer, *FStatusBar, *FBars->Timebase(),
+                                                 *FBars->Button("btnTimeBaseDec"),
+                                                 *FBars->Button("btnTimeBaseInc"), *this);
+    FCapture->OnStatesChanged = [this] { ApplyCommandStates(); };
+    FCapture->OnCaptured = [this] {
+        FRecord->TakeOver(FAnalyzer->Captured());
+        FCommands->RecordCaptured();
+    };
+    FCapture->OnLimitChannels = [this](int count) { FWiring->Channels().LimitChannels(count, false); };
+    FCapture->TriggerSetup = [this] { return FWindows->Trigger->Trigger(); };
+    FCapture->OnDeviceShown = [this] { UpdateNoDeviceHint(); };
     FHelp = new TfrmHelp(this);
 
     // The design state: everything enabled but Go!, whose caption keeps its access key until the
     // device first reports.
-    FTimebase->setCurrentIndex(0);
-    RebuildTimebaseList();
+    FBars->Timebase()->setCurrentIndex(0);
+    FCapture->RebuildTimebaseList();
 
     // The other windows exist from here on; no device callback comes before FinishStartup.
-    FHost->CreateWindows();
+    FWiring->CreateWindows();
     for (const auto& name : FWindows->Names())
         FCreationOrder.push_back(name);
     FAboutBox = FWindows->About;
+    // The menu item's check mark follows the window.
+    QAction* portValues = Action("ViewPort1");
+    portValues->setCheckable(true);
+    FWindows->PortStatus->SetOnShownChanged([portValues](bool shown) { portValues->setChecked(shown); });
+    FPanels->SetView(&FWindows->Wave->Model());
+    connect(FBars->Zoom(), &QSlider::valueChanged, this,
+            [this](int position) { FWindows->Wave->ZoomToTrackPosition(position); });
+    FTiling = std::make_unique<TWindowTiling>(*FMdiArea, *FBars->Menu("Window1"));
+    FPrint = std::make_unique<TPrintCommands>(*this, PrintDialog, PageSetupDialog,
+                                              [this](QPrinter& printer) { FWiring->PrintPage(printer); });
+    for (std::size_t c = 0; c < CommandCount; ++c)
+        FRun[c] = Target(TCommand(c));
 }
 
 TfrmMain::~TfrmMain() {
-    FPollTimer->stop();
+    FCapture->Stop();
     // Every window writes its keys below; the file is replaced once, at the end.
     Settings().BeginUpdate();
     // Child windows leave the MDI area below; the activation signals must not reach a half-destroyed frame.
@@ -216,7 +151,7 @@ TfrmMain::~TfrmMain() {
     FAnalyzer.reset();   // writes the controller's HW keys
     FTransports.reset(); // writes the transports' HW keys
     FCommands.reset();
-    FHost.reset();
+    FWiring.reset();
     FFileUtils.reset();
     FRecord.reset();
     // Qt children (menus, tool bar, status bar) hold no settings.
@@ -224,9 +159,112 @@ TfrmMain::~TfrmMain() {
     CloseSettingsFile();
 }
 
+// A command missing here, or given twice, stops the build.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+std::function<void()> TfrmMain::Target(TCommand command) {
+    TMainCommands& files = *FCommands;
+    TMainWindows& w = *FWindows;
+    TCaptureControl& capture = *FCapture;
+    switch (command) {
+    case TCommand::None: // a menu or a divider runs nothing
+        return {};
+    case TCommand::Open:
+        return [&files] { files.Open(); };
+    case TCommand::Save:
+        return [&files] { files.Save(); };
+    case TCommand::SaveAs:
+        return [&files] { files.SaveAs(); };
+    case TCommand::Print:
+        return [this] { FPrint->Print(); };
+    case TCommand::PrinterSetup:
+        return [this] { FPrint->PrinterSetup(); };
+    case TCommand::OpenLayout:
+        return [&files] { files.OpenLayout(); };
+    case TCommand::SaveLayout:
+        return [&files] { files.SaveLayout(); };
+    case TCommand::ImportBin:
+        return [&files] { files.ImportBin(); };
+    case TCommand::ImportVcd:
+        return [&files] { files.ImportVcd(); };
+    case TCommand::ExportBinIni:
+        return [&files] { files.ExportBinIni(); };
+    case TCommand::ExportVcd:
+        return [&files] { files.ExportVcd(); };
+    case TCommand::VcdGroupsAsVectors:
+        return [this] { FFileUtils->VcdGroupsAsVectors = Action("VCDGroupsAsVectors")->isChecked(); };
+    case TCommand::ExportSigrok:
+        return [&files] { files.ExportSigrok(); };
+    case TCommand::ExportImage:
+        return [&files] { files.ExportImage(); };
+    case TCommand::Exit:
+        return [this] { close(); };
+    case TCommand::Trigger:
+        return [this] { FWiring->RunTriggerDialog(); };
+    case TCommand::Go:
+        return [&capture] { capture.Go(); };
+    case TCommand::I2CDecoder:
+        return [this] { I2CDecoderClick(); };
+    case TCommand::PWMDecoder:
+        return [this] { PWMDecoder1Click(); };
+    case TCommand::RS232Decoder:
+        return [this] { RS232DecoderClick(); };
+    case TCommand::SPIDecoder:
+        return [this] { SPIDecoderClick(); };
+    case TCommand::FrequencyMeasurement:
+        return [this] { FrequencyMeasurement1Click(); };
+    case TCommand::General:
+        return [&w] { w.Setup->exec(); };
+    case TCommand::Colors:
+        return [&w] { w.Colors->exec(); };
+    case TCommand::Channel:
+        return [this] { FWiring->RunChannelSetup(); };
+    case TCommand::Hardware:
+        return [this, &capture] { capture.ChangeHardware([this] { return FWiring->RunHardwareSetup(); }); };
+    case TCommand::Cascade:
+        return [this] { FMdiArea->cascadeSubWindows(); };
+    case TCommand::HorizontalTile:
+        return [this] { FTiling->Tile(false); };
+    case TCommand::VerticalTile:
+        return [this] { FTiling->Tile(true); };
+    case TCommand::ArrangeIcons:
+        return [this] { FTiling->ArrangeIcons(); };
+    case TCommand::ViewPort:
+        return [&w] { w.PortStatus->setVisible(!w.PortStatus->isVisible()); };
+    case TCommand::KeyboardShortcuts:
+        return [this] { FHelp->ShowTopic("KeyboardShortcuts"); };
+    case TCommand::License:
+        return [this] { FHelp->ShowTopic("GNUGPL"); };
+    case TCommand::About:
+        return [this] { FAboutBox->exec(); };
+    case TCommand::TimeBaseDec:
+        return [&capture] { capture.StepTimebase(-1); };
+    case TCommand::TimeBaseInc:
+        return [&capture] { capture.StepTimebase(1); };
+    case TCommand::LeftCursor:
+        return [&w] { w.Wave->CenterOnCursor(TCursorId::Cursor1); };
+    case TCommand::RightCursor:
+        return [&w] { w.Wave->CenterOnCursor(TCursorId::Cursor2); };
+    case TCommand::TrigCursor:
+        return [&w] { w.Wave->CenterOnCursor(TCursorId::Trigger); };
+    case TCommand::ZoomCursor:
+        return [&w] { w.Wave->ViewBetweenCursors(); };
+    case TCommand::PrevChange:
+        return [&w] { w.Wave->JumpToChange(false); };
+    case TCommand::NextChange:
+        return [&w] { w.Wave->JumpToChange(true); };
+    case TCommand::ZoomOut:
+        return [&w] { w.Wave->ZoomOut(); };
+    case TCommand::ZoomIn:
+        return [&w] { w.Wave->ZoomIn(); };
+    }
+    return {};
+}
+#pragma GCC diagnostic pop
+
 void TfrmMain::closeEvent(QCloseEvent* event) {
     // Never while a register transaction runs: the controller would be freed inside its own call.
-    if (FInDevice) {
+    if (FCapture->InDevice()) {
         event->ignore();
         return;
     }
@@ -245,11 +283,10 @@ void TfrmMain::UseDemoDeviceForThisRun() {
 }
 
 void TfrmMain::FinishStartup() {
-    FHost->NameDemoChannels();
-    FHost->ApplyChannelSetup();
-    RunDeviceCall([this] { FAnalyzer->Connect(); });
-    FPollTimer->start();
-    FHost->RefreshList();
+    FWiring->NameDemoChannels();
+    FWiring->ApplyChannelSetup();
+    FCapture->Start();
+    FWiring->RefreshList();
     FitStatusPanels();
     UpdateNoDeviceHint();
     const auto& s = Settings();
@@ -286,508 +323,98 @@ QString TfrmMain::StatusText(int panel) const {
 void TfrmMain::RepaintStatus() {
     FStatusBar->repaint();
 }
+void TfrmMain::StatusChanged() {
+    FStatusBar->update();
+}
 void TfrmMain::FitStatusPanels() {
-    std::array<QStringList, TStatusBar::PanelCount> widest;
-    widest[0] = QStringList{"HW Not Detected", "Capturing...", "Reading..."};
-    for (uint16_t version = 0; version < 128; ++version)
-        for (const bool sa : {false, true})
-            widest[0] << Latin1(TCommandStates::ReadyText(version, sa));
-    const auto cursors = FHost->WidestStatusTexts();
-    for (std::size_t i = 0; i < cursors.size(); ++i)
-        for (const auto& text : cursors[i])
-            widest[i + 1] << Latin1(text);
-    FStatusBar->FitPanels(widest);
+    FPanels->Fit();
 }
 
 void TfrmMain::UpdateNoDeviceHint() {
     // The store is loaded once at creation; any capture, open or import loads it again.
-    FHost->ShowNoDeviceHint(FAnalyzer->State == TAnalyzerState::NotDetected &&
-                            FRecord->Store().LoadCount() <= 1);
+    FWindows->Wave->LogPanel()->ShowNoDeviceHint(FAnalyzer->State == TAnalyzerState::NotDetected &&
+                                                 FRecord->Store().LoadCount() <= 1);
 }
 
 void TfrmMain::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange && FHost && FWindows->Wave) FitStatusPanels();
+    if (event->type() == QEvent::FontChange && FPanels) FPanels->Fit();
     QMainWindow::changeEvent(event);
 }
 
-void TfrmMain::StatusChanged() {
-    FStatusBar->update();
-}
-
-void TfrmMain::StatusBar1DrawPanel(QPainter& painter, int panel, const QRect& rect) {
-    painter.fillRect(rect, palette().color(QPalette::Base));
-    QColor colour = palette().color(QPalette::Text);
-    bool bold = false;
-    if (panel >= 1 && panel <= 3) {
-        const int cursor = panel == 1 ? 2 : panel - 2;
-        colour = FHost->CursorColour(cursor);
-        bold = panel != 1 && FHost->ActiveCursor() == cursor;
-    }
-    QFont font = painter.font();
-    font.setBold(bold);
-    painter.setFont(font);
-    painter.setPen(colour);
-    painter.drawText(rect.adjusted(2, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     FStatusBar->Text(panel));
-}
-
 void TfrmMain::SetZoomTrackBar(int maximum, int position, int lineSize, int tickFrequency, int pageSize) {
-    const QSignalBlocker block(FZoom);
-    FZoom->setRange(0, std::max(0, maximum));
-    FZoom->setSingleStep(lineSize);
-    FZoom->setTickInterval(tickFrequency);
-    FZoom->setPageStep(pageSize);
-    FZoom->setValue(position);
-}
-
-void TfrmMain::tbZoomChange(int position) {
-    FHost->SetZoom(double(Pow2(position)) * 100);
-}
-
-// ---------------------------------------------------------------- menus and tool bar
-
-QAction* TfrmMain::Action(const std::string& name) const {
-    const auto it = FActions.find(name);
-    return it == FActions.end() ? nullptr : it->second;
-}
-
-QMenu* TfrmMain::Menu(const std::string& name) const {
-    const auto it = FMenus.find(name);
-    return it == FMenus.end() ? nullptr : it->second;
-}
-
-void TfrmMain::BuildMenus() {
-    const auto entries = MainMenuEntries();
-    QMenu* menus[3] = {nullptr, nullptr, nullptr};
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const auto& e = entries[i];
-        const bool hasItems = i + 1 < entries.size() && entries[i + 1].Level > e.Level;
-        QAction* action = nullptr;
-        if (hasItems) {
-            QMenu* menu =
-                e.Level == 0 ? menuBar()->addMenu(e.Caption) : menus[e.Level - 1]->addMenu(e.Caption);
-            menu->setObjectName(QString(e.Name) + "Menu");
-            menus[e.Level] = menu;
-            FMenus[e.Name] = menu;
-            action = menu->menuAction();
-        } else {
-            action = new QAction(e.Caption, this);
-            if (e.Level == 0)
-                menuBar()->addAction(action);
-            else
-                menus[e.Level - 1]->addAction(action);
-            connect(action, &QAction::triggered, this, HandlerOf(e.Command));
-        }
-        action->setObjectName(e.Name);
-        if (e.Command == TCommand::VcdGroupsAsVectors) {
-            action->setCheckable(true);
-            action->setChecked(true); // today's dump, as the export writes it unless told otherwise
-        }
-        if (*e.Shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(e.Shortcut)));
-        FActions[e.Name] = action;
-        if (e.SeparatorAfter && e.Level > 0) menus[e.Level - 1]->addSeparator();
-    }
-    // The Window menu lists the child windows each time it opens.
-    connect(FMenus["Window1"], &QMenu::aboutToShow, this, &TfrmMain::FillWindowMenu);
-    FActions["Go1"]->setEnabled(false);
-}
-
-void TfrmMain::BuildToolBar() {
-    FToolBar = addToolBar("ToolBar1");
-    FToolBar->setObjectName("ToolBar1");
-    FToolBar->setMovable(false);
-    FToolBar->setIconSize(QSize(20, 20));
-    for (const auto& e : ToolBarEntries()) {
-        if (*e.Name == 0) {
-            FToolBar->addSeparator();
-        } else if (std::strcmp(e.Name, "cbTimebase") == 0) {
-            FTimebase = new QComboBox(FToolBar);
-            FTimebase->setObjectName(e.Name);
-            FTimebase->setToolTip(e.Hint);
-            FTimebase->setEditable(false); // an entry is always selected when Go! is given
-            QFont bold = FTimebase->font();
-            bold.setBold(true);
-            FTimebase->setFont(bold);
-            FTimebase->setMinimumContentsLength(9);
-            for (const char* t : DesignTimebases)
-                FTimebase->addItem(t);
-            FToolBar->addWidget(FTimebase);
-        } else if (std::strcmp(e.Name, "tbZoom") == 0) {
-            FZoom = new QSlider(Qt::Horizontal, FToolBar);
-            FZoom->setObjectName(e.Name);
-            FZoom->setToolTip(e.Hint);
-            FZoom->setRange(0, 100);
-            FZoom->setSingleStep(5);
-            FZoom->setPageStep(10);
-            FZoom->setTickInterval(10);
-            FZoom->setTickPosition(QSlider::TicksAbove);
-            FZoom->setValue(1);
-            FZoom->setFixedWidth(150);
-            connect(FZoom, &QSlider::valueChanged, this, &TfrmMain::tbZoomChange);
-            FToolBar->addWidget(FZoom);
-        } else {
-            auto* button = new QToolButton(FToolBar);
-            button->setObjectName(e.Name);
-            button->setToolTip(e.Hint);
-            button->setProperty("Tag", e.Tag);
-            button->setIcon(TToolPictures::Picture(e.Picture));
-            button->setProperty("Picture", e.Picture);
-            button->setAutoRaise(true);
-            if (e.Command == TCommand::Open) button->setText("Open ...");
-            connect(button, &QToolButton::clicked, this, HandlerOf(e.Command));
-            FToolBar->addWidget(button);
-            FButtons[e.Name] = button;
-        }
-    }
-    FButtons["btnStart"]->setEnabled(false);
-}
-
-void TfrmMain::ApplyCommandStates() {
-    const bool on = FStates.CommandsEnabled;
-    for (const char* b : {"btnOpen", "btnSave"})
-        FButtons[b]->setEnabled(on);
-    FButtons["btnPrint"]->setEnabled(FStates.PrintEnabled);
-    for (const char* m : {"File1", "Setup1", "Trigger1", "Help1", "ViewPort1", "Decoders1"})
-        FActions[m]->setEnabled(on);
-    FTimebase->setEnabled(FStates.TimebaseEnabled);
-    FButtons["btnTimeBaseDec"]->setEnabled(FStates.TimebaseEnabled);
-    FButtons["btnTimeBaseInc"]->setEnabled(FStates.TimebaseEnabled);
-    QToolButton* start = FButtons["btnStart"];
-    start->setEnabled(FStates.GoEnabled);
-    start->setIcon(TToolPictures::Picture(FStates.StartPicture()));
-    start->setProperty("Picture", FStates.StartPicture());
-    FActions["Go1"]->setEnabled(FStates.GoEnabled);
-    FActions["Go1"]->setText(FStates.GoCaption());
-}
-
-void TfrmMain::btnTimeBaseDecClick() {
-    FTimebase->setCurrentIndex(TTimebaseList::Step(FTimebase->currentIndex(), FTimebase->count(), -1));
-}
-void TfrmMain::btnTimeBaseIncClick() {
-    FTimebase->setCurrentIndex(TTimebaseList::Step(FTimebase->currentIndex(), FTimebase->count(), 1));
-}
-void TfrmMain::btnLeftCursorClick() {
-    FHost->CenterOnCursor(0);
-}
-void TfrmMain::btnRightCursorClick() {
-    FHost->CenterOnCursor(1);
-}
-void TfrmMain::btnTrigCursorClick() {
-    FHost->CenterOnCursor(2);
-}
-void TfrmMain::btnZoomCursorClick() {
-    FHost->ZoomBetweenCursors();
-}
-void TfrmMain::btnPrevChangeClick() {
-    FHost->JumpToChange(false);
-}
-void TfrmMain::btnNextChangeClick() {
-    FHost->JumpToChange(true);
-}
-void TfrmMain::btnZoomOutClick() {
-    FHost->SetZoom(FHost->ViewZoom() / 2);
-}
-void TfrmMain::btnZoomInClick() {
-    FHost->SetZoom(FHost->ViewZoom() * 2);
-}
-
-// ---------------------------------------------------------------- capture control
-
-void TfrmMain::RunDeviceCall(const std::function<void()>& call) {
-    // One register transaction at a time: a poll tick never starts inside another device call.
-    if (FInDevice) return;
-    FInDevice = true;
-    struct TClear {
-        bool& Flag;
-        ~TClear() { Flag = false; }
-    } clear{FInDevice};
-    call();
-}
-
-void TfrmMain::PollTimerTick() {
-    if (FAnalyzer->PollTimerEnabled) RunDeviceCall([this] { FAnalyzer->PollTick(); });
-}
-
-void TfrmMain::ReadProgress(int32_t done, int32_t total) {
-    FStatusBar->SetProgress(done, total);
-    // Repaint the window between batches, at most every 50 ms; the busy filter holds back every
-    // timer and input event, so nothing else talks to the device meanwhile.
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (done != 0 && done < total && now - FLastProgressPaint < 50) return;
-    FLastProgressPaint = now;
-    FStatusBar->repaint();
-    // Installed only around the repaint, so an error box during the read-back still takes its OK.
-    qApp->installEventFilter(FBusyFilter);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
-    qApp->removeEventFilter(FBusyFilter);
-}
-
-void TfrmMain::DeviceStateChanged(TAnalyzer& sender) {
-    const TStateReaction r =
-        FStates.DeviceStateChanged(sender.State, sender.PreviousState, sender.FirmwareVersion, sender.SAMode);
-    SetStatusText(0, r.Panel0);
-    if (sender.State != TAnalyzerState::ReadingBack) {
-        FStatusBar->SetProgress(0, 0);
-    }
-    if (r.RebuildTimebase) {
-        RebuildTimebaseList();
-        FHost->LimitChannels(r.LimitChannels);
-    }
-    ApplyCommandStates();
-    if (r.TakeOver) TakeOverCapture();
-    UpdateNoDeviceHint();
-    FStatusBar->repaint();
+    QSlider* zoom = FBars->Zoom();
+    const QSignalBlocker block(zoom);
+    zoom->setRange(0, std::max(0, maximum));
+    zoom->setSingleStep(lineSize);
+    zoom->setTickInterval(tickFrequency);
+    zoom->setPageStep(pageSize);
+    zoom->setValue(position);
 }
 
 TDataHold& TfrmMain::DataHold() {
     return FRecord->Store();
 }
 
-void TfrmMain::TakeOverCapture() {
-    FRecord->TakeOver(FAnalyzer->Captured());
-    FCommands->RecordCaptured();
+const TCommandStates& TfrmMain::CommandStates() const {
+    return FCapture->States();
 }
 
-void TfrmMain::RebuildTimebaseList() {
-    const int remembered = FTimebase->currentIndex() < 0 ? FTimebase->count() : FTimebase->currentIndex();
-    const bool sa = FAnalyzer->SAMode;
-    const auto entries = TTimebaseList::Entries(sa, FAnalyzer->Frequency, FAnalyzer->SampleRates);
-    FTimebase->clear();
-    for (const auto& e : entries)
-        FTimebase->addItem(Latin1(e));
-    FTimebase->setCurrentIndex(TTimebaseList::SelectionAfterRebuild(sa, remembered, FTimebase->count()));
-    FStates.TimebaseRebuilt(sa);
-    FTimebase->setEnabled(FStates.TimebaseEnabled);
-    FButtons["btnTimeBaseDec"]->setEnabled(FStates.TimebaseEnabled);
-    FButtons["btnTimeBaseInc"]->setEnabled(FStates.TimebaseEnabled);
+// ---------------------------------------------------------------- menus and tool bar
+
+QAction* TfrmMain::Action(const std::string& name) const {
+    return FBars->Action(name);
 }
 
-void TfrmMain::Go1Click() {
-    TAnalyzer& a = *FAnalyzer;
-    if (FInDevice) return; // an error box of the running transaction is open
-    if (a.State != Ready) {
-        RunDeviceCall([&a] { a.StopCapture(); });
-        return;
-    }
-    FStates.CaptureStarted();
-    ApplyCommandStates();
-    a.TimebaseIndex =
-        static_cast<uint8_t>(TTimebaseList::CaptureIndex(FTimebase->currentIndex(), FTimebase->count()));
-    a.SetTriggerSettings(FHost->Trigger());
-    RunDeviceCall([&a] { a.StartCapture(); });
+QMenu* TfrmMain::Menu(const std::string& name) const {
+    return FBars->Menu(name);
 }
 
-// ---------------------------------------------------------------- file commands
-
-void TfrmMain::Open1Click() {
-    FCommands->Open();
-}
-void TfrmMain::Save1Click() {
-    FCommands->Save();
-}
-void TfrmMain::SaveAs1Click() {
-    FCommands->SaveAs();
-}
-void TfrmMain::OpenLayout1Click() {
-    FCommands->OpenLayout();
-}
-void TfrmMain::SaveLayout1Click() {
-    FCommands->SaveLayout();
-}
-void TfrmMain::BINImportClick() {
-    FCommands->ImportBin();
-}
-
-void TfrmMain::VCDImportClick() {
-    FCommands->ImportVcd();
-}
-
-void TfrmMain::VCDGroupsAsVectorsClick() {
-    FileUtils().VcdGroupsAsVectors = FActions["VCDGroupsAsVectors"]->isChecked();
-}
-void TfrmMain::INIExportClick() {
-    FCommands->ExportBinIni();
-}
-void TfrmMain::VCDExportClick() {
-    FCommands->ExportVcd();
-}
-void TfrmMain::SigrokExportClick() {
-    FCommands->ExportSigrok();
-}
-void TfrmMain::ImageExportClick() {
-    FCommands->ExportImage();
-}
-void TfrmMain::Exit1Click() {
-    close();
-}
-
-void TfrmMain::Print1Click() {
-    const bool ok = PrintDialog ? PrintDialog(*FPrinter) : [this] {
-        QPrintDialog dialog(FPrinter.get(), this);
-        dialog.setObjectName("PrintDialog1");
-        return dialog.exec() == QDialog::Accepted;
-    }();
-    if (ok) FHost->PrintPage(*FPrinter);
-}
-
-void TfrmMain::PrinterSetup1Click() {
-    if (PageSetupDialog) {
-        (void)PageSetupDialog(*FPrinter);
-        return;
-    }
-    QPageSetupDialog dialog(FPrinter.get(), this);
-    dialog.setObjectName("PrinterSetupDialog1");
-    dialog.exec();
-}
-
-// ---------------------------------------------------------------- dialogs
-
-void TfrmMain::Trigger1Click() {
-    FHost->RunTriggerDialog();
-}
-void TfrmMain::I2CDecoderClick() {
-    FHost->RunDecoder(TDecoderDialog::I2C);
-}
-void TfrmMain::PWMDecoder1Click() {
-    FHost->RunDecoder(TDecoderDialog::PWM);
-}
-void TfrmMain::RS232DecoderClick() {
-    FHost->RunDecoder(TDecoderDialog::RS232);
-}
-void TfrmMain::SPIDecoderClick() {
-    FHost->RunDecoder(TDecoderDialog::SPI);
-}
-void TfrmMain::FrequencyMeasurement1Click() {
-    FHost->RunDecoder(TDecoderDialog::Frequency);
-}
-void TfrmMain::General1Click() {
-    FHost->RunGeneralSetup();
-}
-void TfrmMain::Colors1Click() {
-    FHost->RunColors();
-}
-void TfrmMain::Channel1Click() {
-    FHost->RunChannelSetup();
-}
-
-void TfrmMain::Hardware1Click() {
-    // No poll tick while the user changes the interface.
-    FAnalyzer->PollTimerEnabled = false;
-    if (FHost->RunHardwareSetup()) RebuildTimebaseList();
-    FAnalyzer->PollTimerEnabled = true;
-}
-
-void TfrmMain::ViewPort1Click() {
-    FHost->TogglePortValues();
-}
-
-// ---------------------------------------------------------------- child windows
-
-void TfrmMain::Cascade1Click() {
-    FMdiArea->cascadeSubWindows();
-}
-void TfrmMain::HorizontalTile1Click() {
-    TileSubWindows(false);
-}
-void TfrmMain::VerticalTile1Click() {
-    TileSubWindows(true);
-}
-
-void TfrmMain::TileSubWindows(bool sideBySide) {
-    std::vector<QMdiSubWindow*> shown;
-    for (QMdiSubWindow* w : FMdiArea->subWindowList())
-        if (w->isVisible() && !w->isMinimized()) shown.push_back(w);
-    if (shown.empty()) return;
-    const QSize area = FMdiArea->viewport()->size();
-    const int total = sideBySide ? area.width() : area.height();
-    // Equal shares, but no window below its minimum; the others share what is left.
-    std::vector<int> minimum, share(shown.size(), 0);
-    for (QMdiSubWindow* w : shown)
-        minimum.push_back(sideBySide ? w->minimumWidth() : w->minimumHeight());
-    std::vector<bool> fixed(shown.size(), false);
-    for (bool changed = true; changed;) {
-        changed = false;
-        int rest = total, open = 0;
-        for (std::size_t i = 0; i < shown.size(); ++i)
-            fixed[i] ? rest -= minimum[i] : ++open;
-        for (std::size_t i = 0, k = 0; i < shown.size(); ++i) {
-            if (fixed[i]) {
-                share[i] = minimum[i];
-                continue;
-            }
-            share[i] = std::max(rest, 0) * int(k + 1) / open - std::max(rest, 0) * int(k) / open;
-            ++k;
-            if (share[i] < minimum[i]) fixed[i] = changed = true;
-        }
-    }
-    int at = 0;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        QMdiSubWindow* w = shown[i];
-        if (w->isMaximized()) w->showNormal();
-        if (sideBySide)
-            w->setGeometry(at, 0, share[i], area.height());
-        else
-            w->setGeometry(0, at, area.width(), share[i]);
-        at += share[i];
-    }
-}
-
-void TfrmMain::ArrangeIcons1Click() {
-    // Minimized child windows in a row along the bottom of the area.
-    int x = 0;
-    const int bottom = FMdiArea->viewport()->height();
-    for (QMdiSubWindow* w : FMdiArea->subWindowList()) {
-        if (!w->isMinimized()) continue;
-        w->move(x, bottom - w->height());
-        x += w->width();
-    }
-}
-
-void TfrmMain::FillWindowMenu() {
-    QMenu* menu = FMenus["Window1"];
-    for (QAction* a : menu->actions())
-        if (a->property("WindowEntry").toBool()) {
-            menu->removeAction(a);
-            a->deleteLater();
-        }
-    const auto windows = FMdiArea->subWindowList();
-    if (windows.isEmpty()) return;
-    QAction* sep = menu->addSeparator();
-    sep->setProperty("WindowEntry", true);
-    int n = 1;
-    for (QMdiSubWindow* w : windows) {
-        QAction* a = menu->addAction(QString("&%1 %2").arg(n++).arg(w->windowTitle()));
-        a->setProperty("WindowEntry", true);
-        a->setCheckable(true);
-        a->setChecked(w == FMdiArea->activeSubWindow());
-        connect(a, &QAction::triggered, this, [this, w] {
-            w->showNormal();
-            FMdiArea->setActiveSubWindow(w);
-        });
-    }
+void TfrmMain::ApplyCommandStates() {
+    const TCommandStates& states = FCapture->States();
+    const bool on = states.CommandsEnabled;
+    for (const char* b : {"btnOpen", "btnSave"})
+        FBars->Button(b)->setEnabled(on);
+    FBars->Button("btnPrint")->setEnabled(states.PrintEnabled);
+    for (const char* m : {"File1", "Setup1", "Trigger1", "Help1", "ViewPort1", "Decoders1"})
+        Action(m)->setEnabled(on);
+    FBars->Timebase()->setEnabled(states.TimebaseEnabled);
+    FBars->Button("btnTimeBaseDec")->setEnabled(states.TimebaseEnabled);
+    FBars->Button("btnTimeBaseInc")->setEnabled(states.TimebaseEnabled);
+    QToolButton* start = FBars->Button("btnStart");
+    start->setEnabled(states.GoEnabled);
+    start->setIcon(TToolPictures::Picture(states.StartPicture()));
+    start->setProperty("Picture", states.StartPicture());
+    Action("Go1")->setEnabled(states.GoEnabled);
+    Action("Go1")->setText(states.GoCaption());
 }
 
 void TfrmMain::SubWindowActivated(QMdiSubWindow* window) {
     // The Wave window's "W&ave" menu stands in the menu bar while that window is active (the Text view
     // carries its menu in its own window).
     if (!FWindows->Wave) return; // the windows are being created
-    QMenu* menu = FHost->WaveMenu();
+    QMenu* menu = FWindows->Wave->WaveMenu();
     const bool active = window == FWindows->WaveSub;
     const bool shown = menuBar()->actions().contains(menu->menuAction());
     if (active && !shown)
-        menuBar()->insertMenu(FMenus["Window1"]->menuAction(), menu);
+        menuBar()->insertMenu(Menu("Window1")->menuAction(), menu);
     else if (!active && shown)
         menuBar()->removeAction(menu->menuAction());
 }
 
-// ---------------------------------------------------------------- help
+// ---------------------------------------------------------------- dialogs
 
-void TfrmMain::KeyboardShortcuts1Click() {
-    FHelp->ShowTopic("KeyboardShortcuts");
+void TfrmMain::I2CDecoderClick() {
+    FWiring->RunDecoder(TDecoderDialog::I2C);
 }
-void TfrmMain::License1Click() {
-    FHelp->ShowTopic("GNUGPL");
+void TfrmMain::PWMDecoder1Click() {
+    FWiring->RunDecoder(TDecoderDialog::PWM);
 }
-void TfrmMain::About1Click() {
-    FAboutBox->exec();
+void TfrmMain::RS232DecoderClick() {
+    FWiring->RunDecoder(TDecoderDialog::RS232);
+}
+void TfrmMain::SPIDecoderClick() {
+    FWiring->RunDecoder(TDecoderDialog::SPI);
+}
+void TfrmMain::FrequencyMeasurement1Click() {
+    FWiring->RunDecoder(TDecoderDialog::Frequency);
 }

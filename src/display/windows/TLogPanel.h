@@ -2,8 +2,8 @@
 // and the information label, and passes keys and the wheel to the view model's input handling.
 #pragma once
 
-#include "TViewHost.h"
 #include "TViewModel.h"
+#include "TViewWidgets.h"
 
 #include <QWidget>
 
@@ -14,7 +14,7 @@ class TCursor;
 class TRecord;
 class TLogDisplay;
 
-class TLogPanel : public QWidget, public TViewHost {
+class TLogPanel : public QWidget, public TViewWidgets {
     Q_OBJECT
 public:
     // Reads the cursor and renderer colours from the shared settings; writes them when destroyed.
@@ -35,7 +35,7 @@ public:
     // After a resize of the parent: the view model's AdjustSize and the children's geometry.
     void AdjustSize();
 
-    // TViewHost
+    // TViewWidgets
     void RenderDisplay() override;
     void CursorChanged(int index) override;
     void SetInfoText(const std::string& text) override;

@@ -9,6 +9,7 @@
 #include "TWOwnrScrllBar.h"
 #include "TZoomPosSetup.h"
 #include "TfrmSetZoomPos.h"
+#include "uUtils.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
@@ -318,10 +319,10 @@ QAction* TfrmWave::AddAction(QMenu* menu, const QString& name, const QString& ca
 
 void TfrmWave::BuildMenus() {
     auto& m = Model();
-    auto zoomIn = [&m] { m.SetZoom(m.Zoom() * 2); };
-    auto zoomOut = [&m] { m.SetZoom(m.Zoom() / 2); };
+    auto zoomIn = [this] { ZoomIn(); };
+    auto zoomOut = [this] { ZoomOut(); };
     auto viewAll = [&m] { m.SetZoom(100); };
-    auto between = [&m] { m.ZoomToRange(m.CursorSample(1), m.CursorSample(0)); };
+    auto between = [this] { ViewBetweenCursors(); };
     auto full = [&m] { m.SetZoom(m.Viewport().MaxZoom()); };
 
     FWaveMenu = new QMenu("W&ave", this);
@@ -333,11 +334,11 @@ void TfrmWave::BuildMenus() {
     AddAction(FWaveMenu, "mnViewFull", "View &Full Detail", "F", full);
     FWaveMenu->addSeparator();
     AddAction(FWaveMenu, "mnCenterCursor1", "Center To Cursor &1", "1",
-              [&m] { m.CenterOnCursor(TCursorId::Cursor1); });
+              [this] { CenterOnCursor(TCursorId::Cursor1); });
     AddAction(FWaveMenu, "mnCenterCursor2", "Center To Cursor &2", "2",
-              [&m] { m.CenterOnCursor(TCursorId::Cursor2); });
+              [this] { CenterOnCursor(TCursorId::Cursor2); });
     AddAction(FWaveMenu, "mnCenterTrigger", "Center To &Trigger Cursor", "T",
-              [&m] { m.CenterOnCursor(TCursorId::Trigger); });
+              [this] { CenterOnCursor(TCursorId::Trigger); });
     FWaveMenu->addSeparator();
     QMenu* units = FWaveMenu->addMenu("Scale units");
     units->setObjectName("mnScaleUnits");
@@ -369,9 +370,9 @@ void TfrmWave::BuildMenus() {
               [&m] { m.PlaceCursor(TCursorId::Cursor2, m.Cursors().Sample(TCursorId::CrossVertical)); });
     FDisplayPopup->addSeparator();
     AddAction(FDisplayPopup, "mnNextChange", "Move cursor to next change", {},
-              [&m] { m.JumpToChange(true); });
+              [this] { JumpToChange(true); });
     AddAction(FDisplayPopup, "mnPrevChange", "Move cursor to previous change", {},
-              [&m] { m.JumpToChange(false); });
+              [this] { JumpToChange(false); });
     FDisplayPopup->addSeparator();
     AddAction(FDisplayPopup, "mnSetZoom", "Set Zoom...", {}, [this] { ShowZoomDialog(); });
     AddAction(FDisplayPopup, "mnSetPosition", "Set Position...", {}, [this] { ShowPositionDialog(); });
@@ -548,6 +549,25 @@ void TfrmWave::SetScaleUnits(bool sampleNumbers) {
     FLogPanel->Display()->RenderPicture();
     for (int i = 0; i < TViewModel::CursorCount; ++i)
         FLogPanel->CursorChanged(i);
+}
+
+void TfrmWave::ZoomIn() {
+    Model().SetZoom(Model().Zoom() * 2);
+}
+void TfrmWave::ZoomOut() {
+    Model().SetZoom(Model().Zoom() / 2);
+}
+void TfrmWave::ViewBetweenCursors() {
+    Model().ZoomToRange(Model().CursorSample(1), Model().CursorSample(0));
+}
+void TfrmWave::CenterOnCursor(TCursorId cursor) {
+    Model().CenterOnCursor(cursor);
+}
+void TfrmWave::JumpToChange(bool forward) {
+    Model().JumpToChange(forward);
+}
+void TfrmWave::ZoomToTrackPosition(int position) {
+    Model().SetZoom(double(Pow2(position)) * 100);
 }
 
 void TfrmWave::PrepareZoomDialog() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "TChannelModel.h"
+#include "TCursorSet.h"
 #include "TWavePicture.h"
 
 #include "TDecoderRows.h"
@@ -90,6 +91,15 @@ public:
     void PreparePositionDialog();
     void ShowZoomDialog();
     void ShowPositionDialog();
+
+    // Zoom and cursor commands of the window's menus, which the main window's tool bar reaches too.
+    void ZoomIn();
+    void ZoomOut();
+    void ViewBetweenCursors();
+    void CenterOnCursor(TCursorId cursor);
+    void JumpToChange(bool forward);
+    // The zoom track bar at position: a zoom of 2^position * 100 %.
+    void ZoomToTrackPosition(int position);
 
 signals:
     void DecoderItemClicked(int row, int item);

@@ -1,6 +1,5 @@
-// TMainHost: creates the windows in their order and forwards the main window's commands to them.
-#include "TMainHost.h"
-#include "uQtColor.h"
+// TWindowWiring: creates the windows in their order, links them to the record and serves the file commands.
+#include "TWindowWiring.h"
 
 #include "TAboutBox.h"
 #include "TAnalyzer.h"
@@ -35,7 +34,6 @@
 #include "TfrmIO_LPT.h"
 #include "TfrmIO_USB.h"
 #include "TfrmList.h"
-#include "TfrmMain.h"
 #include "TfrmPortStatus.h"
 #include "TfrmSetZoomPos.h"
 #include "TfrmSetup.h"
@@ -48,6 +46,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -56,36 +55,37 @@
 
 #include <cmath>
 
-TMainHost::TMainHost(TfrmMain& main, TMainWindows& windows) : FMain(main), FWindows(windows) {}
-TMainHost::~TMainHost() {
+TWindowWiring::TWindowWiring(TMainParts main, TMainWindows& windows)
+    : FMain(std::move(main)), FWindows(windows) {}
+TWindowWiring::~TWindowWiring() {
     FMain.Record().RemoveObserver(this);
 }
 
 // ---------------------------------------------------------------- windows
 
-void TMainHost::CreateWindows() {
+void TWindowWiring::CreateWindows() {
     TMainWindows& w = FWindows;
     TMessages& messages = FMain.Messages();
     // The group-name dialog has no settings; the channel setup takes it at creation.
-    w.Group = w.Adopt(std::make_unique<TfrmGroup>(&FMain));
-    w.Channel = w.Adopt(std::make_unique<TfrmChannel>(messages, w.Group, &FMain));
+    w.Group = w.Adopt(std::make_unique<TfrmGroup>(FMain.Frame()));
+    w.Channel = w.Adopt(std::make_unique<TfrmChannel>(messages, w.Group, FMain.Frame()));
     // The group channel list has no settings; the trigger setup takes it at creation.
-    w.ChannelList = w.Adopt(std::make_unique<TfrmChannelList>(&FMain));
-    w.Trigger = w.Adopt(std::make_unique<TfrmTrigger>(Channels(), w.ChannelList, &FMain));
-    w.Colors = w.Adopt(std::make_unique<TfrmColors>(Channels(), &FMain));
-    w.SetZoomPos = w.Adopt(std::make_unique<TfrmSetZoomPos>(&FMain));
+    w.ChannelList = w.Adopt(std::make_unique<TfrmChannelList>(FMain.Frame()));
+    w.Trigger = w.Adopt(std::make_unique<TfrmTrigger>(Channels(), w.ChannelList, FMain.Frame()));
+    w.Colors = w.Adopt(std::make_unique<TfrmColors>(Channels(), FMain.Frame()));
+    w.SetZoomPos = w.Adopt(std::make_unique<TfrmSetZoomPos>(FMain.Frame()));
     TAnalyzer& analyzer = FMain.Analyzer();
-    w.IoLpt = w.Adopt(std::make_unique<TfrmIO_LPT>(FMain.Transports().Lpt(), &FMain));
-    w.IoUsb = w.Adopt(std::make_unique<TfrmIO_USB>(FMain.Transports().Usb(), messages, &FMain));
-    w.HWSetup = w.Adopt(std::make_unique<TfrmHWSetup>(analyzer, *w.IoLpt, *w.IoUsb, messages, &FMain));
-    w.Setup = w.Adopt(std::make_unique<TfrmSetup>(&FMain));
-    w.About = w.Adopt(std::make_unique<TAboutBox>(&FMain));
+    w.IoLpt = w.Adopt(std::make_unique<TfrmIO_LPT>(FMain.Transports().Lpt(), FMain.Frame()));
+    w.IoUsb = w.Adopt(std::make_unique<TfrmIO_USB>(FMain.Transports().Usb(), messages, FMain.Frame()));
+    w.HWSetup = w.Adopt(std::make_unique<TfrmHWSetup>(analyzer, *w.IoLpt, *w.IoUsb, messages, FMain.Frame()));
+    w.Setup = w.Adopt(std::make_unique<TfrmSetup>(FMain.Frame()));
+    w.About = w.Adopt(std::make_unique<TAboutBox>(FMain.Frame()));
     {
         auto list = std::make_unique<TfrmList>(FMain.Record());
         w.List = w.Adopt(std::move(list));
         w.ListSub = FMain.MdiArea()->addSubWindow(w.List);
         w.ListSub->setObjectName("frmListSub");
-        w.ListSub->setWindowIcon(FMain.windowIcon());
+        w.ListSub->setWindowIcon(FMain.Frame()->windowIcon());
         // Closing a child window hides it (the Window menu brings it back); the program owns it.
         w.ListSub->setAttribute(Qt::WA_DeleteOnClose, false);
         w.ListSub->resize(480, 320);
@@ -96,11 +96,11 @@ void TMainHost::CreateWindows() {
         w.Wave = wave.get();
         w.WaveSub = FMain.MdiArea()->addSubWindow(wave.get());
         w.WaveSub->setObjectName("frmWaveSub");
-        w.WaveSub->setWindowIcon(FMain.windowIcon());
+        w.WaveSub->setWindowIcon(FMain.Frame()->windowIcon());
         w.WaveSub->setAttribute(Qt::WA_DeleteOnClose, false);
         w.Adopt(std::move(wave));
         w.Wave->SetZoomPosDialog(w.SetZoomPos);
-        w.Wave->SetStatusSink(&FMain);
+        w.Wave->SetStatusSink(&FMain.Status());
         w.Wave->SetChannelModel(&Channels());
         w.Wave->OnChannelSetup = [this] { RunChannelSetup(); };
         w.Wave->OnRefreshList = [this] { RefreshList(); };
@@ -128,16 +128,16 @@ void TMainHost::CreateWindows() {
         env.Record = &FMain.Record();
         env.Channels = &Channels();
         env.Messages = &messages;
-        env.Status = &FMain;
+        env.Status = &FMain.Status();
         env.View = &w.Wave->Model();
-        w.DecDisplay = w.Adopt(std::make_unique<TfrmDecDisplay>(messages, &FMain));
+        w.DecDisplay = w.Adopt(std::make_unique<TfrmDecDisplay>(messages, FMain.Frame()));
         w.DecDisplay->SetView(env.View);
         w.DecDisplay->SetRecord(env.Record);
-        w.DecDisplay->SetStatus(&FMain);
+        w.DecDisplay->SetStatus(&FMain.Status());
         // Beside the document windows: it never covers the sample that a double click on a line jumps
         // to, and takes no height from the Wave view's rows.
-        FMain.addDockWidget(Qt::RightDockWidgetArea, w.DecDisplay);
-        FMain.resizeDocks({w.DecDisplay}, {280}, Qt::Horizontal);
+        FMain.Frame()->addDockWidget(Qt::RightDockWidgetArea, w.DecDisplay);
+        FMain.Frame()->resizeDocks({w.DecDisplay}, {280}, Qt::Horizontal);
         w.DecDisplay->hide();
         env.Results = w.DecDisplay;
         env.Decoded = [this](TDecDecoded&& d) {
@@ -156,25 +156,21 @@ void TMainHost::CreateWindows() {
                          [this](int row, int item) { ClickDecoderItem(row, item); });
         QObject::connect(w.DecDisplay, &TfrmDecDisplay::LineSelected, w.DecDisplay,
                          [this](int line) { HighlightResultsLine(line); });
-        w.DecI2C = w.Adopt(std::make_unique<TfrmDecI2C>(env, &FMain));
-        w.PortStatus = w.Adopt(std::make_unique<TfrmPortStatus>(FMain.Analyzer(), &FMain));
-        w.DecSPI = w.Adopt(std::make_unique<TfrmDecSPI>(env, &FMain));
-        w.Dec232 = w.Adopt(std::make_unique<TfrmDec232>(env, &FMain));
-        w.DecPWM = w.Adopt(std::make_unique<TfrmDecPWM>(env, &FMain));
-        w.DecFreq = w.Adopt(std::make_unique<TfrmDecFreq>(env, &FMain));
+        w.DecI2C = w.Adopt(std::make_unique<TfrmDecI2C>(env, FMain.Frame()));
+        w.PortStatus = w.Adopt(std::make_unique<TfrmPortStatus>(FMain.Analyzer(), FMain.Frame()));
+        w.DecSPI = w.Adopt(std::make_unique<TfrmDecSPI>(env, FMain.Frame()));
+        w.Dec232 = w.Adopt(std::make_unique<TfrmDec232>(env, FMain.Frame()));
+        w.DecPWM = w.Adopt(std::make_unique<TfrmDecPWM>(env, FMain.Frame()));
+        w.DecFreq = w.Adopt(std::make_unique<TfrmDecFreq>(env, FMain.Frame()));
     }
-    // The menu item's check mark follows the window.
-    QAction* portValues = FMain.Action("ViewPort1");
-    portValues->setCheckable(true);
-    w.PortStatus->SetOnShownChanged([portValues](bool shown) { portValues->setChecked(shown); });
-    FColorsSink = std::make_unique<TMainColorsSink>(FMain, *w.Wave, w.List);
+    FColorsSink = std::make_unique<TMainColorsSink>(FMain.Status(), *w.Wave, w.List);
     w.Colors->SetSink(FColorsSink.get());
     // The record of zeros at the start stands for a capture with the trigger setup as stored.
     FMain.Record().SetTrigger(w.Trigger->Trigger());
     FMain.Record().AddObserver(this);
 }
 
-void TMainHost::RecordReplaced(TRecordChange change) {
+void TWindowWiring::RecordReplaced(TRecordChange change) {
     const TRecord& record = FMain.Record();
     // The decoder rows went with the old record.
     FShownRowKey.clear();
@@ -196,18 +192,15 @@ void TMainHost::RecordReplaced(TRecordChange change) {
     FWindows.DecDisplay->ClearResults();
 }
 
-TChannelModel& TMainHost::Channels() {
+TChannelModel& TWindowWiring::Channels() {
     return FWindows.Channel->Model();
 }
 
-void TMainHost::ApplyChannelSetup() {
+void TWindowWiring::ApplyChannelSetup() {
     Channels().ApplyChannelSetup();
 }
-void TMainHost::LimitChannels(int count) {
-    Channels().LimitChannels(count, false);
-}
 
-void TMainHost::NameDemoChannels() {
+void TWindowWiring::NameDemoChannels() {
     if (!FMain.Analyzer().DemoDevice() || FLayoutLoaded || !TDemoChannels::Untouched(Channels())) return;
     TDemoChannels::Apply(Channels());
     ApplyChannelSetup();
@@ -228,29 +221,29 @@ void TMainHost::NameDemoChannels() {
 
 // ---------------------------------------------------------------- files
 
-std::optional<std::string> TMainHost::RunFileDialog(TFileDialogKind kind, const std::string& preset) {
+std::optional<std::string> TWindowWiring::RunFileDialog(TFileDialogKind kind, const std::string& preset) {
     if (FMain.FileDialog) return FMain.FileDialog(kind, preset);
-    return TQtFileDialog::Run(&FMain, kind, preset);
+    return TQtFileDialog::Run(FMain.Frame(), kind, preset);
 }
 
-bool TMainHost::FileExists(const std::string& path) const {
+bool TWindowWiring::FileExists(const std::string& path) const {
     return QFileInfo(QString::fromLocal8Bit(path.c_str())).isFile();
 }
 
-void TMainHost::SetCaption(const std::string& caption) {
+void TWindowWiring::SetCaption(const std::string& caption) {
     FMain.SetCaption(caption);
 }
 
-int TMainHost::LoadData(const std::string& path) {
+int TWindowWiring::LoadData(const std::string& path) {
     return FMain.FileUtils().LoadData(path);
 }
-int TMainHost::SaveData(const std::string& path, bool bin) {
+int TWindowWiring::SaveData(const std::string& path, bool bin) {
     return FMain.FileUtils().SaveData(path, bin);
 }
-int TMainHost::ImportBin(const std::string& path) {
+int TWindowWiring::ImportBin(const std::string& path) {
     return FMain.FileUtils().ImportBin(path);
 }
-int TMainHost::ImportVcd(const std::string& path) {
+int TWindowWiring::ImportVcd(const std::string& path) {
     TFileUtils& files = FMain.FileUtils();
     files.ImportError.clear();
     TLayout layout;
@@ -262,118 +255,81 @@ int TMainHost::ImportVcd(const std::string& path) {
     ApplyLayout(Channels(), layout);
     return r;
 }
-std::string TMainHost::ImportError() const {
+std::string TWindowWiring::ImportError() const {
     return FMain.FileUtils().ImportError;
 }
-int TMainHost::SaveBinDescription(const std::string& path) {
+int TWindowWiring::SaveBinDescription(const std::string& path) {
     return FMain.FileUtils().SaveBinDescription(path, &View().DisplayList());
 }
-int TMainHost::ExportVcd(const std::string& path) {
+int TWindowWiring::ExportVcd(const std::string& path) {
     return FMain.FileUtils().ExportVcd(path, &View().DisplayList());
 }
-int TMainHost::ExportSigrok(const std::string& path, std::string& reason) {
+int TWindowWiring::ExportSigrok(const std::string& path, std::string& reason) {
     return ExportSigrokSession(
         path, {&View().Store(), View().SampleRate(), &Channels(), &View().DisplayList()}, reason);
 }
-int TMainHost::ExportImage(const std::string& path) {
+int TWindowWiring::ExportImage(const std::string& path) {
     return FWindows.Wave->SaveImage(path) ? 0 : -1;
 }
-int TMainHost::LoadLayout(const std::string& path) {
+int TWindowWiring::LoadLayout(const std::string& path) {
     const int r = ::LoadLayout(Channels(), path);
     if (r >= 0) FLayoutLoaded = true;
     return r;
 }
-int TMainHost::SaveLayout(const std::string& path) {
+int TWindowWiring::SaveLayout(const std::string& path) {
     return ::SaveLayout(Channels(), path);
 }
-std::string TMainHost::FileName() const {
+std::string TWindowWiring::FileName() const {
     return FMain.FileUtils().FileName;
 }
 
-bool TMainHost::SaveLayoutWithFile() const {
+bool TWindowWiring::SaveLayoutWithFile() const {
     return FWindows.Setup->Values().SaveLayoutWithFile;
 }
 
-bool TMainHost::LoadLayoutWithFile() const {
+bool TWindowWiring::LoadLayoutWithFile() const {
     return FWindows.Setup->Values().LoadLayoutWithFile;
 }
 
-bool TMainHost::ConfirmLoad() const {
+bool TWindowWiring::ConfirmLoad() const {
     return FWindows.Setup->Values().ConfirmLoad;
 }
 
 // ---------------------------------------------------------------- view
 
-TViewModel& TMainHost::View() const {
+TViewModel& TWindowWiring::View() const {
     return FWindows.Wave->Model();
 }
 
-int64_t TMainHost::TriggerSample() const {
+int64_t TWindowWiring::TriggerSample() const {
     return FMain.Record().TriggerPosition();
 }
 
-int64_t TMainHost::ViewPosition() const {
+int64_t TWindowWiring::ViewPosition() const {
     return View().Position();
 }
 
-double TMainHost::ViewZoom() const {
+double TWindowWiring::ViewZoom() const {
     return View().Zoom();
 }
 
-void TMainHost::ResetView(int64_t position, double zoom) {
+void TWindowWiring::ResetView(int64_t position, double zoom) {
     View().ResetView(position, zoom);
     // A new record may have longer distances and times, and the picture is no longer empty.
     FMain.FitStatusPanels();
     FMain.UpdateNoDeviceHint();
 }
 
-std::array<std::vector<std::string>, 4> TMainHost::WidestStatusTexts() const {
-    return View().WidestStatusTexts();
-}
-
-void TMainHost::RefreshCursors() {
+void TWindowWiring::RefreshCursors() {
     View().RefreshCursors();
     FMain.UpdateNoDeviceHint();
 }
 
-void TMainHost::RenderDisplay() {
+void TWindowWiring::RenderDisplay() {
     FWindows.Wave->LogPanel()->RenderDisplay();
 }
 
-QColor TMainHost::CursorColour(int cursor) const {
-    return ToQColor(View().Cursor(cursor).Color);
-}
-
-int TMainHost::ActiveCursor() const {
-    return View().ActiveCursor();
-}
-
-void TMainHost::SetZoom(double zoom) {
-    View().SetZoom(zoom);
-}
-
-void TMainHost::CenterOnCursor(int cursor) {
-    View().CenterOnCursor(cursor);
-}
-
-void TMainHost::ZoomBetweenCursors() {
-    TViewModel& view = View();
-    view.ZoomToRange(view.CursorSample(1), view.CursorSample(0));
-}
-
-void TMainHost::JumpToChange(bool forward) {
-    View().JumpToChange(forward);
-}
-
-void TMainHost::ShowNoDeviceHint(bool shown) {
-    FWindows.Wave->LogPanel()->ShowNoDeviceHint(shown);
-}
-
-QMenu* TMainHost::WaveMenu() const {
-    return FWindows.Wave->WaveMenu();
-}
-
-void TMainHost::PrintPage(QPrinter& printer) {
+void TWindowWiring::PrintPage(QPrinter& printer) {
     TViewModel& view = View();
     TLogRenderer& renderer = view.Renderer();
     QPainter painter;
@@ -415,11 +371,11 @@ void TMainHost::PrintPage(QPrinter& printer) {
 
 // ---------------------------------------------------------------- other windows
 
-void TMainHost::RefreshList() {
+void TWindowWiring::RefreshList() {
     FWindows.List->RefreshList();
 }
 
-void TMainHost::ClickDecoderItem(int row, int item) {
+void TWindowWiring::ClickDecoderItem(int row, int item) {
     const TDecoderRows& rows = View().Renderer().DecoderRows();
     if (row < 0 || row >= rows.Count()) return;
     const TDecoderRow& r = rows[row];
@@ -431,49 +387,32 @@ void TMainHost::ClickDecoderItem(int row, int item) {
     FWindows.DecDisplay->SelectLine(item);
 }
 
-void TMainHost::HighlightResultsLine(int line) {
+void TWindowWiring::HighlightResultsLine(int line) {
     const int row = View().Renderer().DecoderRows().Find(FShownRowKey);
     if (row >= 0) FWindows.Wave->HighlightDecoderItem(row, line);
 }
 
-TriggerSettings TMainHost::Trigger() const {
-    return FWindows.Trigger->Trigger();
-}
-
-void TMainHost::RunTriggerDialog() {
+void TWindowWiring::RunTriggerDialog() {
     if (FWindows.Trigger->exec() != QDialog::Accepted) return;
     BuildDisplayList(View().DisplayList(), Channels());
     RefreshList();
 }
 
-void TMainHost::RunDecoder(TDecoderDialog which) {
+void TWindowWiring::RunDecoder(TDecoderDialog which) {
     // In the order of TDecoderDialog.
     QDialog* const dialogs[] = {FWindows.DecI2C, FWindows.DecSPI, FWindows.Dec232, FWindows.DecPWM,
                                 FWindows.DecFreq};
     dialogs[std::size_t(which)]->exec();
 }
 
-void TMainHost::RunGeneralSetup() {
-    FWindows.Setup->exec();
-}
-
-void TMainHost::RunColors() {
-    FWindows.Colors->exec();
-}
-
-void TMainHost::RunChannelSetup() {
+void TWindowWiring::RunChannelSetup() {
     if (FWindows.Channel->exec() != QDialog::Accepted) return;
     ResetView(ViewPosition(), ViewZoom());
     RefreshList();
 }
 
-bool TMainHost::RunHardwareSetup() {
+bool TWindowWiring::RunHardwareSetup() {
     if (FWindows.HWSetup->exec() != QDialog::Accepted) return false;
     NameDemoChannels(); // the demo device may have been chosen
     return true;
-}
-
-void TMainHost::TogglePortValues() {
-    QWidget* port = FWindows.PortStatus;
-    port->setVisible(!port->isVisible());
 }

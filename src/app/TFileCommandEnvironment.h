@@ -1,4 +1,4 @@
-// TMainCommandHost: what the main window's file commands need of the windows and the file layer.
+// TFileCommandEnvironment: what the file commands need of the windows and the file layer.
 #pragma once
 
 #include "TFileDialogInfo.h"
@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-class TMainCommandHost {
+class TFileCommandEnvironment {
 public:
-    virtual ~TMainCommandHost() = default;
+    virtual ~TFileCommandEnvironment() = default;
 
     // A file dialog of the kind, preset with a file name; nothing when cancelled.
     virtual std::optional<std::string> RunFileDialog(TFileDialogKind kind, const std::string& preset) = 0;

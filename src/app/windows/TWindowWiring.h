@@ -1,39 +1,34 @@
-// TMainHost: the main window's link to the other windows and the file layer, behind the commands' seams.
+// TWindowWiring: the wiring between the record, the windows around it and the file layer.
 #pragma once
 
-#include "TMainCommandHost.h"
+#include "TFileCommandEnvironment.h"
+#include "TMainParts.h"
 #include "TRecord.h"
-#include "TriggerSettings.h"
 
-#include <QColor>
-
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-class QMenu;
 class QPrinter;
 class TChannelModel;
 class TColorsSink;
 class TViewModel;
-class TfrmMain;
 struct TMainWindows;
 
 // The decoder dialogs of the Decoders and Tools menus.
 enum class TDecoderDialog : uint8_t { I2C, SPI, RS232, PWM, Frequency };
 
-class TMainHost final : public TMainCommandHost, public TRecordObserver {
+class TWindowWiring final : public TFileCommandEnvironment, public TRecordObserver {
 public:
-    TMainHost(TfrmMain& main, TMainWindows& windows);
-    ~TMainHost() override;
+    TWindowWiring(TMainParts main, TMainWindows& windows);
+    ~TWindowWiring() override;
 
     // Creates the windows after the main window's own controls, in the program's fixed order; every
     // other call needs them.
     void CreateWindows();
 
-    // TMainCommandHost
+    // TFileCommandEnvironment
     std::optional<std::string> RunFileDialog(TFileDialogKind kind, const std::string& preset) override;
     [[nodiscard]] bool FileExists(const std::string& path) const override;
     void SetCaption(const std::string& caption) override;
@@ -63,7 +58,6 @@ public:
     // The channel model (held by the channel setup).
     [[nodiscard]] TChannelModel& Channels();
     void ApplyChannelSetup();
-    void LimitChannels(int count);
     // With the demo device in use, no layout loaded and the channels as created: the channels take the
     // demo signals' names and the decoder dialogs start on them where the user stored no choice.
     void NameDemoChannels();
@@ -72,37 +66,20 @@ public:
     // new record.
     void RecordReplaced(TRecordChange change) override;
 
-    // The view model.
-    [[nodiscard]] std::array<std::vector<std::string>, 4> WidestStatusTexts() const;
-    [[nodiscard]] QColor CursorColour(int cursor) const;
-    [[nodiscard]] int ActiveCursor() const;
-    void SetZoom(double zoom);
-    void CenterOnCursor(int cursor);
-    void ZoomBetweenCursors();
-    void JumpToChange(bool forward);
-    [[nodiscard]] QMenu* WaveMenu() const;
-    void ShowNoDeviceHint(bool shown);
-
-    // The trigger setup's record.
-    [[nodiscard]] TriggerSettings Trigger() const;
-
     // One printed page of the Wave view.
     void PrintPage(QPrinter& printer);
 
     // Dialogs.
     void RunTriggerDialog();
     void RunDecoder(TDecoderDialog which);
-    void RunGeneralSetup();
-    void RunColors();
     void RunChannelSetup();
     bool RunHardwareSetup(); // true on OK
-    void TogglePortValues();
 
 private:
     // The Wave view's view model.
     [[nodiscard]] TViewModel& View() const;
 
-    TfrmMain& FMain;
+    TMainParts FMain;
     TMainWindows& FWindows;
     std::unique_ptr<TColorsSink> FColorsSink;
     // The decoder row whose lines the results window shows (its key), or "".

@@ -1,11 +1,11 @@
-// TViewHost: what the view model asks of the widgets around it (picture, markers, label, grids).
+// TViewWidgets: what the view model asks of the widgets around it (picture, markers, label, grids).
 #pragma once
 
 #include <string>
 
-class TViewHost {
+class TViewWidgets {
 public:
-    virtual ~TViewHost() = default;
+    virtual ~TViewWidgets() = default;
     // Render the off-screen waveform picture and show it.
     virtual void RenderDisplay() {}
     // Marker index has a new place, shape or visibility, or must be painted again.

@@ -1,0 +1,130 @@
+// TCaptureControl: starts and stops captures, polls the controller and follows its state.
+#include "TCaptureControl.h"
+
+#include "TAnalyzer.h"
+#include "TDeviceBusyFilter.h"
+#include "TStatusBar.h"
+#include "TTimebaseList.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+QString Latin1(const std::string& s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+} // namespace
+
+TCaptureControl::TCaptureControl(TAnalyzer& analyzer, TStatusBar& status, QComboBox& timebase,
+                                 QToolButton& decrease, QToolButton& increase, QWidget& parent)
+    : FAnalyzer(analyzer), FStatus(status), FTimebase(timebase), FDecrease(decrease), FIncrease(increase) {
+    FAnalyzer.OnStateChange = [this](TAnalyzer& a) { DeviceStateChanged(a); };
+    FAnalyzer.OnReadProgress = [this](int32_t done, int32_t total) { ReadProgress(done, total); };
+    // Off until Start, so no callback comes before every window exists.
+    FPollTimer = new QTimer(&parent);
+    FPollTimer->setObjectName("PollTimer");
+    FPollTimer->setInterval(TAnalyzer::PollInterval);
+    QObject::connect(FPollTimer, &QTimer::timeout, FPollTimer, [this] { PollTimerTick(); });
+    FBusyFilter = new TDeviceBusyFilter(&parent);
+}
+
+void TCaptureControl::Start() {
+    RunDeviceCall([this] { FAnalyzer.Connect(); });
+    FPollTimer->start();
+}
+
+void TCaptureControl::Stop() {
+    FPollTimer->stop();
+}
+
+void TCaptureControl::RunDeviceCall(const std::function<void()>& call) {
+    // One register transaction at a time: a poll tick never starts inside another device call.
+    if (FInDevice) return;
+    FInDevice = true;
+    struct TClear {
+        bool& Flag;
+        ~TClear() { Flag = false; }
+    } clear{FInDevice};
+    call();
+}
+
+void TCaptureControl::PollTimerTick() {
+    if (FAnalyzer.PollTimerEnabled) RunDeviceCall([this] { FAnalyzer.PollTick(); });
+}
+
+void TCaptureControl::ReadProgress(int32_t done, int32_t total) {
+    FStatus.SetProgress(done, total);
+    // Repaint the window between batches, at most every 50 ms; the busy filter holds back every
+    // timer and input event, so nothing else talks to the device meanwhile.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (done != 0 && done < total && now - FLastProgressPaint < 50) return;
+    FLastProgressPaint = now;
+    FStatus.repaint();
+    // Installed only around the repaint, so an error box during the read-back still takes its OK.
+    qApp->installEventFilter(FBusyFilter);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    qApp->removeEventFilter(FBusyFilter);
+}
+
+void TCaptureControl::DeviceStateChanged(TAnalyzer& sender) {
+    const TStateReaction r =
+        FStates.DeviceStateChanged(sender.State, sender.PreviousState, sender.FirmwareVersion, sender.SAMode);
+    FStatus.SetText(0, Latin1(r.Panel0));
+    if (sender.State != TAnalyzerState::ReadingBack) {
+        FStatus.SetProgress(0, 0);
+    }
+    if (r.RebuildTimebase) {
+        RebuildTimebaseList();
+        OnLimitChannels(r.LimitChannels);
+    }
+    OnStatesChanged();
+    if (r.TakeOver) OnCaptured();
+    OnDeviceShown();
+    FStatus.repaint();
+}
+
+void TCaptureControl::ApplyTimebaseEnabled() {
+    FTimebase.setEnabled(FStates.TimebaseEnabled);
+    FDecrease.setEnabled(FStates.TimebaseEnabled);
+    FIncrease.setEnabled(FStates.TimebaseEnabled);
+}
+
+void TCaptureControl::RebuildTimebaseList() {
+    const int remembered = FTimebase.currentIndex() < 0 ? FTimebase.count() : FTimebase.currentIndex();
+    const bool sa = FAnalyzer.SAMode;
+    const auto entries = TTimebaseList::Entries(sa, FAnalyzer.Frequency, FAnalyzer.SampleRates);
+    FTimebase.clear();
+    for (const auto& e : entries)
+        FTimebase.addItem(Latin1(e));
+    FTimebase.setCurrentIndex(TTimebaseList::SelectionAfterRebuild(sa, remembered, FTimebase.count()));
+    FStates.TimebaseRebuilt(sa);
+    ApplyTimebaseEnabled();
+}
+
+void TCaptureControl::StepTimebase(int step) {
+    FTimebase.setCurrentIndex(TTimebaseList::Step(FTimebase.currentIndex(), FTimebase.count(), step));
+}
+
+void TCaptureControl::Go() {
+    TAnalyzer& a = FAnalyzer;
+    if (FInDevice) return; // an error box of the running transaction is open
+    if (a.State != Ready) {
+        RunDeviceCall([&a] { a.StopCapture(); });
+        return;
+    }
+    FStates.CaptureStarted();
+    OnStatesChanged();
+    a.TimebaseIndex =
+        static_cast<uint8_t>(TTimebaseList::CaptureIndex(FTimebase.currentIndex(), FTimebase.count()));
+    a.SetTriggerSettings(TriggerSetup());
+    RunDeviceCall([&a] { a.StartCapture(); });
+}
+
+void TCaptureControl::ChangeHardware(const std::function<bool()>& runSetup) {
+    FAnalyzer.PollTimerEnabled = false;
+    if (runSetup()) RebuildTimebaseList();
+    FAnalyzer.PollTimerEnabled = true;
+}

@@ -1,0 +1,67 @@
+// TCaptureControl: Go!, the controller's poll timer, its read-back progress and the timebase list.
+#pragma once
+
+#include "TCommandStates.h"
+#include "TriggerSettings.h"
+
+#include <QtGlobal>
+
+#include <cstdint>
+#include <functional>
+
+class QComboBox;
+class QTimer;
+class QToolButton;
+class QWidget;
+class TAnalyzer;
+class TDeviceBusyFilter;
+class TStatusBar;
+
+class TCaptureControl {
+public:
+    // parent: holds the poll timer and the busy filter; timebase, decrease, increase: the tool bar's list
+    // and its two step buttons.
+    TCaptureControl(TAnalyzer& analyzer, TStatusBar& status, QComboBox& timebase, QToolButton& decrease,
+                    QToolButton& increase, QWidget& parent);
+
+    // Wiring: the commands' states changed; a capture is ready to be taken over; the device has fewer
+    // channels; the trigger setup for the next capture; the no-device hint may change.
+    std::function<void()> OnStatesChanged;
+    std::function<void()> OnCaptured;
+    std::function<void(int)> OnLimitChannels;
+    std::function<TriggerSettings()> TriggerSetup;
+    std::function<void()> OnDeviceShown;
+
+    [[nodiscard]] const TCommandStates& States() const { return FStates; }
+    [[nodiscard]] TCommandStates& States() { return FStates; }
+    // A register transaction runs (its error box may be open).
+    [[nodiscard]] bool InDevice() const { return FInDevice; }
+
+    // The first connection, then polling.
+    void Start();
+    void Stop();
+    // Go!: a capture with the timebase chosen, or the running one stopped.
+    void Go();
+    void PollTimerTick();
+    void StepTimebase(int step);
+    void RebuildTimebaseList();
+    // The hardware setup, without poll ticks while the user changes the interface.
+    void ChangeHardware(const std::function<bool()>& runSetup);
+
+private:
+    void DeviceStateChanged(TAnalyzer& sender);
+    void ReadProgress(int32_t done, int32_t total);
+    void RunDeviceCall(const std::function<void()>& call);
+    void ApplyTimebaseEnabled();
+
+    TAnalyzer& FAnalyzer;
+    TStatusBar& FStatus;
+    QComboBox& FTimebase;
+    QToolButton& FDecrease;
+    QToolButton& FIncrease;
+    TCommandStates FStates;
+    QTimer* FPollTimer = nullptr;
+    TDeviceBusyFilter* FBusyFilter = nullptr;
+    bool FInDevice = false;
+    qint64 FLastProgressPaint = 0;
+};

@@ -1,0 +1,32 @@
+// TPrintCommands: the print dialog, then one page; the page setup dialog on the same printer.
+#include "TPrintCommands.h"
+
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+TPrintCommands::TPrintCommands(QWidget& parent, const TDialogSeam& printDialog,
+                               const TDialogSeam& pageSetupDialog, std::function<void(QPrinter&)> printPage)
+    : FParent(parent), FPrintDialog(printDialog), FPageSetupDialog(pageSetupDialog),
+      FPrintPage(std::move(printPage)), FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+
+TPrintCommands::~TPrintCommands() = default;
+
+void TPrintCommands::Print() {
+    const bool ok = FPrintDialog ? FPrintDialog(*FPrinter) : [this] {
+        QPrintDialog dialog(FPrinter.get(), &FParent);
+        dialog.setObjectName("PrintDialog1");
+        return dialog.exec() == QDialog::Accepted;
+    }();
+    if (ok) FPrintPage(*FPrinter);
+}
+
+void TPrintCommands::PrinterSetup() {
+    if (FPageSetupDialog) {
+        (void)FPageSetupDialog(*FPrinter);
+        return;
+    }
+    QPageSetupDialog dialog(FPrinter.get(), &FParent);
+    dialog.setObjectName("PrinterSetupDialog1");
+    dialog.exec();
+}
