@@ -11,8 +11,7 @@
 #include "TViewNavigator.h"
 #include "TfrmDec232.h"
 #include "TfrmDecDisplay.h"
-#include "TfrmDecFreq.h"
-#include "TfrmDecI2C.h"
+#include "TfrmDecGeneric.h"
 #include "TfrmDecPWM.h"
 #include "TfrmDecSPI.h"
 #include "uINIfile.h"
@@ -129,7 +128,7 @@ void LoadWriteThenRead(TDataHold& store) {
 TEST_F(DecWindows, I2CDialogDecodesIntoTheResultsWindow) {
     LoadWriteThenRead(Store);
     Results.ShowResults("old", {"old line"});
-    TfrmDecI2C dlg(Env);
+    TfrmDecGeneric dlg(TDecKind::I2C, Env);
     dlg.show();
     EXPECT_EQ(dlg.windowTitle(), "I2C Decoder");
     EXPECT_EQ(Find<QComboBox>(&dlg, "cbChannelSDA")->currentText(), "1. channel");
@@ -148,7 +147,7 @@ TEST_F(DecWindows, I2CDialogDecodesIntoTheResultsWindow) {
 }
 
 TEST_F(DecWindows, ValidationKeepsTheDialogOpenAndConflictWins) {
-    TfrmDecI2C dlg(Env);
+    TfrmDecGeneric dlg(TDecKind::I2C, Env);
     dlg.show();
     Find<QComboBox>(&dlg, "cbChannelSCL")->setCurrentIndex(0);
     EXPECT_TRUE(dlg.ChannelSel()->Conflict());
@@ -236,7 +235,7 @@ TEST_F(DecWindows, FrequencyRunBetweenCursors) {
     View.Samples[0] = 60;
     View.Samples[1] = 14;
     Rec.SetTriggerPosition(10);
-    TfrmDecFreq dlg(Env);
+    TfrmDecGeneric dlg(TDecKind::Freq, Env);
     dlg.show();
     Find<QRadioButton>(&dlg, "rbCursors")->setChecked(true);
     QTest::mouseClick(Find<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);

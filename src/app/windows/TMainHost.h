@@ -1,6 +1,7 @@
 // TMainHost: the main window's link to the other windows and the file layer, behind the commands' seams.
 #pragma once
 
+#include "TDecoderInfo.h"
 #include "TMainCommandHost.h"
 #include "TRecord.h"
 #include "TriggerSettings.h"
@@ -20,9 +21,6 @@ class TColorsSink;
 class TViewModel;
 class TfrmMain;
 struct TMainWindows;
-
-// The decoder dialogs of the Decoders and Tools menus.
-enum class TDecoderDialog : uint8_t { I2C, SPI, RS232, PWM, Frequency };
 
 class TMainHost final : public TMainCommandHost, public TRecordObserver {
 public:
@@ -91,7 +89,7 @@ public:
 
     // Dialogs.
     void RunTriggerDialog();
-    void RunDecoder(TDecoderDialog which);
+    void RunDecoder(TDecKind kind);
     void RunGeneralSetup();
     void RunColors();
     void RunChannelSetup();

@@ -88,11 +88,7 @@ constexpr THandlerTable Handlers = [] {
     set(TCommand::Exit, &TfrmMain::Exit1Click);
     set(TCommand::Trigger, &TfrmMain::Trigger1Click);
     set(TCommand::Go, &TfrmMain::Go1Click);
-    set(TCommand::I2CDecoder, &TfrmMain::I2CDecoderClick);
-    set(TCommand::PWMDecoder, &TfrmMain::PWMDecoder1Click);
-    set(TCommand::RS232Decoder, &TfrmMain::RS232DecoderClick);
-    set(TCommand::SPIDecoder, &TfrmMain::SPIDecoderClick);
-    set(TCommand::FrequencyMeasurement, &TfrmMain::FrequencyMeasurement1Click);
+    set(TCommand::Decoder, &TfrmMain::DecoderClick);
     set(TCommand::General, &TfrmMain::General1Click);
     set(TCommand::Colors, &TfrmMain::Colors1Click);
     set(TCommand::Channel, &TfrmMain::Channel1Click);
@@ -379,6 +375,7 @@ void TfrmMain::BuildMenus() {
             connect(action, &QAction::triggered, this, HandlerOf(e.Command));
         }
         action->setObjectName(e.Name);
+        if (e.Command == TCommand::Decoder) action->setData(e.Decoder);
         if (e.Command == TCommand::VcdGroupsAsVectors) {
             action->setCheckable(true);
             action->setChecked(true); // today's dump, as the export writes it unless told otherwise
@@ -645,20 +642,10 @@ void TfrmMain::PrinterSetup1Click() {
 void TfrmMain::Trigger1Click() {
     FHost->RunTriggerDialog();
 }
-void TfrmMain::I2CDecoderClick() {
-    FHost->RunDecoder(TDecoderDialog::I2C);
-}
-void TfrmMain::PWMDecoder1Click() {
-    FHost->RunDecoder(TDecoderDialog::PWM);
-}
-void TfrmMain::RS232DecoderClick() {
-    FHost->RunDecoder(TDecoderDialog::RS232);
-}
-void TfrmMain::SPIDecoderClick() {
-    FHost->RunDecoder(TDecoderDialog::SPI);
-}
-void TfrmMain::FrequencyMeasurement1Click() {
-    FHost->RunDecoder(TDecoderDialog::Frequency);
+void TfrmMain::DecoderClick() {
+    // Each decoder's item carries its place in the table of decoders.
+    if (const auto* item = qobject_cast<const QAction*>(sender()))
+        FHost->RunDecoder(TDecKind(item->data().toInt()));
 }
 void TfrmMain::General1Click() {
     FHost->RunGeneralSetup();

@@ -112,11 +112,7 @@ public:
     void ImageExportClick();
     void Exit1Click();
     void Trigger1Click();
-    void I2CDecoderClick();
-    void PWMDecoder1Click();
-    void RS232DecoderClick();
-    void SPIDecoderClick();
-    void FrequencyMeasurement1Click();
+    void DecoderClick(); // any decoder's item
     void General1Click();
     void Colors1Click();
     void Channel1Click();
