@@ -10,14 +10,11 @@
 #include "TStatusSink.h"
 #include "TStreamMessages.h"
 #include "TViewModel.h"
-#include "TfrmDec232.h"
+#include "TfrmDecBase.h"
 #include "TfrmDecDisplay.h"
-#include "TfrmDecFreq.h"
-#include "TfrmDecI2C.h"
-#include "TfrmDecPWM.h"
-#include "TfrmDecSPI.h"
 #include "TfrmMain.h"
 #include "TfrmWave.h"
+#include "uDecDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +23,8 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <vector>
 
 namespace {
 // No main window around the dialogs: the status panels go nowhere.
@@ -118,18 +117,14 @@ int main(int argc, char** argv) {
     results.SetStatus(&status);
     const TDecEnvironment env{&record, &model, &messages, &view, &status, &results, {}};
 
-    TfrmDecI2C i2c(env);
-    TfrmDecSPI spi(env);
-    TfrmDec232 rs(env);
-    TfrmDecPWM pwm(env);
-    TfrmDecFreq freq(env);
-    const std::pair<QWidget*, const char*> dialogs[] = {
-        {&i2c, "i2c"}, {&spi, "spi"}, {&rs, "rs232"}, {&pwm, "pwm"}, {&freq, "freq"}};
-    for (const auto& [dialog, name] : dialogs) {
-        dialog->show();
-        dialog->adjustSize();
-        ok = Save(*dialog, folder, name) && ok;
+    std::vector<std::unique_ptr<TfrmDecBase>> dialogs;
+    for (const TDecoderInfo& d : Decoders()) {
+        auto& dialog = *dialogs.emplace_back(MakeDecoderDialog(d.Kind, env, nullptr));
+        dialog.show();
+        dialog.adjustSize();
+        ok = Save(dialog, folder, d.CliName) && ok;
     }
+    TfrmDecBase& i2c = *dialogs[std::size_t(TDecKind::I2C)];
     // Both lines on one channel show the conflict; the demo's bus (clock on 9, data on 10) fills the results.
     auto* sda = i2c.findChild<QComboBox*>("cbChannelSDA");
     auto* scl = i2c.findChild<QComboBox*>("cbChannelSCL");

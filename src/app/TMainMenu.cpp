@@ -1,7 +1,12 @@
 // TMainMenu: captions, shortcuts, separators, hints and pictures of the main window's commands.
 #include "TMainMenu.h"
 
+#include "TDecoderInfo.h"
+
+#include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 namespace {
 constexpr auto Menu = std::to_array<TMenuEntry>({
@@ -26,12 +31,7 @@ constexpr auto Menu = std::to_array<TMenuEntry>({
     {0, "Trigger1", "&Trigger", "", false, TCommand::Trigger},
     {0, "Go1", "&Go!", "", false, TCommand::Go},
     {0, "Decoders1", "Decoders", "", false, TCommand::None},
-    {1, "I2CDecoder", "&I2C Decoder", "", false, TCommand::I2CDecoder},
-    {1, "PWMDecoder1", "&PWM Decoder", "", false, TCommand::PWMDecoder},
-    {1, "RS232Decoder", "&RS-232 Decoder", "", false, TCommand::RS232Decoder},
-    {1, "SPIDecoder", "&SPI Decoder", "", false, TCommand::SPIDecoder},
     {0, "Tools1", "T&ools", "", false, TCommand::None},
-    {1, "FrequencyMeasurement1", "&Frequency Measurement", "", false, TCommand::FrequencyMeasurement},
     {0, "Setup1", "&Setup", "", false, TCommand::None},
     {1, "General1", "&General...", "", false, TCommand::General},
     {1, "Colors1", "C&olors...", "", true, TCommand::Colors},
@@ -96,10 +96,41 @@ constexpr auto Keys = std::to_array<TKeyHelp>({
     {"Up / Down / Page Up / Page Down", "Text view: move through the lines"},
     {"Double click", "Text view and decoded data: center the Wave view on the line's sample"},
 });
+// The items of the decoders that menu lists, by their captions.
+std::vector<TMenuEntry> DecoderItems(TDecMenu menu) {
+    std::vector<TMenuEntry> items;
+    const auto decoders = Decoders();
+    for (std::size_t i = 0; i < decoders.size(); ++i) {
+        const TDecoderInfo& d = decoders[i];
+        if (d.Menu == menu)
+            items.push_back({1, d.MenuName, d.MenuText, d.Shortcut, false, TCommand::Decoder, int(i)});
+    }
+    const auto plain = [](const char* caption) {
+        std::string s(caption);
+        std::erase(s, '&');
+        return s;
+    };
+    std::stable_sort(items.begin(), items.end(), [&](const TMenuEntry& a, const TMenuEntry& b) {
+        return plain(a.Caption) < plain(b.Caption);
+    });
+    return items;
+}
 } // namespace
 
 std::span<const TMenuEntry> MainMenuEntries() {
-    return Menu;
+    static const std::vector<TMenuEntry> entries = [] {
+        std::vector<TMenuEntry> all;
+        for (const TMenuEntry& e : Menu) {
+            all.push_back(e);
+            const std::string name = e.Name;
+            std::vector<TMenuEntry> items;
+            if (name == "Decoders1") items = DecoderItems(TDecMenu::Decoders);
+            if (name == "Tools1") items = DecoderItems(TDecMenu::Tools);
+            all.insert(all.end(), items.begin(), items.end());
+        }
+        return all;
+    }();
+    return entries;
 }
 std::span<const TToolEntry> ToolBarEntries() {
     return Tools;

@@ -25,11 +25,7 @@ enum class TCommand : uint8_t {
     Exit,
     Trigger,
     Go,
-    I2CDecoder,
-    PWMDecoder,
-    RS232Decoder,
-    SPIDecoder,
-    FrequencyMeasurement,
+    Decoder, // opens the dialog of the entry's decoder
     General,
     Colors,
     Channel,
@@ -63,6 +59,7 @@ struct TMenuEntry {
     const char* Shortcut; // portable key sequence text, "" for none
     bool SeparatorAfter;
     TCommand Command; // None for a menu with items
+    int Decoder = -1; // Decoder: the decoder's place in the table of decoders
 };
 
 struct TToolEntry {
@@ -73,6 +70,7 @@ struct TToolEntry {
     TCommand Command; // None for a divider or a control
 };
 
+// The menus, the decoders' items from the table of decoders.
 std::span<const TMenuEntry> MainMenuEntries();
 std::span<const TToolEntry> ToolBarEntries();
 

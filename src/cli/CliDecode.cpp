@@ -3,20 +3,16 @@
 
 #include "TCliArgs.h"
 #include "TDataHold.h"
-#include "TDec232.h"
-#include "TDecFreq.h"
-#include "TDecI2C.h"
-#include "TDecPWM.h"
-#include "TDecSPI.h"
+#include "TDecoderInfo.h"
 #include "TRecord.h"
 #include "TStreamMessages.h"
 #include "uCliValues.h"
 #include "uFileUtils.h"
 #include "uUtils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <functional>
 #include <map>
 #include <ostream>
 #include <set>
@@ -29,39 +25,136 @@ int Channel(const std::string& text) {
     return n ? int(*n - 1) : -1;
 }
 
-// Two lines on the same channel; a channel that is not valid is named by its own check instead.
-bool Conflict(std::initializer_list<int> channels) {
-    std::set<int> seen;
-    for (const int c : channels)
-        if (c >= 0 && !seen.insert(c).second) return true;
-    return false;
-}
+const std::set<std::string> CommonValues{"--rate",    "--trigger", "--range",
+                                         "--cursor1", "--cursor2", "--format"};
 
-// Options each decoder takes: those with a value, and flags.
+// Options a decoder takes, from its table entry: those with a value, and flags.
 struct TDecoderOptions {
     std::set<std::string> Values, Flags;
 };
 
-const std::map<std::string, TDecoderOptions>& DecoderOptions() {
-    static const std::set<std::string> common{"--rate",    "--trigger", "--range",
-                                              "--cursor1", "--cursor2", "--format"};
-    auto with = [&](std::set<std::string> values, std::set<std::string> flags) {
-        values.insert(common.begin(), common.end());
-        flags.insert(CliRunLengthFlag);
-        return TDecoderOptions{std::move(values), std::move(flags)};
-    };
-    static const std::map<std::string, TDecoderOptions> table{
-        {"i2c", with({"--sda", "--scl"}, {"--invert-sda", "--invert-scl"})},
-        {"spi", with({"--mosi", "--miso", "--sck", "--ss", "--mode"},
-                     {"--lsb-first", "--msb-first", "--ignore-ss", "--invert-mosi", "--invert-miso",
-                      "--invert-sck", "--invert-ss"})},
-        {"rs232", with({"--channel", "--baud", "--parity", "--stop", "--data"},
-                       {"--bursts", "--invert", "--invert-channel"})},
-        {"pwm", with({"--channel", "--hi", "--lo"},
-                     {"--lsb-first", "--msb-first", "--swap", "--invert", "--invert-channel"})},
-        {"freq", with({"--channel"}, {})},
-    };
-    return table;
+TDecoderOptions OptionsOf(const TDecoderInfo& d) {
+    TDecoderOptions o{CommonValues, {CliRunLengthFlag}};
+    for (const auto& c : d.Channels) {
+        o.Values.insert(c.Option);
+        if (*c.InvertOption) o.Flags.insert(c.InvertOption);
+        if (*c.InvertAlias) o.Flags.insert(c.InvertAlias);
+    }
+    for (const auto& p : d.Options) {
+        if (p.Form == TDecOptionForm::Flag)
+            o.Flags.insert(p.Option);
+        else if (p.Form == TDecOptionForm::Flags)
+            o.Flags.insert(p.Words.begin(), p.Words.end());
+        else
+            o.Values.insert(p.Option);
+    }
+    return o;
+}
+
+// The second names of the invert options, for every decoder alike.
+std::map<std::string, std::string> Aliases() {
+    std::map<std::string, std::string> aliases;
+    for (const auto& d : Decoders())
+        for (const auto& c : d.Channels)
+            if (*c.InvertAlias) aliases[c.InvertAlias] = c.InvertOption;
+    return aliases;
+}
+
+std::string RangeText(const TDecOptionInfo& o) {
+    return std::to_string(o.Min) + ".." + std::to_string(o.Max);
+}
+
+// "[--sda N] ... [--invert-scl]": the lines, the options, then the lines' invert flags.
+std::string DecoderSynopsis(const TDecoderInfo& d) {
+    std::string s;
+    const auto add = [&s](const std::string& part) { s += (s.empty() ? "[" : " [") + part + "]"; };
+    for (const auto& c : d.Channels)
+        add(std::string(c.Option) + " N");
+    for (const auto& o : d.Options) {
+        std::string words;
+        for (const char* w : o.Words)
+            words += (words.empty() ? "" : "|") + std::string(w);
+        switch (o.Form) {
+        case TDecOptionForm::Flag:
+            add(o.Option);
+            break;
+        case TDecOptionForm::Flags:
+            add(words);
+            break;
+        case TDecOptionForm::Words:
+            add(std::string(o.Option) + " " + words);
+            break;
+        case TDecOptionForm::Range:
+            add(std::string(o.Option) + " " + RangeText(o));
+            break;
+        case TDecOptionForm::Numbers:
+        case TDecOptionForm::Text:
+            add(std::string(o.Option) + " " + o.Value);
+            break;
+        }
+    }
+    for (const auto& c : d.Channels)
+        if (*c.InvertOption) add(std::string(c.InvertOption) + (*c.InvertAlias ? "|" : "") + c.InvertAlias);
+    return s;
+}
+
+// The decoders' settings from the command line; "" or the usage error.
+std::string ReadValues(const TDecoderInfo& d, TCliArgs& a, TDecValues& v) {
+    v = d.Defaults();
+    for (std::size_t i = 0; i < d.Channels.size(); ++i) {
+        const TDecChannelInfo& c = d.Channels[i];
+        v.Channels[i] = Channel(a.Text(c.Option, std::to_string(c.Default + 1)));
+        v.Inverted[i] = *c.InvertOption && a.Has(c.InvertOption);
+    }
+    // As in the dialog, a line that is left out takes part in the conflict check all the same.
+    std::set<int> seen;
+    for (const int c : v.Channels)
+        if (c >= 0 && !seen.insert(c).second) v.Conflict = true;
+    // Flags that exclude each other are wrong whatever else is given.
+    for (const auto& o : d.Options)
+        if (o.Form == TDecOptionForm::Flags)
+            for (std::size_t i = 0; i < o.Words.size(); ++i)
+                for (std::size_t j = i + 1; j < o.Words.size(); ++j)
+                    if (a.Has(o.Words[i]) && a.Has(o.Words[j]))
+                        return std::string(o.Words[i]) + " and " + o.Words[j] + " exclude each other";
+    for (std::size_t i = 0; i < d.Options.size(); ++i) {
+        const TDecOptionInfo& o = d.Options[i];
+        int& value = v.Options[i];
+        switch (o.Form) {
+        case TDecOptionForm::Flag:
+            value = a.Has(o.Option) ? 1 : 0;
+            break;
+        case TDecOptionForm::Flags:
+            for (std::size_t w = 0; w < o.Words.size(); ++w)
+                if (a.Has(o.Words[w])) value = int(w);
+            break;
+        case TDecOptionForm::Words: {
+            const std::string word = a.Text(o.Option, o.Words[std::size_t(o.Default)]);
+            const auto it = std::find(o.Words.begin(), o.Words.end(), word);
+            value = it == o.Words.end() ? -1 : int(it - o.Words.begin());
+            break;
+        }
+        case TDecOptionForm::Numbers: {
+            const auto n = a.Get(o.Option, int64_t(o.Min + o.Default), ParseDecimal);
+            value = n && *n >= o.Min && *n <= o.Max ? int(*n - o.Min) : -1;
+            break;
+        }
+        case TDecOptionForm::Range: {
+            const auto n = a.Get(o.Option, int64_t(o.Default), Within(ParseDecimal, o.Min, o.Max));
+            if (!n) return std::string(o.Option) + " takes " + RangeText(o);
+            value = int(*n);
+            break;
+        }
+        case TDecOptionForm::Text:
+            v.Texts[i] = a.Text(o.Option, o.DefaultText);
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < d.Options.size(); ++i)
+        if (const int below = d.Options[i].Below; below >= 0 && v.Options[i] >= v.Options[std::size_t(below)])
+            return std::string(d.Options[i].Option) + " must be below " +
+                   d.Options[std::size_t(below)].Option;
+    return {};
 }
 
 int64_t SaturatingAdd(int64_t a, int64_t b) {
@@ -152,18 +245,22 @@ std::string OutputText(const TDecItems& items, bool csv) {
 } // namespace
 
 int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() < 2)
-        return CliUsageError(err, "decode takes a decoder (i2c, spi, rs232, pwm, freq) and a FILE");
+    if (args.size() < 2) {
+        std::string names;
+        for (const auto& d : Decoders())
+            names += (names.empty() ? "" : ", ") + std::string(d.CliName);
+        return CliUsageError(err, "decode takes a decoder (" + names + ") and a FILE");
+    }
     const std::string& kind = args[0];
-    const auto found = DecoderOptions().find(kind);
-    if (found == DecoderOptions().end()) return CliUsageError(err, "unknown decoder '" + kind + "'");
-    const TDecoderOptions& allowed = found->second;
+    const TDecoderInfo* decoder = DecoderOfCliName(kind);
+    if (!decoder) return CliUsageError(err, "unknown decoder '" + kind + "'");
+    const TDecoderOptions allowed = OptionsOf(*decoder);
 
     TCliArgs a(
         std::span<const std::string>(args).subspan(1),
         {.Values = allowed.Values,
          .Flags = allowed.Flags,
-         .Aliases = {{"--invert-channel", "--invert"}},
+         .Aliases = Aliases(),
          .OptionPrefix = "--",
          .MaxOperands = 1,
          .EmptyOperandIsNone = true,
@@ -193,72 +290,12 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     context.Cursor1 = *cursor1;
     context.Cursor2 = *cursor2;
     context.FullRange = range == "all";
-    const bool msbFirst = !a.Has("--lsb-first");
-    if (a.Has("--lsb-first") && a.Has("--msb-first"))
-        return CliUsageError(err, "--lsb-first and --msb-first exclude each other");
-    const bool invertOne = a.Has("--invert");
 
     // The settings are checked before the file is read, as the dialog checks them before decoding.
-    std::string invalid;
-    std::function<TDecItems(TDataHold&, const TDecContext&)> decode;
-    if (kind == "i2c") {
-        TDecI2COptions o{.SDA = Channel(value("--sda", "1")),
-                         .SCL = Channel(value("--scl", "2")),
-                         .InvertSDA = a.Has("--invert-sda"),
-                         .InvertSCL = a.Has("--invert-scl")};
-        o.Conflict = Conflict({o.SDA, o.SCL});
-        invalid = TDecI2C::Validate(o);
-        decode = [=](TDataHold& s, const TDecContext& c) { return TDecI2C::DecodeItems(s, c, o); };
-    } else if (kind == "spi") {
-        TDecSPIOptions o{.MOSI = Channel(value("--mosi", "1")),
-                         .MISO = Channel(value("--miso", "2")),
-                         .SCK = Channel(value("--sck", "3")),
-                         .SS = Channel(value("--ss", "4"))};
-        o.InvertMOSI = a.Has("--invert-mosi");
-        o.InvertMISO = a.Has("--invert-miso");
-        o.InvertSCK = a.Has("--invert-sck");
-        o.InvertSS = a.Has("--invert-ss");
-        o.IgnoreSS = a.Has("--ignore-ss");
-        const auto mode = number("--mode", 0);
-        o.Mode = mode && *mode >= 0 && *mode <= 3 ? int(*mode) : -1;
-        o.BitOrder = msbFirst ? 1 : 0;
-        // As in the dialog, the SS box takes part in the conflict check also when it is ignored.
-        o.Conflict = Conflict({o.MOSI, o.MISO, o.SCK, o.SS});
-        invalid = TDecSPI::Validate(o);
-        decode = [=](TDataHold& s, const TDecContext& c) { return TDecSPI::DecodeItems(s, c, o); };
-    } else if (kind == "rs232") {
-        TDec232Options o{.Channel = Channel(value("--channel", "1")),
-                         .Invert = invertOne,
-                         .Baudrate = value("--baud", "9600")};
-        static const std::map<std::string, int> parities{
-            {"none", 0}, {"odd", 1}, {"even", 2}, {"mark", 3}, {"space", 4}};
-        const auto p = parities.find(value("--parity", "none"));
-        o.Parity = p == parities.end() ? -1 : p->second;
-        const auto stop = number("--stop", 1), data = number("--data", 8);
-        o.StopBits = stop && (*stop == 1 || *stop == 2) ? int(*stop - 1) : -1;
-        o.DataBits = data && *data >= 5 && *data <= 9 ? int(*data - 5) : -1;
-        o.BurstDiv = a.Has("--bursts");
-        invalid = TDec232::Validate(o);
-        decode = [=](TDataHold& s, const TDecContext& c) { return TDec232::DecodeItems(s, c, o); };
-    } else if (kind == "pwm") {
-        TDecPWMOptions o{
-            .Channel = Channel(value("--channel", "1")), .Invert = invertOne, .BitOrder = msbFirst ? 1 : 0};
-        // The dialog's spin boxes keep 41 <= upper <= 100, 0 <= lower <= 59 and lower < upper.
-        const auto hi = a.Get("--hi", int64_t(60), Within(ParseDecimal, 41, 100));
-        if (!hi) return CliUsageError(err, "--hi takes 41..100");
-        const auto lo = a.Get("--lo", int64_t(40), Within(ParseDecimal, 0, 59));
-        if (!lo) return CliUsageError(err, "--lo takes 0..59");
-        if (*lo >= *hi) return CliUsageError(err, "--lo must be below --hi");
-        o.ThresholdHi = int(*hi);
-        o.ThresholdLo = int(*lo);
-        o.SwapLog = a.Has("--swap");
-        invalid = TDecPWM::Validate(o);
-        decode = [=](TDataHold& s, const TDecContext& c) { return TDecPWM::DecodeItems(s, c, o); };
-    } else {
-        TDecFreqOptions o{.Channel = Channel(value("--channel", "1"))};
-        invalid = TDecFreq::Validate(o);
-        decode = [=](TDataHold& s, const TDecContext& c) { return TDecFreq::DecodeItems(s, c, o); };
-    }
+    TDecValues values;
+    if (const std::string usage = ReadValues(*decoder, a, values); !usage.empty())
+        return CliUsageError(err, usage);
+    const std::string invalid = decoder->Validate(values);
     if (!invalid.empty()) {
         err << "qubrix-cli: Invalid " << invalid << "\n";
         return CliUsage;
@@ -294,7 +331,32 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     // The cursors are given as the result lines count, from the trigger.
     context.Cursor1 = SaturatingAdd(context.Cursor1, context.TriggerSample);
     context.Cursor2 = SaturatingAdd(context.Cursor2, context.TriggerSample);
-    const std::string text = OutputText(decode(store, context), format == "csv");
+    const std::string text = OutputText(decoder->Run(store, context, values), format == "csv");
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     return CliOk;
+}
+
+const std::string& CliDecodeSynopsis() {
+    static const std::string synopsis = [] {
+        std::string names, lines, defaults;
+        const auto all = Decoders();
+        for (const auto& d : all) {
+            names += (names.empty() ? "" : "|") + std::string(d.CliName);
+            lines +=
+                " " + std::string(d.CliName) + ": " + DecoderSynopsis(d) + (&d == &all.back() ? "." : ";");
+            if (*d.CliDefaults) defaults += " " + std::string(d.CliName) + " " + d.CliDefaults + ",";
+        }
+        return names +
+               " FILE.bin|FILE.alg|FILE.vcd [--run-length] [--rate HZ] [--trigger POS] [--range all|cursors "
+               "--cursor1 N --cursor2 N] [--format text|csv]" +
+               lines +
+               " Channels are numbered 1..32; --cursor1 and --cursor2 count from the trigger, as the result "
+               "lines do; the rate lies from 1 to 10000000000; defaults: rate 100000000 and trigger 0 (an "
+               ".alg: its own; a .vcd: its rate), range all," +
+               defaults +
+               " format text. --format csv prints the header sample,time,text and one row per line: the "
+               "sample and the time in seconds from the trigger (empty for a line without them) and the text "
+               "after them, quoted as RFC 4180 has it";
+    }();
+    return synopsis;
 }

@@ -18,26 +18,7 @@ namespace {
 // Every subcommand, in the order --help lists them.
 const TCliCommand Commands[] = {
     {"info", "FILE [--run-length]", "describe a record file (.bin, .alg, .vcd)", CliInfo},
-    {"decode",
-     "i2c|spi|rs232|pwm|freq FILE.bin|FILE.alg|FILE.vcd [--run-length] [--rate HZ] [--trigger POS] [--range "
-     "all|cursors --cursor1 N --cursor2 N] [--format text|csv]"
-     " i2c: [--sda N] [--scl N] [--invert-sda] [--invert-scl];"
-     " spi: [--mosi N] [--miso N] [--sck N] [--ss N] [--mode 0..3] [--lsb-first|--msb-first] [--ignore-ss]"
-     " [--invert-mosi] [--invert-miso] [--invert-sck] [--invert-ss];"
-     " rs232: [--channel N] [--baud B] [--parity none|odd|even|mark|space] [--stop 1|2] [--data 5..9] "
-     "[--bursts]"
-     " [--invert|--invert-channel];"
-     " pwm: [--channel N] [--hi 41..100] [--lo 0..59] [--lsb-first|--msb-first] [--swap] "
-     "[--invert|--invert-channel];"
-     " freq: [--channel N]."
-     " Channels are numbered 1..32; --cursor1 and --cursor2 count from the trigger, as the result lines do;"
-     " the rate lies from 1 to 10000000000; defaults: rate 100000000 and trigger 0 (an .alg: its own; a "
-     ".vcd: its rate), range "
-     "all,"
-     " i2c 1/2, spi 1/2/3/4 mode 0"
-     " MSB first, rs232 9600 8N1 no burst separation, pwm 60/40 MSB first, format text. --format csv prints"
-     " the header sample,time,text and one row per line: the sample and the time in seconds from the"
-     " trigger (empty for a line without them) and the text after them, quoted as RFC 4180 has it",
+    {"decode", CliDecodeSynopsis().c_str(),
      "decode a record with a protocol decoder; prints the results window's lines", CliDecode},
     {"convert",
      "IN OUT [--layout FILE.aly] [--run-length] [--rate HZ] [--trigger POS] [--ini FILE.ini] [--no-vectors]",

@@ -62,6 +62,8 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 // the capture was stopped before its trigger.
 int CliCapture(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// decode's synopsis for --help, from the table of decoders.
+const std::string& CliDecodeSynopsis();
 int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 // render is the one command that draws: it runs the drawing helper qubrix-cli-render, which alone loads Qt.
 int CliRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

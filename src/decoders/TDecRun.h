@@ -1,14 +1,14 @@
 // TDecRun: the run of a decoding from a dialog's OK: validation box, progress text, results.
 #pragma once
 
+#include "TDecoderInfo.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
 class TMessages;
 class TStatusSink;
-
-enum class TDecKind { I2C, SPI, RS232, PWM, Freq };
 
 // The results list as the run reaches it (the results window implements it).
 class TDecResultsSink {
@@ -17,14 +17,6 @@ public:
     virtual void ClearResults() = 0;
     virtual void ShowResults(const std::string& caption, const std::vector<std::string>& lines) = 0;
 };
-
-struct TDecKindTexts {
-    const char* DialogCaption;
-    const char* Section;
-    const char* Progress;
-    const char* ResultsCaption;
-};
-[[nodiscard]] const TDecKindTexts& DecKindTexts(TDecKind kind);
 
 class TDecRun {
 public:

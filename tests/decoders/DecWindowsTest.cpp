@@ -11,8 +11,7 @@
 #include "TViewNavigator.h"
 #include "TfrmDec232.h"
 #include "TfrmDecDisplay.h"
-#include "TfrmDecFreq.h"
-#include "TfrmDecI2C.h"
+#include "TfrmDecGeneric.h"
 #include "TfrmDecPWM.h"
 #include "TfrmDecSPI.h"
 #include "uINIfile.h"
@@ -129,7 +128,7 @@ void LoadWriteThenRead(TDataHold& store) {
 TEST_F(DecWindows, I2CDialogDecodesIntoTheResultsWindow) {
     LoadWriteThenRead(Store);
     Results.ShowResults("old", {"old line"});
-    TfrmDecI2C dlg(Env);
+    TfrmDecGeneric dlg(TDecKind::I2C, Env);
     dlg.show();
     EXPECT_EQ(dlg.windowTitle(), "I2C Decoder");
     EXPECT_EQ(Find<QComboBox>(&dlg, "cbChannelSDA")->currentText(), "1. channel");
@@ -147,8 +146,50 @@ TEST_F(DecWindows, I2CDialogDecodesIntoTheResultsWindow) {
     EXPECT_EQ(Status.Log, (Lines{"5:Decoding I2C protocol ...", "5:"}));
 }
 
+// A decoder without a dialog of its own gets its options from the table: the RS-232 entry as a test case.
+TEST_F(DecWindows, GenericDialogShowsRunsAndKeepsTheTableOptions) {
+    LoadWriteThenRead(Store);
+    {
+        TfrmDecGeneric dlg(TDecKind::RS232, Env);
+        dlg.show();
+        EXPECT_EQ(dlg.objectName(), "frmDec232");
+        auto* baud = Find<QComboBox>(&dlg, "cbBaudrate");
+        auto* parity = Find<QComboBox>(&dlg, "cbParity");
+        auto* bursts = Find<QCheckBox>(&dlg, "cbBurstDiv");
+        EXPECT_EQ(baud->currentText(), "9600");
+        EXPECT_EQ(parity->count(), 5);
+        EXPECT_EQ(parity->currentText(), "None");
+        EXPECT_EQ(Find<QComboBox>(&dlg, "cbDataBits")->currentText(), "8");
+        EXPECT_TRUE(bursts->isChecked());
+        baud->setEditText("x");
+        QTest::mouseClick(Find<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
+        EXPECT_EQ(Messages.Texts(), (Lines{"Invalid baudrate"}));
+        EXPECT_TRUE(dlg.isVisible());
+        baud->setEditText("300");
+        parity->setCurrentIndex(2);
+        bursts->setChecked(false);
+        QTest::mouseClick(Find<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
+        EXPECT_EQ(Messages.Texts().size(), 1u);
+        EXPECT_EQ(Results.windowTitle(), "Decoded data - RS-232");
+        EXPECT_FALSE(Results.Lines().empty());
+    }
+    EXPECT_EQ(Settings().ReadString("DEC_232", "BAUDRATE", ""), "300");
+    EXPECT_EQ(Settings().ReadInteger("DEC_232", "PARITY", -1), 2);
+    EXPECT_FALSE(Settings().ReadBool("DEC_232", "BURSTDIV", true));
+    TfrmDecGeneric again(TDecKind::RS232, Env);
+    again.show();
+    EXPECT_EQ(Find<QComboBox>(&again, "cbBaudrate")->currentText(), "300");
+    EXPECT_EQ(Find<QComboBox>(&again, "cbParity")->currentText(), "Even");
+    TfrmDecGeneric pwm(TDecKind::PWM, Env);
+    pwm.show();
+    auto* hi = Find<QSpinBox>(&pwm, "seThresholdHi");
+    EXPECT_EQ(hi->value(), 60);
+    EXPECT_EQ(hi->minimum(), 41);
+    EXPECT_EQ(hi->maximum(), 100);
+}
+
 TEST_F(DecWindows, ValidationKeepsTheDialogOpenAndConflictWins) {
-    TfrmDecI2C dlg(Env);
+    TfrmDecGeneric dlg(TDecKind::I2C, Env);
     dlg.show();
     Find<QComboBox>(&dlg, "cbChannelSCL")->setCurrentIndex(0);
     EXPECT_TRUE(dlg.ChannelSel()->Conflict());
@@ -236,7 +277,7 @@ TEST_F(DecWindows, FrequencyRunBetweenCursors) {
     View.Samples[0] = 60;
     View.Samples[1] = 14;
     Rec.SetTriggerPosition(10);
-    TfrmDecFreq dlg(Env);
+    TfrmDecGeneric dlg(TDecKind::Freq, Env);
     dlg.show();
     Find<QRadioButton>(&dlg, "rbCursors")->setChecked(true);
     QTest::mouseClick(Find<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);

@@ -21,8 +21,7 @@ constexpr const char* DesignTimebases[] = {
     " 20 ms", " 50 ms", "100 ms", "200 ms", "500 ms", "   1 s", "   2 s", "   5 s", "  10 s"};
 } // namespace
 
-TCommandBars::TCommandBars(QMainWindow& main, std::function<void(TCommand)> run)
-    : FMain(main), FRun(std::move(run)) {
+TCommandBars::TCommandBars(QMainWindow& main, TRun run) : FMain(main), FRun(std::move(run)) {
     BuildMenus();
     BuildToolBar();
 }
@@ -62,9 +61,11 @@ void TCommandBars::BuildMenus() {
                 bar->addAction(action);
             else
                 menus[e.Level - 1]->addAction(action);
-            QObject::connect(action, &QAction::triggered, &FMain, [this, c = e.Command] { FRun(c); });
+            QObject::connect(action, &QAction::triggered, &FMain,
+                             [this, c = e.Command, d = e.Decoder] { FRun(c, d); });
         }
         action->setObjectName(e.Name);
+        if (e.Command == TCommand::Decoder) action->setData(e.Decoder);
         if (e.Command == TCommand::VcdGroupsAsVectors) {
             action->setCheckable(true);
             action->setChecked(true); // today's dump, as the export writes it unless told otherwise
@@ -117,7 +118,7 @@ void TCommandBars::BuildToolBar() {
             button->setProperty("Picture", e.Picture);
             button->setAutoRaise(true);
             if (e.Command == TCommand::Open) button->setText("Open ...");
-            QObject::connect(button, &QToolButton::clicked, &FMain, [this, c = e.Command] { FRun(c); });
+            QObject::connect(button, &QToolButton::clicked, &FMain, [this, c = e.Command] { FRun(c, -1); });
             FToolBar->addWidget(button);
             FButtons[e.Name] = button;
         }

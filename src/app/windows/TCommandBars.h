@@ -17,8 +17,10 @@ class QToolButton;
 
 class TCommandBars {
 public:
-    // run: the one handler of every command, for its menu item and its tool button alike.
-    TCommandBars(QMainWindow& main, std::function<void(TCommand)> run);
+    // run: the one handler of every command, for its menu item and its tool button alike; a decoder's
+    // item gives its place in the table of decoders too.
+    using TRun = std::function<void(TCommand, int decoder)>;
+    TCommandBars(QMainWindow& main, TRun run);
 
     [[nodiscard]] QAction* Action(const std::string& name) const;
     [[nodiscard]] QMenu* Menu(const std::string& name) const;
@@ -31,7 +33,7 @@ private:
     void BuildToolBar();
 
     QMainWindow& FMain;
-    std::function<void(TCommand)> FRun;
+    TRun FRun;
     QToolBar* FToolBar = nullptr;
     QComboBox* FTimebase = nullptr;
     QSlider* FZoom = nullptr;

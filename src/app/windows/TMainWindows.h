@@ -23,12 +23,8 @@ class TfrmHWSetup;
 class TfrmPortStatus;
 class TfrmList;
 class TfrmWave;
-class TfrmDecI2C;
+class TfrmDecBase;
 class TfrmDecDisplay;
-class TfrmDecSPI;
-class TfrmDec232;
-class TfrmDecPWM;
-class TfrmDecFreq;
 
 struct TMainWindows {
     // Owns a window; windows are destroyed in the reverse order of Adopt, each writing its settings.
@@ -63,13 +59,9 @@ struct TMainWindows {
     TAboutBox* About = nullptr;
     TfrmList* List = nullptr;
     TfrmWave* Wave = nullptr;
-    TfrmDecI2C* DecI2C = nullptr;
     TfrmDecDisplay* DecDisplay = nullptr;
     TfrmPortStatus* PortStatus = nullptr;
-    TfrmDecSPI* DecSPI = nullptr;
-    TfrmDec232* Dec232 = nullptr;
-    TfrmDecPWM* DecPWM = nullptr;
-    TfrmDecFreq* DecFreq = nullptr;
+    std::vector<TfrmDecBase*> Decoders; // the decoder dialogs, in the order of the table of decoders
     QMdiSubWindow* WaveSub = nullptr;
     QMdiSubWindow* ListSub = nullptr;
 };

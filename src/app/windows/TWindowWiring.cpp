@@ -25,10 +25,6 @@
 #include "TfrmColors.h"
 #include "TfrmDec232.h"
 #include "TfrmDecDisplay.h"
-#include "TfrmDecFreq.h"
-#include "TfrmDecI2C.h"
-#include "TfrmDecPWM.h"
-#include "TfrmDecSPI.h"
 #include "TfrmGroup.h"
 #include "TfrmHWSetup.h"
 #include "TfrmIO_LPT.h"
@@ -39,6 +35,7 @@
 #include "TfrmSetup.h"
 #include "TfrmTrigger.h"
 #include "TfrmWave.h"
+#include "uDecDialogs.h"
 #include "uFileUtils.h"
 #include "uLayoutFile.h"
 #include "uSigrokSession.h"
@@ -142,9 +139,10 @@ void TWindowWiring::CreateWindows() {
         env.Results = w.DecDisplay;
         env.Decoded = [this](TDecDecoded&& d) {
             // A measurement has nothing to place on the time axis: its results are its statistics.
-            if (d.Kind == TDecKind::Freq) return;
+            const TDecoderInfo& info = Decoder(d.Kind);
+            if (!info.HasRow()) return;
             TDecoderRow row;
-            row.Key = DecKindTexts(d.Kind).Section;
+            row.Key = info.Section;
             row.Name = std::move(d.Name);
             row.Caption = std::move(d.Caption);
             row.Items = std::move(d.Items);
@@ -156,12 +154,12 @@ void TWindowWiring::CreateWindows() {
                          [this](int row, int item) { ClickDecoderItem(row, item); });
         QObject::connect(w.DecDisplay, &TfrmDecDisplay::LineSelected, w.DecDisplay,
                          [this](int line) { HighlightResultsLine(line); });
-        w.DecI2C = w.Adopt(std::make_unique<TfrmDecI2C>(env, FMain.Frame()));
-        w.PortStatus = w.Adopt(std::make_unique<TfrmPortStatus>(FMain.Analyzer(), FMain.Frame()));
-        w.DecSPI = w.Adopt(std::make_unique<TfrmDecSPI>(env, FMain.Frame()));
-        w.Dec232 = w.Adopt(std::make_unique<TfrmDec232>(env, FMain.Frame()));
-        w.DecPWM = w.Adopt(std::make_unique<TfrmDecPWM>(env, FMain.Frame()));
-        w.DecFreq = w.Adopt(std::make_unique<TfrmDecFreq>(env, FMain.Frame()));
+        for (const TDecoderInfo& d : Decoders()) {
+            w.Decoders.push_back(w.Adopt(MakeDecoderDialog(d.Kind, env, FMain.Frame())));
+            // The port values window has always come right after the first decoder dialog.
+            if (w.Decoders.size() == 1)
+                w.PortStatus = w.Adopt(std::make_unique<TfrmPortStatus>(FMain.Analyzer(), FMain.Frame()));
+        }
     }
     FColorsSink = std::make_unique<TMainColorsSink>(FMain.Status(), *w.Wave, w.List);
     w.Colors->SetSink(FColorsSink.get());
@@ -207,16 +205,18 @@ void TWindowWiring::NameDemoChannels() {
     ResetView(ViewPosition(), ViewZoom());
     RefreshList();
     using S = TDemoSource;
-    FWindows.DecI2C->StartOnChannels({{"CHANNEL_SDA", S::SDA}, {"CHANNEL_SCL", S::SCL}});
-    FWindows.DecSPI->StartOnChannels({{"CHANNEL_MOSI", S::MOSI},
-                                      {"CHANNEL_MISO", S::MISO},
-                                      {"CHANNEL_SCK", S::SCLK},
-                                      {"CHANNEL_SS", S::CS}});
-    FWindows.Dec232->StartOnChannels({{"CHANNEL", S::TXD}});
-    FWindows.Dec232->StartOnBaudrate(S::Baudrate);
-    FWindows.DecPWM->StartOnChannels({{"CHANNEL", S::PWM}});
-    FWindows.DecFreq->StartOnChannels(
-        {{"CHANNEL", S::Counter}}); // the counter's lowest bit: a steady square wave
+    const auto dialog = [this](TDecKind kind) { return FWindows.Decoders[std::size_t(kind)]; };
+    dialog(TDecKind::I2C)->StartOnChannels({{"CHANNEL_SDA", S::SDA}, {"CHANNEL_SCL", S::SCL}});
+    dialog(TDecKind::SPI)
+        ->StartOnChannels({{"CHANNEL_MOSI", S::MOSI},
+                           {"CHANNEL_MISO", S::MISO},
+                           {"CHANNEL_SCK", S::SCLK},
+                           {"CHANNEL_SS", S::CS}});
+    dialog(TDecKind::RS232)->StartOnChannels({{"CHANNEL", S::TXD}});
+    if (auto* rs232 = qobject_cast<TfrmDec232*>(dialog(TDecKind::RS232))) rs232->StartOnBaudrate(S::Baudrate);
+    dialog(TDecKind::PWM)->StartOnChannels({{"CHANNEL", S::PWM}});
+    dialog(TDecKind::Freq)
+        ->StartOnChannels({{"CHANNEL", S::Counter}}); // the counter's lowest bit: a steady square wave
 }
 
 // ---------------------------------------------------------------- files
@@ -398,11 +398,8 @@ void TWindowWiring::RunTriggerDialog() {
     RefreshList();
 }
 
-void TWindowWiring::RunDecoder(TDecoderDialog which) {
-    // In the order of TDecoderDialog.
-    QDialog* const dialogs[] = {FWindows.DecI2C, FWindows.DecSPI, FWindows.Dec232, FWindows.DecPWM,
-                                FWindows.DecFreq};
-    dialogs[std::size_t(which)]->exec();
+void TWindowWiring::RunDecoder(TDecKind kind) {
+    FWindows.Decoders.at(std::size_t(kind))->exec();
 }
 
 void TWindowWiring::RunChannelSetup() {

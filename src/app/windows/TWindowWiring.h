@@ -1,6 +1,7 @@
 // TWindowWiring: the wiring between the record, the windows around it and the file layer.
 #pragma once
 
+#include "TDecoderInfo.h"
 #include "TFileCommandEnvironment.h"
 #include "TMainParts.h"
 #include "TRecord.h"
@@ -15,9 +16,6 @@ class TChannelModel;
 class TColorsSink;
 class TViewModel;
 struct TMainWindows;
-
-// The decoder dialogs of the Decoders and Tools menus.
-enum class TDecoderDialog : uint8_t { I2C, SPI, RS232, PWM, Frequency };
 
 class TWindowWiring final : public TFileCommandEnvironment, public TRecordObserver {
 public:
@@ -71,7 +69,7 @@ public:
 
     // Dialogs.
     void RunTriggerDialog();
-    void RunDecoder(TDecoderDialog which);
+    void RunDecoder(TDecKind kind);
     void RunChannelSetup();
     bool RunHardwareSetup(); // true on OK
 

@@ -96,7 +96,12 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
     };
     setStatusBar(FStatusBar);
 
-    FBars = std::make_unique<TCommandBars>(*this, [this](TCommand c) { FRun[std::size_t(c)](); });
+    FBars = std::make_unique<TCommandBars>(*this, [this](TCommand c, int decoder) {
+        if (c == TCommand::Decoder)
+            FWiring->RunDecoder(TDecKind(decoder));
+        else
+            FRun[std::size_t(c)]();
+    });
     FCapture = std::make_unique<TCaptureControl>(*FAnalyzer, *FStatusBar, *FBars->Timebase(),
                                                  *FBars->Button("btnTimeBaseDec"),
                                                  *FBars->Button("btnTimeBaseInc"), *this);
@@ -203,16 +208,8 @@ std::function<void()> TfrmMain::Target(TCommand command) {
         return [this] { FWiring->RunTriggerDialog(); };
     case TCommand::Go:
         return [&capture] { capture.Go(); };
-    case TCommand::I2CDecoder:
-        return [this] { I2CDecoderClick(); };
-    case TCommand::PWMDecoder:
-        return [this] { PWMDecoder1Click(); };
-    case TCommand::RS232Decoder:
-        return [this] { RS232DecoderClick(); };
-    case TCommand::SPIDecoder:
-        return [this] { SPIDecoderClick(); };
-    case TCommand::FrequencyMeasurement:
-        return [this] { FrequencyMeasurement1Click(); };
+    case TCommand::Decoder: // runs with its item's decoder (see the command bars' handler)
+        return {};
     case TCommand::General:
         return [&w] { w.Setup->exec(); };
     case TCommand::Colors:
@@ -399,22 +396,4 @@ void TfrmMain::SubWindowActivated(QMdiSubWindow* window) {
         menuBar()->insertMenu(Menu("Window1")->menuAction(), menu);
     else if (!active && shown)
         menuBar()->removeAction(menu->menuAction());
-}
-
-// ---------------------------------------------------------------- dialogs
-
-void TfrmMain::I2CDecoderClick() {
-    FWiring->RunDecoder(TDecoderDialog::I2C);
-}
-void TfrmMain::PWMDecoder1Click() {
-    FWiring->RunDecoder(TDecoderDialog::PWM);
-}
-void TfrmMain::RS232DecoderClick() {
-    FWiring->RunDecoder(TDecoderDialog::RS232);
-}
-void TfrmMain::SPIDecoderClick() {
-    FWiring->RunDecoder(TDecoderDialog::SPI);
-}
-void TfrmMain::FrequencyMeasurement1Click() {
-    FWiring->RunDecoder(TDecoderDialog::Frequency);
 }

@@ -103,13 +103,6 @@ private:
     // zeros is still shown.
     void UpdateNoDeviceHint();
 
-    // The decoder dialogs of the Decoders and Tools menus.
-    void I2CDecoderClick();
-    void PWMDecoder1Click();
-    void RS232DecoderClick();
-    void SPIDecoderClick();
-    void FrequencyMeasurement1Click();
-
     std::unique_ptr<TMessages> FOwnMessages;
     TMessages* FMessages = nullptr;
     std::unique_ptr<TTransportFactory> FTransports;

@@ -1,7 +1,6 @@
-// TfrmDec232: the RS-232 decoder dialog.
+// TfrmDec232: the RS-232 decoder dialog: bit rate, frame and the separation of bursts.
 #pragma once
 
-#include "TDec232.h"
 #include "TfrmDecBase.h"
 
 class TfrmDec232 final : public TfrmDecBase {
@@ -13,21 +12,14 @@ public:
     void StartOnBaudrate(const std::string& baudrate);
 
 protected:
-    void FormActivate() override;
-    std::string Validate() override;
-    TDecItems Decode(const TDecContext& context) override;
-    [[nodiscard]] std::string RowName() const override;
-    void StoreControls() override;
+    void ActivateOptions() override;
+    void ReadOptions(TDecValues& values) override;
+    void StoreOptions() override;
 
 private:
-    int FChannel;
-    bool FInvert;
     std::string FBaudrate;
     int FParity, FStopBits, FDataBits;
     bool FBurstDiv;
-    TDec232Options FOptions;
-    QComboBox* cbChannel;
-    QCheckBox* cbInvert;
     QComboBox* cbBaudrate;
     QComboBox* cbParity;
     QComboBox* cbStopbit;

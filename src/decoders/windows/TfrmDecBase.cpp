@@ -1,4 +1,5 @@
-// TfrmDecBase: what every decoder dialog shares: the settings group, the range, OK and Cancel, the run.
+// TfrmDecBase: what every decoder dialog shares: the settings group with the decoder's channel lines, the
+// range, OK and Cancel, the run; all of it from the decoder's table entry.
 #include "TfrmDecBase.h"
 
 #include "TChannelModel.h"
@@ -22,7 +23,8 @@
 
 TfrmDecBase::TfrmDecBase(TDecKind kind, const TDecEnvironment& env, QWidget* parent)
     : QDialog(parent), FKind(kind), FEnv(env) {
-    setWindowTitle(DecKindTexts(kind).DialogCaption);
+    setObjectName(Info().DialogName);
+    setWindowTitle(Info().DialogCaption);
     setModal(true);
     FFullRange = Settings().ReadBool(Section(), "DEC_FULL_RANGE", true);
 
@@ -57,6 +59,32 @@ TfrmDecBase::TfrmDecBase(TDecKind kind, const TDecEnvironment& env, QWidget* par
     layout->addWidget(gbSettings);
     layout->addWidget(gbRange);
     layout->addLayout(buttons);
+
+    // The lines come after the buttons and before the subclass's options, in the order a tab walks.
+    const auto& lines = Info().Channels;
+    FChannel.resize(lines.size());
+    FInvert.resize(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TDecChannelInfo& c = lines[i];
+        const int row = int(i);
+        FChannelBoxes.push_back(AddCombo(row, ("cbChannel" + std::string(c.Line)).c_str(), c.Label));
+        FInvertBoxes.push_back(*c.InvertKey
+                                   ? AddCheck(row, 2, ("cbInvert" + std::string(c.Line)).c_str(), "inverted")
+                                   : nullptr);
+        FChannel[i] = Settings().ReadInteger(Section(), c.SettingsKey, c.Default);
+        FChannelChoices.push_back(
+            {c.SettingsKey, &FChannel[i], Settings().ValueExists(Section(), c.SettingsKey)});
+        FInvert[i] = *c.InvertKey && Settings().ReadBool(Section(), c.InvertKey, false);
+    }
+}
+
+void TfrmDecBase::WriteChannels() {
+    TSettingsFile& s = Settings();
+    const auto& lines = Info().Channels;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        s.WriteInteger(Section(), lines[i].SettingsKey, FChannel[i]);
+        if (*lines[i].InvertKey) s.WriteBool(Section(), lines[i].InvertKey, FInvert[i]);
+    }
 }
 
 TfrmDecBase::~TfrmDecBase() {
@@ -64,7 +92,7 @@ TfrmDecBase::~TfrmDecBase() {
 }
 
 const char* TfrmDecBase::Section() const {
-    return DecKindTexts(FKind).Section;
+    return Info().Section;
 }
 
 QComboBox* TfrmDecBase::AddCombo(int row, const char* name, const char* label, const QStringList& items) {
@@ -86,11 +114,6 @@ QCheckBox* TfrmDecBase::AddCheck(int row, int column, const char* name, const ch
     return box;
 }
 
-void TfrmDecBase::ReadChannelChoice(const std::string& key, int& field, int def) {
-    field = Settings().ReadInteger(Section(), key, def);
-    FChannelChoices.push_back({key, &field, Settings().ValueExists(Section(), key)});
-}
-
 void TfrmDecBase::StartOnChannels(const std::map<std::string, int>& channelOfKey) {
     if (!FEnv.Channels) return;
     for (const auto& c : FChannelChoices) {
@@ -100,8 +123,33 @@ void TfrmDecBase::StartOnChannels(const std::map<std::string, int>& channelOfKey
     }
 }
 
-void TfrmDecBase::NewChannelSel() {
+void TfrmDecBase::FormActivate() {
+    for (std::size_t i = 0; i < FInvertBoxes.size(); ++i)
+        if (FInvertBoxes[i]) FInvertBoxes[i]->setChecked(FInvert[i]);
+    ActivateOptions();
+    // A box that is disabled (SPI's SS while it is ignored) takes part in the conflict check all the same.
     FChannelSel = std::make_unique<TChannelSel>(*FEnv.Channels);
+    for (std::size_t i = 0; i < FChannelBoxes.size(); ++i)
+        FChannelSel->AddComboBox(FChannelBoxes[i], FChannel[i]);
+}
+
+std::string TfrmDecBase::Validate() {
+    FValues = Info().Defaults();
+    for (std::size_t i = 0; i < FChannelBoxes.size(); ++i) {
+        FValues.Channels[i] = FChannelSel->ChannelOf(FChannelBoxes[i]);
+        FValues.Inverted[i] = FInvertBoxes[i] && FInvertBoxes[i]->isChecked();
+    }
+    FValues.Conflict = FChannelSel->Conflict();
+    ReadOptions(FValues);
+    return Info().Validate(FValues);
+}
+
+void TfrmDecBase::StoreControls() {
+    for (std::size_t i = 0; i < FChannelBoxes.size(); ++i) {
+        FChannel[i] = FChannelBoxes[i]->currentIndex();
+        FInvert[i] = FInvertBoxes[i] && FInvertBoxes[i]->isChecked();
+    }
+    StoreOptions();
 }
 
 void TfrmDecBase::setVisible(bool visible) {
@@ -148,12 +196,12 @@ void TfrmDecBase::btnOKClick() {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         },
         [&] {
-            items = Decode(context);
+            items = Info().Run(FEnv.Record->Store(), context, FValues);
             return items.Lines();
         });
     if (done && FEnv.Decoded)
         FEnv.Decoded(
-            {FKind, RowName(), DecKindTexts(FKind).ResultsCaption, std::move(items), context.TriggerSample});
+            {FKind, Info().RowName(FValues), Info().ResultsCaption, std::move(items), context.TriggerSample});
     if (done) accept();
 }
 

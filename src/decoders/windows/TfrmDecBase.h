@@ -1,9 +1,11 @@
-// TfrmDecBase: what every decoder dialog shares: the settings group, the range, OK and Cancel, the run.
+// TfrmDecBase: what every decoder dialog shares: the settings group with the decoder's channel lines, the
+// range, OK and Cancel, the run; all of it from the decoder's table entry.
 #pragma once
 
 #include "TDecContext.h"
 #include "TDecEnvironment.h"
 #include "TDecRun.h"
+#include "TDecoderInfo.h"
 
 #include <QDialog>
 #include <map>
@@ -28,6 +30,10 @@ public:
     void btnOKClick();
     void btnCancelClick();
     [[nodiscard]] TChannelSel* ChannelSel() const { return FChannelSel.get(); }
+    [[nodiscard]] const TDecoderInfo& Info() const { return Decoder(FKind); }
+    // The channel box of the table's line, and its "inverted" box (nullptr for a line without one).
+    [[nodiscard]] QComboBox* ChannelBox(std::size_t line) const { return FChannelBoxes.at(line); }
+    [[nodiscard]] QCheckBox* InvertBox(std::size_t line) const { return FInvertBoxes.at(line); }
     // Channels (0..31) by settings key for the channel boxes whose choice the user has not stored; they
     // become list indexes of the channel lists as they stand now.
     void StartOnChannels(const std::map<std::string, int>& channelOfKey);
@@ -37,25 +43,31 @@ public:
     void setVisible(bool visible) override;
 
 protected:
-    // FormActivate: a new TChannelSel with the dialog's channel boxes, the controls from the stored values.
-    virtual void FormActivate() = 0;
-    // The name of what is wrong, or "", from the controls as they stand.
-    virtual std::string Validate() = 0;
-    virtual TDecItems Decode(const TDecContext& context) = 0;
-    // The decoder and its channels, as the Wave view names its row.
-    [[nodiscard]] virtual std::string RowName() const = 0;
-    // Keeps the controls' values as the ones stored at the end.
-    virtual void StoreControls() = 0;
+    // The options' controls from their stored values, at every opening.
+    virtual void ActivateOptions() {}
+    // The options as the controls stand.
+    virtual void ReadOptions(TDecValues& values) { (void)values; }
+    // Keeps the options' controls' values as the ones stored at the end.
+    virtual void StoreOptions() {}
+    // Writes the lines' stored choices; every dialog's destructor does so before its options, which keeps
+    // the settings file in its order.
+    void WriteChannels();
+    // The first grid row below the channel lines.
+    [[nodiscard]] int OptionRow() const { return int(FChannelBoxes.size()); }
 
     // Helpers for the subclasses' layouts.
     QComboBox* AddCombo(int row, const char* name, const char* label, const QStringList& items = {});
     QCheckBox* AddCheck(int row, int column, const char* name, const char* caption);
-    void NewChannelSel();
-    // Reads a channel box's stored list index (def when none is stored) into field, which must live as
-    // long as the dialog.
-    void ReadChannelChoice(const std::string& key, int& field, int def);
     [[nodiscard]] const char* Section() const;
     [[nodiscard]] TDecContext Context() const;
+
+private:
+    // A new TChannelSel with the channel boxes, the controls from the stored values.
+    void FormActivate();
+    // The name of what is wrong, or "", from the controls as they stand.
+    std::string Validate();
+    // Keeps the controls' values as the ones stored at the end.
+    void StoreControls();
 
     struct TChannelChoice {
         std::string Key;
@@ -64,10 +76,17 @@ protected:
     };
     std::vector<TChannelChoice> FChannelChoices;
 
+    std::vector<int> FChannel; // stored list index per line
+    std::vector<bool> FInvert; // stored per line
+    std::vector<QComboBox*> FChannelBoxes;
+    std::vector<QCheckBox*> FInvertBoxes;
+    TDecValues FValues; // as the last check read them
+    bool FFullRange = true;
+
+protected:
     TDecKind FKind;
     TDecEnvironment FEnv;
     std::unique_ptr<TChannelSel> FChannelSel;
-    bool FFullRange = true;
     QGroupBox* gbSettings;
     QGridLayout* FGrid;
     QGroupBox* gbRange;

@@ -1,9 +1,6 @@
-// TfrmDecPWM: the PWM decoder dialog.
+// TfrmDecPWM: the PWM decoder dialog: bit order and the two thresholds that keep each other apart.
 #include "TfrmDecPWM.h"
 
-#include "TChannelSel.h"
-#include "TRecord.h"
-#include "uDecChannels.h"
 #include "uINIfile.h"
 
 #include <QCheckBox>
@@ -16,18 +13,14 @@
 
 TfrmDecPWM::TfrmDecPWM(const TDecEnvironment& env, QWidget* parent)
     : TfrmDecBase(TDecKind::PWM, env, parent) {
-    setObjectName("frmDecPWM");
-    cbChannel = AddCombo(0, "cbChannel", "Channel");
-    cbInvert = AddCheck(0, 2, "cbInvert", "inverted");
-    cbBitOrder = AddCombo(1, "cbBitOrder", "Bit order", {"LSB first", "MSB first"});
-    seThresholdHi = AddSpin(2, "seThresholdHi", "Upper threshold [%]", "(log. 1)", 41, 100);
-    seThresholdLo = AddSpin(3, "seThresholdLo", "Lower threshold [%]", "(log. 0)", 0, 59);
-    cbSwapLog = AddCheck(4, 0, "cbSwapLog", "Swap log. 1/log. 0");
+    const int row = OptionRow();
+    cbBitOrder = AddCombo(row, "cbBitOrder", "Bit order", {"LSB first", "MSB first"});
+    seThresholdHi = AddSpin(row + 1, "seThresholdHi", "Upper threshold [%]", "(log. 1)", 41, 100);
+    seThresholdLo = AddSpin(row + 2, "seThresholdLo", "Lower threshold [%]", "(log. 0)", 0, 59);
+    cbSwapLog = AddCheck(row + 3, 0, "cbSwapLog", "Swap log. 1/log. 0");
     connect(seThresholdHi, &QSpinBox::valueChanged, this, [this] { seThresholdHiChange(); });
     connect(seThresholdLo, &QSpinBox::valueChanged, this, [this] { seThresholdLoChange(); });
     const TSettingsFile& s = Settings();
-    ReadChannelChoice("CHANNEL", FChannel, 0);
-    FInvert = s.ReadBool(Section(), "INVERTED", false);
     FBitOrder = s.ReadInteger(Section(), "BIT_ORDER", 1);
     FThresholdHi = s.ReadInteger(Section(), "THRESHOLD_HI", 60);
     FThresholdLo = s.ReadInteger(Section(), "THRESHOLD_LO", 40);
@@ -35,9 +28,8 @@ TfrmDecPWM::TfrmDecPWM(const TDecEnvironment& env, QWidget* parent)
 }
 
 TfrmDecPWM::~TfrmDecPWM() {
+    WriteChannels();
     TSettingsFile& s = Settings();
-    s.WriteInteger(Section(), "CHANNEL", FChannel);
-    s.WriteBool(Section(), "INVERTED", FInvert);
     s.WriteInteger(Section(), "BIT_ORDER", FBitOrder);
     s.WriteInteger(Section(), "THRESHOLD_HI", FThresholdHi);
     s.WriteInteger(Section(), "THRESHOLD_LO", FThresholdLo);
@@ -66,39 +58,24 @@ void TfrmDecPWM::seThresholdLoChange() {
     seThresholdHi->setMinimum(seThresholdLo->value() + 1);
 }
 
-void TfrmDecPWM::FormActivate() {
-    cbInvert->setChecked(FInvert);
+void TfrmDecPWM::ActivateOptions() {
     cbBitOrder->setCurrentIndex(FBitOrder);
     seThresholdHi->setValue(FThresholdHi);
     seThresholdLo->setValue(FThresholdLo);
     cbSwapLog->setChecked(FSwapLog);
-    NewChannelSel();
-    FChannelSel->AddComboBox(cbChannel, FChannel);
 }
 
-std::string TfrmDecPWM::Validate() {
-    FOptions = {.Channel = FChannelSel->ChannelOf(cbChannel),
-                .Invert = cbInvert->isChecked(),
-                .BitOrder = cbBitOrder->currentIndex(),
-                .ThresholdHi = seThresholdHi->value(),
-                .ThresholdLo = seThresholdLo->value(),
-                .SwapLog = cbSwapLog->isChecked()};
-    return TDecPWM::Validate(FOptions);
+// The options in the table's order: upper and lower threshold, bit order, swap.
+void TfrmDecPWM::ReadOptions(TDecValues& values) {
+    values.Options[0] = seThresholdHi->value();
+    values.Options[1] = seThresholdLo->value();
+    values.Options[2] = cbBitOrder->currentIndex();
+    values.Options[3] = cbSwapLog->isChecked() ? 1 : 0;
 }
 
-TDecItems TfrmDecPWM::Decode(const TDecContext& context) {
-    return TDecPWM::DecodeItems(FEnv.Record->Store(), context, FOptions);
-}
-
-void TfrmDecPWM::StoreControls() {
-    FChannel = cbChannel->currentIndex();
-    FInvert = cbInvert->isChecked();
+void TfrmDecPWM::StoreOptions() {
     FBitOrder = cbBitOrder->currentIndex();
     FThresholdHi = seThresholdHi->value();
     FThresholdLo = seThresholdLo->value();
     FSwapLog = cbSwapLog->isChecked();
-}
-
-std::string TfrmDecPWM::RowName() const {
-    return "PWM " + DecChannelNames({FOptions.Channel});
 }

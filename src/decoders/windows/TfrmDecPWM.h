@@ -1,7 +1,6 @@
-// TfrmDecPWM: the PWM decoder dialog.
+// TfrmDecPWM: the PWM decoder dialog: bit order and the two thresholds that keep each other apart.
 #pragma once
 
-#include "TDecPWM.h"
 #include "TfrmDecBase.h"
 
 class QSpinBox;
@@ -16,22 +15,15 @@ public:
     void seThresholdLoChange();
 
 protected:
-    void FormActivate() override;
-    std::string Validate() override;
-    TDecItems Decode(const TDecContext& context) override;
-    [[nodiscard]] std::string RowName() const override;
-    void StoreControls() override;
+    void ActivateOptions() override;
+    void ReadOptions(TDecValues& values) override;
+    void StoreOptions() override;
 
 private:
     QSpinBox* AddSpin(int row, const char* name, const char* label, const char* note, int min, int max);
 
-    int FChannel;
-    bool FInvert;
     int FBitOrder, FThresholdHi, FThresholdLo;
     bool FSwapLog;
-    TDecPWMOptions FOptions;
-    QComboBox* cbChannel;
-    QCheckBox* cbInvert;
     QComboBox* cbBitOrder;
     QSpinBox* seThresholdHi;
     QSpinBox* seThresholdLo;

@@ -1,7 +1,6 @@
-// TfrmDecSPI: the SPI decoder dialog.
+// TfrmDecSPI: the SPI decoder dialog: its mode, bit order and the SS line that can be ignored.
 #pragma once
 
-#include "TDecSPI.h"
 #include "TfrmDecBase.h"
 
 class TfrmDecSPI final : public TfrmDecBase {
@@ -13,23 +12,13 @@ public:
     void cbIgnoreSSClick();
 
 protected:
-    void FormActivate() override;
-    std::string Validate() override;
-    TDecItems Decode(const TDecContext& context) override;
-    [[nodiscard]] std::string RowName() const override;
-    void StoreControls() override;
+    void ActivateOptions() override;
+    void ReadOptions(TDecValues& values) override;
+    void StoreOptions() override;
 
 private:
-    int FChannel[4];
-    bool FInvert[4];
     bool FIgnoreSS;
     int FMode, FBitOrder;
-    TDecSPIOptions FOptions;
-    QComboBox* cbChannel[4]; // MOSI, MISO, SCK, SS
-    QCheckBox* cbInvert[4];
-    QComboBox* cbChannelMOSI;
-    QComboBox* cbChannelMISO;
-    QComboBox* cbChannelSCK;
     QComboBox* cbChannelSS;
     QCheckBox* cbInvertSS;
     QComboBox* cbSPIMode;
