@@ -241,49 +241,45 @@ void TMainHost::SetCaption(const std::string& caption) {
     FMain.SetCaption(caption);
 }
 
-int TMainHost::LoadData(const std::string& path) {
+TFileResult TMainHost::LoadData(const std::string& path) {
     return FMain.FileUtils().LoadData(path);
 }
-int TMainHost::SaveData(const std::string& path, bool bin) {
+TFileResult TMainHost::SaveData(const std::string& path, bool bin) {
     return FMain.FileUtils().SaveData(path, bin);
 }
-int TMainHost::ImportBin(const std::string& path) {
+TFileResult TMainHost::ImportBin(const std::string& path) {
     return FMain.FileUtils().ImportBin(path);
 }
-int TMainHost::ImportVcd(const std::string& path) {
-    TFileUtils& files = FMain.FileUtils();
-    files.ImportError.clear();
+TFileResult TMainHost::ImportVcd(const std::string& path) {
     TLayout layout;
-    const int r = files.ImportVcd(path, layout);
-    if (r < 0) return r;
+    TFileResult r = FMain.FileUtils().ImportVcd(path, layout);
+    if (!r.Ok()) return r;
     // The channels keep their colours; names, groups and what is shown come from the dump.
     for (int i = 0; i < TChannelModel::ChannelCount; ++i)
         layout.Channels[static_cast<std::size_t>(i)].Color = Channels().Channel(i).Color;
     ApplyLayout(Channels(), layout);
     return r;
 }
-std::string TMainHost::ImportError() const {
-    return FMain.FileUtils().ImportError;
-}
-int TMainHost::SaveBinDescription(const std::string& path) {
+TFileResult TMainHost::SaveBinDescription(const std::string& path) {
     return FMain.FileUtils().SaveBinDescription(path, &View().DisplayList());
 }
-int TMainHost::ExportVcd(const std::string& path) {
+TFileResult TMainHost::ExportVcd(const std::string& path) {
     return FMain.FileUtils().ExportVcd(path, &View().DisplayList());
 }
-int TMainHost::ExportSigrok(const std::string& path, std::string& reason) {
-    return ExportSigrokSession(
-        path, {&View().Store(), View().SampleRate(), &Channels(), &View().DisplayList()}, reason);
+TFileResult TMainHost::ExportSigrok(const std::string& path) {
+    return ExportSigrokSession(path,
+                               {&View().Store(), View().SampleRate(), &Channels(), &View().DisplayList()});
 }
-int TMainHost::ExportImage(const std::string& path) {
-    return FWindows.Wave->SaveImage(path) ? 0 : -1;
+TFileResult TMainHost::ExportImage(const std::string& path) {
+    if (FWindows.Wave->SaveImage(path)) return FileOk;
+    return TFileResult::Failed(FileCannotOpen, errno);
 }
-int TMainHost::LoadLayout(const std::string& path) {
-    const int r = ::LoadLayout(Channels(), path);
-    if (r >= 0) FLayoutLoaded = true;
+TFileResult TMainHost::LoadLayout(const std::string& path) {
+    TFileResult r = ::LoadLayout(Channels(), path);
+    if (r.Ok()) FLayoutLoaded = true;
     return r;
 }
-int TMainHost::SaveLayout(const std::string& path) {
+TFileResult TMainHost::SaveLayout(const std::string& path) {
     return ::SaveLayout(Channels(), path);
 }
 std::string TMainHost::FileName() const {
