@@ -23,9 +23,9 @@ struct TFileContext {
     TRecord& Record;
     TMessages* Messages = nullptr;        // a reader's warnings; none: not shown
     TDataHold::TItems* Scratch = nullptr; // room for a whole record; none: a reader makes its own
-    std::span<const double>
-        SampleRates{};                  // the device's rates by timebase, for legacy files; empty: defaults
-    const TDisplayList* List = nullptr; // the rows a writer names (none: no rows)
+    // The device's rates by timebase, for legacy files; empty: the defaults.
+    std::span<const double> SampleRates{};
+    const TDisplayList* List = nullptr;      // the rows a writer names (none: no rows)
     const TChannelModel* Channels = nullptr; // channel descriptions (none: the defaults)
     TLayout* Layout = nullptr;               // receives a dump's channels and groups
     TFileOptions Options{};
