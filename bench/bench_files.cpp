@@ -60,24 +60,24 @@ TBench& Bench() {
 void BM_SaveData(benchmark::State& state) {
     auto& b = Bench();
     for (auto _ : state)
-        if (b.Files.SaveData(b.File("r.alg"), false) != 0) state.SkipWithError("save failed");
+        if (b.Files.SaveData(b.File("r.alg"), false).Code != 0) state.SkipWithError("save failed");
     state.SetBytesProcessed(state.iterations() * (50 + 4 * int64_t(TDataHold::Capacity)));
 }
 
 void BM_LoadData(benchmark::State& state) {
     auto& b = Bench();
-    b.Files.SaveData(b.File("l.alg"), false);
+    b.Files.SaveData(b.File("l.alg"), false).Code;
     for (auto _ : state)
-        if (b.Files.LoadData(b.File("l.alg")) != 0 || b.Store.ItemCount() != TDataHold::Capacity)
+        if (b.Files.LoadData(b.File("l.alg")).Code != 0 || b.Store.ItemCount() != TDataHold::Capacity)
             state.SkipWithError("load failed");
     state.SetBytesProcessed(state.iterations() * (50 + 4 * int64_t(TDataHold::Capacity)));
 }
 
 void BM_ImportBin(benchmark::State& state) {
     auto& b = Bench();
-    b.Files.SaveData(b.File("i.bin"), true);
+    b.Files.SaveData(b.File("i.bin"), true).Code;
     for (auto _ : state)
-        if (b.Files.ImportBin(b.File("i.bin")) != 0 || b.Store.ItemCount() != TDataHold::Capacity)
+        if (b.Files.ImportBin(b.File("i.bin")).Code != 0 || b.Store.ItemCount() != TDataHold::Capacity)
             state.SkipWithError("import failed");
     state.SetBytesProcessed(state.iterations() * 4 * int64_t(TDataHold::Capacity));
 }
@@ -85,7 +85,7 @@ void BM_ImportBin(benchmark::State& state) {
 void BM_ExportVcd(benchmark::State& state) {
     auto& b = Bench();
     for (auto _ : state)
-        if (b.Files.ExportVcd(b.File("e.vcd"), &b.List) != 0) state.SkipWithError("export failed");
+        if (b.Files.ExportVcd(b.File("e.vcd"), &b.List).Code != 0) state.SkipWithError("export failed");
     const auto size = static_cast<int64_t>(std::filesystem::file_size(b.File("e.vcd")));
     state.SetBytesProcessed(state.iterations() * size);
     state.counters["file_MB"] = double(size) / 1e6;
@@ -94,12 +94,13 @@ void BM_ExportVcd(benchmark::State& state) {
 // Reading back the dump that BM_ExportVcd writes: its goal is at most twice the time of that export.
 void BM_ImportVcd(benchmark::State& state) {
     auto& b = Bench();
-    if (b.Files.ExportVcd(b.File("v.vcd"), &b.List) != 0) state.SkipWithError("export failed");
+    if (b.Files.ExportVcd(b.File("v.vcd"), &b.List).Code != 0) state.SkipWithError("export failed");
     const auto size = static_cast<int64_t>(std::filesystem::file_size(b.File("v.vcd")));
     const std::vector<uint32_t> expected(b.Store.Items(), b.Store.Items() + TDataHold::Capacity);
     TLayout layout;
     for (auto _ : state)
-        if (b.Files.ImportVcd(b.File("v.vcd"), layout) != 0 || b.Store.ItemCount() != TDataHold::Capacity)
+        if (b.Files.ImportVcd(b.File("v.vcd"), layout).Code != 0 ||
+            b.Store.ItemCount() != TDataHold::Capacity)
             state.SkipWithError("import failed");
     if (!std::equal(expected.begin(), expected.end(), b.Store.Items())) state.SkipWithError("other samples");
     state.SetBytesProcessed(state.iterations() * size);
@@ -109,7 +110,7 @@ void BM_ImportVcd(benchmark::State& state) {
 // The yardstick: the same number of bytes as the dump, in one fwrite; with Arg(1) also synced like a save.
 void BM_FwriteVcdSize(benchmark::State& state) {
     auto& b = Bench();
-    b.Files.ExportVcd(b.File("y.vcd"), &b.List);
+    b.Files.ExportVcd(b.File("y.vcd"), &b.List).Code;
     const auto size = std::filesystem::file_size(b.File("y.vcd"));
     std::unique_ptr<char[]> data(new char[size]);
     std::fill(data.get(), data.get() + size, 'x');

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "TFileDialogInfo.h"
+#include "TFileResult.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,22 +17,21 @@ public:
     [[nodiscard]] virtual bool FileExists(const std::string& path) const = 0;
     virtual void SetCaption(const std::string& caption) = 0;
 
-    // The data-file reader/writer: 0 or a negative code.
-    virtual int LoadData(const std::string& path) = 0;
-    virtual int SaveData(const std::string& path, bool bin) = 0;
-    virtual int ImportBin(const std::string& path) = 0;
-    // Reads a dump and puts its channels and groups into the channel setup.
-    virtual int ImportVcd(const std::string& path) = 0;
-    // Where and why the last import found its file damaged; "" when it did not.
-    [[nodiscard]] virtual std::string ImportError() const = 0;
-    virtual int SaveBinDescription(const std::string& path) = 0;
-    virtual int ExportVcd(const std::string& path) = 0;
-    // A sigrok session; a record no session can hold fails with reason set (else errno tells why).
-    virtual int ExportSigrok(const std::string& path, std::string& reason) = 0;
+    // The file layer's readers and writers.
+    virtual TFileResult LoadData(const std::string& path) = 0;
+    virtual TFileResult SaveData(const std::string& path, bool bin) = 0;
+    virtual TFileResult ImportBin(const std::string& path) = 0;
+    // Reads a dump and puts its channels and groups into the channel setup; a damaged dump's reason says
+    // where and why.
+    virtual TFileResult ImportVcd(const std::string& path) = 0;
+    virtual TFileResult SaveBinDescription(const std::string& path) = 0;
+    virtual TFileResult ExportVcd(const std::string& path) = 0;
+    // A sigrok session; a record no session can hold fails with a reason of its own.
+    virtual TFileResult ExportSigrok(const std::string& path) = 0;
     // The Wave view as drawn, PNG or SVG by the path's extension.
-    virtual int ExportImage(const std::string& path) = 0;
-    virtual int LoadLayout(const std::string& path) = 0;
-    virtual int SaveLayout(const std::string& path) = 0;
+    virtual TFileResult ExportImage(const std::string& path) = 0;
+    virtual TFileResult LoadLayout(const std::string& path) = 0;
+    virtual TFileResult SaveLayout(const std::string& path) = 0;
     [[nodiscard]] virtual std::string FileName() const = 0;
 
     // The Wave view's view model and the Text view.

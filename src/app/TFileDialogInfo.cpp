@@ -1,28 +1,49 @@
-// TFileDialogInfo: the table of the main window's file dialogs and the file name helpers.
+// TFileDialogInfo: the main window's file dialogs, their texts taken from the format table, and the file name
+// helpers.
 #include "TFileDialogInfo.h"
 
+#include "uFileFormats.h"
+
 #include <array>
+#include <iterator>
 
 namespace {
-constexpr const char* DataFilter = "Logic Analyzer Data (*.alg)|*.alg|All files (*.*)|*.*";
-constexpr const char* LayoutFilter = "Logic Analyzer Layout (*.aly)|*.aly|All files (*.*)|*.*";
+// Each dialog: its object name, whether it saves, and the format whose dialog texts it shows.
+struct TDialogRow {
+    const char* Name;
+    bool Save;
+    TFileFormatId Format;
+};
 
-const std::array<TFileDialogInfo, 11> Infos{{
-    {"OpenDialog1", false, "Open data", DataFilter, "alg", true, false},
-    {"SaveDialog1", true, "Save data", DataFilter, "alg", false, true},
-    {"OpenDialog2", false, "Open layout", LayoutFilter, "aly", true, false},
-    {"SaveLayoutDialog", true, "Save layout", LayoutFilter, "aly", false, true},
-    {"ImportDialog", false, "", "Logic analyzer data (*.bin)|*.bin|All files (*.*)|*.*", "bin", false, false},
-    {"ExportDialog", true, "", "Logic Analyzer Data File (*.bin)|*.bin|All files (*.*)|*.*", "bin", false,
-     false},
-    {"ExportDialog", true, "", "Logic Analyzer INI File (*.ini)|*.ini|All files (*.*)|*.*", "ini", false,
-     false},
-    {"ExportDialog", true, "", "VCD File (*.vcd)|*.vcd|All files (*.*)|*.*", "vcd", false, false},
-    {"ExportDialog", true, "", "sigrok session (*.sr)|*.sr|All files (*.*)|*.*", "sr", false, false},
-    {"ExportDialog", true, "", "PNG image (*.png)|*.png|SVG image (*.svg)|*.svg|All files (*.*)|*.*", "png",
-     false, false},
-    {"ImportDialog", false, "", "VCD File (*.vcd)|*.vcd|All files (*.*)|*.*", "vcd", false, false},
-}};
+constexpr TDialogRow Rows[] = {
+    {"OpenDialog1", false, TFileFormatId::Data},           {"SaveDialog1", true, TFileFormatId::Data},
+    {"OpenDialog2", false, TFileFormatId::Layout},         {"SaveLayoutDialog", true, TFileFormatId::Layout},
+    {"ImportDialog", false, TFileFormatId::Bin},           {"ExportDialog", true, TFileFormatId::Bin},
+    {"ExportDialog", true, TFileFormatId::BinDescription}, {"ExportDialog", true, TFileFormatId::Vcd},
+    {"ExportDialog", true, TFileFormatId::Sigrok},         {"ExportDialog", true, TFileFormatId::Image},
+    {"ImportDialog", false, TFileFormatId::Vcd},
+};
+static_assert(std::size(Rows) == static_cast<std::size_t>(TFileDialogKind::ImportVcd) + 1);
+
+const std::array<TFileDialogInfo, std::size(Rows)>& Infos() {
+    static const auto infos = [] {
+        std::array<TFileDialogInfo, std::size(Rows)> r{};
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            const TDialogRow& row = Rows[i];
+            const TFileFormat& format = FileFormat(row.Format);
+            const TFileDialogText& text = row.Save ? format.Save : format.Open;
+            r[i] = {row.Name,
+                    row.Save,
+                    text.Title,
+                    text.Filter,
+                    format.DefaultExtension(),
+                    text.MustExist,
+                    text.ConfirmOverwrite};
+        }
+        return r;
+    }();
+    return infos;
+}
 
 std::string::size_type ExtensionDot(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -35,7 +56,7 @@ std::string::size_type ExtensionDot(const std::string& path) {
 } // namespace
 
 const TFileDialogInfo& TFileDialogInfo::Of(TFileDialogKind kind) {
-    return Infos[static_cast<std::size_t>(kind)];
+    return Infos()[static_cast<std::size_t>(kind)];
 }
 
 std::string WithoutExtension(const std::string& path) {

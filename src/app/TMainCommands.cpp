@@ -7,9 +7,6 @@
 #include "TMessages.h"
 #include "TStatusSink.h"
 
-#include <cerrno>
-#include <cstring>
-
 namespace {
 constexpr int ProgressPanel = 5;
 constexpr const char* OpenErrorCaption = "Open File Error";
@@ -26,17 +23,17 @@ void TMainCommands::Progress(const std::string& text) {
     FStatus.RepaintStatus();
 }
 
-void TMainCommands::SaveError(int error) {
-    // The fixed text first, then the system's reason when the save left one.
+void TMainCommands::SaveError(const TFileResult& result) {
+    const std::string detail = result.Detail();
     FMessages.Error(SaveErrorCaption,
-                    error ? std::string(SaveErrorText) + "\n" + std::strerror(error) : SaveErrorText);
+                    detail.empty() ? SaveErrorText : std::string(SaveErrorText) + "\n" + detail);
 }
 
 void TMainCommands::Open() {
     const auto path = FHost.RunFileDialog(TFileDialogKind::OpenData, "");
     if (!path) return;
     Progress("Loading data ...");
-    if (FHost.LoadData(*path) < 0) {
+    if (!FHost.LoadData(*path).Ok()) {
         FMessages.Error(OpenErrorCaption, "An error occured while loading data.");
     } else {
         const std::string layout = WithoutExtension(*path) + ".aly";
@@ -44,7 +41,7 @@ void TMainCommands::Open() {
             const bool load = !FHost.ConfirmLoad() ||
                               FMessages.Ask("Auto-open layout",
                                             "Do you want to open the layout file \"" + layout + "\" too?");
-            if (load && FHost.LoadLayout(layout) < 0) {
+            if (load && !FHost.LoadLayout(layout).Ok()) {
                 FMessages.Error("Open layout", "An error occured while loading layout file.");
             } else if (load) {
                 // The record is shown already; its rows come from the layout now.
@@ -72,9 +69,8 @@ void TMainCommands::SaveAs() {
 
 void TMainCommands::SaveToFile(const std::string& path) {
     Progress("Saving data ...");
-    errno = 0;
-    if (FHost.SaveData(path, false) < 0) {
-        SaveError(errno);
+    if (const TFileResult r = FHost.SaveData(path, false); !r.Ok()) {
+        SaveError(r);
     } else {
         FUnsaved = false;
         FHost.SetCaption(CaptionFor(FHost.FileName()));
@@ -87,7 +83,7 @@ void TMainCommands::SaveToFile(const std::string& path) {
 void TMainCommands::OpenLayout() {
     const auto path = FHost.RunFileDialog(TFileDialogKind::OpenLayout, "");
     if (!path) return;
-    if (FHost.LoadLayout(*path) < 0) {
+    if (!FHost.LoadLayout(*path).Ok()) {
         FMessages.Error(OpenErrorCaption, "An error occured while loading layout.");
         return;
     }
@@ -98,15 +94,14 @@ void TMainCommands::OpenLayout() {
 void TMainCommands::SaveLayout() {
     const auto path = FHost.RunFileDialog(TFileDialogKind::SaveLayout, "");
     if (!path) return;
-    errno = 0;
-    if (FHost.SaveLayout(*path) < 0) SaveError(errno);
+    if (const TFileResult r = FHost.SaveLayout(*path); !r.Ok()) SaveError(r);
 }
 
 void TMainCommands::ImportBin() {
     const auto path = FHost.RunFileDialog(TFileDialogKind::Import, "");
     if (!path) return;
     Progress("Importing BIN file ...");
-    if (FHost.ImportBin(*path) < 0) {
+    if (!FHost.ImportBin(*path).Ok()) {
         FMessages.Error(OpenErrorCaption, "An error occured while loading data.");
     } else {
         FUnsaved = true;
@@ -120,8 +115,8 @@ void TMainCommands::ImportVcd() {
     const auto path = FHost.RunFileDialog(TFileDialogKind::ImportVcd, "");
     if (!path) return;
     Progress("Importing VCD file ...");
-    if (FHost.ImportVcd(*path) < 0) {
-        const std::string where = FHost.ImportError();
+    if (const TFileResult r = FHost.ImportVcd(*path); !r.Ok()) {
+        const std::string& where = r.Reason;
         FMessages.Error(OpenErrorCaption, where.empty() ? "An error occured while loading data."
                                                         : "An error occured while loading data.\n" + where);
         FHost.RefreshCursors();
@@ -137,33 +132,28 @@ void TMainCommands::ExportBinIni() {
     const auto bin = FHost.RunFileDialog(TFileDialogKind::ExportBin, WithoutExtension(FHost.FileName()));
     if (!bin) return;
     Progress("Exporting BIN file ...");
-    errno = 0;
-    if (FHost.SaveData(*bin, true) < 0) {
-        SaveError(errno);
+    if (const TFileResult r = FHost.SaveData(*bin, true); !r.Ok()) {
+        SaveError(r);
         Progress("");
         return;
     }
     FUnsaved = false; // the samples are in the BIN file; its description is extra
     if (const auto ini = FHost.RunFileDialog(TFileDialogKind::ExportIni, WithoutExtension(*bin))) {
         Progress("Exporting INI file ...");
-        errno = 0;
-        if (FHost.SaveBinDescription(WithDefaultExtension(*ini, "ini")) < 0) SaveError(errno);
+        if (const TFileResult r = FHost.SaveBinDescription(WithDefaultExtension(*ini, "ini")); !r.Ok())
+            SaveError(r);
     }
     Progress("");
 }
 
 void TMainCommands::Export(TFileDialogKind kind, const std::string& progress, bool holdsRecord,
-                           const std::function<int(const std::string&, std::string&)>& run) {
+                           const std::function<TFileResult(const std::string&)>& run) {
     const auto path = FHost.RunFileDialog(kind, WithoutExtension(FHost.FileName()));
     if (!path) return;
     Progress(progress);
-    errno = 0;
-    std::string reason;
-    if (run(WithDefaultExtension(*path, TFileDialogInfo::Of(kind).DefaultExt), reason) < 0) {
-        if (reason.empty())
-            SaveError(errno);
-        else
-            FMessages.Error(SaveErrorCaption, std::string(SaveErrorText) + "\n" + reason);
+    if (const TFileResult r = run(WithDefaultExtension(*path, TFileDialogInfo::Of(kind).DefaultExt));
+        !r.Ok()) {
+        SaveError(r);
     } else if (holdsRecord) {
         FUnsaved = false;
     }
@@ -172,17 +162,17 @@ void TMainCommands::Export(TFileDialogKind kind, const std::string& progress, bo
 
 void TMainCommands::ExportVcd() {
     Export(TFileDialogKind::ExportVcd, "Exporting VCD file ...", true,
-           [this](const std::string& path, std::string&) { return FHost.ExportVcd(path); });
+           [this](const std::string& path) { return FHost.ExportVcd(path); });
 }
 
 void TMainCommands::ExportSigrok() {
     Export(TFileDialogKind::ExportSigrok, "Exporting sigrok session ...", true,
-           [this](const std::string& path, std::string& reason) { return FHost.ExportSigrok(path, reason); });
+           [this](const std::string& path) { return FHost.ExportSigrok(path); });
 }
 
 void TMainCommands::ExportImage() {
     Export(TFileDialogKind::ExportImage, "Exporting image ...", false,
-           [this](const std::string& path, std::string&) { return FHost.ExportImage(path); });
+           [this](const std::string& path) { return FHost.ExportImage(path); });
 }
 
 bool TMainCommands::ConfirmExit() {

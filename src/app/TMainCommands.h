@@ -2,6 +2,7 @@
 #pragma once
 
 #include "TFileDialogInfo.h"
+#include "TFileResult.h"
 
 #include <functional>
 #include <string>
@@ -40,12 +41,12 @@ public:
 
 private:
     void Progress(const std::string& text);
-    void SaveError(int error); // error: the errno the save left, 0 for none
-    // An export's dialog (preset with the current file's name), progress text, run and failure message; a
-    // run that fails with a reason shows it instead of the system's. holdsRecord: the file keeps the
-    // samples, so after it nothing is lost at exit.
+    // The fixed text, then the failure's own reason or the system's when it has one.
+    void SaveError(const TFileResult& result);
+    // An export's dialog (preset with the current file's name), progress text, run and failure message.
+    // holdsRecord: the file keeps the samples, so after it nothing is lost at exit.
     void Export(TFileDialogKind kind, const std::string& progress, bool holdsRecord,
-                const std::function<int(const std::string&, std::string&)>& run);
+                const std::function<TFileResult(const std::string&)>& run);
 
     TFileCommandEnvironment& FHost;
     TStatusSink& FStatus;

@@ -12,7 +12,6 @@
 #include "uFileUtils.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -136,8 +135,7 @@ int SaveCapture(const TAnalyzer& a, bool raw, const std::string& path, std::ostr
     TStreamMessages messages(err);
     TFileUtils files(record, messages);
     files.SampleRates = std::span<const double>(a.SampleRates);
-    errno = 0;
-    if (files.SaveData(path, raw) < 0) return CliSaveFailure(err, path, errno);
+    if (const TFileResult r = files.SaveData(path, raw); !r.Ok()) return CliSaveFailure(err, path, r);
     return CliOk;
 }
 

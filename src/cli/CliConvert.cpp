@@ -8,12 +8,10 @@
 #include "TRecord.h"
 #include "TStreamMessages.h"
 #include "uCliValues.h"
-#include "uFileUtils.h"
+#include "uFileFormats.h"
 #include "uLayoutFile.h"
-#include "uSigrokSession.h"
 #include "uUtils.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -30,18 +28,21 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (files.size() != 2) return CliUsageError(err, "convert takes an input and an output FILE");
     const std::string& in = files[0];
     const std::string& outPath = files[1];
-    const std::string inExt = CliExtension(in);
-    const std::string outExt = CliExtension(outPath);
-    if (inExt != "alg" && inExt != "bin" && inExt != "vcd")
-        return CliUsageError(err, "the input must be a .alg, .bin or .vcd file");
-    if (outExt != "alg" && outExt != "bin" && outExt != "vcd" && outExt != "sr")
-        return CliUsageError(err, "the output must be a .alg, .bin, .vcd or .sr file");
-    if ((a.Has("--rate") || a.Has("--trigger")) && inExt != "bin")
+    const TFileFormat* const input = RecordFormatFor(CliExtension(in), true);
+    const TFileFormat* const output = RecordFormatFor(CliExtension(outPath), false);
+    if (!input)
+        return CliUsageError(err, "the input must be a " + ExtensionChoice(RecordFormats(true)) + " file");
+    if (!output)
+        return CliUsageError(err, "the output must be a " + ExtensionChoice(RecordFormats(false)) + " file");
+    const bool rawInput = input->Id == TFileFormatId::Bin;
+    if ((a.Has("--rate") || a.Has("--trigger")) && !rawInput)
         return CliUsageError(err, "--rate and --trigger apply to a .bin input only");
     const bool runLength = a.Has(CliRunLengthFlag);
-    if (runLength && inExt != "bin") return CliUsageError(err, "--run-length applies to a .bin input only");
-    if (a.Has("--ini") && outExt != "bin") return CliUsageError(err, "--ini applies to a .bin output only");
-    if (a.Has("--no-vectors") && outExt != "vcd")
+    if (runLength && !(input->Options & OptionRunLength))
+        return CliUsageError(err, "--run-length applies to a .bin input only");
+    if (a.Has("--ini") && output->Id != TFileFormatId::Bin)
+        return CliUsageError(err, "--ini applies to a .bin output only");
+    if (a.Has("--no-vectors") && !(output->Options & OptionGroupsAsVectors))
         return CliUsageError(err, "--no-vectors applies to a .vcd output only");
     const auto positiveRate = [](const std::string& text) {
         const auto v = ParseReal(text);
@@ -64,36 +65,27 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     TDataHold& store = record.Store();
     record.SetSampleRate(*rate);
     TStreamMessages messages(err);
-    TFileUtils fileUtils(record, messages);
-
-    fileUtils.VcdGroupsAsVectors = !a.Has("--no-vectors");
-
-    errno = 0;
     TLayout dumped;
-    const int loaded = inExt == "alg"   ? fileUtils.LoadData(in)
-                       : inExt == "bin" ? fileUtils.ImportBin(in)
-                                        : fileUtils.ImportVcd(in, dumped);
-    if (loaded == FileBadContent) return CliFileFailure(err, in, fileUtils.ImportError);
-    if (loaded < 0) return CliFileFailure(err, in, CliLoadReason(loaded, in, errno));
-    if (loaded == FileOk && runLength) store.Load(store.ItemCount(), true);
-    if (inExt == "bin") record.SetTriggerPosition(*trigger);
+    TFileContext context{.Record = record,
+                         .Messages = &messages,
+                         .List = &list,
+                         .Channels = &model,
+                         .Layout = &dumped,
+                         .Options = {.GroupsAsVectors = !a.Has("--no-vectors"), .RunLength = runLength}};
+
+    if (const TFileResult loaded = input->Reader(in, context); !loaded.Ok())
+        return CliFileFailure(err, in, loaded.Reason.empty() ? CliLoadReason(loaded, in) : loaded.Reason);
+    if (rawInput) record.SetTriggerPosition(*trigger);
     // A dump names its channels; a layout given as well has the last word.
-    if (inExt == "vcd" && !layoutPath) ApplyLayout(model, dumped);
+    if (input->Id == TFileFormatId::Vcd && !layoutPath) ApplyLayout(model, dumped);
     BuildDisplayList(list, model);
 
-    int saved = 0;
-    if (outExt == "vcd") {
-        saved = fileUtils.ExportVcd(outPath, &list);
-    } else if (outExt == "sr") {
-        std::string reason;
-        saved = ExportSigrokSession(outPath, {&store, record.SampleRate(), &model, &list}, reason);
-        if (saved < 0 && !reason.empty()) return CliFileFailure(err, outPath, reason);
-    } else {
-        saved = fileUtils.SaveData(outPath, outExt == "bin");
-    }
-    if (saved < 0) return CliSaveFailure(err, outPath, errno);
-    if (iniPath && fileUtils.SaveBinDescription(*iniPath, &list) < 0)
-        return CliSaveFailure(err, *iniPath, errno);
+    if (const TFileResult saved = output->Writer(outPath, context); !saved.Ok())
+        return CliSaveFailure(err, outPath, saved);
+    if (iniPath)
+        if (const TFileResult saved = FileFormat(TFileFormatId::BinDescription).Writer(*iniPath, context);
+            !saved.Ok())
+            return CliSaveFailure(err, *iniPath, saved);
 
     out << "wrote " << outPath << ": " << store.ItemCount() << " items, " << FormatSI(4, record.SampleRate())
         << "Hz, trigger at " << record.TriggerPosition() << "\n";

@@ -310,9 +310,8 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
         // A data file brings its own sample rate and trigger position; the options still override them.
         TStreamMessages messages(err);
         TFileUtils files(record, messages);
-        errno = 0;
-        if (const int r = files.LoadData(path); r != FileOk)
-            return CliFileFailure(err, path, CliLoadReason(r, path, errno));
+        if (const TFileResult r = files.LoadData(path); !r.Ok())
+            return CliFileFailure(err, path, CliLoadReason(r, path));
         if (!a.Has("--rate")) context.SampleRate = record.SampleRate();
         if (!a.Has("--trigger")) context.TriggerSample = record.TriggerPosition();
     } else if (ext == "vcd") {

@@ -6,11 +6,11 @@
 #include "TDataHold.h"
 #include "TRecord.h"
 #include "TStreamMessages.h"
-#include "uFileUtils.h"
+#include "uDataFile.h"
+#include "uFileFormats.h"
 #include "uLayoutFile.h"
 #include "uUtils.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <ostream>
 
@@ -47,15 +47,13 @@ void PrintRecord(std::ostream& out, TDataHold& store) {
 // A native data file: its header as stored, then the record as the program loads it.
 int InfoData(const std::string& path, TRecord& record, std::ostream& out, std::ostream& err) {
     TDataFileHeader h;
-    errno = 0;
-    if (const int code = ReadDataFileHeader(path, h, DefaultSampleRates()); code != FileOk)
-        return CliFileFailure(err, path, CliLoadReason(code, path, errno));
+    if (const TFileResult r = ReadDataFileHeader(path, h, DefaultSampleRates()); !r.Ok())
+        return CliFileFailure(err, path, CliLoadReason(r, path));
     TStreamMessages messages(err);
-    TFileUtils files(record, messages);
+    TFileContext context{.Record = record, .Messages = &messages};
     TDataHold& store = record.Store();
-    errno = 0;
-    if (const int r = files.LoadData(path); r != FileOk)
-        return CliFileFailure(err, path, CliLoadReason(r, path, errno));
+    if (const TFileResult r = FileFormat(TFileFormatId::Data).Reader(path, context); !r.Ok())
+        return CliFileFailure(err, path, CliLoadReason(r, path));
     const auto& t = h.Trigger;
     out << "file: " << path << "\n";
     out << "format: " << (h.Legacy ? "Qubrix data file, previous version" : "Qubrix data file") << "\n";
@@ -86,15 +84,19 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const TCliArgs a(args, {.Flags = {CliRunLengthFlag}});
     if (a.Operands().size() != 1) return CliUsageError(err, "info takes exactly one FILE");
     const std::string& path = a.Operands()[0];
-    const std::string ext = CliExtension(path);
-    if (ext != "bin" && ext != "alg" && ext != "vcd")
-        return CliFileFailure(err, path, "unknown file type (expected .bin, .alg or .vcd)");
+    const TFileFormat* const format = RecordFormatFor(CliExtension(path), true);
+    if (!format)
+        return CliFileFailure(
+            err, path,
+            "unknown file type (expected " +
+                ExtensionChoice({TFileFormatId::Bin, TFileFormatId::Data, TFileFormatId::Vcd}) + ")");
     const bool runLength = a.Has(CliRunLengthFlag);
-    if (runLength && ext != "bin") return CliUsageError(err, "--run-length applies to a .bin file only");
+    if (runLength && !(format->Options & OptionRunLength))
+        return CliUsageError(err, "--run-length applies to a .bin file only");
     TRecord record;
     TDataHold& store = record.Store();
-    if (ext == "alg") return InfoData(path, record, out, err);
-    if (ext == "vcd") {
+    if (format->Id == TFileFormatId::Data) return InfoData(path, record, out, err);
+    if (format->Id == TFileFormatId::Vcd) {
         double rate = 0;
         TLayout layout;
         if (const auto reason = CliImportVcd(path, record, &rate, &layout, &err); !reason.empty())

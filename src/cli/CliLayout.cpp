@@ -4,10 +4,8 @@
 #include "TChannelModel.h"
 #include "TCliArgs.h"
 #include "TGroupList.h"
-#include "uFileUtils.h"
 #include "uLayoutFile.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <ostream>
 

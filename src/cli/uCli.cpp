@@ -6,7 +6,7 @@
 
 #include "QubrixVersion.h"
 #include "TStreamMessages.h"
-#include "uFileUtils.h"
+#include "uFileFormats.h"
 #include "uLayoutFile.h"
 
 #include <cerrno>
@@ -88,8 +88,14 @@ int CliSaveFailure(std::ostream& err, const std::string& file, int error) {
                                 : std::string("cannot be written"));
 }
 
-std::string CliLoadReason(int code, const std::string& path, int error) {
-    if (code != FileCannotOpen) return FileResultText(code);
+int CliSaveFailure(std::ostream& err, const std::string& file, const TFileResult& result) {
+    if (!result.Reason.empty()) return CliFileFailure(err, file, result.Reason);
+    return CliSaveFailure(err, file, result.Error);
+}
+
+std::string CliLoadReason(const TFileResult& result, const std::string& path) {
+    const int error = result.Error;
+    if (result.Code != FileCannotOpen) return result.Text();
     std::string reason;
     struct stat st {};
     if (stat(path.c_str(), &st) != 0)
@@ -98,14 +104,13 @@ std::string CliLoadReason(int code, const std::string& path, int error) {
         reason = "not a regular file";
     else if (error)
         reason = std::strerror(error);
-    return reason.empty() ? FileResultText(code) : FileResultText(code) + ": " + reason;
+    return reason.empty() ? result.Text() : result.Text() + ": " + reason;
 }
 
 int CliLoadLayout(TChannelModel& model, const std::string& path, std::ostream& err) {
-    errno = 0;
-    const int r = LoadLayout(model, path);
-    if (r == -2) return CliFileFailure(err, path, "not a valid Qubrix layout file");
-    if (r < 0) return CliFileFailure(err, path, CliLoadReason(FileCannotOpen, path, errno));
+    const TFileResult r = LoadLayout(model, path);
+    if (r.Code == FileBadContent) return CliFileFailure(err, path, "not a valid Qubrix layout file");
+    if (!r.Ok()) return CliFileFailure(err, path, CliLoadReason(r, path));
     return CliOk;
 }
 
@@ -116,12 +121,9 @@ std::string CliImportBin(const std::string& path, TRecord& record, int64_t* file
     if (!S_ISREG(st.st_mode)) return "not a regular file";
     std::ostream quiet(nullptr); // info says in its own words what is not loaded
     TStreamMessages messages(warnings ? *warnings : quiet);
-    TFileUtils files(record, messages);
-    errno = 0;
-    if (const int r = files.ImportBin(path); r != FileOk)
-        return r == FileCannotOpen && errno != 0 ? std::strerror(errno) : FileResultText(r);
-    TDataHold& store = record.Store();
-    if (runLength) store.Load(store.ItemCount(), true);
+    TFileContext context{.Record = record, .Messages = &messages, .Options = {.RunLength = runLength}};
+    if (const TFileResult r = FileFormat(TFileFormatId::Bin).Reader(path, context); !r.Ok())
+        return r.ReadFailure();
     if (fileWords) *fileWords = static_cast<int64_t>(st.st_size) / 4;
     return {};
 }
@@ -133,15 +135,12 @@ std::string CliImportVcd(const std::string& path, TRecord& record, double* rate,
     if (!S_ISREG(st.st_mode)) return "not a regular file";
     std::ostream quiet(nullptr);
     TStreamMessages messages(warnings ? *warnings : quiet);
-    TFileUtils files(record, messages);
     // A step the device cannot have keeps the rate so far: 0 here, as no rate was read.
     record.SetSampleRate(0);
     TLayout read;
-    errno = 0;
-    if (const int code = files.ImportVcd(path, read); code != FileOk) {
-        if (code == FileBadContent) return files.ImportError;
-        return code == FileCannotOpen && errno != 0 ? std::strerror(errno) : FileResultText(code);
-    }
+    TFileContext context{.Record = record, .Messages = &messages, .Layout = &read};
+    if (const TFileResult r = FileFormat(TFileFormatId::Vcd).Reader(path, context); !r.Ok())
+        return r.ReadFailure();
     if (rate) *rate = record.SampleRate();
     if (layout) *layout = std::move(read);
     return {};

@@ -10,6 +10,7 @@
 class TChannelModel;
 
 class TRecord;
+struct TFileResult;
 struct TLayout;
 
 // Exit codes of every command.
@@ -34,9 +35,11 @@ int CliUsageError(std::ostream& err, const std::string& message);
 int CliFileFailure(std::ostream& err, const std::string& file, const std::string& reason);
 // A save that failed: "qubrix-cli: <file>: cannot be written: <the system's reason>"; returns CliFileError.
 int CliSaveFailure(std::ostream& err, const std::string& file, int error);
-// The text of a failed load's result code; a file that cannot be opened gets the system's reason
-// ("cannot be opened: <reason>"), error being the errno the load left.
-std::string CliLoadReason(int code, const std::string& path, int error);
+// A failed file save: the result's own reason as CliFileFailure, else as CliSaveFailure above.
+int CliSaveFailure(std::ostream& err, const std::string& file, const TFileResult& result);
+// The text of a failed load's result; a file that cannot be opened gets the system's reason
+// ("cannot be opened: <reason>").
+std::string CliLoadReason(const TFileResult& result, const std::string& path);
 // Loads a layout file into model; CliOk, or the failure said on err and its exit code.
 int CliLoadLayout(TChannelModel& model, const std::string& path, std::ostream& err);
 // Loads a raw record file through the program's BIN import, its size warning on warnings or nowhere. Returns

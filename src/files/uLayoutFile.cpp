@@ -5,6 +5,7 @@
 #include "TDisplayList.h"
 #include "uRegularFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -98,19 +99,22 @@ int ParseLayout(const uint8_t* data, std::size_t size, TLayout& layout) {
     return 0;
 }
 
-int ReadLayout(const std::string& path, TLayout& layout) {
+TFileResult ReadLayout(const std::string& path, TLayout& layout) {
     int64_t size = 0;
     std::FILE* f = OpenRegularFile(path, size); // a FIFO or device is refused without waiting
-    if (!f) return -1;
+    if (!f) return TFileResult::Failed(FileCannotOpen, errno);
     if (static_cast<uint64_t>(size) > MaxLayoutFileSize) {
         std::fclose(f);
-        return -2;
+        return FileBadContent;
     }
     std::string data(static_cast<std::size_t>(size), '\0');
     const bool ok = data.empty() || std::fread(data.data(), 1, data.size(), f) == data.size();
+    const int error = errno;
     std::fclose(f);
-    if (!ok) return -1;
-    return ParseLayout(reinterpret_cast<const uint8_t*>(data.data()), data.size(), layout);
+    if (!ok) return TFileResult::Failed(FileCannotOpen, error);
+    if (ParseLayout(reinterpret_cast<const uint8_t*>(data.data()), data.size(), layout) != 0)
+        return FileBadContent;
+    return FileOk;
 }
 
 std::string LayoutBytes(const TChannelModel& model) {
@@ -133,16 +137,18 @@ std::string LayoutBytes(const TChannelModel& model) {
     return out;
 }
 
-int SaveLayout(const TChannelModel& model, const std::string& path) {
+TFileResult SaveLayout(const TChannelModel& model, const std::string& path) {
     const std::string data = LayoutBytes(model);
-    return WriteFileAtomically(path, data.data(), data.size()) ? 0 : -1;
+    if (!WriteFileAtomically(path, data.data(), data.size()))
+        return TFileResult::Failed(FileCannotOpen, errno);
+    return FileOk;
 }
 
-int LoadLayout(TChannelModel& model, const std::string& path) {
+TFileResult LoadLayout(TChannelModel& model, const std::string& path) {
     TLayout layout;
-    if (const int r = ReadLayout(path, layout); r != 0) return r;
+    if (TFileResult r = ReadLayout(path, layout); !r.Ok()) return r;
     ApplyLayout(model, layout);
-    return 0;
+    return FileOk;
 }
 
 void ApplyLayout(TChannelModel& model, const TLayout& layout) {

@@ -3,6 +3,7 @@
 
 #include "TChannel.h"
 #include "TChannelModel.h"
+#include "TFileResult.h"
 #include "TGroupList.h"
 
 #include <array>
@@ -25,15 +26,15 @@ struct TLayout {
 
 // Checks and decodes a whole layout file image: 0, or -2 for a wrong magic or a damaged file.
 int ParseLayout(const uint8_t* data, std::size_t size, TLayout& layout);
-// Reads and decodes a layout file: 0, -1 when it cannot be opened or read, -2 as ParseLayout.
-int ReadLayout(const std::string& path, TLayout& layout);
+// Reads and decodes a layout file: -1 when it cannot be opened or read, -5 when ParseLayout refuses it.
+TFileResult ReadLayout(const std::string& path, TLayout& layout);
 // The file image of a model.
 std::string LayoutBytes(const TChannelModel& model);
 
 // Puts a checked layout into the model, limited to its available channel count, and applies the setup.
 void ApplyLayout(TChannelModel& model, const TLayout& layout);
-// 0, or -1 when the file cannot be written (the previous file then stays as it was).
-int SaveLayout(const TChannelModel& model, const std::string& path);
-// 0, -1 or -2; on any failure the model is unchanged. On success the model holds the file's groups and
+// -1 when the file cannot be written (the previous file then stays as it was).
+TFileResult SaveLayout(const TChannelModel& model, const std::string& path);
+// As ReadLayout; on any failure the model is unchanged. On success the model holds the file's groups and
 // channels, limited to its available channel count, and the channel setup is applied.
-int LoadLayout(TChannelModel& model, const std::string& path);
+TFileResult LoadLayout(TChannelModel& model, const std::string& path);

@@ -5,8 +5,8 @@
 #include "TChannelModel.h"
 #include "TDataHold.h"
 #include "TDisplayList.h"
+#include "TRecord.h"
 #include "uChannelNames.h"
-#include "uFileUtils.h"
 
 #include <zip.h>
 
@@ -133,15 +133,12 @@ std::string SessionMetadata(uint64_t sampleRate, int unitSize, const std::vector
     return m;
 }
 
-int ExportSigrokSession(const std::string& path, const TSessionSource& source, std::string& reason) {
-    reason.clear();
+TFileResult ExportSigrokSession(const std::string& path, const TSessionSource& source) {
     const TDataHold& store = *source.Store;
     const bool runLength = store.RunLengthMode();
     const double rate = std::round(source.SampleRate);
     if (!std::isfinite(rate) || rate < 1 || rate > 1e18) {
-        reason = "a sample rate of at least 1 Hz is needed";
-        errno = 0;
-        return FileCannotOpen;
+        return TFileResult::Refused(FileCannotOpen, "a sample rate of at least 1 Hz is needed");
     }
     const int32_t count = store.ItemCount();
     const uint32_t* items = store.Items();
@@ -149,10 +146,9 @@ int ExportSigrokSession(const std::string& path, const TSessionSource& source, s
     for (int32_t i = 0; i < count; ++i)
         samples += runLength ? int64_t(items[i] >> 16) + 1 : 1;
     if (samples > MaxSessionSamples) {
-        reason = "the record holds " + std::to_string(samples) + " samples; a session takes at most " +
-                 std::to_string(MaxSessionSamples);
-        errno = 0;
-        return FileCannotOpen;
+        return TFileResult::Refused(FileCannotOpen, "the record holds " + std::to_string(samples) +
+                                                        " samples; a session takes at most " +
+                                                        std::to_string(MaxSessionSamples));
     }
 
     static const TDisplayList noRows;
@@ -167,8 +163,7 @@ int ExportSigrokSession(const std::string& path, const TSessionSource& source, s
     try {
         logic.resize(static_cast<std::size_t>(samples) * static_cast<std::size_t>(unit));
     } catch (const std::bad_alloc&) {
-        errno = ENOMEM;
-        return FileCannotOpen;
+        return TFileResult::Failed(FileCannotOpen, ENOMEM);
     }
     uint8_t* out = logic.data();
     for (int32_t i = 0; i < count; ++i) {
@@ -183,14 +178,15 @@ int ExportSigrokSession(const std::string& path, const TSessionSource& source, s
     }
 
     std::vector<uint8_t> bytes;
-    if (!BuildArchive(SessionMetadata(static_cast<uint64_t>(rate), unit, names), logic, bytes)) {
-        errno = ENOMEM;
-        return FileCannotOpen;
-    }
+    if (!BuildArchive(SessionMetadata(static_cast<uint64_t>(rate), unit, names), logic, bytes))
+        return TFileResult::Failed(FileCannotOpen, ENOMEM);
     TAtomicFile file;
-    if (!file.Open(path) || !file.Write(bytes.data(), bytes.size()) || !file.Commit()) {
-        errno = file.Error();
-        return FileCannotOpen;
-    }
+    if (!file.Open(path) || !file.Write(bytes.data(), bytes.size()) || !file.Commit())
+        return TFileResult::Failed(FileCannotOpen, file.Error());
     return FileOk;
+}
+
+TFileResult ExportSigrokSession(const std::string& path, const TFileContext& context) {
+    return ExportSigrokSession(
+        path, {&context.Record.Store(), context.Record.SampleRate(), context.Channels, context.List});
 }

@@ -1,6 +1,9 @@
 // The sigrok session export: a record as a session file (a zip of version, metadata and logic data).
 #pragma once
 
+#include "TFileContext.h"
+#include "TFileResult.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,6 +33,8 @@ struct TSessionSource {
 // The metadata text of a session; names are 8-bit texts and are written as UTF-8.
 std::string SessionMetadata(uint64_t sampleRate, int unitSize, const std::vector<std::string>& names);
 
-// Writes the session through a temporary file. Returns 0, or -1 with errno holding the system's reason
-// (reason empty), or -1 with reason saying why the record cannot be a session (too long, no usable rate).
-int ExportSigrokSession(const std::string& path, const TSessionSource& source, std::string& reason);
+// Writes the session through a temporary file. -1 with the system's reason, or with a reason of its own
+// when the record cannot be a session (too long, no usable rate).
+TFileResult ExportSigrokSession(const std::string& path, const TSessionSource& source);
+// The same for the context's record, rows and channel descriptions.
+TFileResult ExportSigrokSession(const std::string& path, const TFileContext& context);

@@ -295,7 +295,7 @@ TEST_F(FileCommands, TextViewShowsTheRecordThatOpenOrImportBrought) {
     for (int i = 0; i < 4096; ++i)
         store.Items()[i] = 0xFFFFu;
     store.Load(4096, false);
-    ASSERT_EQ(f.Main->FileUtils().SaveData(bin, true), 0); // another record
+    ASSERT_EQ(f.Main->FileUtils().SaveData(bin, true).Code, 0); // another record
     f.Main->Windows().List->RefreshList();
     const std::vector<std::string> ones = lines->Texts();
 

@@ -17,17 +17,18 @@ namespace {
 struct TFakeHost final : TFileCommandEnvironment, TStatusSink {
     std::vector<std::string> Log;
     std::deque<std::optional<std::string>> Answers; // the next dialogs' results
-    std::map<std::string, int> Results;             // call name -> result (default 0)
+    std::map<std::string, int> Results;             // call name -> result code (default 0)
+    std::map<std::string, std::string> Reasons;     // call name -> the failure's own reason
     std::set<std::string> Existing;
     std::string CurrentFile;
-    std::string DamagedAt;
     bool SaveLayoutOpt = true, LoadLayoutOpt = true, ConfirmOpt = true;
     int64_t Trigger = 4096, Position = 1000;
     double Zoom = 400;
 
-    int Result(const std::string& call, const std::string& path) {
+    TFileResult Result(const std::string& call, const std::string& path) {
         Log.push_back(call + " " + path);
-        return Results.count(call) ? Results[call] : 0;
+        if (!Results.count(call)) return FileOk;
+        return {static_cast<TFileCode>(Results[call]), 0, Reasons.count(call) ? Reasons[call] : ""};
     }
     std::optional<std::string> RunFileDialog(TFileDialogKind kind, const std::string& preset) override {
         Log.push_back(std::string("Dialog ") + TFileDialogInfo::Of(kind).Filter + " [" + preset + "]");
@@ -38,29 +39,24 @@ struct TFakeHost final : TFileCommandEnvironment, TStatusSink {
     }
     bool FileExists(const std::string& path) const override { return Existing.count(path) > 0; }
     void SetCaption(const std::string& caption) override { Log.push_back("Caption " + caption); }
-    int LoadData(const std::string& p) override {
-        const int r = Result("LoadData", p);
-        if (r >= 0) CurrentFile = p;
+    TFileResult LoadData(const std::string& p) override {
+        TFileResult r = Result("LoadData", p);
+        if (r.Ok()) CurrentFile = p;
         return r;
     }
-    int SaveData(const std::string& p, bool bin) override {
-        const int r = Result(bin ? "SaveBin" : "SaveData", p);
-        if (r >= 0 && !bin) CurrentFile = p;
+    TFileResult SaveData(const std::string& p, bool bin) override {
+        TFileResult r = Result(bin ? "SaveBin" : "SaveData", p);
+        if (r.Ok() && !bin) CurrentFile = p;
         return r;
     }
-    int ImportBin(const std::string& p) override { return Result("ImportBin", p); }
-    int ImportVcd(const std::string& p) override { return Result("ImportVcd", p); }
-    std::string ImportError() const override { return DamagedAt; }
-    int SaveBinDescription(const std::string& p) override { return Result("SaveBinDescription", p); }
-    int ExportVcd(const std::string& p) override { return Result("ExportVcd", p); }
-    int ExportSigrok(const std::string& p, std::string& reason) override {
-        reason = SigrokReason;
-        return Result("ExportSigrok", p);
-    }
-    int ExportImage(const std::string& p) override { return Result("ExportImage", p); }
-    std::string SigrokReason;
-    int LoadLayout(const std::string& p) override { return Result("LoadLayout", p); }
-    int SaveLayout(const std::string& p) override { return Result("SaveLayout", p); }
+    TFileResult ImportBin(const std::string& p) override { return Result("ImportBin", p); }
+    TFileResult ImportVcd(const std::string& p) override { return Result("ImportVcd", p); }
+    TFileResult SaveBinDescription(const std::string& p) override { return Result("SaveBinDescription", p); }
+    TFileResult ExportVcd(const std::string& p) override { return Result("ExportVcd", p); }
+    TFileResult ExportSigrok(const std::string& p) override { return Result("ExportSigrok", p); }
+    TFileResult ExportImage(const std::string& p) override { return Result("ExportImage", p); }
+    TFileResult LoadLayout(const std::string& p) override { return Result("LoadLayout", p); }
+    TFileResult SaveLayout(const std::string& p) override { return Result("SaveLayout", p); }
     std::string FileName() const override { return CurrentFile; }
     int64_t TriggerSample() const override { return Trigger; }
     int64_t ViewPosition() const override { return Position; }
@@ -252,7 +248,7 @@ TEST_F(MainCommands, ImportVcd) {
     for (const std::string where : {"line 7: unknown identifier code '%'", ""}) {
         host.Log.clear();
         host.Results["ImportVcd"] = where.empty() ? -1 : -5;
-        host.DamagedAt = where;
+        host.Reasons["ImportVcd"] = where;
         host.Answers = {"/d/sim.vcd"};
         commands.ImportVcd();
         EXPECT_EQ(std::count(host.Log.begin(), host.Log.end(), "RefreshList"), 0);
@@ -381,7 +377,7 @@ TEST_F(MainCommands, SigrokAndImageExports) {
     EXPECT_TRUE(messages.Shown.empty());
     // A record no session holds says why; a failed write says what the system said.
     host.Results["ExportSigrok"] = -1;
-    host.SigrokReason = "too long";
+    host.Reasons["ExportSigrok"] = "too long";
     host.Answers = {"/d/run.sr"};
     commands.ExportSigrok();
     host.Results["ExportImage"] = -1;

@@ -596,7 +596,7 @@ TEST_F(AtTheMain, ALoadedLayoutKeepsItsNamesWhenTheDemoDeviceIsChosen) {
     // A layout of the user's, loaded while no device is there.
     TChannelModel own;
     own.SetDescription(0, "clock");
-    ASSERT_EQ(SaveLayout(own, f.Dir.File("own.aly")), 0);
+    ASSERT_EQ(SaveLayout(own, f.Dir.File("own.aly")).Code, 0);
     f.Main->FileDialog = [&](TFileDialogKind, const std::string&) -> std::optional<std::string> {
         return f.Dir.File("own.aly");
     };
@@ -604,7 +604,7 @@ TEST_F(AtTheMain, ALoadedLayoutKeepsItsNamesWhenTheDemoDeviceIsChosen) {
     QTableWidget* names = W().Wave->sgSigNames();
     ASSERT_EQ(names->item(0, 0)->text(), "1. clock");
     own.SetDescription(0, "channel"); // a layout as created still counts as the user's
-    ASSERT_EQ(SaveLayout(own, f.Dir.File("own.aly")), 0);
+    ASSERT_EQ(SaveLayout(own, f.Dir.File("own.aly")).Code, 0);
     QTest::keyClick(Window(), Qt::Key_L, Qt::ControlModifier);
     ASSERT_EQ(names->item(0, 0)->text(), "1. channel");
 

@@ -61,7 +61,7 @@ protected:
         model.SetChannelGroup(4, g);
         model.SetChannelGroup(5, g);
         model.ApplyChannelSetup();
-        EXPECT_EQ(SaveLayout(model, Aly), 0);
+        EXPECT_EQ(SaveLayout(model, Aly).Code, 0);
     }
 
     TTempDir Dir;

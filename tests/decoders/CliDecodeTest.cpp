@@ -56,7 +56,7 @@ TEST_F(CliDecode, DataFileBringsItsRateAndTrigger) {
     TRecordingMessages messages;
     TFileUtils files(record, messages);
     const std::string alg = Dir.File("rec.alg");
-    ASSERT_EQ(files.SaveData(alg, false), FileOk);
+    ASSERT_EQ(files.SaveData(alg, false).Code, FileOk);
     const auto fromAlg = Cli({"i2c", alg});
     const auto fromBin = Cli({"i2c", Write(b), "--rate", "1000000", "--trigger", "10"});
     EXPECT_EQ(fromAlg.Code, 0) << fromAlg.Err;

@@ -86,7 +86,7 @@ TEST(CliFiles, ConvertsBetweenTheFormats) {
     const int g = model.NewGroup("BUS");
     model.SetChannelGroup(0, g);
     model.SetChannelGroup(1, g);
-    ASSERT_EQ(SaveLayout(model, dir.File("l.aly")), 0);
+    ASSERT_EQ(SaveLayout(model, dir.File("l.aly")).Code, 0);
     r = Cli({"convert", dir.File("rec.alg"), dir.File("out.vcd"), "--layout", dir.File("l.aly")});
     ASSERT_EQ(r.Code, 0) << r.Err;
     const std::string vcd = TTempDir::ReadAll(dir.File("out.vcd"));
@@ -152,7 +152,7 @@ TEST(CliFiles, DumpsAreReadByConvertInfoAndDecode) {
     model.SetChannelGroup(5, model.NewGroup("BUS"));
     model.SetChannelGroup(6, model.FindGroup("BUS"));
     model.SetDescription(1, "DATA");
-    ASSERT_EQ(SaveLayout(model, dir.File("l.aly")), 0);
+    ASSERT_EQ(SaveLayout(model, dir.File("l.aly")).Code, 0);
     const std::string vcd = dir.File("rec.vcd");
     auto r = Cli({"convert", dir.File("in.bin"), vcd, "--rate", "1000000", "--layout", dir.File("l.aly")});
     ASSERT_EQ(r.Code, 0) << r.Err;
@@ -261,7 +261,7 @@ TEST(CliFiles, LayoutPrintsGroupsAndChannels) {
     model.NewGroup("SPARE");
     model.SetDescription(0, "CLK");
     model.SetColor(0, 0x0000FF);
-    ASSERT_EQ(SaveLayout(model, dir.File("a.aly")), 0);
+    ASSERT_EQ(SaveLayout(model, dir.File("a.aly")).Code, 0);
     auto r = Cli({"layout", dir.File("a.aly")});
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_NE(r.Out.find("groups: 2\ngroup 1: ADDR (decimal); members, least significant first: 7 3\n"

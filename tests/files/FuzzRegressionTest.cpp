@@ -19,17 +19,17 @@ TEST_F(TFuzzRegressions, EveryKeptInputLoadsOrIsRefused) {
         const std::string path = entry.path().string();
         SCOPED_TRACE(path);
         ++inputs;
-        const int data = Files.LoadData(path);
+        const int data = Files.LoadData(path).Code;
         EXPECT_TRUE(data == 0 || data == -2 || data == -3);
         if (data == 0) {
-            EXPECT_EQ(Files.ExportVcd(Dir.File("out.vcd"), &List), 0);
+            EXPECT_EQ(Files.ExportVcd(Dir.File("out.vcd"), &List).Code, 0);
         }
-        EXPECT_EQ(Files.ImportBin(path), 0);
+        EXPECT_EQ(Files.ImportBin(path).Code, 0);
         TChannelModel model;
-        const int layout = LoadLayout(model, path);
-        EXPECT_TRUE(layout == 0 || layout == -2);
+        const int layout = LoadLayout(model, path).Code;
+        EXPECT_TRUE(layout == 0 || layout == FileBadContent);
         TLayout dumped;
-        const int vcd = Files.ImportVcd(path, dumped);
+        const int vcd = Files.ImportVcd(path, dumped).Code;
         EXPECT_TRUE(vcd == 0 || vcd == -5);
         TSettingsFile ini(path);
         (void)ini.ReadString("BASE", "TIMESTEP", "");

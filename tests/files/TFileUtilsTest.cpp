@@ -27,7 +27,7 @@ TEST_F(TDataFile, SavesTheExactHeaderAndWords) {
                .ExternalHigh = 0,
                .InvertInternal = true};
     const std::string path = Dir.File("rec.alg");
-    ASSERT_EQ(Files.SaveData(path, false), 0);
+    ASSERT_EQ(Files.SaveData(path, false).Code, 0);
     TCurrentHeader h{.Count = 3,
                      .RunLength = 0,
                      .Rate = 20000000.0,
@@ -48,7 +48,7 @@ TEST_F(TDataFile, SavesTheExactHeaderAndWords) {
 
     // The raw form is the words alone.
     const std::string raw = Dir.File("rec.bin");
-    ASSERT_EQ(Files.SaveData(raw, true), 0);
+    ASSERT_EQ(Files.SaveData(raw, true).Code, 0);
     EXPECT_EQ(TTempDir::ReadAll(raw), Words({0x11223344, 0xA5A5A5A5, 7}));
     EXPECT_EQ(Files.FileName, raw);
 }
@@ -73,7 +73,7 @@ TEST_F(TDataFile, RoundTripsPlainAndRunLengthRecords) {
                    .ExternalHigh = 0,
                    .InvertInternal = true};
         const std::string path = Dir.File("rt.alg");
-        ASSERT_EQ(Files.SaveData(path, false), 0);
+        ASSERT_EQ(Files.SaveData(path, false).Code, 0);
         EXPECT_EQ(std::filesystem::file_size(path), 50u + 4 * words.size());
 
         // Another record and setup in between; the external fields must survive the load.
@@ -86,7 +86,7 @@ TEST_F(TDataFile, RoundTripsPlainAndRunLengthRecords) {
         Trigger.InvertInternal = false;
         Files.FileName.clear();
 
-        ASSERT_EQ(Files.LoadData(path), 0);
+        ASSERT_EQ(Files.LoadData(path).Code, 0);
         EXPECT_EQ(StoredWords(), words);
         EXPECT_EQ(Store.RunLengthMode(), runLength);
         EXPECT_EQ(Store.ItemCount(), static_cast<int32_t>(words.size())); // stored words, not samples
@@ -110,17 +110,17 @@ TEST_F(TDataFile, RoundTripsPlainAndRunLengthRecords) {
 TEST_F(TDataFile, EmptyRecordIsFiftyBytesAndLoads) {
     Record({});
     const std::string path = Dir.File("empty.alg");
-    ASSERT_EQ(Files.SaveData(path, false), 0);
+    ASSERT_EQ(Files.SaveData(path, false).Code, 0);
     EXPECT_EQ(std::filesystem::file_size(path), 50u);
     Record({1, 2, 3});
-    ASSERT_EQ(Files.LoadData(path), 0);
+    ASSERT_EQ(Files.LoadData(path).Code, 0);
     EXPECT_EQ(Store.ItemCount(), 0);
 }
 
 TEST_F(TDataFile, TriggerBeyondTheRecordGoesToItsLastPosition) {
     const std::string path = Dir.File("t.alg");
     TTempDir::WriteAll(path, TCurrentHeader{.Count = 5, .Trigger = 1000}.Bytes() + Words({1, 2, 3, 4, 5}));
-    ASSERT_EQ(Files.LoadData(path), 0);
+    ASSERT_EQ(Files.LoadData(path).Code, 0);
     EXPECT_EQ(Rec.TriggerPosition(), Store.LastPosition());
 }
 
@@ -133,7 +133,7 @@ TEST_F(TDataFile, RateOutsideTheDeviceRangeKeepsTheCurrentRate) {
                            TCurrentHeader{.Count = 3, .Rate = rate, .Trigger = 1}.Bytes() + Words({7, 8, 9}));
         Rec.SetSampleRate(2e6);
         Messages.Shown.clear();
-        ASSERT_EQ(Files.LoadData(path), 0) << rate;
+        ASSERT_EQ(Files.LoadData(path).Code, 0) << rate;
         EXPECT_EQ(Rec.SampleRate(), 2e6) << rate;
         EXPECT_EQ(Store.ItemCount(), 3);
         EXPECT_EQ(Store.Items()[2], 9u);
@@ -143,7 +143,7 @@ TEST_F(TDataFile, RateOutsideTheDeviceRangeKeepsTheCurrentRate) {
     }
     for (const double rate : {1.0, 10e9}) {
         TTempDir::WriteAll(Dir.File("ok.alg"), TCurrentHeader{.Count = 1, .Rate = rate}.Bytes() + Words({1}));
-        ASSERT_EQ(Files.LoadData(Dir.File("ok.alg")), 0);
+        ASSERT_EQ(Files.LoadData(Dir.File("ok.alg")).Code, 0);
         EXPECT_EQ(Rec.SampleRate(), rate);
     }
 }
@@ -155,7 +155,7 @@ TEST_F(TDataFile, OversizedCountLoadsTheStoreCapacity) {
     std::memcpy(data.data() + 50 + 4 * (count - 2), "\x44\x33\x22\x11\x88\x77\x66\x55", 8);
     const std::string path = Dir.File("big.alg");
     TTempDir::WriteAll(path, data);
-    ASSERT_EQ(Files.LoadData(path), 0);
+    ASSERT_EQ(Files.LoadData(path).Code, 0);
     EXPECT_EQ(Store.ItemCount(), TDataHold::Capacity);
     EXPECT_EQ(Store.Items()[TDataHold::Capacity - 1], 0x11223344u);
 }
@@ -194,7 +194,7 @@ TEST_F(TDataFile, DamagedFilesChangeNothing) {
         Messages.Shown.clear();
         const std::string path = Dir.File("bad.alg");
         TTempDir::WriteAll(path, c.Data);
-        EXPECT_EQ(Files.LoadData(path), c.Code);
+        EXPECT_EQ(Files.LoadData(path).Code, c.Code);
         EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{1, 2, 3}));
         EXPECT_EQ(Rec.SampleRate(), 123.0);
         EXPECT_EQ(Rec.TriggerPosition(), 1);
@@ -202,8 +202,8 @@ TEST_F(TDataFile, DamagedFilesChangeNothing) {
         EXPECT_EQ(Files.FileName, "before.alg");
         EXPECT_EQ(Messages.Shown.size(), c.Warned ? 1u : 0u);
     }
-    EXPECT_EQ(Files.LoadData(Dir.File("missing.alg")), -1);
-    EXPECT_EQ(Files.LoadData(Dir.Path()), -1); // a folder is not a file
+    EXPECT_EQ(Files.LoadData(Dir.File("missing.alg")).Code, -1);
+    EXPECT_EQ(Files.LoadData(Dir.Path()).Code, -1); // a folder is not a file
 }
 
 TEST_F(TDataFile, LegacyFileDerivesRateTriggerAndMode) {
@@ -238,7 +238,7 @@ TEST_F(TDataFile, LegacyFileDerivesRateTriggerAndMode) {
         ASSERT_EQ(h.Bytes().size(), 38u);
         const std::string path = Dir.File("old.alg");
         TTempDir::WriteAll(path, h.Bytes() + Words(words));
-        ASSERT_EQ(Files.LoadData(path), 0);
+        ASSERT_EQ(Files.LoadData(path).Code, 0);
         ASSERT_EQ(Messages.Shown.size(), 1u);
         EXPECT_EQ(Messages.Shown[0].Kind, TMessageKind::Warning);
         EXPECT_EQ(Messages.Shown[0].Text,
@@ -272,9 +272,9 @@ TEST_F(TDataFile, FailedSavesKeepThePreviousFile) {
     struct rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int data = Files.SaveData(path, false);
-    const int raw = Files.SaveData(path, true);
-    const int vcd = Files.ExportVcd(path, &List);
+    const int data = Files.SaveData(path, false).Code;
+    const int raw = Files.SaveData(path, true).Code;
+    const int vcd = Files.ExportVcd(path, &List).Code;
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -284,7 +284,7 @@ TEST_F(TDataFile, FailedSavesKeepThePreviousFile) {
     EXPECT_EQ(TTempDir::ReadAll(path), "previous content");
     EXPECT_EQ(Files.FileName, "old");
     EXPECT_EQ(std::filesystem::directory_iterator(Dir.Path())->path().filename(), "keep.alg"); // no leftovers
-    EXPECT_EQ(Files.SaveData(Dir.File("no/such/folder.alg"), false), -1);
+    EXPECT_EQ(Files.SaveData(Dir.File("no/such/folder.alg"), false).Code, -1);
 }
 
 using TBinFiles = TFilesFixture;
@@ -293,13 +293,13 @@ TEST_F(TBinFiles, ExportAndImportRoundTrip) {
     const std::vector<uint32_t> words = {0xDEADBEEF, 1, 0x80000000, 42};
     Record(words);
     const std::string path = Dir.File("x.bin");
-    ASSERT_EQ(Files.SaveData(path, true), 0);
+    ASSERT_EQ(Files.SaveData(path, true).Code, 0);
     EXPECT_EQ(std::filesystem::file_size(path), 16u);
     Record({7, 7, 7, 7, 7, 7, 7, 7}, true);
     Rec.SetSampleRate(250.0);
     Rec.SetTriggerPosition(3);
     Trigger.SizeCode = 9;
-    ASSERT_EQ(Files.ImportBin(path), 0);
+    ASSERT_EQ(Files.ImportBin(path).Code, 0);
     EXPECT_EQ(StoredWords(), words);
     EXPECT_FALSE(Store.RunLengthMode());
     EXPECT_EQ(Rec.TriggerPosition(), 0);
@@ -320,7 +320,7 @@ TEST_F(TBinFiles, ImportCountsWholeWordsAndLimitsToTheStore) {
         Messages.Shown.clear();
         const std::string path = Dir.File("in.bin");
         TTempDir::WriteAll(path, std::string(c.Bytes, '\x01'));
-        ASSERT_EQ(Files.ImportBin(path), 0);
+        ASSERT_EQ(Files.ImportBin(path).Code, 0);
         EXPECT_EQ(Store.ItemCount(), c.Count);
         if (c.Count) {
             EXPECT_EQ(Store.Items()[c.Count - 1], 0x01010101u);
@@ -332,7 +332,7 @@ TEST_F(TBinFiles, ImportCountsWholeWordsAndLimitsToTheStore) {
         }
     }
     Files.FileName = "kept";
-    EXPECT_EQ(Files.ImportBin(Dir.File("missing.bin")), -1);
+    EXPECT_EQ(Files.ImportBin(Dir.File("missing.bin")).Code, -1);
     EXPECT_EQ(Files.FileName, "kept");
 }
 
@@ -360,7 +360,7 @@ TEST_F(TBinDescription, WritesBaseAndNamesAndKeepsOtherContent) {
     Rec.SetSampleRate(100000000.0);
     Rec.SetTriggerPosition(7);
     Files.FileName = "keep.bin";
-    ASSERT_EQ(Files.SaveBinDescription(path, &List), 0);
+    ASSERT_EQ(Files.SaveBinDescription(path, &List).Code, 0);
     EXPECT_EQ(Files.FileName, "keep.bin");
     TSettingsFile ini(path);
     EXPECT_EQ(ini.ReadString("BASE", "FORMAT", ""), "1");
@@ -382,7 +382,7 @@ TEST_F(TBinDescription, TriggerKeepsItsLow32Bits) {
     Rec.SetSampleRate(20000000.0);
     Rec.SetTriggerPosition(3000000000LL);
     const std::string path = Dir.File("t.ini");
-    ASSERT_EQ(Files.SaveBinDescription(path, &List), 0);
+    ASSERT_EQ(Files.SaveBinDescription(path, &List).Code, 0);
     TSettingsFile ini(path);
     EXPECT_EQ(ini.ReadString("BASE", "TRIGGER", ""), "-1294967296");
     EXPECT_EQ(ini.ReadString("BASE", "TIMESTEP", ""), "20.0000MHz");
@@ -397,7 +397,7 @@ TEST_F(TBinDescription, RefusesToReplaceWhatIsNotAText) {
         SCOPED_TRACE(name);
         const std::string path = Dir.File(name);
         const std::string before = TTempDir::ReadAll(path);
-        EXPECT_EQ(Files.SaveBinDescription(path, &List), -1);
+        EXPECT_EQ(Files.SaveBinDescription(path, &List).Code, -1);
         EXPECT_EQ(TTempDir::ReadAll(path), before);
     }
 }
@@ -411,7 +411,7 @@ TEST_F(TBinDescription, KeepsEveryOtherLineByteForByte) {
     Record(std::vector<uint32_t>(4, 0));
     Rec.SetSampleRate(100000000.0);
     List.Count = 1;
-    ASSERT_EQ(Files.SaveBinDescription(path, &List), 0);
+    ASSERT_EQ(Files.SaveBinDescription(path, &List).Code, 0);
     EXPECT_TRUE(TTempDir::ReadAll(path) ==
                 mine + "[BASE]\nFORMAT=1\nTRIGGER=0\r\nTIMESTEP=100.0000MHz\r\n[NAMES]\r\n4=DATA\r\n");
 }

@@ -52,7 +52,7 @@ TEST(LayoutFile, ModelWithoutGroupsRoundTripsIn8363Bytes) {
         model.SetColor(i, 0x00100000u + i);
     }
     const std::string path = dir.File("a.aly");
-    ASSERT_EQ(SaveLayout(model, path), 0);
+    ASSERT_EQ(SaveLayout(model, path).Code, 0);
     EXPECT_EQ(std::filesystem::file_size(path), 8363u);
     const std::string bytes = TTempDir::ReadAll(path);
     EXPECT_EQ(bytes.substr(0, 11), std::string("KORVEL\0\0\0\0\0", 11));
@@ -60,7 +60,7 @@ TEST(LayoutFile, ModelWithoutGroupsRoundTripsIn8363Bytes) {
     EXPECT_EQ(bytes.substr(11 + 256, 5), std::string("\x01\x00\x00\x10\x00", 5));
 
     TChannelModel loaded;
-    ASSERT_EQ(LoadLayout(loaded, path), 0);
+    ASSERT_EQ(LoadLayout(loaded, path).Code, 0);
     for (int i = 0; i < 32; ++i) {
         EXPECT_EQ(loaded.Channel(i).Description, "ch " + std::to_string(i));
         EXPECT_EQ(loaded.Channel(i).Enabled, i % 3 == 0);
@@ -83,11 +83,11 @@ TEST(LayoutFile, GroupsKeepOrderRadixAndMemberOrder) {
     model.NewGroup("EMPTY");
     model.SetDescription(4, std::string(300, 'x'));
     const std::string path = dir.File("g.aly");
-    ASSERT_EQ(SaveLayout(model, path), 0);
+    ASSERT_EQ(SaveLayout(model, path).Code, 0);
     EXPECT_EQ(std::filesystem::file_size(path), 11u + 3 * 264 + 3 * 256 + 32 * 261);
 
     TChannelModel loaded;
-    ASSERT_EQ(LoadLayout(loaded, path), 0);
+    ASSERT_EQ(LoadLayout(loaded, path).Code, 0);
     ASSERT_EQ(loaded.GroupCount(), 3);
     EXPECT_EQ(loaded.Group(0).Name, "A");
     EXPECT_EQ(loaded.Group(0).Radix, 1);
@@ -114,7 +114,7 @@ TEST(LayoutFile, UnavailableChannelsLeaveTheirGroups) {
     TTempDir::WriteAll(path, TLayoutImage{{{"G", 3, {"3. channel", "17. channel", "32. channel"}}}}.Bytes());
     TChannelModel model;
     model.LimitChannels(16, false);
-    ASSERT_EQ(LoadLayout(model, path), 0);
+    ASSERT_EQ(LoadLayout(model, path).Code, 0);
     ASSERT_EQ(model.Group(0).Members.size(), 1u);
     EXPECT_EQ(model.Group(0).Members[0].Channel, 2);
     EXPECT_EQ(model.GroupOfChannel(16), -1);
@@ -135,22 +135,24 @@ TEST(LayoutFile, DamagedFilesChangeNothing) {
         int Code;
     };
     const std::vector<TCase> cases = {
-        {"data file magic", std::string("KORVEF0\0", 8) + valid.substr(8), -2},
-        {"empty file", "", -2},
-        {"ends early", valid.substr(0, valid.size() - 1), -2},
-        {"ends inside a group", valid.substr(0, 11 + 100), -2},
+        {"data file magic", std::string("KORVEF0\0", 8) + valid.substr(8), FileBadContent},
+        {"empty file", "", FileBadContent},
+        {"ends early", valid.substr(0, valid.size() - 1), FileBadContent},
+        {"ends inside a group", valid.substr(0, 11 + 100), FileBadContent},
         {"trailing bytes are not checked", valid + "xyz", 0},
-        {"negative group count", TLayoutImage{{}, -1}.Bytes(), -2},
-        {"huge group count", TLayoutImage{{}, 0x7FFFFFFF}.Bytes(), -2},
-        {"negative member count", TLayoutImage{{G{"G", 3, {}, -5}}}.Bytes(), -2},
-        {"member count past the file", TLayoutImage{{G{"G", 3, {"1. channel"}, 100000}}}.Bytes(), -2},
-        {"channel 0", TLayoutImage{{G{"G", 3, {"0. channel"}}}}.Bytes(), -2},
-        {"channel 33", TLayoutImage{{G{"G", 3, {"33. channel"}}}}.Bytes(), -2},
-        {"no number", TLayoutImage{{G{"G", 3, {"channel"}}}}.Bytes(), -2},
+        {"negative group count", TLayoutImage{{}, -1}.Bytes(), FileBadContent},
+        {"huge group count", TLayoutImage{{}, 0x7FFFFFFF}.Bytes(), FileBadContent},
+        {"negative member count", TLayoutImage{{G{"G", 3, {}, -5}}}.Bytes(), FileBadContent},
+        {"member count past the file", TLayoutImage{{G{"G", 3, {"1. channel"}, 100000}}}.Bytes(),
+         FileBadContent},
+        {"channel 0", TLayoutImage{{G{"G", 3, {"0. channel"}}}}.Bytes(), FileBadContent},
+        {"channel 33", TLayoutImage{{G{"G", 3, {"33. channel"}}}}.Bytes(), FileBadContent},
+        {"no number", TLayoutImage{{G{"G", 3, {"channel"}}}}.Bytes(), FileBadContent},
         {"channel in two groups",
-         TLayoutImage{{G{"G", 3, {"5. channel"}}, G{"H", 3, {"5. channel"}}}}.Bytes(), -2},
-        {"channel twice in a group", TLayoutImage{{G{"G", 3, {"5. channel", "5. x"}}}}.Bytes(), -2},
-        {"33 groups with members", tooMany.Bytes(), -2},
+         TLayoutImage{{G{"G", 3, {"5. channel"}}, G{"H", 3, {"5. channel"}}}}.Bytes(), FileBadContent},
+        {"channel twice in a group", TLayoutImage{{G{"G", 3, {"5. channel", "5. x"}}}}.Bytes(),
+         FileBadContent},
+        {"33 groups with members", tooMany.Bytes(), FileBadContent},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -162,24 +164,24 @@ TEST(LayoutFile, DamagedFilesChangeNothing) {
         const std::string before = LayoutBytes(model);
         const std::string path = dir.File("bad.aly");
         TTempDir::WriteAll(path, c.Data);
-        EXPECT_EQ(LoadLayout(model, path), c.Code);
+        EXPECT_EQ(LoadLayout(model, path).Code, c.Code);
         if (c.Code != 0) {
             EXPECT_EQ(LayoutBytes(model), before);
             EXPECT_EQ(model.ShownGroup(), 0);
         }
     }
     TChannelModel model;
-    EXPECT_EQ(LoadLayout(model, "/nonexistent/x.aly"), -1);
+    EXPECT_EQ(LoadLayout(model, "/nonexistent/x.aly").Code, -1);
 }
 
 TEST(LayoutFile, FailedSaveKeepsThePreviousFile) {
     TTempDir dir;
     TChannelModel model;
-    EXPECT_EQ(SaveLayout(model, dir.File("missing/folder/x.aly")), -1);
+    EXPECT_EQ(SaveLayout(model, dir.File("missing/folder/x.aly")).Code, -1);
     // A folder in the target's place cannot be replaced.
     std::filesystem::create_directory(dir.File("taken.aly"));
     TTempDir::WriteAll(dir.File("taken.aly/inside"), "kept");
-    EXPECT_EQ(SaveLayout(model, dir.File("taken.aly")), -1);
+    EXPECT_EQ(SaveLayout(model, dir.File("taken.aly")).Code, -1);
     EXPECT_EQ(TTempDir::ReadAll(dir.File("taken.aly/inside")), "kept");
 }
 

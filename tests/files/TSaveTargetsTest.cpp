@@ -30,17 +30,16 @@ protected:
 
     std::vector<TSave> Saves() {
         return {
-            {"data file", [this](const std::string& p) { return Files.SaveData(p, false) == FileOk; }},
-            {"BIN export", [this](const std::string& p) { return Files.SaveData(p, true) == FileOk; }},
+            {"data file", [this](const std::string& p) { return Files.SaveData(p, false).Code == FileOk; }},
+            {"BIN export", [this](const std::string& p) { return Files.SaveData(p, true).Code == FileOk; }},
             {"INI description",
-             [this](const std::string& p) { return Files.SaveBinDescription(p, &List) == FileOk; }},
-            {"VCD export", [this](const std::string& p) { return Files.ExportVcd(p, &List) == FileOk; }},
+             [this](const std::string& p) { return Files.SaveBinDescription(p, &List).Code == FileOk; }},
+            {"VCD export", [this](const std::string& p) { return Files.ExportVcd(p, &List).Code == FileOk; }},
             {"sigrok session",
              [this](const std::string& p) {
-                 std::string reason;
-                 return ExportSigrokSession(p, {&Store, 1e6, &Model, &List}, reason) == FileOk;
+                 return ExportSigrokSession(p, TSessionSource{&Store, 1e6, &Model, &List}).Ok();
              }},
-            {"layout", [this](const std::string& p) { return SaveLayout(Model, p) == 0; }},
+            {"layout", [this](const std::string& p) { return SaveLayout(Model, p).Code == 0; }},
             {"results text", [](const std::string& p) { return DecSaveLines(p, {"0 (0.00s) x"}).empty(); }},
             {"settings file",
              [](const std::string& p) { return TSettingsFile(p).WriteInteger("MAIN", "WIDTH", 900); }},

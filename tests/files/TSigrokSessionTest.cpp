@@ -56,7 +56,10 @@ protected:
     }
     int Export(const std::string& path, double rate = 1000000.0) {
         BuildDisplayList(List, Model);
-        return ExportSigrokSession(path, {&Store, rate, &Model, &List}, Reason);
+        const TFileResult r = ExportSigrokSession(path, TSessionSource{&Store, rate, &Model, &List});
+        Reason = r.Reason;
+        Error = r.Error;
+        return r.Code;
     }
     void Show(int channel, const std::string& description) {
         Model.SetDescription(channel, description);
@@ -65,6 +68,7 @@ protected:
 
     TChannelModel Model;
     std::string Reason;
+    int Error = 0;
 };
 
 TEST_F(SigrokSession, ArchiveHoldsVersionMetadataAndPackedShownChannels) {
@@ -168,7 +172,7 @@ TEST_F(SigrokSession, RefusesWhatNoSessionCanHoldAndKeepsThePreviousFile) {
     EXPECT_EQ(Export(path), FileCannotOpen);
     EXPECT_EQ(Reason, "the record holds 72089600 samples; a session takes at most 67108864");
     // The command line says the same, naming the file, and exits as for a file it cannot write.
-    ASSERT_EQ(Files.SaveData(Dir.File("long.alg"), false), FileOk);
+    ASSERT_EQ(Files.SaveData(Dir.File("long.alg"), false).Code, FileOk);
     std::ostringstream out, err;
     EXPECT_EQ(RunCli({"convert", Dir.File("long.alg"), path}, out, err), CliFileError);
     EXPECT_EQ(err.str(), "qubrix-cli: " + path + ": " + Reason + "\n");
@@ -177,10 +181,10 @@ TEST_F(SigrokSession, RefusesWhatNoSessionCanHoldAndKeepsThePreviousFile) {
     EXPECT_EQ(Export(path, 0.4), FileCannotOpen);
     EXPECT_EQ(Reason, "a sample rate of at least 1 Hz is needed");
     EXPECT_EQ(TTempDir::ReadAll(path), "previous");
-    // A system failure leaves the reason to errno.
+    // A system failure carries the system's reason.
     EXPECT_EQ(Export(Dir.File("missing/x.sr")), FileCannotOpen);
     EXPECT_EQ(Reason, "");
-    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(Error, ENOENT);
 }
 
 // ------------------------------------------------------------------ sigrok-cli as a reader
@@ -228,8 +232,8 @@ TEST_F(SigrokSession, SigrokCliReadsNamesRateAndDecodesTheConvertedRecord) {
     Model.ApplyChannelSetup();
     Record(Uart(2, 100, "Hi!"));
     Rec.SetSampleRate(1000000.0);
-    ASSERT_EQ(Files.SaveData(Dir.File("u.alg"), false), FileOk);
-    ASSERT_EQ(SaveLayout(Model, Dir.File("u.aly")), 0);
+    ASSERT_EQ(Files.SaveData(Dir.File("u.alg"), false).Code, FileOk);
+    ASSERT_EQ(SaveLayout(Model, Dir.File("u.aly")).Code, 0);
     std::ostringstream out, err;
     ASSERT_EQ(
         RunCli({"convert", Dir.File("u.alg"), Dir.File("u.sr"), "--layout", Dir.File("u.aly")}, out, err),

@@ -3,6 +3,7 @@
 
 #include "TChannelModel.h"
 #include "uUtils.h"
+#include "uVcdExport.h"
 
 #include <sstream>
 
@@ -27,7 +28,7 @@ class TVcdExport : public TFilesFixture {
 protected:
     std::vector<std::string> Export() {
         const std::string path = Dir.File("out.vcd");
-        EXPECT_EQ(Files.ExportVcd(path, &List), 0);
+        EXPECT_EQ(Files.ExportVcd(path, &List).Code, 0);
         return Lines(TTempDir::ReadAll(path));
     }
     // The lines after "$enddefinitions $end".
@@ -70,7 +71,7 @@ TEST_F(TVcdExport, WritesTheWholeFileExactly) {
     Rec.SetTriggerPosition(1);
     const std::string path = Dir.File("x.vcd");
     Files.FileName = "rec.alg";
-    ASSERT_EQ(Files.ExportVcd(path, &List), 0);
+    ASSERT_EQ(Files.ExportVcd(path, &List).Code, 0);
     EXPECT_EQ(Files.FileName, "rec.alg");
     EXPECT_EQ(TTempDir::ReadAll(path), "$comment Created in Qubrix_win $end\r\n"
                                        "$date 21.12.2026 08:00:00 $end\r\n"

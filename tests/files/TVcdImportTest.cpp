@@ -14,8 +14,11 @@ protected:
         const std::string path = Dir.File("in.vcd");
         TTempDir::WriteAll(path, text);
         Layout = TLayout{};
-        return Files.ImportVcd(path, Layout);
+        const TFileResult r = Files.ImportVcd(path, Layout);
+        ImportError = r.Reason;
+        return r.Code;
     }
+    std::string ImportError; // the reason of the last import
     // The layout as the program applies it, seen as the rows of the views.
     TDisplayList Rows() {
         TChannelModel model;
@@ -143,7 +146,7 @@ TEST_F(TVcdImport, ABadFileSaysWhereAndChangesNothing) {
         Rec.SetSampleRate(5e6);
         Files.FileName = "before.alg";
         EXPECT_EQ(Import(std::string(c.Text).starts_with("$var wire 1 a x") ? c.Text : head + c.Text), -5);
-        EXPECT_EQ(Files.ImportError, c.Error);
+        EXPECT_EQ(ImportError, c.Error);
         EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{7, 8, 9}));
         EXPECT_DOUBLE_EQ(Rec.SampleRate(), 5e6);
         EXPECT_EQ(Files.FileName, "before.alg");
@@ -158,10 +161,10 @@ TEST_F(TVcdImport, ABadFileSaysWhereAndChangesNothing) {
          }) {
         SCOPED_TRACE(c.Error);
         EXPECT_EQ(Import(c.Text), -5);
-        EXPECT_EQ(Files.ImportError, c.Error);
+        EXPECT_EQ(ImportError, c.Error);
     }
     Layout.Groups.push_back(TGroupList("untouched", 1));
-    EXPECT_EQ(Files.ImportVcd(Dir.File("missing.vcd"), Layout), -1);
+    EXPECT_EQ(Files.ImportVcd(Dir.File("missing.vcd"), Layout).Code, -1);
     EXPECT_EQ(Layout.Groups.size(), 1u);
 }
 
@@ -242,10 +245,10 @@ TEST_F(TVcdImport, OurOwnExportComesBackTheSame) {
     Rec.SetSampleRate(20000000.0);
     Rec.SetTriggerPosition(100);
     const std::string path = Dir.File("ours.vcd");
-    ASSERT_EQ(Files.ExportVcd(path, &List), 0);
+    ASSERT_EQ(Files.ExportVcd(path, &List).Code, 0);
     const TDisplayList before = List;
     Record({0});
-    ASSERT_EQ(Files.ImportVcd(path, Layout), 0);
+    ASSERT_EQ(Files.ImportVcd(path, Layout).Code, 0);
     EXPECT_DOUBLE_EQ(Rec.SampleRate(), 20000000.0);
     const TDisplayList after = Rows();
     EXPECT_EQ(Names(after),

@@ -234,49 +234,45 @@ void TWindowWiring::SetCaption(const std::string& caption) {
     FMain.SetCaption(caption);
 }
 
-int TWindowWiring::LoadData(const std::string& path) {
+TFileResult TWindowWiring::LoadData(const std::string& path) {
     return FMain.FileUtils().LoadData(path);
 }
-int TWindowWiring::SaveData(const std::string& path, bool bin) {
+TFileResult TWindowWiring::SaveData(const std::string& path, bool bin) {
     return FMain.FileUtils().SaveData(path, bin);
 }
-int TWindowWiring::ImportBin(const std::string& path) {
+TFileResult TWindowWiring::ImportBin(const std::string& path) {
     return FMain.FileUtils().ImportBin(path);
 }
-int TWindowWiring::ImportVcd(const std::string& path) {
-    TFileUtils& files = FMain.FileUtils();
-    files.ImportError.clear();
+TFileResult TWindowWiring::ImportVcd(const std::string& path) {
     TLayout layout;
-    const int r = files.ImportVcd(path, layout);
-    if (r < 0) return r;
+    TFileResult r = FMain.FileUtils().ImportVcd(path, layout);
+    if (!r.Ok()) return r;
     // The channels keep their colours; names, groups and what is shown come from the dump.
     for (int i = 0; i < TChannelModel::ChannelCount; ++i)
         layout.Channels[static_cast<std::size_t>(i)].Color = Channels().Channel(i).Color;
     ApplyLayout(Channels(), layout);
     return r;
 }
-std::string TWindowWiring::ImportError() const {
-    return FMain.FileUtils().ImportError;
-}
-int TWindowWiring::SaveBinDescription(const std::string& path) {
+TFileResult TWindowWiring::SaveBinDescription(const std::string& path) {
     return FMain.FileUtils().SaveBinDescription(path, &View().DisplayList());
 }
-int TWindowWiring::ExportVcd(const std::string& path) {
+TFileResult TWindowWiring::ExportVcd(const std::string& path) {
     return FMain.FileUtils().ExportVcd(path, &View().DisplayList());
 }
-int TWindowWiring::ExportSigrok(const std::string& path, std::string& reason) {
-    return ExportSigrokSession(
-        path, {&View().Store(), View().SampleRate(), &Channels(), &View().DisplayList()}, reason);
+TFileResult TWindowWiring::ExportSigrok(const std::string& path) {
+    return ExportSigrokSession(path,
+                               {&View().Store(), View().SampleRate(), &Channels(), &View().DisplayList()});
 }
-int TWindowWiring::ExportImage(const std::string& path) {
-    return FWindows.Wave->SaveImage(path) ? 0 : -1;
+TFileResult TWindowWiring::ExportImage(const std::string& path) {
+    if (FWindows.Wave->SaveImage(path)) return FileOk;
+    return TFileResult::Failed(FileCannotOpen, errno);
 }
-int TWindowWiring::LoadLayout(const std::string& path) {
-    const int r = ::LoadLayout(Channels(), path);
-    if (r >= 0) FLayoutLoaded = true;
+TFileResult TWindowWiring::LoadLayout(const std::string& path) {
+    TFileResult r = ::LoadLayout(Channels(), path);
+    if (r.Ok()) FLayoutLoaded = true;
     return r;
 }
-int TWindowWiring::SaveLayout(const std::string& path) {
+TFileResult TWindowWiring::SaveLayout(const std::string& path) {
     return ::SaveLayout(Channels(), path);
 }
 std::string TWindowWiring::FileName() const {

@@ -89,9 +89,8 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
     view.SetChannelModel(&channels);
     TStreamMessages messages(err);
     TFileUtils files(record, messages);
-    errno = 0;
-    const int loaded = inExt == "alg" ? files.LoadData(in) : files.ImportBin(in);
-    if (loaded < 0) return CliFileFailure(err, in, CliLoadReason(loaded, in, errno));
+    const TFileResult loaded = inExt == "alg" ? files.LoadData(in) : files.ImportBin(in);
+    if (!loaded.Ok()) return CliFileFailure(err, in, CliLoadReason(loaded, in));
     if (a.Has("--from") && *to > store.LastPosition())
         return CliUsageError(err, "--to lies beyond the record's last sample " +
                                       std::to_string(store.LastPosition()));

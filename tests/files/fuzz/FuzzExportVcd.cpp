@@ -36,10 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     // A data file when the rest is one, else the rest as raw words.
     const std::string in = FuzzInputFile(data + 4, size - 4, ".alg");
-    if (files.LoadData(in) != 0 && files.ImportBin(in) != 0) std::abort();
+    if (files.LoadData(in).Code != 0 && files.ImportBin(in).Code != 0) std::abort();
     unlink(in.c_str());
     const std::string out = in.substr(0, in.size() - 4) + ".vcd";
-    if (files.ExportVcd(out, &list) != 0) std::abort();
+    if (files.ExportVcd(out, &list).Code != 0) std::abort();
     // One time line per stored item, after the header.
     std::ifstream dump(out, std::ios::binary);
     std::string line;

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static TNullMessages messages;
     static TFileUtils files(record, messages);
     const std::string path = FuzzInputFile(data, size, ".bin");
-    if (files.ImportBin(path) == 0) {
+    if (files.ImportBin(path).Code == 0) {
         if (store.ItemCount() != static_cast<int32_t>(size / 4)) std::abort();
         store.ValueAt(store.LastPosition());
     }

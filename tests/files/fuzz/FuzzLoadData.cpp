@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static TNullMessages messages;
     static TFileUtils files(record, messages);
     const std::string path = FuzzInputFile(data, size, ".alg");
-    if (files.LoadData(path) == 0) {
+    if (files.LoadData(path).Code == 0) {
         // The loaded record must be readable end to end.
         store.ValueAt(store.LastPosition());
         store.SeekChange(0xFFFFFFFFu, true, store.LastPosition());

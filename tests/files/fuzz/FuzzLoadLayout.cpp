@@ -10,13 +10,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string path = FuzzInputFile(data, size, ".aly");
     TLayout layout;
-    const int read = ReadLayout(path, layout);
+    const int read = ReadLayout(path, layout).Code;
     // The file and the image in memory give the same verdict.
     TLayout parsed;
-    if (read != ParseLayout(data, size, parsed)) std::abort();
+    if ((read == FileOk) != (ParseLayout(data, size, parsed) == 0)) std::abort();
     TChannelModel model;
     model.LimitChannels(16, false);
-    if (LoadLayout(model, path) != read) std::abort();
+    if (LoadLayout(model, path).Code != read) std::abort();
     unlink(path.c_str());
     if (read != 0) return 0;
     TDisplayList list;

@@ -1,0 +1,49 @@
+// The VCD import: the dump read in blocks, checked whole, then its warnings and the take-over.
+#include "uVcdImport.h"
+
+#include "TRecord.h"
+#include "TVcdReader.h"
+#include "uRecordWords.h"
+#include "uUtils.h"
+
+#include <cerrno>
+#include <memory>
+
+TFileResult ImportVcd(const std::string& path, TFileContext& context) {
+    int64_t size = 0;
+    std::FILE* f = OpenForReading(path, size);
+    if (!f) return TFileResult::Failed(FileCannotOpen, errno);
+    TDataHold::TItems own;
+    TDataHold::TItems& scratch = ScratchOf(context, own);
+    TVcdReader reader(scratch.get(), TDataHold::Capacity);
+    constexpr std::size_t Block = 1 << 20;
+    const std::unique_ptr<char[]> buffer(new char[Block]);
+    std::size_t n = 0;
+    while (reader.Error().empty() && (n = std::fread(buffer.get(), 1, Block, f)) > 0)
+        reader.Feed(buffer.get(), n);
+    const bool readError = std::ferror(f) != 0;
+    const int error = errno;
+    std::fclose(f);
+    if (readError) return TFileResult::Failed(FileReadError, error);
+    TVcdResult r;
+    if (!reader.Finish(r)) return TFileResult::Refused(FileBadContent, reader.Error());
+    if (r.SignalBits > r.Channels)
+        Warn(context, "The file holds " + std::to_string(r.SignalBits) + " signal bits, only the first " +
+                          std::to_string(r.Channels) + " will be loaded.");
+    if (r.Truncated) Warn(context, TooLargeWarning());
+    if (r.UnknownValues > 0)
+        Warn(context, std::to_string(r.UnknownValues) +
+                          (r.UnknownValues == 1 ? " value x or z was" : " values x or z were") +
+                          " read as 0.");
+    TRecord& record = context.Record;
+    // Steps of more than a second give a rate the device cannot have; the rate shown so far stays.
+    if (!IsValidSampleRate(r.SampleRate))
+        Warn(context, "The time step of the file is longer than a second; the current sample rate is kept.");
+    else
+        record.SetSampleRate(r.SampleRate);
+    CommitWords(record, scratch, r.Count, r.RunLength);
+    record.SetTriggerPosition(0);
+    if (context.Layout) *context.Layout = std::move(r.Layout);
+    record.Replaced(TRecordChange::Imported);
+    return FileOk;
+}
