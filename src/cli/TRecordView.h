@@ -2,6 +2,7 @@
 #pragma once
 
 #include "TViewNavigator.h"
+#include "uTimebase.h"
 
 #include <array>
 
@@ -9,7 +10,7 @@ class TDataHold;
 
 class TRecordView final : public TViewNavigator {
 public:
-    explicit TRecordView(const TDataHold& store, double sampleRate = 100000000.0)
+    explicit TRecordView(const TDataHold& store, double sampleRate = DefaultSampleRate)
         : FStore(store), FSampleRate(sampleRate) {}
 
     [[nodiscard]] double SampleRate() const override { return FSampleRate; }

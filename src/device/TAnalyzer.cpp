@@ -6,13 +6,14 @@
 #include "uUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <exception>
 
 namespace {
-constexpr int32_t DivisorTables[4][19] = {
-    {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000, 50000, 100000, 200000, 500000,
-     1000000},
+// Per subversion: the 100 MHz device's table first, then the three of subversions 1..3.
+constexpr std::array<int32_t, TimebaseCount> DivisorTables[4] = {
+    TimebaseDivisors,
     {1, 2, 4, 8, 16, 40, 80, 160, 400, 800, 1600, 4000, 8000, 16000, 40000, 80000, 160000, 400000, 800000},
     {1, 1, 2, 4, 8, 20, 40, 80, 200, 400, 800, 2000, 4000, 8000, 20000, 40000, 80000, 200000, 400000},
     {1, 1, 1, 2, 4, 10, 20, 40, 100, 200, 400, 1000, 2000, 4000, 10000, 20000, 40000, 100000, 200000},
@@ -39,9 +40,8 @@ TAnalyzer::TAnalyzer(TTransportSource& transports)
     Connection = connection == 0 ? ConnectionLpt : ConnectionUsb;
     Subversion = static_cast<uint16_t>(Settings().ReadInteger("HW", "SUBVERSION", 100));
     // A clock the device cannot have gives the default, as an unparsable one does.
-    constexpr double defaultFrequency = 100000000.0;
-    const double frequency = Settings().ReadFloat("HW", "FREQUENCY", defaultFrequency);
-    SetFrequency(IsValidSampleRate(frequency) ? frequency : defaultFrequency);
+    const double frequency = Settings().ReadFloat("HW", "FREQUENCY", DefaultSampleRate);
+    SetFrequency(IsValidSampleRate(frequency) ? frequency : DefaultSampleRate);
     SetDemoDevice(connection == ConnectionKeyDemo || Settings().ReadBool("HW", "DEMO_DEVICE", false));
 }
 
@@ -132,7 +132,7 @@ uint16_t TAnalyzer::Detect() {
 
 int32_t TAnalyzer::Divisor(int index) const {
     const int table = Subversion >= 1 && Subversion <= 3 ? Subversion : 0;
-    return DivisorTables[table][index >= 0 && index <= 18 ? index : 1];
+    return DivisorTables[table][static_cast<std::size_t>(TimebaseEntry(index))];
 }
 
 void TAnalyzer::SetFrequency(double hz) {

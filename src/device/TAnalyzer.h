@@ -6,6 +6,7 @@
 #include "TAnalyzerState.h"
 #include "TTransportSource.h"
 #include "TriggerSettings.h"
+#include "uTimebase.h"
 
 #include <cstdint>
 #include <functional>
@@ -67,7 +68,7 @@ public:
     void UseDemoDeviceForThisRun();
 
     uint8_t ControlShadow = 0;
-    double Frequency = 100000000.0;
+    double Frequency = DefaultSampleRate;
     uint16_t FirmwareVersion = 0;
     bool SAMode = false;
     uint16_t Subversion = 100;

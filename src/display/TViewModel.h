@@ -8,6 +8,7 @@
 #include "TViewInput.h"
 #include "TViewNavigator.h"
 #include "TViewport.h"
+#include "uTimebase.h"
 
 #include <array>
 #include <cstdint>
@@ -126,7 +127,7 @@ private:
     TScrollBarModel* FScrollBar;
     std::unique_ptr<TScrollBarModel> FOwnScrollBar;
 
-    double FSampleRate = 100000000.0;
+    double FSampleRate = DefaultSampleRate;
     int FHoverRow = 0;
     int FSelectedRow = -1;
     std::string FInfoText = "Position: 0.0%";

@@ -6,6 +6,7 @@
 #include "TViewNavigator.h"
 #include "uINIfile.h"
 #include "uListText.h"
+#include "uTimebase.h"
 
 #include <algorithm>
 

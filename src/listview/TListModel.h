@@ -21,7 +21,6 @@ public:
     static constexpr int HeaderLineHeight = 16; // pixels of a line of the header list
     static constexpr int FirstColumnStart = 27;
     static constexpr int CursorCount = 3; // cursor 1, cursor 2, the trigger cursor
-    static constexpr double DefaultSampleRate = 100000000.0;
 
     // How a line is drawn; a cursor's colour wins over the selection's text colour.
     enum class TLineRole { Normal, Selected, Cursor1, Cursor2, Trigger };

@@ -2,6 +2,7 @@
 // edges.
 #include "DeviceTestSupport.h"
 #include "TTempDir.h"
+#include "TimebaseRates.h"
 #include "uINIfile.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,18 @@ TEST(TAnalyzerSettings, DefaultsAndZeroFrequency) {
         EXPECT_EQ(a.StateText(), "HW Not Detected");
         a.SetFrequency(0);
         EXPECT_EQ(a.SampleRates[5], 0.0);
+    }
+    CloseSettingsFile();
+}
+
+TEST(TAnalyzerSettings, EveryTimebaseOfTheDefaultClock) {
+    TTempDir dir;
+    OpenSettingsFile(dir.File("qubrix.ini"));
+    {
+        TTransportFactory transports;
+        TAnalyzer a(transports);
+        for (int code = 0; code < 32; ++code)
+            EXPECT_EQ(a.SampleRates[code], RateAt100MHz(code)) << "code " << code;
     }
     CloseSettingsFile();
 }
