@@ -147,19 +147,7 @@ void TAnalyzer::SetSubversion(uint16_t subversion) {
 }
 
 int32_t TAnalyzer::TriggerItem() const {
-    return PreTriggerItems(SizeCode);
-}
-
-void TAnalyzer::SetTriggerSettings(const TriggerSettings& t) {
-    TriggerEvents = t.TriggerEvents;
-    TriggerLength = t.TriggerLength;
-    EnableMask = t.EnableMask;
-    ValueMask = t.ValueMask;
-    EdgeMask = t.EdgeMask;
-    SizeCode = t.SizeCode;
-    InvertInternal = t.InvertInternal;
-    ExternalEnabled = t.ExternalEnabled;
-    ExternalHigh = t.ExternalHigh;
+    return PreTriggerItems(Trigger.SizeCode);
 }
 
 std::string TAnalyzer::StateText() const {
@@ -193,15 +181,7 @@ uint32_t TAnalyzer::ReadPortValues() {
 void TAnalyzer::StartCapture() {
     if (State == NotDetected || CommFailed) return;
     TCaptureSetup setup;
-    setup.Trigger.TriggerEvents = TriggerEvents;
-    setup.Trigger.TriggerLength = TriggerLength;
-    setup.Trigger.EnableMask = EnableMask;
-    setup.Trigger.ValueMask = ValueMask;
-    setup.Trigger.EdgeMask = EdgeMask;
-    setup.Trigger.SizeCode = SizeCode;
-    setup.Trigger.InvertInternal = InvertInternal;
-    setup.Trigger.ExternalEnabled = ExternalEnabled;
-    setup.Trigger.ExternalHigh = ExternalHigh;
+    setup.Trigger = Trigger;
     setup.SAMode = SAMode;
     setup.Timebase = TimebaseIndex == ExternalClockIndex ? Reg::TbExternalClock : TimebaseIndex;
     if (FallingEdge) setup.Timebase |= Reg::TbFallingEdge;
@@ -273,8 +253,8 @@ void TAnalyzer::Progress(int32_t done) {
 void TAnalyzer::ReadBack() {
     ControlShadow = 0;
     try {
-        SampleCount =
-            FTransport->ReadBack(SizeCode, SAMode, SampleBuffer, [this](int32_t done) { Progress(done); });
+        SampleCount = FTransport->ReadBack(Trigger.SizeCode, SAMode, SampleBuffer,
+                                           [this](int32_t done) { Progress(done); });
     } catch (const std::exception& e) {
         Fail(e.what(), true);
         SampleCount = 1;

@@ -53,8 +53,8 @@ public:
     void PollTick();
     void ReadBack();
 
-    // Copies the nine trigger fields in, as the start command does before StartCapture.
-    void SetTriggerSettings(const TriggerSettings& t);
+    // The trigger setup the next StartCapture sends, as the start command sets it.
+    void SetTriggerSettings(const TriggerSettings& t) { Trigger = t; }
     // The status panel text of the current state ("HW Not Detected", "FW 1.7(TA) Ready ...", ...).
     [[nodiscard]] std::string StateText() const;
     // Divisor of timebase index i (0..18) in the table of Subversion; index 19 and above use entry 1.
@@ -79,15 +79,7 @@ public:
     double SampleRates[32] = {};
     bool FallingEdge = false;
 
-    uint8_t TriggerEvents = 1;
-    uint8_t TriggerLength = 1;
-    uint32_t EnableMask = 0;
-    uint32_t ValueMask = 0;
-    uint32_t EdgeMask = 0;
-    uint8_t SizeCode = 0;
-    bool InvertInternal = false;
-    bool ExternalEnabled = false;
-    int32_t ExternalHigh = 1;
+    TriggerSettings Trigger;
 
     uint8_t Connection = ConnectionLpt;
     TAnalyzerState State = NotDetected;
