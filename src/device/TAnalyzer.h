@@ -1,5 +1,5 @@
-// TAnalyzer (unit uCommunication): the device controller - detection, capture start and stop, the poll's
-// state machine, the failure convention and the HW keys; the wire is a TTransport.
+// TAnalyzer: the device controller - detection, capture start and stop, the poll's state machine, the
+// failure convention and the HW keys; the wire is a TTransport.
 #pragma once
 
 #include "Registers.h"

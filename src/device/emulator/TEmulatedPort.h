@@ -35,7 +35,6 @@ public:
 
     [[nodiscard]] int64_t EppCycles() const { return FEppCycles; }
     [[nodiscard]] uint8_t Selected() const { return FSelected; }
-    [[nodiscard]] uint16_t Base() const { return FBase; }
     [[nodiscard]] bool EppMode() const { return (FEcr & Lpt::EcrModeMask) == Lpt::EcrEpp; }
     [[nodiscard]] bool Ps2Mode() const { return (FEcr & Lpt::EcrModeMask) == Lpt::EcrPs2; }
     int64_t PortAccesses = 0;
