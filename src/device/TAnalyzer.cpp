@@ -11,6 +11,14 @@
 #include <exception>
 
 namespace {
+// The controller's keys, read at creation and written back at destruction.
+constexpr const char* Section = "HW";
+constexpr const char* KeyFallingEdge = "FALLING_EDGE";
+constexpr const char* KeyConnection = "CONNECTION";
+constexpr const char* KeySubversion = "SUBVERSION";
+constexpr const char* KeyFrequency = "FREQUENCY";
+constexpr const char* KeyDemoDevice = "DEMO_DEVICE";
+
 // Per subversion: the 100 MHz device's table first, then the three of subversions 1..3.
 constexpr std::array<int32_t, TimebaseCount> DivisorTables[4] = {
     TimebaseDivisors,
@@ -35,24 +43,24 @@ bool DemoFlagKey(uint8_t connection, bool demo) {
 
 TAnalyzer::TAnalyzer(TTransportSource& transports)
     : SampleBuffer(new uint32_t[BufferWords]()), FBuffer(SampleBuffer), FTransports(transports) {
-    FallingEdge = Settings().ReadBool("HW", "FALLING_EDGE", false);
-    const int32_t connection = Settings().ReadInteger("HW", "CONNECTION", 0);
+    FallingEdge = Settings().ReadBool(Section, KeyFallingEdge, false);
+    const int32_t connection = Settings().ReadInteger(Section, KeyConnection, 0);
     Connection = connection == 0 ? ConnectionLpt : ConnectionUsb;
-    Subversion = static_cast<uint16_t>(Settings().ReadInteger("HW", "SUBVERSION", 100));
+    Subversion = static_cast<uint16_t>(Settings().ReadInteger(Section, KeySubversion, 100));
     // A clock the device cannot have gives the default, as an unparsable one does.
-    const double frequency = Settings().ReadFloat("HW", "FREQUENCY", DefaultSampleRate);
+    const double frequency = Settings().ReadFloat(Section, KeyFrequency, DefaultSampleRate);
     SetFrequency(IsValidSampleRate(frequency) ? frequency : DefaultSampleRate);
-    SetDemoDevice(connection == ConnectionKeyDemo || Settings().ReadBool("HW", "DEMO_DEVICE", false));
+    SetDemoDevice(connection == ConnectionKeyDemo || Settings().ReadBool(Section, KeyDemoDevice, false));
 }
 
 TAnalyzer::~TAnalyzer() {
     PollTimerEnabled = false;
     const TInterface stored = FStoredInterface.value_or(TInterface{Connection, FDemoOn});
-    Settings().WriteBool("HW", "FALLING_EDGE", FallingEdge);
-    Settings().WriteInteger("HW", "CONNECTION", ConnectionKey(stored.Connection, stored.Demo));
-    Settings().WriteInteger("HW", "SUBVERSION", Subversion);
-    Settings().WriteFloat("HW", "FREQUENCY", Frequency);
-    Settings().WriteBool("HW", "DEMO_DEVICE", DemoFlagKey(stored.Connection, stored.Demo));
+    Settings().WriteBool(Section, KeyFallingEdge, FallingEdge);
+    Settings().WriteInteger(Section, KeyConnection, ConnectionKey(stored.Connection, stored.Demo));
+    Settings().WriteInteger(Section, KeySubversion, Subversion);
+    Settings().WriteFloat(Section, KeyFrequency, Frequency);
+    Settings().WriteBool(Section, KeyDemoDevice, DemoFlagKey(stored.Connection, stored.Demo));
     // The transports outlive the controller: their messages must not reach it any more.
     if (FTransport) FTransport->OnMessage = nullptr;
 }

@@ -6,17 +6,25 @@
 #include "TDeviceError.h"
 #include "uINIfile.h"
 
+namespace {
+// The parallel port keys, read at creation and written back at destruction.
+constexpr const char* Section = "HW";
+constexpr const char* KeyEppMode = "EPP_MODE";
+constexpr const char* KeyDirectIo = "DIRECTIO";
+constexpr const char* KeyLptPort = "LPT_PORT";
+} // namespace
+
 TLptTransport::TLptTransport() {
-    EppMode = Settings().ReadBool("HW", "EPP_MODE", false);
-    DirectIO = Settings().ReadBool("HW", "DIRECTIO", false);
-    BaseAddress = static_cast<uint16_t>(Settings().ReadInteger("HW", "LPT_PORT", DefaultBase));
+    EppMode = Settings().ReadBool(Section, KeyEppMode, false);
+    DirectIO = Settings().ReadBool(Section, KeyDirectIo, false);
+    BaseAddress = static_cast<uint16_t>(Settings().ReadInteger(Section, KeyLptPort, DefaultBase));
     DriverForced = false;
 }
 
 TLptTransport::~TLptTransport() {
-    Settings().WriteBool("HW", "EPP_MODE", EppMode);
-    Settings().WriteBool("HW", "DIRECTIO", DirectIO && !DriverForced);
-    Settings().WriteInteger("HW", "LPT_PORT", BaseAddress);
+    Settings().WriteBool(Section, KeyEppMode, EppMode);
+    Settings().WriteBool(Section, KeyDirectIo, DirectIO && !DriverForced);
+    Settings().WriteInteger(Section, KeyLptPort, BaseAddress);
 }
 
 void TLptTransport::SetBackEnds(TPortIo* driver, TPortIo* direct) {

@@ -11,6 +11,11 @@
 #include <thread>
 
 namespace {
+// The USB bridge keys, read at creation and written back at destruction.
+constexpr const char* Section = "HW";
+constexpr const char* KeyAutoDetect = "USB_AUTODETECT";
+constexpr const char* KeyDescription = "USB_DESCRIPTION";
+
 const char* const StatusTexts[] = {
     "",
     " - Invalid Handle...",
@@ -41,13 +46,13 @@ uint32_t Word(const uint8_t* b) {
 } // namespace
 
 TUsbTransport::TUsbTransport() {
-    AutoDetect = Settings().ReadBool("HW", "USB_AUTODETECT", true);
-    Description = Settings().ReadString("HW", "USB_DESCRIPTION", DefaultDescription);
+    AutoDetect = Settings().ReadBool(Section, KeyAutoDetect, true);
+    Description = Settings().ReadString(Section, KeyDescription, DefaultDescription);
 }
 
 TUsbTransport::~TUsbTransport() {
-    Settings().WriteBool("HW", "USB_AUTODETECT", AutoDetect);
-    Settings().WriteString("HW", "USB_DESCRIPTION", Description);
+    Settings().WriteBool(Section, KeyAutoDetect, AutoDetect);
+    Settings().WriteString(Section, KeyDescription, Description);
 }
 
 std::string TUsbTransport::StatusText(int status) {
