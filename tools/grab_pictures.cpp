@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
     // Headless unless a platform is asked for, so that it runs without a desktop.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 2) {
+    // Qt has taken its own options; anything else that looks like an option is not a folder name.
+    if (argc != 2 || argv[1][0] == '-') {
         std::cerr << "Usage: grab_pictures FOLDER\n";
         return 1;
     }

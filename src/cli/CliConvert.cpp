@@ -48,7 +48,7 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         const auto v = ParseReal(text);
         return v && IsValidSampleRate(*v) ? v : std::nullopt;
     };
-    const auto rate = a.Get("--rate", 100000000.0, positiveRate);
+    const auto rate = a.Get("--rate", DefaultSampleRate, positiveRate);
     if (!rate) return CliUsageError(err, "invalid sample rate '" + a.Text("--rate") + "'");
     const auto trigger = a.Get("--trigger", int64_t(0), Within(ParseDecimal, 0, INT64_MAX));
     if (!trigger) return CliUsageError(err, "invalid trigger position '" + a.Text("--trigger") + "'");

@@ -278,7 +278,7 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!trigger) return CliUsageError(err, "--trigger takes a sample number");
     const auto cursor1 = number("--cursor1", 0), cursor2 = number("--cursor2", 0);
     if (!cursor1 || !cursor2) return CliUsageError(err, "--cursor1 and --cursor2 take sample numbers");
-    const auto rate = a.Get("--rate", 100000000.0, ParseCReal);
+    const auto rate = a.Get("--rate", DefaultSampleRate, ParseCReal);
     if (!rate || !IsValidSampleRate(*rate))
         return CliUsageError(err, "--rate takes a positive number of samples per second");
     context.SampleRate = *rate;

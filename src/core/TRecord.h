@@ -5,6 +5,7 @@
 #include "TDataHold.h"
 #include "TDecoderRows.h"
 #include "TriggerSettings.h"
+#include "uTimebase.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,7 +31,7 @@ struct TCapturedWords {
     const uint32_t* Words = nullptr;
     int32_t Count = 0;
     bool RunLength = false;
-    double SampleRate = 100000000.0;
+    double SampleRate = DefaultSampleRate;
     int32_t TriggerItem = 0; // the stored item at the trigger
     TriggerSettings Trigger;
 };
@@ -69,7 +70,7 @@ public:
 
 private:
     TDataHold FStore;
-    double FSampleRate = 100000000.0;
+    double FSampleRate = DefaultSampleRate;
     int64_t FTriggerPosition = 0;
     TriggerSettings FTrigger;
     TDecoderRows FDecodings;

@@ -1,12 +1,14 @@
 // TDecContext: what a decoding needs to know of the view besides the record.
 #pragma once
 
+#include "uTimebase.h"
+
 #include <cstdint>
 
 struct TDecContext {
-    double SampleRate = 100000000.0; // samples per second
-    int64_t TriggerSample = 0;       // the trigger cursor's sample
-    int64_t Cursor1 = 0;             // user cursor "1"
-    int64_t Cursor2 = 0;             // user cursor "2"
-    bool FullRange = true;           // "All data"; false: "Between cursors"
+    double SampleRate = DefaultSampleRate; // samples per second
+    int64_t TriggerSample = 0;             // the trigger cursor's sample
+    int64_t Cursor1 = 0;                   // user cursor "1"
+    int64_t Cursor2 = 0;                   // user cursor "2"
+    bool FullRange = true;                 // "All data"; false: "Between cursors"
 };

@@ -6,13 +6,22 @@
 #include "uUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <exception>
 
 namespace {
-constexpr int32_t DivisorTables[4][19] = {
-    {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000, 50000, 100000, 200000, 500000,
-     1000000},
+// The controller's keys, read at creation and written back at destruction.
+constexpr const char* Section = "HW";
+constexpr const char* KeyFallingEdge = "FALLING_EDGE";
+constexpr const char* KeyConnection = "CONNECTION";
+constexpr const char* KeySubversion = "SUBVERSION";
+constexpr const char* KeyFrequency = "FREQUENCY";
+constexpr const char* KeyDemoDevice = "DEMO_DEVICE";
+
+// Per subversion: the 100 MHz device's table first, then the three of subversions 1..3.
+constexpr std::array<int32_t, TimebaseCount> DivisorTables[4] = {
+    TimebaseDivisors,
     {1, 2, 4, 8, 16, 40, 80, 160, 400, 800, 1600, 4000, 8000, 16000, 40000, 80000, 160000, 400000, 800000},
     {1, 1, 2, 4, 8, 20, 40, 80, 200, 400, 800, 2000, 4000, 8000, 20000, 40000, 80000, 200000, 400000},
     {1, 1, 1, 2, 4, 10, 20, 40, 100, 200, 400, 1000, 2000, 4000, 10000, 20000, 40000, 100000, 200000},
@@ -34,25 +43,24 @@ bool DemoFlagKey(uint8_t connection, bool demo) {
 
 TAnalyzer::TAnalyzer(TTransportSelector& transports)
     : SampleBuffer(new uint32_t[BufferWords]()), FBuffer(SampleBuffer), FTransports(transports) {
-    FallingEdge = Settings().ReadBool("HW", "FALLING_EDGE", false);
-    const int32_t connection = Settings().ReadInteger("HW", "CONNECTION", 0);
+    FallingEdge = Settings().ReadBool(Section, KeyFallingEdge, false);
+    const int32_t connection = Settings().ReadInteger(Section, KeyConnection, 0);
     Connection = connection == 0 ? ConnectionLpt : ConnectionUsb;
-    Subversion = static_cast<uint16_t>(Settings().ReadInteger("HW", "SUBVERSION", 100));
+    Subversion = static_cast<uint16_t>(Settings().ReadInteger(Section, KeySubversion, 100));
     // A clock the device cannot have gives the default, as an unparsable one does.
-    constexpr double defaultFrequency = 100000000.0;
-    const double frequency = Settings().ReadFloat("HW", "FREQUENCY", defaultFrequency);
-    SetFrequency(IsValidSampleRate(frequency) ? frequency : defaultFrequency);
-    SetDemoDevice(connection == ConnectionKeyDemo || Settings().ReadBool("HW", "DEMO_DEVICE", false));
+    const double frequency = Settings().ReadFloat(Section, KeyFrequency, DefaultSampleRate);
+    SetFrequency(IsValidSampleRate(frequency) ? frequency : DefaultSampleRate);
+    SetDemoDevice(connection == ConnectionKeyDemo || Settings().ReadBool(Section, KeyDemoDevice, false));
 }
 
 TAnalyzer::~TAnalyzer() {
     PollTimerEnabled = false;
     const TInterface stored = FStoredInterface.value_or(TInterface{Connection, FDemoOn});
-    Settings().WriteBool("HW", "FALLING_EDGE", FallingEdge);
-    Settings().WriteInteger("HW", "CONNECTION", ConnectionKey(stored.Connection, stored.Demo));
-    Settings().WriteInteger("HW", "SUBVERSION", Subversion);
-    Settings().WriteFloat("HW", "FREQUENCY", Frequency);
-    Settings().WriteBool("HW", "DEMO_DEVICE", DemoFlagKey(stored.Connection, stored.Demo));
+    Settings().WriteBool(Section, KeyFallingEdge, FallingEdge);
+    Settings().WriteInteger(Section, KeyConnection, ConnectionKey(stored.Connection, stored.Demo));
+    Settings().WriteInteger(Section, KeySubversion, Subversion);
+    Settings().WriteFloat(Section, KeyFrequency, Frequency);
+    Settings().WriteBool(Section, KeyDemoDevice, DemoFlagKey(stored.Connection, stored.Demo));
     // The transports outlive the controller: their messages must not reach it any more.
     if (FTransport) FTransport->OnMessage = nullptr;
 }
@@ -132,7 +140,7 @@ uint16_t TAnalyzer::Detect() {
 
 int32_t TAnalyzer::Divisor(int index) const {
     const int table = Subversion >= 1 && Subversion <= 3 ? Subversion : 0;
-    return DivisorTables[table][index >= 0 && index <= 18 ? index : 1];
+    return DivisorTables[table][static_cast<std::size_t>(TimebaseEntry(index))];
 }
 
 void TAnalyzer::SetFrequency(double hz) {
@@ -147,19 +155,7 @@ void TAnalyzer::SetSubversion(uint16_t subversion) {
 }
 
 int32_t TAnalyzer::TriggerItem() const {
-    return PreTriggerItems(SizeCode);
-}
-
-void TAnalyzer::SetTriggerSettings(const TriggerSettings& t) {
-    TriggerEvents = t.TriggerEvents;
-    TriggerLength = t.TriggerLength;
-    EnableMask = t.EnableMask;
-    ValueMask = t.ValueMask;
-    EdgeMask = t.EdgeMask;
-    SizeCode = t.SizeCode;
-    InvertInternal = t.InvertInternal;
-    ExternalEnabled = t.ExternalEnabled;
-    ExternalHigh = t.ExternalHigh;
+    return PreTriggerItems(Trigger.SizeCode);
 }
 
 TCapturedWords TAnalyzer::Captured() const {
@@ -169,15 +165,7 @@ TCapturedWords TAnalyzer::Captured() const {
     c.RunLength = SAMode;
     c.SampleRate = SAMode ? SampleRates[0] : SampleRates[std::min<int>(TimebaseIndex, 31)];
     c.TriggerItem = TriggerItem();
-    c.Trigger.TriggerEvents = TriggerEvents;
-    c.Trigger.TriggerLength = TriggerLength;
-    c.Trigger.EnableMask = EnableMask;
-    c.Trigger.ValueMask = ValueMask;
-    c.Trigger.EdgeMask = EdgeMask;
-    c.Trigger.SizeCode = SizeCode;
-    c.Trigger.InvertInternal = InvertInternal;
-    c.Trigger.ExternalEnabled = ExternalEnabled;
-    c.Trigger.ExternalHigh = ExternalHigh;
+    c.Trigger = Trigger;
     return c;
 }
 
@@ -212,15 +200,7 @@ uint32_t TAnalyzer::ReadPortValues() {
 void TAnalyzer::StartCapture() {
     if (State == NotDetected || CommFailed) return;
     TCaptureSetup setup;
-    setup.Trigger.TriggerEvents = TriggerEvents;
-    setup.Trigger.TriggerLength = TriggerLength;
-    setup.Trigger.EnableMask = EnableMask;
-    setup.Trigger.ValueMask = ValueMask;
-    setup.Trigger.EdgeMask = EdgeMask;
-    setup.Trigger.SizeCode = SizeCode;
-    setup.Trigger.InvertInternal = InvertInternal;
-    setup.Trigger.ExternalEnabled = ExternalEnabled;
-    setup.Trigger.ExternalHigh = ExternalHigh;
+    setup.Trigger = Trigger;
     setup.SAMode = SAMode;
     setup.Timebase = TimebaseIndex == ExternalClockIndex ? Reg::TbExternalClock : TimebaseIndex;
     if (FallingEdge) setup.Timebase |= Reg::TbFallingEdge;
@@ -292,8 +272,8 @@ void TAnalyzer::Progress(int32_t done) {
 void TAnalyzer::ReadBack() {
     ControlShadow = 0;
     try {
-        SampleCount =
-            FTransport->ReadBack(SizeCode, SAMode, SampleBuffer, [this](int32_t done) { Progress(done); });
+        SampleCount = FTransport->ReadBack(Trigger.SizeCode, SAMode, SampleBuffer,
+                                           [this](int32_t done) { Progress(done); });
     } catch (const std::exception& e) {
         Fail(e.what(), true);
         SampleCount = 1;

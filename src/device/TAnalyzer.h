@@ -1,5 +1,5 @@
-// TAnalyzer (unit uCommunication): the device controller - detection, capture start and stop, the poll's
-// state machine, the failure convention and the HW keys; the wire is a TTransport.
+// TAnalyzer: the device controller - detection, capture start and stop, the poll's state machine, the
+// failure convention and the HW keys; the wire is a TTransport.
 #pragma once
 
 #include "Registers.h"
@@ -7,6 +7,7 @@
 #include "TRecord.h"
 #include "TTransportSelector.h"
 #include "TriggerSettings.h"
+#include "uTimebase.h"
 
 #include <cstdint>
 #include <functional>
@@ -53,8 +54,8 @@ public:
     void PollTick();
     void ReadBack();
 
-    // Copies the nine trigger fields in, as the start command does before StartCapture.
-    void SetTriggerSettings(const TriggerSettings& t);
+    // The trigger setup the next StartCapture sends, as the start command sets it.
+    void SetTriggerSettings(const TriggerSettings& t) { Trigger = t; }
     // The memory read back by the last capture, its rate, trigger item and trigger setup, for a record to
     // take over.
     [[nodiscard]] TCapturedWords Captured() const;
@@ -71,7 +72,7 @@ public:
     void UseDemoDeviceForThisRun();
 
     uint8_t ControlShadow = 0;
-    double Frequency = 100000000.0;
+    double Frequency = DefaultSampleRate;
     uint16_t FirmwareVersion = 0;
     bool SAMode = false;
     uint16_t Subversion = 100;
@@ -82,15 +83,7 @@ public:
     double SampleRates[32] = {};
     bool FallingEdge = false;
 
-    uint8_t TriggerEvents = 1;
-    uint8_t TriggerLength = 1;
-    uint32_t EnableMask = 0;
-    uint32_t ValueMask = 0;
-    uint32_t EdgeMask = 0;
-    uint8_t SizeCode = 0;
-    bool InvertInternal = false;
-    bool ExternalEnabled = false;
-    int32_t ExternalHigh = 1;
+    TriggerSettings Trigger;
 
     uint8_t Connection = ConnectionLpt;
     TAnalyzerState State = NotDetected;

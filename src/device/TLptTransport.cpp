@@ -2,20 +2,29 @@
 // the parallel port's read-back.
 #include "TLptTransport.h"
 
+#include "LptCycles.h"
 #include "TDeviceError.h"
 #include "uINIfile.h"
 
+namespace {
+// The parallel port keys, read at creation and written back at destruction.
+constexpr const char* Section = "HW";
+constexpr const char* KeyEppMode = "EPP_MODE";
+constexpr const char* KeyDirectIo = "DIRECTIO";
+constexpr const char* KeyLptPort = "LPT_PORT";
+} // namespace
+
 TLptTransport::TLptTransport() {
-    EppMode = Settings().ReadBool("HW", "EPP_MODE", false);
-    DirectIO = Settings().ReadBool("HW", "DIRECTIO", false);
-    BaseAddress = static_cast<uint16_t>(Settings().ReadInteger("HW", "LPT_PORT", DefaultBase));
+    EppMode = Settings().ReadBool(Section, KeyEppMode, false);
+    DirectIO = Settings().ReadBool(Section, KeyDirectIo, false);
+    BaseAddress = static_cast<uint16_t>(Settings().ReadInteger(Section, KeyLptPort, DefaultBase));
     DriverForced = false;
 }
 
 TLptTransport::~TLptTransport() {
-    Settings().WriteBool("HW", "EPP_MODE", EppMode);
-    Settings().WriteBool("HW", "DIRECTIO", DirectIO && !DriverForced);
-    Settings().WriteInteger("HW", "LPT_PORT", BaseAddress);
+    Settings().WriteBool(Section, KeyEppMode, EppMode);
+    Settings().WriteBool(Section, KeyDirectIo, DirectIO && !DriverForced);
+    Settings().WriteInteger(Section, KeyLptPort, BaseAddress);
 }
 
 void TLptTransport::SetBackEnds(TPortIo* driver, TPortIo* direct) {
@@ -42,15 +51,15 @@ void TLptTransport::Open() {
 }
 
 void TLptTransport::InitPort(uint16_t base) {
-    DataPort = base;
-    StatusPort = static_cast<uint16_t>(base + 1);
-    ControlPort = static_cast<uint16_t>(base + 2);
-    EppAddressPort = static_cast<uint16_t>(base + 3);
-    EppDataPort = static_cast<uint16_t>(base + 4);
-    EcrPort = static_cast<uint16_t>(base + 0x402);
+    DataPort = static_cast<uint16_t>(base + Lpt::DataOffset);
+    StatusPort = static_cast<uint16_t>(base + Lpt::StatusOffset);
+    ControlPort = static_cast<uint16_t>(base + Lpt::ControlOffset);
+    EppAddressPort = static_cast<uint16_t>(base + Lpt::EppAddressOffset);
+    EppDataPort = static_cast<uint16_t>(base + Lpt::EppDataOffset);
+    EcrPort = static_cast<uint16_t>(base + Lpt::EcrOffset);
     DriverForced = false;
     // Set-up goes through the driver, whatever the access path of the cycles.
-    const uint8_t ecr = EppMode ? 0x80 : 0x20;
+    const uint8_t ecr = EppMode ? Lpt::EcrEpp : Lpt::EcrPs2;
     FSetup->Write(EcrPort, ecr);
     if (DirectIO && FSetup != FDirect) {
         // The driver only changes its own idea of the mode: the chip's own register is written directly.
@@ -60,13 +69,13 @@ void TLptTransport::InitPort(uint16_t base) {
         } catch (const TPrivilegedInstruction&) {
         }
     }
-    FSetup->Write(DataPort, 0xFF);
-    FSetup->Write(StatusPort, 0xFF);
-    FSetup->Write(ControlPort, 0x00);
-    for (int i = 0; i < 5; ++i) {
-        FSetup->Write(ControlPort, 0x04);
+    FSetup->Write(DataPort, Lpt::FloatingData);
+    FSetup->Write(StatusPort, Lpt::StClearAll);
+    FSetup->Write(ControlPort, Lpt::Ps2Idle);
+    for (int i = 0; i < Lpt::InitPulses; ++i) {
+        FSetup->Write(ControlPort, Lpt::CtlInit);
         ShortDelay();
-        FSetup->Write(ControlPort, 0x00);
+        FSetup->Write(ControlPort, Lpt::Ps2Idle);
         ShortDelay();
     }
 }
@@ -119,22 +128,22 @@ uint8_t TLptTransport::ReadRegister(uint8_t r) {
         if (r != CurrentAddress) PortWrite(EppAddressPort, r);
         const uint8_t value = PortRead(EppDataPort);
         // The time-out flag is only looked at once, after the data cycle.
-        if (PortRead(StatusPort) & 0x01) throw TDeviceError(TimeoutText);
+        if (PortRead(StatusPort) & Lpt::StEppTimeout) throw TDeviceError(TimeoutText);
         CurrentAddress = r;
         return value;
     }
     if (r != CurrentAddress) {
-        ControlWrite(0x00);
-        ControlWrite(0x01);
+        ControlWrite(Lpt::Ps2Idle);
+        ControlWrite(Lpt::Ps2Write);
         DataWrite(r);
-        ControlWrite(0x09);
-        ControlWrite(0x01);
+        ControlWrite(Lpt::Ps2AddressStrobe);
+        ControlWrite(Lpt::Ps2Write);
     }
-    ControlWrite(0x20);
-    ControlWrite(0x22);
+    ControlWrite(Lpt::Ps2Listen);
+    ControlWrite(Lpt::Ps2ReadStrobe);
     const uint8_t value = PortRead(DataPort);
     ShortDelay();
-    ControlWrite(0x20);
+    ControlWrite(Lpt::Ps2Listen);
     CurrentAddress = r;
     return value;
 }
@@ -143,21 +152,21 @@ void TLptTransport::WriteRegister(uint8_t r, uint8_t v) {
     if (EppMode) {
         if (r != CurrentAddress) PortWrite(EppAddressPort, r);
         PortWrite(EppDataPort, v);
-        if (PortRead(StatusPort) & 0x01) throw TDeviceError(TimeoutText);
+        if (PortRead(StatusPort) & Lpt::StEppTimeout) throw TDeviceError(TimeoutText);
         CurrentAddress = r;
         return;
     }
-    ControlWrite(0x00);
-    ControlWrite(0x01);
+    ControlWrite(Lpt::Ps2Idle);
+    ControlWrite(Lpt::Ps2Write);
     if (r != CurrentAddress) {
         DataWrite(r);
-        ControlWrite(0x09);
-        ControlWrite(0x01);
+        ControlWrite(Lpt::Ps2AddressStrobe);
+        ControlWrite(Lpt::Ps2Write);
     }
     DataWrite(v);
-    ControlWrite(0x03);
-    ControlWrite(0x01);
-    ControlWrite(0x21);
+    ControlWrite(Lpt::Ps2DataStrobe);
+    ControlWrite(Lpt::Ps2Write);
+    ControlWrite(Lpt::Ps2WriteRelease);
     CurrentAddress = r;
 }
 

@@ -2,6 +2,7 @@
 // and the bridge's batched read-back.
 #include "TUsbTransport.h"
 
+#include "McuHostBus.h"
 #include "TDeviceError.h"
 #include "uINIfile.h"
 
@@ -10,6 +11,11 @@
 #include <thread>
 
 namespace {
+// The USB bridge keys, read at creation and written back at destruction.
+constexpr const char* Section = "HW";
+constexpr const char* KeyAutoDetect = "USB_AUTODETECT";
+constexpr const char* KeyDescription = "USB_DESCRIPTION";
+
 const char* const StatusTexts[] = {
     "",
     " - Invalid Handle...",
@@ -40,13 +46,13 @@ uint32_t Word(const uint8_t* b) {
 } // namespace
 
 TUsbTransport::TUsbTransport() {
-    AutoDetect = Settings().ReadBool("HW", "USB_AUTODETECT", true);
-    Description = Settings().ReadString("HW", "USB_DESCRIPTION", DefaultDescription);
+    AutoDetect = Settings().ReadBool(Section, KeyAutoDetect, true);
+    Description = Settings().ReadString(Section, KeyDescription, DefaultDescription);
 }
 
 TUsbTransport::~TUsbTransport() {
-    Settings().WriteBool("HW", "USB_AUTODETECT", AutoDetect);
-    Settings().WriteString("HW", "USB_DESCRIPTION", Description);
+    Settings().WriteBool(Section, KeyAutoDetect, AutoDetect);
+    Settings().WriteString(Section, KeyDescription, Description);
 }
 
 std::string TUsbTransport::StatusText(int status) {
@@ -78,17 +84,17 @@ void TUsbTransport::Send() {
 
 int32_t TUsbTransport::QueueRead(uint8_t r, bool flush) {
     if (LastAccess == 1) {
-        Append(0x90);
+        Append(Mcu::ReadShort);
         Append(r);
     } else {
-        Append(0x91);
-        Append(0x01);
+        Append(Mcu::ReadLong);
+        Append(Mcu::ReadPage);
         Append(r);
     }
     ++PendingReads;
     LastAccess = 1;
     if (!flush) return 0;
-    Append(0x87);
+    Append(Mcu::SendImmediate);
     Send();
     uint32_t got = 0;
     const uint32_t want = static_cast<uint32_t>(PendingReads < BufferSize ? PendingReads : BufferSize);
@@ -99,12 +105,12 @@ int32_t TUsbTransport::QueueRead(uint8_t r, bool flush) {
 
 void TUsbTransport::QueueWrite(uint8_t r, uint8_t v, bool flush) {
     if (LastAccess == 2) {
-        Append(0x92);
+        Append(Mcu::WriteShort);
         Append(r);
         Append(v);
     } else {
-        Append(0x93);
-        Append(0x00);
+        Append(Mcu::WriteLong);
+        Append(Mcu::WritePage);
         Append(r);
         Append(v);
     }
@@ -226,9 +232,9 @@ bool TUsbTransport::OpenByDescription(const std::string& d) {
 }
 
 bool TUsbTransport::InitUsb() {
-    FApi->SetLatencyTimer(16);
-    FApi->SetBitMode(0x00, 0x00);
-    FApi->SetBitMode(0x00, 0x08);
+    FApi->SetLatencyTimer(Mcu::LatencyMs);
+    FApi->SetBitMode(Mcu::BitModeMask, Mcu::BitModeReset);
+    FApi->SetBitMode(Mcu::BitModeMask, Mcu::BitModeMcu);
     Check(FApi->SetTimeouts(1000, 1000), "FT_SetTimeouts");
     return Synchronize();
 }
@@ -242,11 +248,11 @@ bool TUsbTransport::Synchronize() {
     Check(FApi->GetQueueStatus(queued), "FT_GetQueueStatus");
     uint32_t got = 0;
     if (queued) Check(FApi->Read(RxBuffer, queued < BufferSize ? queued : BufferSize, got), "FT_Read");
-    // The chip answers an invalid command with 0xFA and the command; the wait for it is bounded.
+    // The chip answers an invalid command with Mcu::BadCommand and the command; the wait is bounded.
     do {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         TxLength = 0;
-        Append(0xAA);
+        Append(Mcu::SyncFirst);
         Send();
         Check(FApi->GetQueueStatus(queued), "FT_GetQueueStatus");
         if (!queued) std::this_thread::yield();
@@ -254,7 +260,7 @@ bool TUsbTransport::Synchronize() {
     if (!queued) return false;
     Check(FApi->Read(RxBuffer, queued < BufferSize ? queued : BufferSize, got), "FT_Read");
     TxLength = 0;
-    Append(0xAB);
+    Append(Mcu::SyncSecond);
     Send();
     do {
         Check(FApi->GetQueueStatus(queued), "FT_GetQueueStatus");
@@ -263,7 +269,7 @@ bool TUsbTransport::Synchronize() {
     if (!queued) return false;
     Check(FApi->Read(RxBuffer, queued < BufferSize ? queued : BufferSize, got), "FT_Read");
     for (uint32_t i = 0; i + 1 < got; ++i)
-        if (RxBuffer[i] == 0xFA && RxBuffer[i + 1] == 0xAB) return true;
+        if (RxBuffer[i] == Mcu::BadCommand && RxBuffer[i + 1] == Mcu::SyncSecond) return true;
     return false;
 }
 

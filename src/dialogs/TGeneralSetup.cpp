@@ -3,20 +3,30 @@
 
 #include "uINIfile.h"
 
+namespace {
+// The general setup's keys.
+constexpr const char* Section = "SETUP";
+constexpr const char* KeySaveLayout = "SAVELAYOUTWFILE";
+constexpr const char* KeyLoadLayout = "LOADLAYOUTWFILE";
+constexpr const char* KeyConfirmBefore = "CONFIRMBEFORE";
+constexpr const char* KeyShowGrid = "SHOWGRID";
+constexpr const char* KeyWheelScrolls = "MOUSEWHEELSCROLLS";
+} // namespace
+
 void TGeneralSetup::Read() {
     auto& s = Settings();
-    SaveLayoutWithFile = s.ReadBool("SETUP", "SAVELAYOUTWFILE", true);
-    LoadLayoutWithFile = s.ReadBool("SETUP", "LOADLAYOUTWFILE", true);
-    ConfirmLoad = s.ReadBool("SETUP", "CONFIRMBEFORE", true);
-    ShowGrid = s.ReadBool("SETUP", "SHOWGRID", true);
-    WheelScrolls = s.ReadBool("SETUP", "MOUSEWHEELSCROLLS", false);
+    SaveLayoutWithFile = s.ReadBool(Section, KeySaveLayout, true);
+    LoadLayoutWithFile = s.ReadBool(Section, KeyLoadLayout, true);
+    ConfirmLoad = s.ReadBool(Section, KeyConfirmBefore, true);
+    ShowGrid = s.ReadBool(Section, KeyShowGrid, true);
+    WheelScrolls = s.ReadBool(Section, KeyWheelScrolls, false);
 }
 
 void TGeneralSetup::Write() const {
     auto& s = Settings();
-    s.WriteBool("SETUP", "SAVELAYOUTWFILE", SaveLayoutWithFile);
-    s.WriteBool("SETUP", "LOADLAYOUTWFILE", LoadLayoutWithFile);
-    s.WriteBool("SETUP", "CONFIRMBEFORE", ConfirmLoad);
-    s.WriteBool("SETUP", "SHOWGRID", ShowGrid);
-    s.WriteBool("SETUP", "MOUSEWHEELSCROLLS", WheelScrolls);
+    s.WriteBool(Section, KeySaveLayout, SaveLayoutWithFile);
+    s.WriteBool(Section, KeyLoadLayout, LoadLayoutWithFile);
+    s.WriteBool(Section, KeyConfirmBefore, ConfirmLoad);
+    s.WriteBool(Section, KeyShowGrid, ShowGrid);
+    s.WriteBool(Section, KeyWheelScrolls, WheelScrolls);
 }

@@ -138,21 +138,29 @@ TViewWords CollectRunLength(const TDataHold& store, const TViewport& vp, int w, 
     r.End = items[k - 1] & ValueBits;
     return r;
 }
+
+// The colours of the Wave view, read and written with the other window settings; the grid switch is the
+// general setup's key and only read here.
+constexpr const char* Section = "GUI";
+constexpr const char* KeyBackgroundColor = "BACKGROUND_COLOR";
+constexpr const char* KeyGroupColor = "GROUP_COLOR";
+constexpr const char* KeyScaleColor = "SCALE_COLOR";
+constexpr const char* KeyGridColor = "GRID_COLOR";
 } // namespace
 
 void TLogRenderer::ReadSettings(const TSettingsFile& s) {
-    BackgroundColor = static_cast<uint32_t>(s.ReadInteger("GUI", "BACKGROUND_COLOR", 0));
-    GroupColor = static_cast<uint32_t>(s.ReadInteger("GUI", "GROUP_COLOR", 0x33B955));
-    ScaleColor = static_cast<uint32_t>(s.ReadInteger("GUI", "SCALE_COLOR", 0xFFFFFF));
-    GridColor = static_cast<uint32_t>(s.ReadInteger("GUI", "GRID_COLOR", 0x444444));
+    BackgroundColor = static_cast<uint32_t>(s.ReadInteger(Section, KeyBackgroundColor, 0));
+    GroupColor = static_cast<uint32_t>(s.ReadInteger(Section, KeyGroupColor, 0x33B955));
+    ScaleColor = static_cast<uint32_t>(s.ReadInteger(Section, KeyScaleColor, 0xFFFFFF));
+    GridColor = static_cast<uint32_t>(s.ReadInteger(Section, KeyGridColor, 0x444444));
     ShowGrid = s.ReadBool("SETUP", "SHOWGRID", true);
 }
 
 void TLogRenderer::WriteSettings(TSettingsFile& s) const {
-    s.WriteInteger("GUI", "BACKGROUND_COLOR", static_cast<int32_t>(BackgroundColor));
-    s.WriteInteger("GUI", "GROUP_COLOR", static_cast<int32_t>(GroupColor));
-    s.WriteInteger("GUI", "SCALE_COLOR", static_cast<int32_t>(ScaleColor));
-    s.WriteInteger("GUI", "GRID_COLOR", static_cast<int32_t>(GridColor));
+    s.WriteInteger(Section, KeyBackgroundColor, static_cast<int32_t>(BackgroundColor));
+    s.WriteInteger(Section, KeyGroupColor, static_cast<int32_t>(GroupColor));
+    s.WriteInteger(Section, KeyScaleColor, static_cast<int32_t>(ScaleColor));
+    s.WriteInteger(Section, KeyGridColor, static_cast<int32_t>(GridColor));
 }
 
 bool TLogRenderer::SetColors(uint32_t background, uint32_t group, uint32_t grid, uint32_t scale) {

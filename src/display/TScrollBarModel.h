@@ -6,7 +6,6 @@
 #include <functional>
 
 enum TOSBKind { osbVertical, osbHorizontal };
-enum TOSBDrawStyle { osbStandard, osbOwnerDraw };
 
 struct TOSBRect {
     int Left = 0;
@@ -60,8 +59,6 @@ public:
         FWidth = width;
         FHeight = height;
     }
-    [[nodiscard]] int Width() const { return FWidth; }
-    [[nodiscard]] int Height() const { return FHeight; }
     int ButtonSize = 16;
     // The shortest thumb drawn, in pixels; a bar over very many lines would otherwise show a sliver.
     int MinThumb = 6;

@@ -8,6 +8,7 @@
 #include "TViewInput.h"
 #include "TViewNavigator.h"
 #include "TViewport.h"
+#include "uTimebase.h"
 
 #include <array>
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include "TMessages.h"
 #include "TRecord.h"
 #include "uRecordWords.h"
+#include "uTimebase.h"
 #include "uUtils.h"
 
 #include <algorithm>
@@ -136,15 +137,7 @@ void WriteFields(const THeaderLayout& l, const TDataFileHeader& h, uint8_t* byte
 } // namespace
 
 std::span<const double> DefaultSampleRates() {
-    static const std::array<double, 32> rates = [] {
-        constexpr double divisors[19] = {1,     2,      5,      10,     20,     50,    100,
-                                         200,   500,    1000,   2000,   5000,   10000, 20000,
-                                         50000, 100000, 200000, 500000, 1000000};
-        std::array<double, 32> r{};
-        for (int i = 0; i < 32; ++i)
-            r[static_cast<std::size_t>(i)] = 100000000.0 / divisors[i < 19 ? i : 1];
-        return r;
-    }();
+    static constexpr std::array<double, TimebaseCodes> rates = SampleRateTable(DefaultSampleRate);
     return rates;
 }
 

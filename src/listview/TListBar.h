@@ -14,7 +14,6 @@ public:
     // Shows range, page, position, enabled state and marks, without raising OnMoved.
     virtual void Show(const TListScrollRange& range) = 0;
     virtual void SetMarkColor(int mark, uint32_t color) = 0; // 0x00BBGGRR
-    [[nodiscard]] virtual uint32_t MarkColor(int mark) const = 0;
 
     // The user moved the bar to this position.
     std::function<void(int64_t position)> OnMoved;

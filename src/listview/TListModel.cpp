@@ -7,19 +7,27 @@
 #include "TViewNavigator.h"
 #include "uINIfile.h"
 #include "uListText.h"
+#include "uTimebase.h"
 
 #include <algorithm>
+
+namespace {
+// The Text view's keys, read and written with the other window settings.
+constexpr const char* Section = "GUI";
+constexpr const char* KeyStateView = "LV_STATEVIEW";
+constexpr const char* KeyRelativeTimes = "LV_RELTIMES";
+} // namespace
 
 TListModel::TListModel(TRecord& record) : FRecord(record), FStore(record.Store()) {}
 
 void TListModel::ReadSettings(const TSettingsFile& settings) {
-    FStateView = settings.ReadBool("GUI", "LV_STATEVIEW", true);
-    FRelativeTimes = settings.ReadBool("GUI", "LV_RELTIMES", false);
+    FStateView = settings.ReadBool(Section, KeyStateView, true);
+    FRelativeTimes = settings.ReadBool(Section, KeyRelativeTimes, false);
 }
 
 void TListModel::WriteSettings(TSettingsFile& settings) const {
-    settings.WriteBool("GUI", "LV_STATEVIEW", FStateView);
-    settings.WriteBool("GUI", "LV_RELTIMES", FRelativeTimes);
+    settings.WriteBool(Section, KeyStateView, FStateView);
+    settings.WriteBool(Section, KeyRelativeTimes, FRelativeTimes);
 }
 
 int TListModel::RowCount() const {

@@ -35,7 +35,7 @@ TEST(TAnalyzerOnFakeTransport, EveryWireGetsTheSameCalls) {
         a.Connect();
         a.PollTick();
         ASSERT_EQ(a.State, Ready) << int(connection);
-        a.SizeCode = 3;
+        a.Trigger.SizeCode = 3;
         a.TimebaseIndex = 19; // the external clock
         a.FallingEdge = true;
         a.StartCapture();
@@ -112,7 +112,7 @@ TEST(TAnalyzerOnFakeTransport, ReadBackTakesTheCountAndClampsProgress) {
     a.Connect();
     t.Regs[Reg::Version] = 0x23; // SA firmware
     a.PollTick();
-    a.SizeCode = 20;
+    a.Trigger.SizeCode = 20;
     a.StartCapture();
     t.ReadBackCount = 1234;
     t.ReadBackProgress = {16384, DeviceMemoryWords + 3, DeviceMemoryWords};

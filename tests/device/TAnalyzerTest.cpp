@@ -2,6 +2,7 @@
 // edges.
 #include "DeviceTestSupport.h"
 #include "TTempDir.h"
+#include "TimebaseRates.h"
 #include "uINIfile.h"
 
 #include <gtest/gtest.h>
@@ -101,10 +102,22 @@ TEST(TAnalyzerSettings, DefaultsAndZeroFrequency) {
     CloseSettingsFile();
 }
 
+TEST(TAnalyzerSettings, EveryTimebaseOfTheDefaultClock) {
+    TTempDir dir;
+    OpenSettingsFile(dir.File("qubrix.ini"));
+    {
+        TTransportFactory transports;
+        TAnalyzer a(transports);
+        for (int code = 0; code < 32; ++code)
+            EXPECT_EQ(a.SampleRates[code], RateAt100MHz(code)) << "code " << code;
+    }
+    CloseSettingsFile();
+}
+
 TEST(TAnalyzer, TriggerItemOfEverySizeCode) {
     TFakeRig rig;
     for (int code = 0; code < 32; ++code) {
-        rig.A().SizeCode = static_cast<uint8_t>(code);
+        rig.A().Trigger.SizeCode = static_cast<uint8_t>(code);
         EXPECT_EQ(rig.A().TriggerItem(), code <= 14 ? 8192 * (code + 1) : 0) << code;
     }
 }
@@ -180,7 +193,7 @@ TEST(TAnalyzer, StartCaptureTimebaseAndModeRegisters) {
         rig.A().PollTick();
         rig.A().TimebaseIndex = c.timebase;
         rig.A().FallingEdge = c.falling;
-        rig.A().TriggerLength = c.length;
+        rig.A().Trigger.TriggerLength = c.length;
         rig.Port.Writes.clear();
         rig.A().StartCapture();
         int reg2 = -1, reg3 = -1;
@@ -335,7 +348,7 @@ TEST(TAnalyzerReadBack, SkipWritesBeforeTheSearchPerTransport) {
     for (const auto& c : cases) {
         TEmulatedRig rig(c.wire);
         rig.A().PollTick();
-        rig.A().SizeCode = c.code;
+        rig.A().Trigger.SizeCode = c.code;
         rig.A().StartCapture();
         rig.A().PollTick();
         rig.A().PollTick(); // trigger seen; the next tick reads back

@@ -1,6 +1,7 @@
 // TDeviceModel: trigger engine, status sequence and read-out order of the emulated analyzer.
 #include "TDeviceModel.h"
 #include "TEmulatedPort.h"
+#include "TimebaseRates.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,17 @@ TEST(TDeviceModel, EmulatedTimeFollowsTheHostClock) {
         host = end;
         EXPECT_EQ(m.Read(3), 0xC0) << int(c.timebase);
         EXPECT_EQ(m.EndPs(), 1048576 * c.periodNs * 1000);
+    }
+}
+
+TEST(TDeviceModel, EveryTimebaseCodeClocksAtTheDeviceRate) {
+    for (int code = 0; code < 19; ++code) {
+        TCounterSource counter;
+        TDeviceModel m(&counter);
+        m.Write(3, static_cast<uint8_t>(code));
+        Arm(m, TArm{});
+        // Picoseconds per sample of the 100 MHz device.
+        EXPECT_EQ(m.SamplePeriodPs(), static_cast<int64_t>(1e12 / RatesAt100MHz[code])) << "code " << code;
     }
 }
 

@@ -2,7 +2,6 @@
 #include "TfrmHWSetup.h"
 #include "TAnalyzer.h"
 #include "TDemoDevice.h"
-#include "TDemoRun.h"
 #include "TRecordingMessages.h"
 #include "TTempDir.h"
 #include "TTransportFactory.h"
@@ -423,8 +422,6 @@ TEST(PortValuesWindow, LeavesTheDeviceAloneWhileACaptureRuns) {
 }
 
 TEST(DemoRun, DemoForOneRunKeepsTheStoredInterface) {
-    EXPECT_TRUE(TDemoRun::Requested({"qubrix", "--demo"}));
-    EXPECT_FALSE(TDemoRun::Requested({"qubrix"}));
     TSettingsScope scope("[HW]\r\nCONNECTION=0\r\n");
     TTransportFactory transports;
     {

@@ -1,5 +1,6 @@
 // TFileUtils: the native data file (both layouts) and the BIN export, import and INI description.
 #include "FilesTestSupport.h"
+#include "TimebaseRates.h"
 
 #include "uINIfile.h"
 
@@ -259,6 +260,14 @@ TEST_F(TDataFile, LegacyFileDerivesRateTriggerAndMode) {
 }
 
 // Saving over a file and failing half-way (the file size limit) keeps the previous file whole.
+// The rates a legacy file's timebase index takes when the caller has no table of its own.
+TEST(DefaultSampleRates, EveryTimebaseCodeHasTheDeviceRate) {
+    const auto rates = DefaultSampleRates();
+    ASSERT_EQ(rates.size(), 32u);
+    for (int code = 0; code < 32; ++code)
+        EXPECT_EQ(rates[static_cast<std::size_t>(code)], RateAt100MHz(code)) << "code " << code;
+}
+
 TEST_F(TDataFile, FailedSavesKeepThePreviousFile) {
     const std::string path = Dir.File("keep.alg");
     TTempDir::WriteAll(path, "previous content");

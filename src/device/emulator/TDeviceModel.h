@@ -78,7 +78,6 @@ public:
     TDeviceModel& operator=(const TDeviceModel&) = delete;
 
     void SetSource(const TSignalSource* source) { FSource = source; }
-    [[nodiscard]] const TSignalSource* Source() const { return FSource; }
 
     // One register access from the bus.
     uint8_t Read(uint8_t reg);

@@ -1,6 +1,8 @@
 // TEmulatedFtdi: MCU host bus command decoding, answer buffering and fault injection.
 #include "TEmulatedFtdi.h"
 
+#include "McuHostBus.h"
+
 #include <algorithm>
 
 TEmulatedFtdi::TEmulatedFtdi(TDeviceModel& model) : FModel(model) {}
@@ -79,7 +81,7 @@ int TEmulatedFtdi::Write(const uint8_t* data, uint32_t size, uint32_t& written) 
     ++FWrites;
     for (uint32_t i = 0; i < size; ++i) {
         if (LogBytes) Sent.push_back(data[i]);
-        if (FMode == 0x08) Feed(data[i]);
+        if (FMode == Mcu::BitModeMcu) Feed(data[i]);
     }
     written = size;
     return FtStatus::Ok;
@@ -89,31 +91,31 @@ void TEmulatedFtdi::Feed(uint8_t b) {
     FCommand.push_back(b);
     const uint8_t op = FCommand.front();
     const auto answer = [this](uint8_t reg) {
-        FHeld.push_back(FHigh == 0x01 ? FModel.Read(reg) : uint8_t(0xFF));
+        FHeld.push_back(FHigh == Mcu::ReadPage ? FModel.Read(reg) : Mcu::FloatingBus);
     };
     const auto write = [this](uint8_t reg, uint8_t v) {
-        if (FHigh == 0x00) FModel.Write(reg, v, TDeviceModel::TBus::Usb);
+        if (FHigh == Mcu::WritePage) FModel.Write(reg, v, TDeviceModel::TBus::Usb);
     };
     switch (op) {
-    case 0x90:
-        if (FCommand.size() < 2) return;
+    case Mcu::ReadShort:
+        if (FCommand.size() < Mcu::ReadShortSize) return;
         answer(FCommand[1]);
         break;
-    case 0x91:
-        if (FCommand.size() < 3) return;
+    case Mcu::ReadLong:
+        if (FCommand.size() < Mcu::ReadLongSize) return;
         FHigh = FCommand[1];
         answer(FCommand[2]);
         break;
-    case 0x92:
-        if (FCommand.size() < 3) return;
+    case Mcu::WriteShort:
+        if (FCommand.size() < Mcu::WriteShortSize) return;
         write(FCommand[1], FCommand[2]);
         break;
-    case 0x93:
-        if (FCommand.size() < 4) return;
+    case Mcu::WriteLong:
+        if (FCommand.size() < Mcu::WriteLongSize) return;
         FHigh = FCommand[1];
         write(FCommand[2], FCommand[3]);
         break;
-    case 0x87:
+    case Mcu::SendImmediate:
         FVisible.insert(FVisible.end(), FHeld.begin(), FHeld.end());
         FHeld.clear();
         break;
@@ -121,7 +123,7 @@ void TEmulatedFtdi::Feed(uint8_t b) {
         // The chip's answer to a command it does not know.
         FVisible.insert(FVisible.end(), FHeld.begin(), FHeld.end());
         FHeld.clear();
-        if (!(BadSyncAnswer && op == 0xAB)) FVisible.push_back(0xFA);
+        if (!(BadSyncAnswer && op == Mcu::SyncSecond)) FVisible.push_back(Mcu::BadCommand);
         FVisible.push_back(op);
         break;
     }

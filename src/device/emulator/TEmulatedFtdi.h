@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-// Reads answer at bus address 0x01rr and writes go to 0x00rr; a read at another high address byte
-// answers 0xFF and a write there is lost, so a short command after the wrong long one misbehaves.
-// Read answers stay in the chip until 0x87 (the latency timer is not modelled); an unknown command
-// byte is answered at once with 0xFA and the byte. Commands are only decoded in bit mode 0x08.
+// The commands of McuHostBus.h. Reads answer at Mcu::ReadPage and writes go to Mcu::WritePage; a read at
+// another page answers Mcu::FloatingBus and a write there is lost, so a short command after the wrong
+// long one misbehaves. Read answers stay in the chip until Mcu::SendImmediate (the latency timer is not
+// modelled); an unknown command byte is answered at once with Mcu::BadCommand and the byte. Commands are
+// only decoded in Mcu::BitModeMcu.
 class TEmulatedFtdi : public TFtdiApi {
 public:
     enum TCall {
@@ -57,7 +58,7 @@ public:
         "A USB bridge 0403:6010 is attached, but permission to open it "
         "was refused.";
     [[nodiscard]] std::string Unavailable() const override { return PermissionRefused ? RefusedText : ""; }
-    // The synchronisation answer of 0xAB lacks its 0xFA.
+    // The synchronisation answer of Mcu::SyncSecond lacks its Mcu::BadCommand.
     bool BadSyncAnswer = false;
 
     [[nodiscard]] bool IsOpen() const { return FOpen; }
@@ -85,5 +86,5 @@ private:
     std::vector<uint8_t> FCommand; // bytes of the command being parsed
     uint8_t FHigh = 0;             // the bus address's high byte, kept by the short commands
     std::deque<uint8_t> FVisible;  // readable by Read
-    std::vector<uint8_t> FHeld;    // answers waiting for 0x87
+    std::vector<uint8_t> FHeld;    // answers waiting for Mcu::SendImmediate
 };

@@ -1,6 +1,7 @@
 // TEmulatedPort: EPP cycles and the PS/2-mode handshake decoded at the port addresses.
 #include "TEmulatedPort.h"
 
+#include "LptCycles.h"
 #include "TDeviceError.h"
 
 void TEmulatedPort::Open(uint16_t base) {
@@ -21,21 +22,22 @@ uint8_t TEmulatedPort::Read(uint16_t port) {
     ++PortAccesses;
     const int off = port - FBase;
     switch (off) {
-    case 0:
-        if (FControl & 0x20) return FDriving ? FDriven : 0xFF; // input: the device's lines, or floating
+    case Lpt::DataOffset:
+        // Input: the device's lines, or floating.
+        if (FControl & Lpt::CtlInput) return FDriving ? FDriven : Lpt::FloatingData;
         return FData;
-    case 1:
-        return static_cast<uint8_t>(0x78 | (FTimeout ? 1 : 0));
-    case 2:
+    case Lpt::StatusOffset:
+        return static_cast<uint8_t>(Lpt::StIdleLines | (FTimeout ? Lpt::StEppTimeout : 0));
+    case Lpt::ControlOffset:
         return FControl;
-    case 4:
-        if (!EppMode()) return 0xFF;
-        if (!EppCycle()) return 0xFF;
+    case Lpt::EppDataOffset:
+        if (!EppMode()) return Lpt::FloatingData;
+        if (!EppCycle()) return Lpt::FloatingData;
         return FModel.Read(FSelected);
-    case 0x402:
+    case Lpt::EcrOffset:
         return FEcr;
     default:
-        return 0xFF;
+        return Lpt::FloatingData;
     }
 }
 
@@ -43,24 +45,24 @@ void TEmulatedPort::Write(uint16_t port, uint8_t value) {
     ++PortAccesses;
     const int off = port - FBase;
     switch (off) {
-    case 0:
+    case Lpt::DataOffset:
         FData = value;
         break;
-    case 1:
-        if (value & 1) FTimeout = false;
+    case Lpt::StatusOffset:
+        if (value & Lpt::StEppTimeout) FTimeout = false;
         break;
-    case 2:
+    case Lpt::ControlOffset:
         ControlWrite(value);
         break;
-    case 3:
+    case Lpt::EppAddressOffset:
         if (!EppMode() || !EppCycle()) break;
         FSelected = value;
         break;
-    case 4:
+    case Lpt::EppDataOffset:
         if (!EppMode() || !EppCycle()) break;
         FModel.Write(FSelected, value);
         break;
-    case 0x402:
+    case Lpt::EcrOffset:
         FEcr = value;
         break;
     default:
@@ -75,7 +77,7 @@ void TEmulatedPort::ControlWrite(uint8_t value) {
     FEarlierControl = before;
     FBeforeControl = prev;
     FControl = value;
-    if (value & 0x04) FSelected = 0; // the init line: register 0 is selected again
+    if (value & Lpt::CtlInit) FSelected = 0; // register 0 is selected again
     if (!Ps2Mode()) return;
     // The device misses one access after a read that was not finished properly.
     const auto take = [this] {
@@ -83,14 +85,16 @@ void TEmulatedPort::ControlWrite(uint8_t value) {
         FUnfinishedRead = false;
         return false;
     };
-    if (prev == 0x22 && FDriving && value != 0x20) FUnfinishedRead = true;
-    if (before == 0x01 && prev == 0x09 && value == 0x01) {
+    using namespace Lpt;
+    if (prev == Ps2ReadStrobe && FDriving && value != Ps2Listen) FUnfinishedRead = true;
+    if (before == Ps2Write && prev == Ps2AddressStrobe && value == Ps2Write) {
         if (take()) FSelected = FData;
-    } else if (earlier == 0x01 && before == 0x03 && prev == 0x01 && value == 0x21) {
+    } else if (earlier == Ps2Write && before == Ps2DataStrobe && prev == Ps2Write &&
+               value == Ps2WriteRelease) {
         if (take()) FModel.Write(FSelected, FData);
-    } else if (prev == 0x20 && value == 0x22) {
-        FDriven = take() ? FModel.Read(FSelected) : 0xFF;
+    } else if (prev == Ps2Listen && value == Ps2ReadStrobe) {
+        FDriven = take() ? FModel.Read(FSelected) : FloatingData;
         FDriving = true;
     }
-    if (!(value & 0x02) || !(value & 0x20)) FDriving = false;
+    if (!(value & CtlDataStrobe) || !(value & CtlInput)) FDriving = false;
 }

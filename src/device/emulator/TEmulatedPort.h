@@ -1,25 +1,25 @@
 // TEmulatedPort: a PC parallel port with the emulated analyzer behind it, as an EPP or PS/2-mode peripheral.
 #pragma once
 
+#include "LptCycles.h"
 #include "TDeviceModel.h"
 #include "TPortIo.h"
 
 #include <cstdint>
 
-// EPP mode (extended control register mode 100): base + 3 runs address cycles, base + 4 data cycles,
-// status bit 0 is the time-out flag (sticky; a status write with bit 0 set clears it).
-// PS/2 mode (mode 001): the handshake is decoded from the control register, bit 0 write line, bit 1
-// data strobe, bit 3 address strobe, bit 5 data direction (1 = input):
-//   address write  0x01 -> 0x09 -> 0x01 (three steps in a row) latches the data register as the selected
-//                  register
-//   data write     0x01 -> 0x03 -> 0x01 -> 0x21 writes the data register into the selected register: the
-//                  device takes the byte once the host has let go of the data lines
-//   read           0x20 -> 0x22 makes the device drive the selected register onto the data lines; the
-//                  read ends when the strobe goes away while the host still listens (0x22 -> 0x20).
-//                  A host that takes the lines back in the same step fights the device's drivers, and
-//                  the device, its read never finished, misses the next address, write or read.
+// EPP mode (Lpt::EcrEpp): base + 3 runs address cycles, base + 4 data cycles, status bit 0 is the
+// time-out flag (sticky; a status write with bit 0 set clears it).
+// PS/2 mode (Lpt::EcrPs2): the handshake is decoded from the control register steps of LptCycles.h:
+//   address write  Ps2Write -> Ps2AddressStrobe -> Ps2Write (three steps in a row) latches the data
+//                  register as the selected register
+//   data write     Ps2Write -> Ps2DataStrobe -> Ps2Write -> Ps2WriteRelease writes the data register into
+//                  the selected register: the device takes the byte once the host has let go of the lines
+//   read           Ps2Listen -> Ps2ReadStrobe makes the device drive the selected register onto the data
+//                  lines; the read ends when the strobe goes away while the host still listens
+//                  (Ps2ReadStrobe -> Ps2Listen). A host that takes the lines back in the same step fights
+//                  the device's drivers, and the device, its read never finished, misses the next access.
 // Any other step commits nothing, so a wrong sequence loses or garbles the access. A control write
-// with bit 2 set (the init line) resets the selected register to 0.
+// with the init line set resets the selected register to 0.
 class TEmulatedPort : public TPortIo {
 public:
     explicit TEmulatedPort(TDeviceModel& model) : FModel(model) {}
@@ -35,9 +35,8 @@ public:
 
     [[nodiscard]] int64_t EppCycles() const { return FEppCycles; }
     [[nodiscard]] uint8_t Selected() const { return FSelected; }
-    [[nodiscard]] uint16_t Base() const { return FBase; }
-    [[nodiscard]] bool EppMode() const { return (FEcr & 0xE0) == 0x80; }
-    [[nodiscard]] bool Ps2Mode() const { return (FEcr & 0xE0) == 0x20; }
+    [[nodiscard]] bool EppMode() const { return (FEcr & Lpt::EcrModeMask) == Lpt::EcrEpp; }
+    [[nodiscard]] bool Ps2Mode() const { return (FEcr & Lpt::EcrModeMask) == Lpt::EcrPs2; }
     int64_t PortAccesses = 0;
 
 private:
@@ -47,8 +46,8 @@ private:
     TDeviceModel& FModel;
     uint16_t FBase = 0x378;
     uint8_t FEcr = 0;
-    uint8_t FData = 0;      // what the host drives
-    uint8_t FDriven = 0xFF; // what the device drives during a read strobe
+    uint8_t FData = 0;                   // what the host drives
+    uint8_t FDriven = Lpt::FloatingData; // what the device drives during a read strobe
     bool FDriving = false;
     uint8_t FControl = 0;
     uint8_t FBeforeControl = 0, FEarlierControl = 0;

@@ -20,8 +20,12 @@
 #include <QVBoxLayout>
 
 namespace {
+// The colour new channels get, read at creation and written back at destruction.
+constexpr const char* Section = "GUI";
+constexpr const char* KeySignalColor = "SIGNAL_COLOR";
+
 uint32_t StoredSignalColor() {
-    return static_cast<uint32_t>(Settings().ReadInteger("GUI", "SIGNAL_COLOR", 3389781));
+    return static_cast<uint32_t>(Settings().ReadInteger(Section, KeySignalColor, 3389781));
 }
 
 QPushButton* Button(const QString& text, const QString& name, QWidget* parent) {
@@ -210,7 +214,7 @@ TfrmChannel::TfrmChannel(TMessages& messages, TfrmGroup* groupDialog, QWidget* p
 }
 
 TfrmChannel::~TfrmChannel() {
-    Settings().WriteInteger("GUI", "SIGNAL_COLOR", static_cast<int32_t>(FModel.DefaultColor()));
+    Settings().WriteInteger(Section, KeySignalColor, static_cast<int32_t>(FModel.DefaultColor()));
 }
 
 void TfrmChannel::showEvent(QShowEvent* event) {

@@ -30,7 +30,6 @@ public:
 
     // While no device is there: a hint over the empty picture where to choose one.
     void ShowNoDeviceHint(bool shown);
-    [[nodiscard]] QLabel* NoDeviceHint() const { return FNoDevice; }
 
     // After a resize of the parent: the view model's AdjustSize and the children's geometry.
     void AdjustSize();

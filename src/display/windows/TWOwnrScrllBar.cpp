@@ -38,16 +38,6 @@ void TWOwnrScrllBar::SetButtonSize(int v) {
     update();
 }
 
-void TWOwnrScrllBar::SetCtrl3D(bool on) {
-    FCtrl3D = on;
-    update();
-}
-
-void TWOwnrScrllBar::SetDrawStyle(TOSBDrawStyle style) {
-    FDrawStyle = style;
-    update();
-}
-
 void TWOwnrScrllBar::SetThumbRole(QPalette::ColorRole role) {
     FThumbRole = role;
     update();
@@ -77,60 +67,53 @@ void TWOwnrScrllBar::paintEvent(QPaintEvent*) {
     const QRect first = ToQRect(FModel.FirstButtonRect());
     const QRect second = ToQRect(FModel.SecondButtonRect());
     const QRect thumb = ToQRect(FModel.ThumbRect());
-    if (FDrawStyle == osbOwnerDraw) {
-        emit TopDraw(first, true);
-        emit BottomDraw(second, true);
-        emit TrackDraw(thumb, true);
-    } else {
-        auto drawButton = [&](const QRect& r, bool pressed, QStyle::PrimitiveElement arrow) {
-            QStyleOption opt;
-            opt.initFrom(this);
-            opt.rect = r;
-            if (!FModel.Enabled()) opt.state &= ~QStyle::State_Enabled;
-            if (pressed)
-                opt.state |= QStyle::State_Sunken;
-            else
-                opt.state |= QStyle::State_Raised;
-            p.fillRect(r, pal.color(QPalette::Button));
-            p.setPen(pressed ? pal.color(QPalette::Dark) : pal.color(QPalette::Light));
-            p.drawLine(r.topLeft(), r.topRight());
-            p.drawLine(r.topLeft(), r.bottomLeft());
-            p.setPen(pressed ? pal.color(QPalette::Light) : pal.color(QPalette::Dark));
-            p.drawLine(r.bottomLeft(), r.bottomRight());
-            p.drawLine(r.topRight(), r.bottomRight());
-            style()->drawPrimitive(arrow, &opt, &p, this);
-        };
-        drawButton(first, FModel.PartDrawnPressed(horizontal ? 1 : 2),
-                   horizontal ? QStyle::PE_IndicatorArrowLeft : QStyle::PE_IndicatorArrowUp);
-        drawButton(second, FModel.PartDrawnPressed(horizontal ? 2 : 1),
-                   horizontal ? QStyle::PE_IndicatorArrowRight : QStyle::PE_IndicatorArrowDown);
-        if (FModel.Enabled()) {
-            p.fillRect(thumb, pal.color(FThumbRole));
-            p.setPen(pal.color(QPalette::Light));
-            p.drawLine(thumb.topLeft(), thumb.topRight());
-            p.drawLine(thumb.topLeft(), thumb.bottomLeft());
-            p.setPen(pal.color(QPalette::Shadow));
-            p.drawLine(thumb.bottomLeft(), thumb.bottomRight());
-            p.drawLine(thumb.topRight(), thumb.bottomRight());
-        }
-        for (int i = 0; i < TScrollBarModel::MarkCount; ++i) {
-            const int px = FModel.MarkPixel(i);
-            if (px < 0) continue;
-            p.setPen(ToQColor(FModel.CursorColor(i)));
-            if (horizontal)
-                p.drawLine(px, 1, px, height() - 2);
-            else
-                p.drawLine(1, px, width() - 2, px);
-        }
-    }
-    if (FCtrl3D) {
-        p.setPen(pal.color(QPalette::Dark));
-        p.drawLine(0, 0, width() - 1, 0);
-        p.drawLine(0, 0, 0, height() - 1);
+    auto drawButton = [&](const QRect& r, bool pressed, QStyle::PrimitiveElement arrow) {
+        QStyleOption opt;
+        opt.initFrom(this);
+        opt.rect = r;
+        if (!FModel.Enabled()) opt.state &= ~QStyle::State_Enabled;
+        if (pressed)
+            opt.state |= QStyle::State_Sunken;
+        else
+            opt.state |= QStyle::State_Raised;
+        p.fillRect(r, pal.color(QPalette::Button));
+        p.setPen(pressed ? pal.color(QPalette::Dark) : pal.color(QPalette::Light));
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(pressed ? pal.color(QPalette::Light) : pal.color(QPalette::Dark));
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+        style()->drawPrimitive(arrow, &opt, &p, this);
+    };
+    drawButton(first, FModel.PartDrawnPressed(horizontal ? 1 : 2),
+               horizontal ? QStyle::PE_IndicatorArrowLeft : QStyle::PE_IndicatorArrowUp);
+    drawButton(second, FModel.PartDrawnPressed(horizontal ? 2 : 1),
+               horizontal ? QStyle::PE_IndicatorArrowRight : QStyle::PE_IndicatorArrowDown);
+    if (FModel.Enabled()) {
+        p.fillRect(thumb, pal.color(FThumbRole));
         p.setPen(pal.color(QPalette::Light));
-        p.drawLine(0, height() - 1, width() - 1, height() - 1);
-        p.drawLine(width() - 1, 0, width() - 1, height() - 1);
+        p.drawLine(thumb.topLeft(), thumb.topRight());
+        p.drawLine(thumb.topLeft(), thumb.bottomLeft());
+        p.setPen(pal.color(QPalette::Shadow));
+        p.drawLine(thumb.bottomLeft(), thumb.bottomRight());
+        p.drawLine(thumb.topRight(), thumb.bottomRight());
     }
+    for (int i = 0; i < TScrollBarModel::MarkCount; ++i) {
+        const int px = FModel.MarkPixel(i);
+        if (px < 0) continue;
+        p.setPen(ToQColor(FModel.CursorColor(i)));
+        if (horizontal)
+            p.drawLine(px, 1, px, height() - 2);
+        else
+            p.drawLine(1, px, width() - 2, px);
+    }
+    // The sunken frame around the whole bar.
+    p.setPen(pal.color(QPalette::Dark));
+    p.drawLine(0, 0, width() - 1, 0);
+    p.drawLine(0, 0, 0, height() - 1);
+    p.setPen(pal.color(QPalette::Light));
+    p.drawLine(0, height() - 1, width() - 1, height() - 1);
+    p.drawLine(width() - 1, 0, width() - 1, height() - 1);
 }
 
 void TWOwnrScrllBar::mousePressEvent(QMouseEvent* event) {

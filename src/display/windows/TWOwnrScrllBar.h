@@ -36,8 +36,6 @@ public:
     void SetButtonSize(int v);
     void SetCursorPosition(int index, int64_t position) { FModel.SetCursorPosition(index, position); }
     void SetCursorColor(int index, uint32_t color) { FModel.SetCursorColor(index, color); }
-    void SetCtrl3D(bool on);
-    void SetDrawStyle(TOSBDrawStyle style);
     // The palette colour the thumb is filled with (the button colour unless set).
     void SetThumbRole(QPalette::ColorRole role);
     // Right clicks open this menu.
@@ -46,10 +44,6 @@ public:
 
 signals:
     void Change();
-    // Owner drawing of the first button, the thumb and the second button.
-    void TopDraw(const QRect& rect, bool state);
-    void TrackDraw(const QRect& rect, bool state);
-    void BottomDraw(const QRect& rect, bool state);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,7 +57,5 @@ private:
     TScrollBarModel FModel;
     QTimer* FTimer;
     QMenu* FPopup = nullptr;
-    bool FCtrl3D = true;
-    TOSBDrawStyle FDrawStyle = osbStandard;
     QPalette::ColorRole FThumbRole = QPalette::Button;
 };

@@ -41,7 +41,3 @@ void TMarkedListBar::Show(const TListScrollRange& range) {
 void TMarkedListBar::SetMarkColor(int mark, uint32_t color) {
     FBar->SetCursorColor(mark, color);
 }
-
-uint32_t TMarkedListBar::MarkColor(int mark) const {
-    return FBar->Model().CursorColor(mark);
-}

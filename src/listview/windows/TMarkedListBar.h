@@ -11,7 +11,6 @@ public:
     [[nodiscard]] QWidget* Widget() override;
     void Show(const TListScrollRange& range) override;
     void SetMarkColor(int mark, uint32_t color) override;
-    [[nodiscard]] uint32_t MarkColor(int mark) const override;
 
 private:
     TWOwnrScrllBar* FBar;
