@@ -1,5 +1,5 @@
 // Sample store: change search over a full record and far jumps of the read cursor.
-#include "TDataHold.h"
+#include "core/TDataHold.h"
 
 #include <benchmark/benchmark.h>
 

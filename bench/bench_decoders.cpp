@@ -1,10 +1,10 @@
 // Protocol decoders: samples and edges per second over a full record with traffic and a counter beside it.
-#include "TDataHold.h"
-#include "TDec232.h"
-#include "TDecFreq.h"
-#include "TDecI2C.h"
-#include "TDecPWM.h"
-#include "TDecSPI.h"
+#include "core/TDataHold.h"
+#include "decoders/TDec232.h"
+#include "decoders/TDecFreq.h"
+#include "decoders/TDecI2C.h"
+#include "decoders/TDecPWM.h"
+#include "decoders/TDecSPI.h"
 
 #include <benchmark/benchmark.h>
 #include <functional>

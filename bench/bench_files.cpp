@@ -1,12 +1,12 @@
 // Data-file throughput: native save and load, BIN import, VCD export and import of a full record with every
 // channel toggling.
-#include "TChannelModel.h"
-#include "TDataHold.h"
-#include "TDisplayList.h"
-#include "TMessages.h"
-#include "TRecord.h"
-#include "uFileUtils.h"
-#include "uLayoutFile.h"
+#include "core/TChannelModel.h"
+#include "core/TDataHold.h"
+#include "core/TDisplayList.h"
+#include "core/TMessages.h"
+#include "core/TRecord.h"
+#include "files/uFileUtils.h"
+#include "files/uLayoutFile.h"
 
 #include <benchmark/benchmark.h>
 

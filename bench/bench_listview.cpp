@@ -1,8 +1,8 @@
 // Text view: refreshing and paging the state view of a record with a change at every sample.
-#include "TDataHold.h"
-#include "TDisplayList.h"
-#include "TListModel.h"
-#include "TRecord.h"
+#include "core/TDataHold.h"
+#include "core/TDisplayList.h"
+#include "core/TRecord.h"
+#include "listview/TListModel.h"
 
 #include <benchmark/benchmark.h>
 

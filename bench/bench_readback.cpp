@@ -1,7 +1,7 @@
 // bench_readback: host time of a full read-back of the device memory through each emulated transport.
-#include "TAnalyzer.h"
-#include "TDemoDevice.h"
-#include "TTransportFactory.h"
+#include "device/TAnalyzer.h"
+#include "device/TTransportFactory.h"
+#include "device/emulator/TDemoDevice.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,13 +1,13 @@
 // Waveform rendering: a whole view of a record whose 32 channels toggle at every sample, against
 // one sequential pass over the store, onto a canvas that draws nothing and onto a QImage; and a
 // run-length record of nearly 2^36 samples with bursts of traffic on its 16 channels.
-#include "TCanvas.h"
-#include "TChannelModel.h"
-#include "TDataHold.h"
-#include "TDecoderRowRenderer.h"
-#include "TQPainterCanvas.h"
-#include "TRecord.h"
-#include "TViewModel.h"
+#include "core/TChannelModel.h"
+#include "core/TDataHold.h"
+#include "core/TRecord.h"
+#include "display/TCanvas.h"
+#include "display/TDecoderRowRenderer.h"
+#include "display/TViewModel.h"
+#include "display/windows/TQPainterCanvas.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,7 +1,7 @@
 // TCommandStates: which main-window commands are usable, following the device state and the start command.
 #pragma once
 
-#include "TAnalyzerState.h"
+#include "device/TAnalyzerState.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // helpers.
 #include "TFileDialogInfo.h"
 
-#include "uFileFormats.h"
+#include "files/uFileFormats.h"
 
 #include <array>
 #include <iterator>

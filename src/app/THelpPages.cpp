@@ -1,8 +1,8 @@
 // THelpPages: the keyboard shortcut table, generated from the menus, and the licence page.
 #include "THelpPages.h"
 
-#include "QubrixVersion.h"
 #include "TMainMenu.h"
+#include "core/QubrixVersion.h"
 
 namespace {
 std::string Escape(const std::string& s) {

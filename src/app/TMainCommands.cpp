@@ -2,10 +2,10 @@
 // and image exports.
 #include "TMainCommands.h"
 
-#include "QubrixVersion.h"
 #include "TFileCommandEnvironment.h"
-#include "TMessages.h"
-#include "TStatusSink.h"
+#include "core/QubrixVersion.h"
+#include "core/TMessages.h"
+#include "core/TStatusSink.h"
 
 namespace {
 constexpr int ProgressPanel = 5;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "TFileDialogInfo.h"
-#include "TFileResult.h"
+#include "files/TFileResult.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 // TMainMenu: captions, shortcuts, separators, hints and pictures of the main window's commands.
 #include "TMainMenu.h"
 
-#include "TDecoderInfo.h"
+#include "decoders/TDecoderInfo.h"
 
 #include <algorithm>
 #include <array>

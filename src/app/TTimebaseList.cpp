@@ -1,7 +1,7 @@
 // TTimebaseList: timebase entries from the controller's rates, selection and stepping.
 #include "TTimebaseList.h"
 
-#include "uUtils.h"
+#include "core/uUtils.h"
 
 std::string TTimebaseList::PeriodText(double rate) {
     return FormatSI(2, rate == 0 ? 0.0 : 1.0 / rate) + "s";

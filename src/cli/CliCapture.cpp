@@ -1,15 +1,15 @@
 // qubrix-cli capture: one whole capture through the real controller and transport, headless.
 #include "uCli.h"
 
-#include "TAnalyzer.h"
-#include "TAtomicFile.h"
 #include "TCliArgs.h"
-#include "TDemoDevice.h"
-#include "TRecord.h"
 #include "TStreamMessages.h"
-#include "TTransportFactory.h"
+#include "core/TAtomicFile.h"
+#include "core/TRecord.h"
+#include "device/TAnalyzer.h"
+#include "device/TTransportFactory.h"
+#include "device/emulator/TDemoDevice.h"
+#include "files/uFileUtils.h"
 #include "uCliValues.h"
-#include "uFileUtils.h"
 
 #include <algorithm>
 #include <chrono>

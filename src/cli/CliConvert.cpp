@@ -2,15 +2,15 @@
 // .vcd or a sigrok session (.sr).
 #include "uCli.h"
 
-#include "TChannelModel.h"
 #include "TCliArgs.h"
-#include "TDisplayList.h"
-#include "TRecord.h"
 #include "TStreamMessages.h"
+#include "core/TChannelModel.h"
+#include "core/TDisplayList.h"
+#include "core/TRecord.h"
+#include "core/uUtils.h"
+#include "files/uFileFormats.h"
+#include "files/uLayoutFile.h"
 #include "uCliValues.h"
-#include "uFileFormats.h"
-#include "uLayoutFile.h"
-#include "uUtils.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,13 +2,13 @@
 #include "uCli.h"
 
 #include "TCliArgs.h"
-#include "TDataHold.h"
-#include "TDecoderInfo.h"
-#include "TRecord.h"
 #include "TStreamMessages.h"
+#include "core/TDataHold.h"
+#include "core/TRecord.h"
+#include "core/uUtils.h"
+#include "decoders/TDecoderInfo.h"
+#include "files/uFileUtils.h"
 #include "uCliValues.h"
-#include "uFileUtils.h"
-#include "uUtils.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,15 +1,15 @@
 // qubrix-cli info: what a record file holds.
 #include "uCli.h"
 
-#include "TChannelModel.h"
 #include "TCliArgs.h"
-#include "TDataHold.h"
-#include "TRecord.h"
 #include "TStreamMessages.h"
-#include "uDataFile.h"
-#include "uFileFormats.h"
-#include "uLayoutFile.h"
-#include "uUtils.h"
+#include "core/TChannelModel.h"
+#include "core/TDataHold.h"
+#include "core/TRecord.h"
+#include "core/uUtils.h"
+#include "files/uDataFile.h"
+#include "files/uFileFormats.h"
+#include "files/uLayoutFile.h"
 
 #include <cstdio>
 #include <ostream>

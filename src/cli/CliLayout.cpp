@@ -1,10 +1,10 @@
 // qubrix-cli layout: the groups and the 32 channels of a layout file.
 #include "uCli.h"
 
-#include "TChannelModel.h"
 #include "TCliArgs.h"
-#include "TGroupList.h"
-#include "uLayoutFile.h"
+#include "core/TChannelModel.h"
+#include "core/TGroupList.h"
+#include "files/uLayoutFile.h"
 
 #include <cstdio>
 #include <ostream>

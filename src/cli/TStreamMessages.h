@@ -1,7 +1,7 @@
 // TStreamMessages: message boxes as lines on a text stream, for tools without a window.
 #pragma once
 
-#include "TMessages.h"
+#include "core/TMessages.h"
 
 #include <iosfwd>
 

@@ -1,13 +1,13 @@
 // qubrix-cli: argument dispatch, --help and --version, and the helpers every command shares.
 #include "uCli.h"
 
-#include "TDataHold.h"
-#include "TRecord.h"
+#include "core/TDataHold.h"
+#include "core/TRecord.h"
 
-#include "QubrixVersion.h"
 #include "TStreamMessages.h"
-#include "uFileFormats.h"
-#include "uLayoutFile.h"
+#include "core/QubrixVersion.h"
+#include "files/uFileFormats.h"
+#include "files/uLayoutFile.h"
 
 #include <cerrno>
 #include <cstring>

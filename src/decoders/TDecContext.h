@@ -1,7 +1,7 @@
 // TDecContext: what a decoding needs to know of the view besides the record.
 #pragma once
 
-#include "uTimebase.h"
+#include "core/uTimebase.h"
 
 #include <cstdint>
 

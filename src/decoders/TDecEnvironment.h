@@ -1,8 +1,8 @@
 // TDecEnvironment: what the decoder dialogs reach of the rest of the program.
 #pragma once
 
-#include "TDecItems.h"
 #include "TDecRun.h"
+#include "core/TDecItems.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 // TDecFreq: the frequency measurement of one channel (frequency, period, duty cycle, pulse widths).
 #include "TDecFreq.h"
 
+#include "core/uUtils.h"
 #include "uDecUtils.h"
-#include "uUtils.h"
 
 #include <algorithm>
 

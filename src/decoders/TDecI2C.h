@@ -2,7 +2,7 @@
 #pragma once
 
 #include "TDecContext.h"
-#include "TDecItems.h"
+#include "core/TDecItems.h"
 
 #include <string>
 #include <vector>

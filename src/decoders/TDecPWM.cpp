@@ -1,8 +1,8 @@
 // TDecPWM: the pulse-width coded bit stream decoder (one bit per period, preambles, bursts).
 #include "TDecPWM.h"
 
+#include "core/uUtils.h"
 #include "uDecUtils.h"
-#include "uUtils.h"
 
 std::string TDecPWM::Validate(const TDecPWMOptions& o) {
     std::string pending;

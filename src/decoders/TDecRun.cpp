@@ -1,8 +1,8 @@
 // TDecRun: the run of a decoding from a dialog's OK: validation box, progress text, results.
 #include "TDecRun.h"
 
-#include "TMessages.h"
-#include "TStatusSink.h"
+#include "core/TMessages.h"
+#include "core/TStatusSink.h"
 
 void TDecRun::Status(const std::string& text) {
     if (!FStatus) return;

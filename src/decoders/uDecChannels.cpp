@@ -1,7 +1,7 @@
 // The channel lists of the decoder dialogs: which channels they offer and how an entry maps back.
 #include "uDecChannels.h"
 
-#include "TChannelModel.h"
+#include "core/TChannelModel.h"
 
 bool DecChannelListed(const TChannelModel& model, int channel) {
     const TChannel& c = model.Channel(channel);

@@ -1,8 +1,8 @@
 // The results list's jump to a line's sample and its text file.
 #include "uDecResults.h"
 
-#include "TAtomicFile.h"
-#include "TViewNavigator.h"
+#include "core/TAtomicFile.h"
+#include "core/TViewNavigator.h"
 
 #include <cerrno>
 #include <charconv>

@@ -1,8 +1,8 @@
 // Stepping through the record for the decoders, and the shared result-line format.
 #include "uDecUtils.h"
 
-#include "TDataHold.h"
-#include "uUtils.h"
+#include "core/TDataHold.h"
+#include "core/uUtils.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -2,8 +2,8 @@
 #include "TAnalyzer.h"
 
 #include "TTransport.h"
-#include "uINIfile.h"
-#include "uUtils.h"
+#include "core/uINIfile.h"
+#include "core/uUtils.h"
 
 #include <algorithm>
 #include <array>

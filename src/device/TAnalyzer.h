@@ -4,10 +4,10 @@
 
 #include "Registers.h"
 #include "TAnalyzerState.h"
-#include "TRecord.h"
 #include "TTransportSelector.h"
-#include "TriggerSettings.h"
-#include "uTimebase.h"
+#include "core/TRecord.h"
+#include "core/TriggerSettings.h"
+#include "core/uTimebase.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 // THWSetup: frequency texts, the hardware dialog's checks, port addresses and port value texts.
 #include "THWSetup.h"
 
-#include "uUtils.h"
+#include "core/uUtils.h"
 
 #include <charconv>
 #include <clocale>

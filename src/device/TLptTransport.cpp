@@ -4,7 +4,7 @@
 
 #include "LptCycles.h"
 #include "TDeviceError.h"
-#include "uINIfile.h"
+#include "core/uINIfile.h"
 
 namespace {
 // The parallel port keys, read at creation and written back at destruction.

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Registers.h"
-#include "TriggerSettings.h"
+#include "core/TriggerSettings.h"
 
 #include <cstdint>
 #include <functional>

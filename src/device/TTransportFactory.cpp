@@ -2,10 +2,10 @@
 // demo device.
 #include "TTransportFactory.h"
 
-#include "TDemoDevice.h"
 #include "TDirectPortIo.h"
 #include "TLibFtdi.h"
 #include "TPpdevPortIo.h"
+#include "device/emulator/TDemoDevice.h"
 
 #include <exception>
 

@@ -4,7 +4,7 @@
 
 #include "McuHostBus.h"
 #include "TDeviceError.h"
-#include "uINIfile.h"
+#include "core/uINIfile.h"
 
 #include <algorithm>
 #include <chrono>

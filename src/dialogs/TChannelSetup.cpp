@@ -1,7 +1,7 @@
 // TChannelSetup: group list and member list actions of the channel setup dialog.
 #include "TChannelSetup.h"
 
-#include "TMessages.h"
+#include "core/TMessages.h"
 
 namespace {
 // The place an item reaches by a move, or -1 when the move is impossible.

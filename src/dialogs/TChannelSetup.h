@@ -1,7 +1,7 @@
 // TChannelSetup: the channel setup dialog's actions on the channel model, with their messages and beeps.
 #pragma once
 
-#include "TChannelModel.h"
+#include "core/TChannelModel.h"
 
 #include <functional>
 #include <string>

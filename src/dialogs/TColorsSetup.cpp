@@ -1,7 +1,7 @@
 // TColorsSetup: swatches, defaults and the OK of the colours dialog.
 #include "TColorsSetup.h"
 
-#include "TChannelModel.h"
+#include "core/TChannelModel.h"
 
 std::string TColorsSetup::RowName(int row) {
     static const char* const names[RowCount] = {"Cursor 1",       "Cursor 2", "Trigger Position",

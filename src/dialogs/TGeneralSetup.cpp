@@ -1,7 +1,7 @@
 // TGeneralSetup: reading and writing the SETUP keys.
 #include "TGeneralSetup.h"
 
-#include "uINIfile.h"
+#include "core/uINIfile.h"
 
 namespace {
 // The general setup's keys.

@@ -1,9 +1,9 @@
 // TCursorSet: cursor places and shapes, snapping, change jumps and the value column's texts.
 #include "TCursorSet.h"
 
-#include "TDataHold.h"
-#include "TDisplayList.h"
 #include "TViewport.h"
+#include "core/TDataHold.h"
+#include "core/TDisplayList.h"
 
 #include <algorithm>
 

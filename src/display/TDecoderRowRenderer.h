@@ -3,7 +3,7 @@
 #pragma once
 
 #include "TCanvas.h"
-#include "TDecoderRows.h"
+#include "core/TDecoderRows.h"
 
 #include <array>
 #include <cstdint>

@@ -1,11 +1,11 @@
 // TLogRenderer: background, scale, grid and one trace per row, by the change walk or its per-pixel summary.
 #include "TLogRenderer.h"
 
-#include "TDataHold.h"
-#include "TRecord.h"
 #include "TViewModel.h"
-#include "uINIfile.h"
-#include "uUtils.h"
+#include "core/TDataHold.h"
+#include "core/TRecord.h"
+#include "core/uINIfile.h"
+#include "core/uUtils.h"
 
 #include <algorithm>
 #include <cmath>

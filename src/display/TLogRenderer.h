@@ -3,8 +3,8 @@
 
 #include "TCanvas.h"
 #include "TDecoderRowRenderer.h"
-#include "TDecoderRows.h"
-#include "TDisplayList.h"
+#include "core/TDecoderRows.h"
+#include "core/TDisplayList.h"
 
 #include <cstdint>
 #include <vector>

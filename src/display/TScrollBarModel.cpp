@@ -1,8 +1,8 @@
 // TScrollBarModel: parameter clamping, scale and thumb geometry, and the stepping of held parts.
 #include "TScrollBarModel.h"
 
-#include "TScrollParams.h"
-#include "uUtils.h"
+#include "core/TScrollParams.h"
+#include "core/uUtils.h"
 
 bool TScrollBarModel::SetParams(int64_t pageSize, int64_t max, int64_t min, int64_t position, bool notify) {
     const auto p = TScrollParams::Clamped(pageSize, max, min, position);

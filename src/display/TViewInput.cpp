@@ -1,10 +1,10 @@
 // TViewInput: what each key, wheel turn and mouse action of the waveform area does to the view.
 #include "TViewInput.h"
 
-#include "TDataHold.h"
 #include "TViewModel.h"
 #include "TViewWidgets.h"
-#include "uUtils.h"
+#include "core/TDataHold.h"
+#include "core/uUtils.h"
 
 #include <algorithm>
 #include <bit>

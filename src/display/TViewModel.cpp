@@ -1,15 +1,15 @@
 // TViewModel: the view operations over viewport and cursors, and the notices they send.
 #include "TViewModel.h"
 
-#include "TChannelModel.h"
-#include "TCursorLineListener.h"
-#include "TDataHold.h"
-#include "TRecord.h"
 #include "TScrollBarModel.h"
-#include "TStatusSink.h"
 #include "TViewWidgets.h"
-#include "uINIfile.h"
-#include "uUtils.h"
+#include "core/TChannelModel.h"
+#include "core/TCursorLineListener.h"
+#include "core/TDataHold.h"
+#include "core/TRecord.h"
+#include "core/TStatusSink.h"
+#include "core/uINIfile.h"
+#include "core/uUtils.h"
 
 #include <cstdio>
 #include <stdexcept>

@@ -6,9 +6,9 @@
 #include "TLogRenderer.h"
 #include "TScrollBarModel.h"
 #include "TViewInput.h"
-#include "TViewNavigator.h"
 #include "TViewport.h"
-#include "uTimebase.h"
+#include "core/TViewNavigator.h"
+#include "core/uTimebase.h"
 
 #include <array>
 #include <cstdint>

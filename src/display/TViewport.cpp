@@ -1,8 +1,8 @@
 // TViewport: zoom and position clamping, the fit to the width and the sample/pixel mapping.
 #include "TViewport.h"
 
-#include "TDataHold.h"
-#include "uUtils.h"
+#include "core/TDataHold.h"
+#include "core/uUtils.h"
 
 #include <algorithm>
 #include <bit>

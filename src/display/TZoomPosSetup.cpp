@@ -2,7 +2,7 @@
 #include "TZoomPosSetup.h"
 
 #include "TViewModel.h"
-#include "uUtils.h"
+#include "core/uUtils.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // TBufferedWriter: collects small text pieces in a fixed buffer and hands full blocks to a TAtomicFile.
 #pragma once
 
-#include "TAtomicFile.h"
+#include "core/TAtomicFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // TFileContext: what a format's reader or writer works on besides the path.
 #pragma once
 
-#include "TDataHold.h"
+#include "core/TDataHold.h"
 
 #include <functional>
 #include <span>

@@ -1,7 +1,7 @@
 // TVcdReader: words of the dump one by one, the record built from the times at the end.
 #include "TVcdReader.h"
 
-#include "uUtils.h"
+#include "core/uUtils.h"
 
 #include <algorithm>
 #include <charconv>

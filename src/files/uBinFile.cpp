@@ -1,11 +1,11 @@
 // The BIN file: raw words in and out, and the INI description merged into an existing file.
 #include "uBinFile.h"
 
-#include "TDisplayList.h"
-#include "TRecord.h"
-#include "uINIfile.h"
+#include "core/TDisplayList.h"
+#include "core/TRecord.h"
+#include "core/uINIfile.h"
+#include "core/uUtils.h"
 #include "uRecordWords.h"
-#include "uUtils.h"
 
 #include <cerrno>
 #include <sys/stat.h>

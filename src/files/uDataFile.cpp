@@ -2,12 +2,12 @@
 // the save through a temporary file.
 #include "uDataFile.h"
 
-#include "TDataHold.h"
-#include "TMessages.h"
-#include "TRecord.h"
+#include "core/TDataHold.h"
+#include "core/TMessages.h"
+#include "core/TRecord.h"
+#include "core/uTimebase.h"
+#include "core/uUtils.h"
 #include "uRecordWords.h"
-#include "uTimebase.h"
-#include "uUtils.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 
 #include "TFileContext.h"
 #include "TFileResult.h"
-#include "TriggerSettings.h"
+#include "core/TriggerSettings.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // TFileUtils: the program's record files through the format table, with the name of the last file.
 #pragma once
 
-#include "TDataHold.h"
 #include "TFileContext.h"
 #include "TFileResult.h"
+#include "core/TDataHold.h"
 #include "uDataFile.h"
 
 #include <functional>

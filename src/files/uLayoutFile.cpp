@@ -1,9 +1,9 @@
 // Layout file: writing the model, and a checking reader that commits only a complete valid layout.
 #include "uLayoutFile.h"
 
-#include "TAtomicFile.h"
-#include "TDisplayList.h"
-#include "uRegularFile.h"
+#include "core/TAtomicFile.h"
+#include "core/TDisplayList.h"
+#include "core/uRegularFile.h"
 
 #include <cerrno>
 #include <cstdio>

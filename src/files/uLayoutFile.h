@@ -1,10 +1,10 @@
 // Layout file: the whole channel and group model in a binary file, read completely before it is applied.
 #pragma once
 
-#include "TChannel.h"
-#include "TChannelModel.h"
 #include "TFileResult.h"
-#include "TGroupList.h"
+#include "core/TChannel.h"
+#include "core/TChannelModel.h"
+#include "core/TGroupList.h"
 
 #include <array>
 #include <cstddef>

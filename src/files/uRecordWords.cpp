@@ -1,9 +1,9 @@
 // The record's words on disk and the helpers every record reader shares.
 #include "uRecordWords.h"
 
-#include "TMessages.h"
-#include "TRecord.h"
-#include "uRegularFile.h"
+#include "core/TMessages.h"
+#include "core/TRecord.h"
+#include "core/uRegularFile.h"
 
 #include <bit>
 

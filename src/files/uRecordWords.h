@@ -1,10 +1,10 @@
 // The record's words on disk: little-endian reads and writes, the scratch room and the take-over.
 #pragma once
 
-#include "TAtomicFile.h"
-#include "TDataHold.h"
 #include "TFileContext.h"
 #include "TFileResult.h"
+#include "core/TAtomicFile.h"
+#include "core/TDataHold.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,11 +1,11 @@
 // The sigrok session export: channels packed into units, the zip built in memory, then saved atomically.
 #include "uSigrokSession.h"
 
-#include "TAtomicFile.h"
-#include "TChannelModel.h"
-#include "TDataHold.h"
-#include "TDisplayList.h"
-#include "TRecord.h"
+#include "core/TAtomicFile.h"
+#include "core/TChannelModel.h"
+#include "core/TDataHold.h"
+#include "core/TDisplayList.h"
+#include "core/TRecord.h"
 #include "uChannelNames.h"
 
 #include <zip.h>

@@ -2,8 +2,8 @@
 #include "uVcdExport.h"
 
 #include "TBufferedWriter.h"
-#include "TDisplayList.h"
-#include "TRecord.h"
+#include "core/TDisplayList.h"
+#include "core/TRecord.h"
 #include "uChannelNames.h"
 #include "uRecordWords.h"
 

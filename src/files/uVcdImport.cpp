@@ -1,10 +1,10 @@
 // The VCD import: the dump read in blocks, checked whole, then its warnings and the take-over.
 #include "uVcdImport.h"
 
-#include "TRecord.h"
 #include "TVcdReader.h"
+#include "core/TRecord.h"
+#include "core/uUtils.h"
 #include "uRecordWords.h"
-#include "uUtils.h"
 
 #include <cerrno>
 #include <memory>

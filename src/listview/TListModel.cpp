@@ -1,13 +1,13 @@
 // TListModel: building the Text view's columns, header and visible lines, and its commands.
 #include "TListModel.h"
 
-#include "TDataHold.h"
-#include "TDisplayList.h"
-#include "TRecord.h"
-#include "TViewNavigator.h"
-#include "uINIfile.h"
+#include "core/TDataHold.h"
+#include "core/TDisplayList.h"
+#include "core/TRecord.h"
+#include "core/TViewNavigator.h"
+#include "core/uINIfile.h"
+#include "core/uTimebase.h"
 #include "uListText.h"
-#include "uTimebase.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // TListScrollRange: clamping of the scroll values.
 #include "TListScrollRange.h"
 
-#include "TScrollParams.h"
+#include "core/TScrollParams.h"
 
 bool TListScrollRange::SetParams(int64_t pageSize, int64_t max, int64_t min, int64_t position) {
     const auto p = TScrollParams::Clamped(pageSize, max, min, position);

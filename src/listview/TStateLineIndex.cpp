@@ -1,7 +1,7 @@
 // TStateLineIndex: one counting walk per record and mask, then queries from the nearest remembered line.
 #include "TStateLineIndex.h"
 
-#include "TDataHold.h"
+#include "core/TDataHold.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // Texts of the Text view's lines.
 #include "uListText.h"
 
-#include "TDisplayList.h"
-#include "uUtils.h"
+#include "core/TDisplayList.h"
+#include "core/uUtils.h"
 
 #include <cmath>
 

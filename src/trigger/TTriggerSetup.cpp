@@ -1,9 +1,9 @@
 // TTriggerSetup: opening, ticking, choosing, group values and OK of the trigger dialog.
 #include "TTriggerSetup.h"
 
-#include "TChannelModel.h"
-#include "TDisplayList.h"
-#include "uUtils.h"
+#include "core/TChannelModel.h"
+#include "core/TDisplayList.h"
+#include "core/uUtils.h"
 
 #include <charconv>
 

@@ -1,7 +1,7 @@
 // TTriggerSetup: the state of the trigger dialog's pages and every rule that links them.
 #pragma once
 
-#include "TriggerSettings.h"
+#include "core/TriggerSettings.h"
 
 #include <array>
 #include <cstdint>

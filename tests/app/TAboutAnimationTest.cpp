@@ -1,5 +1,5 @@
 // About box animation: frame order over one cycle and the restart on activation.
-#include "TAboutAnimation.h"
+#include "app/TAboutAnimation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,20 @@
 // Captures end to end: Go! through each transport of the demo device until the main window takes over.
 #include "TMainFixture.h"
 
-#include "TDataHold.h"
-#include "TMainWindows.h"
-#include "TStatusBar.h"
-#include "TfrmMain.h"
+#include "app/windows/TMainWindows.h"
+#include "app/windows/TStatusBar.h"
+#include "app/windows/TfrmMain.h"
+#include "core/TDataHold.h"
 
 #include <QComboBox>
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "TListModel.h"
-#include "TViewModel.h"
-#include "TfrmDecDisplay.h"
-#include "TfrmList.h"
-#include "TfrmWave.h"
+#include "decoders/windows/TfrmDecDisplay.h"
+#include "display/TViewModel.h"
+#include "display/windows/TfrmWave.h"
+#include "listview/TListModel.h"
+#include "listview/windows/TfrmList.h"
 #include <QListWidget>
 
 namespace {

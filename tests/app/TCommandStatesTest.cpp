@@ -1,5 +1,5 @@
 // Command enabling by device state: the rows of the state table and the ready texts.
-#include "TCommandStates.h"
+#include "app/TCommandStates.h"
 
 #include <gtest/gtest.h>
 

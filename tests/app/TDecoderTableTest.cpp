@@ -1,12 +1,12 @@
 // The table of decoders reaches the program: each decoder's menu item opens its dialog with the table's
 // lines, and qubrix-cli decode --help names it with its options.
 #include "TCliRun.h"
-#include "TDecoderInfo.h"
 #include "TMainFixture.h"
-#include "TMainWindows.h"
-#include "TfrmChannel.h"
-#include "uCli.h"
-#include "uDecChannels.h"
+#include "app/windows/TMainWindows.h"
+#include "cli/uCli.h"
+#include "decoders/TDecoderInfo.h"
+#include "decoders/uDecChannels.h"
+#include "dialogs/windows/TfrmChannel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 // TDemoRun: which command lines ask for a run on the demo device.
-#include "TDemoRun.h"
+#include "app/TDemoRun.h"
 
 #include <gtest/gtest.h>
 

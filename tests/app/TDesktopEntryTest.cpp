@@ -1,5 +1,5 @@
 // The desktop entry and the AppStream metadata name the program as it names itself.
-#include "QubrixVersion.h"
+#include "core/QubrixVersion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // File commands of the main window against the real file layer: dialogs, layouts, exports, printing.
 #include "TMainFixture.h"
 
-#include "TChannelModel.h"
-#include "TDataHold.h"
-#include "TMainWindows.h"
+#include "app/windows/TMainWindows.h"
+#include "core/TChannelModel.h"
+#include "core/TDataHold.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,12 +11,12 @@
 #include <QPrinter>
 #include <gtest/gtest.h>
 
-#include "TDrawnList.h"
-#include "TViewModel.h"
-#include "TfrmChannel.h"
-#include "TfrmList.h"
-#include "TfrmWave.h"
-#include "uFileUtils.h"
+#include "dialogs/windows/TfrmChannel.h"
+#include "display/TViewModel.h"
+#include "display/windows/TfrmWave.h"
+#include "files/uFileUtils.h"
+#include "listview/windows/TDrawnList.h"
+#include "listview/windows/TfrmList.h"
 
 #include <deque>
 

@@ -1,8 +1,8 @@
 // File commands: dialogs, the order of their steps, progress texts, captions and messages.
-#include "TMainCommands.h"
-#include "TFileCommandEnvironment.h"
+#include "app/TMainCommands.h"
 #include "TRecordingMessages.h"
-#include "TStatusSink.h"
+#include "app/TFileCommandEnvironment.h"
+#include "core/TStatusSink.h"
 
 #include <gtest/gtest.h>
 

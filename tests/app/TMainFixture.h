@@ -1,13 +1,13 @@
 // TMainFixture: a main window on a settings file in a temporary folder, with the demo device behind it.
 #pragma once
 
-#include "TAnalyzer.h"
-#include "TCaptureControl.h"
-#include "TDemoDevice.h"
 #include "TRecordingMessages.h"
 #include "TTempDir.h"
-#include "TTransportFactory.h"
-#include "TfrmMain.h"
+#include "app/windows/TCaptureControl.h"
+#include "app/windows/TfrmMain.h"
+#include "device/TAnalyzer.h"
+#include "device/TTransportFactory.h"
+#include "device/emulator/TDemoDevice.h"
 
 #include <gtest/gtest.h>
 

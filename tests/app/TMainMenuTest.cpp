@@ -1,6 +1,6 @@
 // Menu and tool bar tables: every item and button names a command, and every command is reachable.
-#include "TMainMenu.h"
-#include "TDecoderInfo.h"
+#include "app/TMainMenu.h"
+#include "decoders/TDecoderInfo.h"
 
 #include <gtest/gtest.h>
 

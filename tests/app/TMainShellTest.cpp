@@ -1,11 +1,11 @@
 // The main window's shell: the complete settings file, help, about box, hardware dialog and child windows.
 #include "TMainFixture.h"
 
-#include "TAboutBox.h"
-#include "TMainWindows.h"
-#include "TQtFileDialog.h"
-#include "TfrmHelp.h"
-#include "uINIfile.h"
+#include "app/windows/TAboutBox.h"
+#include "app/windows/TMainWindows.h"
+#include "app/windows/TQtFileDialog.h"
+#include "app/windows/TfrmHelp.h"
+#include "core/uINIfile.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // Printed page layout: the landscape example, a portrait page and degenerate windows.
-#include "TPrintGeometry.h"
+#include "app/TPrintGeometry.h"
 
 #include <gtest/gtest.h>
 

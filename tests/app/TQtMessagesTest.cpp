@@ -1,5 +1,5 @@
 // Message boxes: caption, text, icon and buttons as the user sees them.
-#include "TQtMessages.h"
+#include "app/windows/TQtMessages.h"
 
 #include <QAbstractButton>
 #include <QApplication>

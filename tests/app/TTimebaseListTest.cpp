@@ -1,5 +1,5 @@
 // Timebase entries from the sample rates, selection after a rebuild and the step buttons.
-#include "TTimebaseList.h"
+#include "app/TTimebaseList.h"
 
 #include <gtest/gtest.h>
 

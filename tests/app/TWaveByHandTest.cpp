@@ -2,16 +2,16 @@
 // events to the windows, checked by what the screen, the status bar and the view show.
 #include "TMainFixture.h"
 
-#include "TCursor.h"
-#include "TDataHold.h"
-#include "TLogDisplay.h"
-#include "TLogPanel.h"
-#include "TMainWindows.h"
-#include "TStatusBar.h"
-#include "TViewModel.h"
-#include "TWOwnrScrllBar.h"
-#include "TfrmWave.h"
-#include "uUtils.h"
+#include "app/windows/TMainWindows.h"
+#include "app/windows/TStatusBar.h"
+#include "core/TDataHold.h"
+#include "core/uUtils.h"
+#include "display/TViewModel.h"
+#include "display/windows/TCursor.h"
+#include "display/windows/TLogDisplay.h"
+#include "display/windows/TLogPanel.h"
+#include "display/windows/TWOwnrScrllBar.h"
+#include "display/windows/TfrmWave.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>

@@ -1,19 +1,19 @@
 // The main window as a person uses it: menus, tool buttons, keys and dialogs driven through input events.
 #include "TMainFixture.h"
 
-#include "TChannelModel.h"
-#include "TDataHold.h"
-#include "TLogDisplay.h"
-#include "TLogPanel.h"
-#include "TMainWindows.h"
-#include "TStatusBar.h"
-#include "TViewModel.h"
-#include "TViewport.h"
-#include "TfrmDecDisplay.h"
-#include "TfrmList.h"
-#include "TfrmWave.h"
-#include "uINIfile.h"
-#include "uLayoutFile.h"
+#include "app/windows/TMainWindows.h"
+#include "app/windows/TStatusBar.h"
+#include "core/TChannelModel.h"
+#include "core/TDataHold.h"
+#include "core/uINIfile.h"
+#include "decoders/windows/TfrmDecDisplay.h"
+#include "display/TViewModel.h"
+#include "display/TViewport.h"
+#include "display/windows/TLogDisplay.h"
+#include "display/windows/TLogPanel.h"
+#include "display/windows/TfrmWave.h"
+#include "files/uLayoutFile.h"
+#include "listview/windows/TfrmList.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,10 +1,10 @@
 // Main window: start and end, the MAIN keys, menus and tool bar, the state table and the status panels.
 #include "TMainFixture.h"
 
-#include "TAboutBox.h"
-#include "TDataHold.h"
-#include "TStatusBar.h"
-#include "uINIfile.h"
+#include "app/windows/TAboutBox.h"
+#include "app/windows/TStatusBar.h"
+#include "core/TDataHold.h"
+#include "core/uINIfile.h"
 
 #include <QComboBox>
 #include <QMenu>

@@ -1,11 +1,11 @@
 // Main window: every tool button pressed with the mouse, and the command states against the real controls.
 #include "TMainFixture.h"
 
-#include "TDataHold.h"
-#include "TMainWindows.h"
-#include "TRecord.h"
-#include "TViewModel.h"
-#include "TfrmWave.h"
+#include "app/windows/TMainWindows.h"
+#include "core/TDataHold.h"
+#include "core/TRecord.h"
+#include "display/TViewModel.h"
+#include "display/windows/TfrmWave.h"
 
 #include <QComboBox>
 #include <QMenu>

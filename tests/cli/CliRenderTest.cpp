@@ -1,11 +1,11 @@
 // The render command (in process, as its helper runs it): the picture's size, every shown row in its
 // colour, the SVG text, the range and the usage errors.
-#include "TChannelModel.h"
 #include "TCliRun.h"
 #include "TTempDir.h"
-#include "uCli.h"
-#include "uLayoutFile.h"
-#include "uRenderCommand.h"
+#include "cli/render/uRenderCommand.h"
+#include "cli/uCli.h"
+#include "core/TChannelModel.h"
+#include "files/uLayoutFile.h"
 
 #include <QColor>
 #include <QFile>

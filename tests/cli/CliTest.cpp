@@ -1,7 +1,7 @@
 // qubrix-cli: usage, exit codes and the output of info for raw files.
 #include "TCliRun.h"
 #include "TTempDir.h"
-#include "uCli.h"
+#include "cli/uCli.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // TCliArgs and the value parsers: the split, which fault is reported, which occurrence counts, the syntaxes.
-#include "TCliArgs.h"
-#include "uCliValues.h"
+#include "cli/TCliArgs.h"
+#include "cli/uCliValues.h"
 
 #include <gtest/gtest.h>
 

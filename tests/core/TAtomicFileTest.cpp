@@ -1,6 +1,6 @@
 // Atomic replacement: a failed or abandoned write leaves the previous file whole; links, special files,
 // permissions, long names and interrupts are treated as a plain write would treat them.
-#include "TAtomicFile.h"
+#include "core/TAtomicFile.h"
 #include "TChildRun.h"
 #include "TTempDir.h"
 

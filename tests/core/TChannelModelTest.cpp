@@ -1,5 +1,5 @@
 // Channel and group model: group operations, the shown group's pending edits, the name column, limits.
-#include "TChannelModel.h"
+#include "core/TChannelModel.h"
 #include "TRecordingNameColumn.h"
 
 #include <gmock/gmock.h>

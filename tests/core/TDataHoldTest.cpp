@@ -1,5 +1,5 @@
 // Sample store: loading, clamping, cursor walks and change search in both modes.
-#include "TDataHold.h"
+#include "core/TDataHold.h"
 #include "TRecordBuilder.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Display list: row order, masks and bit order, and the value text of a row.
-#include "TDisplayList.h"
-#include "TChannelModel.h"
-#include "TDataHold.h"
+#include "core/TDisplayList.h"
 #include "TRecordBuilder.h"
+#include "core/TChannelModel.h"
+#include "core/TDataHold.h"
 
 #include <gtest/gtest.h>
 

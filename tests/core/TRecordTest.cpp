@@ -1,5 +1,5 @@
 // TRecord: taking over a capture, the trigger kept inside the record, and one notice per new record.
-#include "TRecord.h"
+#include "core/TRecord.h"
 
 #include <gtest/gtest.h>
 

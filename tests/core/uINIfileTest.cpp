@@ -1,5 +1,5 @@
 // Settings file: typed values, defaults, case, kept lines, atomic replacement, non-text files and its place.
-#include "uINIfile.h"
+#include "core/uINIfile.h"
 #include "TTempDir.h"
 
 #include <gtest/gtest.h>

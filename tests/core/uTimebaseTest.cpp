@@ -1,5 +1,5 @@
 // uTimebase: every entry of the shared rate table against the rates written out by hand.
-#include "uTimebase.h"
+#include "core/uTimebase.h"
 #include "TimebaseRates.h"
 
 #include <gtest/gtest.h>

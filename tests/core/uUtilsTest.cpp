@@ -1,5 +1,5 @@
 // Number and time texts: the tables of every helper.
-#include "uUtils.h"
+#include "core/uUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The result lines of a decoding, after checking every item against its line.
 #pragma once
 
-#include "TDecItems.h"
-#include "uDecResults.h"
+#include "core/TDecItems.h"
+#include "decoders/uDecResults.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // qubrix-cli decode: the same lines as the decoders, the "Invalid" texts on stderr, usage errors.
 #include "TCliRun.h"
-#include "TDataHold.h"
-#include "TDec232.h"
 #include "TDecSignals.h"
-#include "TRecord.h"
 #include "TRecordingMessages.h"
 #include "TTempDir.h"
-#include "uCli.h"
-#include "uFileUtils.h"
+#include "cli/uCli.h"
+#include "core/TDataHold.h"
+#include "core/TRecord.h"
+#include "decoders/TDec232.h"
+#include "files/uFileUtils.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // The demo device's signals decode cleanly with every decoder, as a new user will try them.
 #include "CheckedLines.h"
-#include "TChannelModel.h"
-#include "TDataHold.h"
-#include "TDec232.h"
-#include "TDecI2C.h"
-#include "TDecPWM.h"
-#include "TDecSPI.h"
-#include "TDemoChannels.h"
-#include "TDeviceModel.h"
-#include "TSignalSource.h"
+#include "core/TChannelModel.h"
+#include "core/TDataHold.h"
+#include "decoders/TDec232.h"
+#include "decoders/TDecI2C.h"
+#include "decoders/TDecPWM.h"
+#include "decoders/TDecSPI.h"
+#include "device/emulator/TDemoChannels.h"
+#include "device/emulator/TDeviceModel.h"
+#include "device/emulator/TSignalSource.h"
 
 #include <gtest/gtest.h>
 

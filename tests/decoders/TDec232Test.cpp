@@ -1,9 +1,9 @@
 // RS-232 decoder: mid-bit sampling, data bits, parities, stop bits, bursts, glitches, record end.
-#include "TDec232.h"
+#include "decoders/TDec232.h"
 #include "CheckedLines.h"
 
-#include "TDataHold.h"
 #include "TDecSignals.h"
+#include "core/TDataHold.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Frequency measurement: the square wave, too few edges, partial periods, negative sample numbers.
-#include "TDecFreq.h"
+#include "decoders/TDecFreq.h"
 #include "CheckedLines.h"
 
-#include "TDataHold.h"
 #include "TRecordBuilder.h"
+#include "core/TDataHold.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // I2C decoder: transfers, errors, the repeated start and the validation order.
-#include "TDecI2C.h"
+#include "decoders/TDecI2C.h"
 #include "CheckedLines.h"
 
-#include "TDataHold.h"
 #include "TDecSignals.h"
+#include "core/TDataHold.h"
 
 #include <gtest/gtest.h>
 

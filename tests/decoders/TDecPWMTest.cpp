@@ -1,9 +1,9 @@
 // PWM decoder: ones, zeros, preambles, the end of a burst, partial data and swapped logic.
-#include "TDecPWM.h"
+#include "decoders/TDecPWM.h"
 #include "CheckedLines.h"
 
-#include "TDataHold.h"
 #include "TDecSignals.h"
+#include "core/TDataHold.h"
 
 #include <gtest/gtest.h>
 

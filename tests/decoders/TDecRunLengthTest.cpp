@@ -1,12 +1,12 @@
 // Every decoder gives the same lines on a run-length record as on the plain one, and survives tiny records.
 #include "CheckedLines.h"
-#include "TDataHold.h"
-#include "TDec232.h"
-#include "TDecFreq.h"
-#include "TDecI2C.h"
-#include "TDecPWM.h"
-#include "TDecSPI.h"
 #include "TDecSignals.h"
+#include "core/TDataHold.h"
+#include "decoders/TDec232.h"
+#include "decoders/TDecFreq.h"
+#include "decoders/TDecI2C.h"
+#include "decoders/TDecPWM.h"
+#include "decoders/TDecSPI.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The run of a decoding: validation box, progress text, results, and the jump and save of the results.
-#include "TDecRun.h"
-#include "uDecResults.h"
+#include "decoders/TDecRun.h"
+#include "decoders/uDecResults.h"
 
 #include "TFakeDecView.h"
 #include "TRecordingMessages.h"
-#include "TStatusSink.h"
 #include "TTempDir.h"
-#include "TViewNavigator.h"
+#include "core/TStatusSink.h"
+#include "core/TViewNavigator.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

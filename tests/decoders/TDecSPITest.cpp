@@ -1,9 +1,9 @@
 // SPI decoder: the four modes in both bit orders, frames, incomplete bytes, SCK level, Ignore SS.
-#include "TDecSPI.h"
+#include "decoders/TDecSPI.h"
 #include "CheckedLines.h"
 
-#include "TDataHold.h"
 #include "TDecSignals.h"
+#include "core/TDataHold.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The table of decoders: its order, valid defaults, the item kinds each run gives and the decoder rows'
 // names.
-#include "TDecoderInfo.h"
-#include "TDataHold.h"
+#include "decoders/TDecoderInfo.h"
+#include "core/TDataHold.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // TFakeDecView: the view the results window jumps in: cursor samples, a shown range, and a log of moves.
 #pragma once
 
-#include "TViewNavigator.h"
+#include "core/TViewNavigator.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // Decoder channel lists: which channels are offered and how an entry maps back to its channel.
-#include "uDecChannels.h"
+#include "decoders/uDecChannels.h"
 
-#include "TChannelModel.h"
+#include "core/TChannelModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Decoder stepping: range, change search, time steps and the line format.
-#include "uDecUtils.h"
+#include "decoders/uDecUtils.h"
 
-#include "TDataHold.h"
 #include "TRecordBuilder.h"
+#include "core/TDataHold.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // qubrix-cli capture against the emulator: texts, the BIN file, usage and device failures.
 #include "TCliRun.h"
 #include "TTempDir.h"
-#include "uCli.h"
+#include "cli/uCli.h"
 
 #include <gtest/gtest.h>
 

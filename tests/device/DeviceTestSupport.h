@@ -2,11 +2,11 @@
 // port.
 #pragma once
 
-#include "TAnalyzer.h"
-#include "TDemoDevice.h"
 #include "TTempDir.h"
-#include "TTransportFactory.h"
-#include "uINIfile.h"
+#include "core/uINIfile.h"
+#include "device/TAnalyzer.h"
+#include "device/TTransportFactory.h"
+#include "device/emulator/TDemoDevice.h"
 
 #include <cstdint>
 #include <functional>

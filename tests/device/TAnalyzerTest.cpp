@@ -3,7 +3,7 @@
 #include "DeviceTestSupport.h"
 #include "TTempDir.h"
 #include "TimebaseRates.h"
-#include "uINIfile.h"
+#include "core/uINIfile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // TDeviceModel: trigger engine, status sequence and read-out order of the emulated analyzer.
-#include "TDeviceModel.h"
-#include "TEmulatedPort.h"
+#include "device/emulator/TDeviceModel.h"
 #include "TimebaseRates.h"
+#include "device/emulator/TEmulatedPort.h"
 
 #include <gtest/gtest.h>
 

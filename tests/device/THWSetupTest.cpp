@@ -1,5 +1,5 @@
 // Tests of the texts and checks behind the hardware setup and the port values window.
-#include "THWSetup.h"
+#include "device/THWSetup.h"
 
 #include <gtest/gtest.h>
 

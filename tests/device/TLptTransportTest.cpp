@@ -1,11 +1,11 @@
 // TLptTransport: the EPP and PS/2 cycles as port accesses, CurrentAddress, the direct-access fallback,
 // settings.
 #include "DeviceTestSupport.h"
-#include "TDeviceError.h"
 #include "TFakePpdevCalls.h"
-#include "TPpdevPortIo.h"
 #include "TTempDir.h"
-#include "uINIfile.h"
+#include "core/uINIfile.h"
+#include "device/TDeviceError.h"
+#include "device/TPpdevPortIo.h"
 
 #include <gtest/gtest.h>
 

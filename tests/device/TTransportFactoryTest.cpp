@@ -1,10 +1,10 @@
 // TTransportFactory: which transport and back ends each connection and demo choice gets, from the stored
 // HW keys through the controller to a working capture.
 #include "DeviceTestSupport.h"
-#include "TDirectPortIo.h"
 #include "TFakeTransport.h"
-#include "TLibFtdi.h"
-#include "TPpdevPortIo.h"
+#include "device/TDirectPortIo.h"
+#include "device/TLibFtdi.h"
+#include "device/TPpdevPortIo.h"
 
 #include <gtest/gtest.h>
 

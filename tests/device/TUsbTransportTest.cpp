@@ -1,9 +1,9 @@
 // TUsbTransport: command bytes and flushing, status texts, opening, synchronisation, the channel-A list.
 #include "DeviceTestSupport.h"
-#include "TDeviceError.h"
-#include "TLibFtdi.h"
 #include "TTempDir.h"
-#include "uINIfile.h"
+#include "core/uINIfile.h"
+#include "device/TDeviceError.h"
+#include "device/TLibFtdi.h"
 
 #include <gtest/gtest.h>
 

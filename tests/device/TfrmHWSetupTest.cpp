@@ -1,14 +1,14 @@
 // Tests of the hardware setup, the LPT and USB setup dialogs and the port values window on the emulator.
-#include "TfrmHWSetup.h"
-#include "TAnalyzer.h"
-#include "TDemoDevice.h"
+#include "device/windows/TfrmHWSetup.h"
 #include "TRecordingMessages.h"
 #include "TTempDir.h"
-#include "TTransportFactory.h"
-#include "TfrmIO_LPT.h"
-#include "TfrmIO_USB.h"
-#include "TfrmPortStatus.h"
-#include "uINIfile.h"
+#include "core/uINIfile.h"
+#include "device/TAnalyzer.h"
+#include "device/TTransportFactory.h"
+#include "device/emulator/TDemoDevice.h"
+#include "device/windows/TfrmIO_LPT.h"
+#include "device/windows/TfrmIO_USB.h"
+#include "device/windows/TfrmPortStatus.h"
 
 #include <QCheckBox>
 #include <QComboBox>

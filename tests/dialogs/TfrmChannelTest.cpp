@@ -1,9 +1,9 @@
 // Tests of the channel setup and group-name dialogs, driven through their controls offscreen.
-#include "TfrmChannel.h"
+#include "dialogs/windows/TfrmChannel.h"
 #include "TRecordingMessages.h"
 #include "TTempDir.h"
-#include "TfrmGroup.h"
-#include "uINIfile.h"
+#include "core/uINIfile.h"
+#include "dialogs/windows/TfrmGroup.h"
 
 #include "TRecordingNameColumn.h"
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 // Tests of the colours and general setup dialogs.
-#include "TfrmColors.h"
-#include "TChannelModel.h"
-#include "TColorsSink.h"
+#include "dialogs/windows/TfrmColors.h"
 #include "TTempDir.h"
-#include "TfrmSetup.h"
-#include "uINIfile.h"
+#include "core/TChannelModel.h"
+#include "core/uINIfile.h"
+#include "dialogs/TColorsSink.h"
+#include "dialogs/windows/TfrmSetup.h"
 
 #include <QCheckBox>
 #include <QFrame>

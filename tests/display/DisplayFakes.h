@@ -1,9 +1,9 @@
 // Fakes of the interfaces the view model reaches: status bar, Text view marks and the widgets.
 #pragma once
 
-#include "TCursorLineListener.h"
-#include "TStatusSink.h"
-#include "TViewWidgets.h"
+#include "core/TCursorLineListener.h"
+#include "core/TStatusSink.h"
+#include "display/TViewWidgets.h"
 
 #include <map>
 #include <string>

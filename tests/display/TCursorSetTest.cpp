@@ -1,6 +1,6 @@
 // TCursorSet: snapping to edges, jumps to a row's changes and the value column's counts.
-#include "TCursorSet.h"
-#include "TViewport.h"
+#include "display/TCursorSet.h"
+#include "display/TViewport.h"
 
 #include "ViewModelFixture.h"
 

@@ -1,6 +1,6 @@
 // Decoder rows on the recording canvas: boxes with the longest text that fits, narrow items merged into bars,
 // the item under a pixel, and the rows under the channel rows of a rendered and printed view.
-#include "TDecoderRowRenderer.h"
+#include "display/TDecoderRowRenderer.h"
 
 #include "ViewModelFixture.h"
 

@@ -1,12 +1,12 @@
 // TLogRenderer: exact drawing calls - levels, edges, bus crossings, value texts, grid, scale and
 // names - and the fast path against the per-row change walk over a table of records and zooms.
-#include "TLogRenderer.h"
-#include "TRecord.h"
+#include "display/TLogRenderer.h"
+#include "core/TRecord.h"
 
-#include "TDataHold.h"
 #include "TRecordBuilder.h"
 #include "TRecordingCanvas.h"
-#include "TViewModel.h"
+#include "core/TDataHold.h"
+#include "display/TViewModel.h"
 
 #include <gtest/gtest.h>
 

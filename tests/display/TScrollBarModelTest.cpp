@@ -1,5 +1,5 @@
 // TScrollBarModel: SetParams clamping and events, thumb geometry, marks, hit test and auto-repeat.
-#include "TScrollBarModel.h"
+#include "display/TScrollBarModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // TViewInput: keys, wheel, hover texts and the mouse modes (zoom area, panning, cursor drags).
-#include "TRecord.h"
 #include "ViewModelFixture.h"
-#include "uUtils.h"
+#include "core/TRecord.h"
+#include "core/uUtils.h"
 
 namespace {
 using ViewInputTest = TViewFixture;

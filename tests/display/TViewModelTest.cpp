@@ -1,7 +1,7 @@
 // TViewModel: view updates coupled to scroll bar, track bar and picture; cursor moves with their
 // status texts, marks and visibility.
-#include "TRecord.h"
 #include "ViewModelFixture.h"
+#include "core/TRecord.h"
 
 namespace {
 using ViewModelTest = TViewFixture;

@@ -1,6 +1,6 @@
 // TViewport: mapping, the one fit of samples per pixel and position for resizes and view updates,
 // zoom around the middle, centring and zoom to a range.
-#include "TViewport.h"
+#include "display/TViewport.h"
 
 #include "ViewModelFixture.h"
 

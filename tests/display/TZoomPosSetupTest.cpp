@@ -1,6 +1,6 @@
 // TZoomPosSetup: the zoom and position dialog's ranges and what OK and Apply do with a value.
-#include "TZoomPosSetup.h"
-#include "TRecord.h"
+#include "display/TZoomPosSetup.h"
+#include "core/TRecord.h"
 
 #include "ViewModelFixture.h"
 

@@ -1,20 +1,20 @@
 // TfrmWave offscreen: controls, menus, grids and their popup, radix and scale units, the zoom and
 // position dialog, keys and the scroll bar, settings, and a picture of the window for looking at.
-#include "TfrmWave.h"
-#include "TRecord.h"
+#include "display/windows/TfrmWave.h"
+#include "core/TRecord.h"
 
 #include "DisplayFakes.h"
-#include "TChannelModel.h"
-#include "TCursor.h"
-#include "TDataHold.h"
-#include "TLogDisplay.h"
-#include "TLogPanel.h"
 #include "TRecordBuilder.h"
-#include "TSpinEdit64.h"
 #include "TTempDir.h"
-#include "TWOwnrScrllBar.h"
-#include "TfrmSetZoomPos.h"
-#include "uINIfile.h"
+#include "core/TChannelModel.h"
+#include "core/TDataHold.h"
+#include "core/uINIfile.h"
+#include "display/windows/TCursor.h"
+#include "display/windows/TLogDisplay.h"
+#include "display/windows/TLogPanel.h"
+#include "display/windows/TSpinEdit64.h"
+#include "display/windows/TWOwnrScrllBar.h"
+#include "display/windows/TfrmSetZoomPos.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -28,7 +28,7 @@
 
 #include <cstdlib>
 
-#include "uUtils.h"
+#include "core/uUtils.h"
 #include <QPushButton>
 #include <QTimer>
 

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "DisplayFakes.h"
-#include "TDataHold.h"
-#include "TRecord.h"
 #include "TRecordBuilder.h"
 #include "TRecordingCanvas.h"
-#include "TViewModel.h"
+#include "core/TDataHold.h"
+#include "core/TRecord.h"
+#include "display/TViewModel.h"
 
 #include <gtest/gtest.h>
 

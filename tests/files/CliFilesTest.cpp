@@ -2,10 +2,10 @@
 #include "FilesTestSupport.h"
 #include "TCliRun.h"
 
-#include "TChannelModel.h"
 #include "TChildRun.h"
-#include "uCli.h"
-#include "uLayoutFile.h"
+#include "cli/uCli.h"
+#include "core/TChannelModel.h"
+#include "files/uLayoutFile.h"
 
 #include <csignal>
 #include <filesystem>

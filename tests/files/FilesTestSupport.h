@@ -1,13 +1,13 @@
 // Shared pieces of the data-file tests: a record fixture with a fake view, and byte builders.
 #pragma once
 
-#include "TDataHold.h"
-#include "TDisplayList.h"
-#include "TRecord.h"
 #include "TRecordingMessages.h"
 #include "TTempDir.h"
-#include "TriggerSettings.h"
-#include "uFileUtils.h"
+#include "core/TDataHold.h"
+#include "core/TDisplayList.h"
+#include "core/TRecord.h"
+#include "core/TriggerSettings.h"
+#include "files/uFileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Kept fuzz inputs (seeds and any troublesome finds): every loader must take them without harm.
 #include "FilesTestSupport.h"
 
-#include "TChannelModel.h"
-#include "uINIfile.h"
-#include "uLayoutFile.h"
+#include "core/TChannelModel.h"
+#include "core/uINIfile.h"
+#include "files/uLayoutFile.h"
 
 #include <filesystem>
 

@@ -1,5 +1,5 @@
 // UniqueChannelNames: shared names numbered, distinct names kept.
-#include "uChannelNames.h"
+#include "files/uChannelNames.h"
 
 #include <gtest/gtest.h>
 

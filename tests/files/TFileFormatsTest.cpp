@@ -2,9 +2,9 @@
 // prints come from the table.
 #include "FilesTestSupport.h"
 
-#include "TChannelModel.h"
-#include "uFileFormats.h"
-#include "uLayoutFile.h"
+#include "core/TChannelModel.h"
+#include "files/uFileFormats.h"
+#include "files/uLayoutFile.h"
 
 #include <set>
 

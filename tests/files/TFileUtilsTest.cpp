@@ -2,7 +2,7 @@
 #include "FilesTestSupport.h"
 #include "TimebaseRates.h"
 
-#include "uINIfile.h"
+#include "core/uINIfile.h"
 
 #include <csignal>
 #include <filesystem>

@@ -1,8 +1,8 @@
 // Layout file: byte layout, round trips, the device's channel limit and the checks before a load.
-#include "TChannelModel.h"
-#include "TDisplayList.h"
 #include "TTempDir.h"
-#include "uLayoutFile.h"
+#include "core/TChannelModel.h"
+#include "core/TDisplayList.h"
+#include "files/uLayoutFile.h"
 
 #include "FilesTestSupport.h"
 

@@ -1,12 +1,12 @@
 // Every save of the program treats its target alike: links, modes, devices, missing folders, read-only files.
 #include "FilesTestSupport.h"
 
-#include "TChannelModel.h"
 #include "TChildRun.h"
-#include "uDecResults.h"
-#include "uINIfile.h"
-#include "uLayoutFile.h"
-#include "uSigrokSession.h"
+#include "core/TChannelModel.h"
+#include "core/uINIfile.h"
+#include "decoders/uDecResults.h"
+#include "files/uLayoutFile.h"
+#include "files/uSigrokSession.h"
 
 #include <cerrno>
 #include <filesystem>

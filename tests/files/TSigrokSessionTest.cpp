@@ -2,10 +2,10 @@
 // sigrok-cli where it is installed.
 #include "FilesTestSupport.h"
 
-#include "TChannelModel.h"
-#include "uCli.h"
-#include "uLayoutFile.h"
-#include "uSigrokSession.h"
+#include "cli/uCli.h"
+#include "core/TChannelModel.h"
+#include "files/uLayoutFile.h"
+#include "files/uSigrokSession.h"
 
 #include <zip.h>
 

@@ -1,9 +1,9 @@
 // ExportVcd: header, timescales, time and sample lines, and the change-only value lines.
 #include "FilesTestSupport.h"
 
-#include "TChannelModel.h"
-#include "uUtils.h"
-#include "uVcdExport.h"
+#include "core/TChannelModel.h"
+#include "core/uUtils.h"
+#include "files/uVcdExport.h"
 
 #include <sstream>
 

@@ -2,9 +2,9 @@
 // the way back from our own export.
 #include "FilesTestSupport.h"
 
-#include "TChannelModel.h"
-#include "TVcdReader.h"
-#include "uLayoutFile.h"
+#include "core/TChannelModel.h"
+#include "files/TVcdReader.h"
+#include "files/uLayoutFile.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Fakes and row builders for the Text view tests: a recording view model and display rows.
 #pragma once
 
-#include "TDisplayList.h"
-#include "TViewNavigator.h"
+#include "core/TDisplayList.h"
+#include "core/TViewNavigator.h"
 
 #include <array>
 #include <initializer_list>

@@ -1,12 +1,12 @@
 // Text view line model: columns, header, lines in both views, cursor lines, scroll range and commands.
-#include "TListModel.h"
-#include "TDataHold.h"
+#include "listview/TListModel.h"
 #include "TListFakes.h"
-#include "TRecord.h"
 #include "TRecordBuilder.h"
 #include "TTempDir.h"
-#include "uINIfile.h"
-#include "uListText.h"
+#include "core/TDataHold.h"
+#include "core/TRecord.h"
+#include "core/uINIfile.h"
+#include "listview/uListText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Scroll values of the Text view: the same clamping as its scroll bar.
-#include "TListScrollRange.h"
+#include "listview/TListScrollRange.h"
 
 #include <gtest/gtest.h>
 

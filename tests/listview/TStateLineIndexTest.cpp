@@ -1,7 +1,7 @@
 // State lines: the indexed queries give what the plain walk from position 0 gives, cursor included.
-#include "TStateLineIndex.h"
-#include "TDataHold.h"
+#include "listview/TStateLineIndex.h"
 #include "TRecordBuilder.h"
+#include "core/TDataHold.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Text view window: controls, menus, keys, mouse, cursor colours on screen and its settings keys.
-#include "TfrmList.h"
-#include "TDataHold.h"
-#include "TDrawnList.h"
+#include "listview/windows/TfrmList.h"
 #include "TListFakes.h"
-#include "TListModel.h"
-#include "TRecord.h"
 #include "TRecordBuilder.h"
 #include "TTempDir.h"
-#include "uINIfile.h"
+#include "core/TDataHold.h"
+#include "core/TRecord.h"
+#include "core/uINIfile.h"
+#include "listview/TListModel.h"
+#include "listview/windows/TDrawnList.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
 // Text view texts: value column widths by radix, and the position and time prefixes.
-#include "uListText.h"
+#include "listview/uListText.h"
 #include "TListFakes.h"
 
 #include <gtest/gtest.h>

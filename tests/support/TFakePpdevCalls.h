@@ -1,7 +1,7 @@
 // TFakePpdevCalls: a fake of the ppdev system calls, answering as the kernel does for one parallel port.
 #pragma once
 
-#include "TPpdevCalls.h"
+#include "device/TPpdevCalls.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -2,9 +2,9 @@
 // them.
 #pragma once
 
-#include "TDeviceError.h"
-#include "TTransport.h"
-#include "TTransportSelector.h"
+#include "device/TDeviceError.h"
+#include "device/TTransport.h"
+#include "device/TTransportSelector.h"
 
 #include <cstdint>
 #include <string>

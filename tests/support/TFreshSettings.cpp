@@ -1,5 +1,5 @@
 // TFreshSettings: every test starts on the settings a new process starts on, none left by the test before.
-#include "uINIfile.h"
+#include "core/uINIfile.h"
 
 #include <gtest/gtest.h>
 

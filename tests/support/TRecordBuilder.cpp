@@ -1,7 +1,7 @@
 // TRecordBuilder: appending runs of values as plain samples or run-length items.
 #include "TRecordBuilder.h"
 
-#include "TDataHold.h"
+#include "core/TDataHold.h"
 
 #include <algorithm>
 #include <stdexcept>

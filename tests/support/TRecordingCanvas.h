@@ -1,7 +1,7 @@
 // TRecordingCanvas: a canvas that records every call as text, so drawing geometry can be compared exactly.
 #pragma once
 
-#include "TCanvas.h"
+#include "display/TCanvas.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // TRecordingMessages: collects message boxes and answers questions from a script.
 #pragma once
 
-#include "TMessages.h"
+#include "core/TMessages.h"
 
 #include <deque>
 #include <string>

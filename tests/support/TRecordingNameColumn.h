@@ -1,7 +1,7 @@
 // TRecordingNameColumn: records the name-column rows the channel model hands out on apply.
 #pragma once
 
-#include "TChannelModel.h"
+#include "core/TChannelModel.h"
 
 #include <string>
 #include <vector>

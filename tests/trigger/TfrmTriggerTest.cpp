@@ -1,7 +1,7 @@
 // Tests of the trigger dialog, driven through its controls offscreen.
-#include "TfrmTrigger.h"
-#include "TChannelModel.h"
-#include "TfrmChannelList.h"
+#include "trigger/windows/TfrmTrigger.h"
+#include "core/TChannelModel.h"
+#include "trigger/windows/TfrmChannelList.h"
 
 #include "TRecordingNameColumn.h"
 #include <QAbstractButton>

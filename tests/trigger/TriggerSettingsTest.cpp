@@ -1,5 +1,5 @@
 // Trigger record: defaults, the four channel conditions and the memory split of a size code.
-#include "TriggerSettings.h"
+#include "core/TriggerSettings.h"
 
 #include <gtest/gtest.h>
 

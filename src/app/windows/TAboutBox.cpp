@@ -1,7 +1,7 @@
 // TAboutBox: layout, the 70 ms picture animation while the box is active, and the web link.
 #include "TAboutBox.h"
 
-#include "QubrixVersion.h"
+#include "core/QubrixVersion.h"
 
 #include <QDesktopServices>
 #include <QEvent>

@@ -1,7 +1,7 @@
 // TAboutBox: the about box with its animated picture, version line and link to the project's web page.
 #pragma once
 
-#include "TAboutAnimation.h"
+#include "app/TAboutAnimation.h"
 
 #include <QDialog>
 #include <QPixmap>

@@ -1,10 +1,10 @@
 // TCaptureControl: starts and stops captures, polls the controller and follows its state.
 #include "TCaptureControl.h"
 
-#include "TAnalyzer.h"
 #include "TDeviceBusyFilter.h"
 #include "TStatusBar.h"
-#include "TTimebaseList.h"
+#include "app/TTimebaseList.h"
+#include "device/TAnalyzer.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // TCaptureControl: Go!, the controller's poll timer, its read-back progress and the timebase list.
 #pragma once
 
-#include "TCommandStates.h"
-#include "TriggerSettings.h"
+#include "app/TCommandStates.h"
+#include "core/TriggerSettings.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
 // TCommandBars: the main window's menu bar and tool bar, built from the command tables.
 #pragma once
 
-#include "TMainMenu.h"
+#include "app/TMainMenu.h"
 
 #include <functional>
 #include <map>

@@ -1,15 +1,15 @@
 // TMainColorsSink: applies edited colours to the cursors, their marks, the renderer and the columns.
 #include "TMainColorsSink.h"
-#include "uQtColor.h"
+#include "qtsupport/uQtColor.h"
 
-#include "TDisplayList.h"
-#include "TLogRenderer.h"
-#include "TQPainterCanvas.h"
-#include "TStatusSink.h"
-#include "TViewModel.h"
-#include "TWOwnrScrllBar.h"
-#include "TfrmList.h"
-#include "TfrmWave.h"
+#include "core/TDisplayList.h"
+#include "core/TStatusSink.h"
+#include "display/TLogRenderer.h"
+#include "display/TViewModel.h"
+#include "display/windows/TQPainterCanvas.h"
+#include "display/windows/TWOwnrScrllBar.h"
+#include "display/windows/TfrmWave.h"
+#include "listview/windows/TfrmList.h"
 
 #include <QTableWidget>
 

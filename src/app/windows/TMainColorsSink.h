@@ -1,7 +1,7 @@
 // TMainColorsSink: the colours dialog's way into the Wave view, the scroll bars and the status bar.
 #pragma once
 
-#include "TColorsSink.h"
+#include "dialogs/TColorsSink.h"
 
 class TStatusSink;
 class TfrmList;

@@ -1,7 +1,7 @@
 // TMainParts: the main window's frame, objects and status bar as the windows around the record reach them.
 #pragma once
 
-#include "TFileDialogInfo.h"
+#include "app/TFileDialogInfo.h"
 
 #include <functional>
 #include <optional>

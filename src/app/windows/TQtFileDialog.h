@@ -1,7 +1,7 @@
 // TQtFileDialog: the platform's open and save dialogs, set up from the main window's dialog table.
 #pragma once
 
-#include "TFileDialogInfo.h"
+#include "app/TFileDialogInfo.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // TQtMessages: message boxes and the beep through Qt.
 #pragma once
 
-#include "TMessages.h"
+#include "core/TMessages.h"
 
 class QWidget;
 

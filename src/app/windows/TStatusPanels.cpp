@@ -1,10 +1,10 @@
 // TStatusPanels: the device panel's possible texts, the cursor panels' texts and colours.
 #include "TStatusPanels.h"
-#include "uQtColor.h"
+#include "qtsupport/uQtColor.h"
 
-#include "TCommandStates.h"
 #include "TStatusBar.h"
-#include "TViewModel.h"
+#include "app/TCommandStates.h"
+#include "display/TViewModel.h"
 
 #include <QPainter>
 

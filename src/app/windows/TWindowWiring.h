@@ -1,10 +1,10 @@
 // TWindowWiring: the wiring between the record, the windows around it and the file layer.
 #pragma once
 
-#include "TDecoderInfo.h"
-#include "TFileCommandEnvironment.h"
 #include "TMainParts.h"
-#include "TRecord.h"
+#include "app/TFileCommandEnvironment.h"
+#include "core/TRecord.h"
+#include "decoders/TDecoderInfo.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // TfrmHelp: a text browser over the help pages; links between topics stay inside, others go to the desktop.
 #include "TfrmHelp.h"
 
-#include "THelpPages.h"
+#include "app/THelpPages.h"
 
 #include <QDesktopServices>
 #include <QFile>

@@ -1,10 +1,10 @@
 // TfrmMain: the MDI main window: start and end of the program, its objects, status bar and command table.
 #pragma once
 
-#include "TCommandStates.h"
-#include "TFileDialogInfo.h"
-#include "TMainMenu.h"
-#include "TStatusSink.h"
+#include "app/TCommandStates.h"
+#include "app/TFileDialogInfo.h"
+#include "app/TMainMenu.h"
+#include "core/TStatusSink.h"
 
 #include <QMainWindow>
 

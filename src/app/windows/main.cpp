@@ -1,7 +1,7 @@
 // qubrix: the desktop program.
-#include "QubrixVersion.h"
-#include "TDemoRun.h"
 #include "TfrmMain.h"
+#include "app/TDemoRun.h"
+#include "core/QubrixVersion.h"
 
 #include <QApplication>
 

@@ -1,19 +1,19 @@
 // qubrix-cli render: a record drawn as the Wave view draws it, into a PNG or SVG file, without a display.
 #include "uRenderCommand.h"
 
-#include "uCli.h"
+#include "cli/uCli.h"
 
-#include "TChannelModel.h"
-#include "TCliArgs.h"
-#include "TDataHold.h"
-#include "TDisplayList.h"
-#include "TRecord.h"
-#include "TStreamMessages.h"
-#include "TViewModel.h"
-#include "TWavePicture.h"
-#include "uCliValues.h"
-#include "uFileUtils.h"
-#include "uLayoutFile.h"
+#include "cli/TCliArgs.h"
+#include "cli/TStreamMessages.h"
+#include "cli/uCliValues.h"
+#include "core/TChannelModel.h"
+#include "core/TDataHold.h"
+#include "core/TDisplayList.h"
+#include "core/TRecord.h"
+#include "display/TViewModel.h"
+#include "display/windows/TWavePicture.h"
+#include "files/uFileUtils.h"
+#include "files/uLayoutFile.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // TChannelSel: the channel combo boxes of one decoder dialog, their lists and their conflict colouring.
 #include "TChannelSel.h"
 
-#include "uDecChannels.h"
+#include "decoders/uDecChannels.h"
 
 #include <QComboBox>
 #include <QObject>

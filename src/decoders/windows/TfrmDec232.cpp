@@ -1,7 +1,7 @@
 // TfrmDec232: the RS-232 decoder dialog: bit rate, frame and the separation of bursts.
 #include "TfrmDec232.h"
 
-#include "uINIfile.h"
+#include "core/uINIfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>

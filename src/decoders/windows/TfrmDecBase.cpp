@@ -2,13 +2,13 @@
 // range, OK and Cancel, the run; all of it from the decoder's table entry.
 #include "TfrmDecBase.h"
 
-#include "TChannelModel.h"
 #include "TChannelSel.h"
-#include "TRecord.h"
-#include "TViewNavigator.h"
 #include "TfrmDecDisplay.h"
-#include "uDecChannels.h"
-#include "uINIfile.h"
+#include "core/TChannelModel.h"
+#include "core/TRecord.h"
+#include "core/TViewNavigator.h"
+#include "core/uINIfile.h"
+#include "decoders/uDecChannels.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,10 +2,10 @@
 // range, OK and Cancel, the run; all of it from the decoder's table entry.
 #pragma once
 
-#include "TDecContext.h"
-#include "TDecEnvironment.h"
-#include "TDecRun.h"
-#include "TDecoderInfo.h"
+#include "decoders/TDecContext.h"
+#include "decoders/TDecEnvironment.h"
+#include "decoders/TDecRun.h"
+#include "decoders/TDecoderInfo.h"
 
 #include <QDialog>
 #include <map>

@@ -1,10 +1,10 @@
 // TfrmDecDisplay: the results window of the decoders, with the jump to a line's sample and the save.
 #include "TfrmDecDisplay.h"
 
-#include "TMessages.h"
-#include "TRecord.h"
-#include "TStatusSink.h"
-#include "uDecResults.h"
+#include "core/TMessages.h"
+#include "core/TRecord.h"
+#include "core/TStatusSink.h"
+#include "decoders/uDecResults.h"
 
 #include <QFileDialog>
 #include <QFont>

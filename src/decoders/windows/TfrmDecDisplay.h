@@ -2,7 +2,7 @@
 // It is a dock window: in the main window it sits below the document windows instead of over them.
 #pragma once
 
-#include "TDecRun.h"
+#include "decoders/TDecRun.h"
 
 #include <QDockWidget>
 #include <functional>

@@ -2,7 +2,7 @@
 // table describes them.
 #include "TfrmDecGeneric.h"
 
-#include "uINIfile.h"
+#include "core/uINIfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>

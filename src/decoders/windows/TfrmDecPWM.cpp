@@ -1,7 +1,7 @@
 // TfrmDecPWM: the PWM decoder dialog: bit order and the two thresholds that keep each other apart.
 #include "TfrmDecPWM.h"
 
-#include "uINIfile.h"
+#include "core/uINIfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // TfrmDecSPI: the SPI decoder dialog: its mode, bit order and the SS line that can be ignored.
 #include "TfrmDecSPI.h"
 
-#include "uINIfile.h"
+#include "core/uINIfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // The decoder dialogs: each decoder's own where it has one, else the generic one.
 #pragma once
 
-#include "TDecEnvironment.h"
-#include "TDecoderInfo.h"
+#include "decoders/TDecEnvironment.h"
+#include "decoders/TDecoderInfo.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 // TDemoChannels: naming the demo signals in the channel model.
 #include "TDemoChannels.h"
 
-#include "TChannelModel.h"
 #include "TSignalSource.h"
+#include "core/TChannelModel.h"
 
 #include <string>
 #include <utility>

@@ -2,7 +2,7 @@
 // read-out of the emulated analyzer.
 #include "TDeviceModel.h"
 
-#include "TriggerSettings.h"
+#include "core/TriggerSettings.h"
 
 #include <algorithm>
 #include <chrono>

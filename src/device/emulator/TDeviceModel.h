@@ -2,8 +2,8 @@
 // read-out.
 #pragma once
 
-#include "Registers.h"
 #include "TSignalSource.h"
+#include "device/Registers.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 // TEmulatedFtdi: MCU host bus command decoding, answer buffering and fault injection.
 #include "TEmulatedFtdi.h"
 
-#include "McuHostBus.h"
+#include "device/McuHostBus.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "TDeviceModel.h"
-#include "TFtdiApi.h"
+#include "device/TFtdiApi.h"
 
 #include <cstdint>
 #include <deque>

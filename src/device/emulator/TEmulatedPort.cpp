@@ -1,8 +1,8 @@
 // TEmulatedPort: EPP cycles and the PS/2-mode handshake decoded at the port addresses.
 #include "TEmulatedPort.h"
 
-#include "LptCycles.h"
-#include "TDeviceError.h"
+#include "device/LptCycles.h"
+#include "device/TDeviceError.h"
 
 void TEmulatedPort::Open(uint16_t base) {
     if (OpenFailure) throw TDeviceError(OpenFailure);

@@ -1,9 +1,9 @@
 // TEmulatedPort: a PC parallel port with the emulated analyzer behind it, as an EPP or PS/2-mode peripheral.
 #pragma once
 
-#include "LptCycles.h"
 #include "TDeviceModel.h"
-#include "TPortIo.h"
+#include "device/LptCycles.h"
+#include "device/TPortIo.h"
 
 #include <cstdint>
 

@@ -1,13 +1,13 @@
 // TfrmHWSetup: layout and handlers of the hardware setup; texts and checks live in THWSetup.
 #include "TfrmHWSetup.h"
 
-#include "TAnalyzer.h"
-#include "THWSetup.h"
-#include "TMessages.h"
 #include "TfrmIO_LPT.h"
 #include "TfrmIO_USB.h"
-#include "uDialogButtons.h"
-#include "uQtText.h"
+#include "core/TMessages.h"
+#include "device/TAnalyzer.h"
+#include "device/THWSetup.h"
+#include "qtsupport/uDialogButtons.h"
+#include "qtsupport/uQtText.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // TfrmIO_LPT: layout and handlers of the parallel-port setup.
 #include "TfrmIO_LPT.h"
 
-#include "THWSetup.h"
-#include "TLptTransport.h"
+#include "device/THWSetup.h"
+#include "device/TLptTransport.h"
 
-#include "uDialogButtons.h"
+#include "qtsupport/uDialogButtons.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
 // TfrmIO_USB: layout and handlers of the USB setup.
 #include "TfrmIO_USB.h"
 
-#include "TMessages.h"
-#include "TUsbTransport.h"
-#include "uDialogButtons.h"
-#include "uQtText.h"
+#include "core/TMessages.h"
+#include "device/TUsbTransport.h"
+#include "qtsupport/uDialogButtons.h"
+#include "qtsupport/uQtText.h"
 
 #include <QComboBox>
 #include <QGroupBox>

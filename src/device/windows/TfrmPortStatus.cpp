@@ -1,9 +1,9 @@
 // TfrmPortStatus: layout, timer and texts of the port values window.
 #include "TfrmPortStatus.h"
 
-#include "TAnalyzer.h"
-#include "THWSetup.h"
-#include "uQtText.h"
+#include "device/TAnalyzer.h"
+#include "device/THWSetup.h"
+#include "qtsupport/uQtText.h"
 
 #include <QFont>
 #include <QGridLayout>

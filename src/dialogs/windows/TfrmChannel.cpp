@@ -2,9 +2,9 @@
 #include "TfrmChannel.h"
 
 #include "TfrmGroup.h"
-#include "uINIfile.h"
-#include "uQtColor.h"
-#include "uQtText.h"
+#include "core/uINIfile.h"
+#include "qtsupport/uQtColor.h"
+#include "qtsupport/uQtText.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // TfrmChannel: the "Channel Setup" dialog, face of the channel and group model it holds.
 #pragma once
 
-#include "TChannelModel.h"
-#include "TChannelSetup.h"
+#include "core/TChannelModel.h"
+#include "dialogs/TChannelSetup.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
 // TfrmColors: layout and handlers of the colours dialog; the steps of OK live in TColorsSetup.
 #include "TfrmColors.h"
 
-#include "uDialogButtons.h"
-#include "uQtColor.h"
-#include "uQtText.h"
+#include "qtsupport/uDialogButtons.h"
+#include "qtsupport/uQtColor.h"
+#include "qtsupport/uQtText.h"
 
 #include <QCheckBox>
 #include <QFrame>

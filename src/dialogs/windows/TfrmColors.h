@@ -1,7 +1,7 @@
 // TfrmColors: the "Colors Setup" dialog with its nine colour rows.
 #pragma once
 
-#include "TColorsSetup.h"
+#include "dialogs/TColorsSetup.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 // TfrmGroup: layout of the group-name dialog.
 #include "TfrmGroup.h"
 
-#include "uQtText.h"
+#include "qtsupport/uQtText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

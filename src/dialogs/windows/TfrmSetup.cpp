@@ -1,7 +1,7 @@
 // TfrmSetup: layout and handlers of the general setup.
 #include "TfrmSetup.h"
 
-#include "uDialogButtons.h"
+#include "qtsupport/uDialogButtons.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

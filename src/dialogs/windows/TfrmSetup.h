@@ -1,7 +1,7 @@
 // TfrmSetup: the "General Setup" dialog, holder of the five SETUP values.
 #pragma once
 
-#include "TGeneralSetup.h"
+#include "dialogs/TGeneralSetup.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
 // TCursor: paints the marker and passes its mouse events to the view model in area coordinates.
 #include "TCursor.h"
 
-#include "TViewModel.h"
 #include "TWavePicture.h"
+#include "display/TViewModel.h"
 #include "uMouseButton.h"
 
 #include <QMouseEvent>

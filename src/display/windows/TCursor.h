@@ -1,7 +1,7 @@
 // TCursor: a one-pixel marker line over the waveform picture; also where the area's clicks land.
 #pragma once
 
-#include "TCursorSet.h"
+#include "display/TCursorSet.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 // TLogDisplay: off-screen rendering through TQPainterCanvas and the mouse of the waveform area.
 #include "TLogDisplay.h"
 
-#include "TViewModel.h"
 #include "TWavePicture.h"
+#include "display/TViewModel.h"
 #include "uMouseButton.h"
 
 #include <QMouseEvent>

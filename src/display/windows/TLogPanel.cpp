@@ -3,8 +3,8 @@
 
 #include "TCursor.h"
 #include "TLogDisplay.h"
-#include "uINIfile.h"
-#include "uQtColor.h"
+#include "core/uINIfile.h"
+#include "qtsupport/uQtColor.h"
 
 #include <QCursor>
 #include <QKeyEvent>

@@ -2,8 +2,8 @@
 // and the information label, and passes keys and the wheel to the view model's input handling.
 #pragma once
 
-#include "TViewModel.h"
-#include "TViewWidgets.h"
+#include "display/TViewModel.h"
+#include "display/TViewWidgets.h"
 
 #include <QWidget>
 

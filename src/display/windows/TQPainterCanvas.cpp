@@ -1,6 +1,6 @@
 // TQPainterCanvas: batches lines per pen colour and draws them with QPainter::drawLines.
 #include "TQPainterCanvas.h"
-#include "uQtRgb.h"
+#include "qtsupport/uQtRgb.h"
 
 #include <QFontMetrics>
 #include <QPen>

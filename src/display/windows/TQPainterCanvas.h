@@ -1,7 +1,7 @@
 // TQPainterCanvas: TCanvas on a QPainter (an off-screen QImage, a widget or a QPrinter page).
 #pragma once
 
-#include "TCanvas.h"
+#include "display/TCanvas.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,6 +1,6 @@
 // TWOwnrScrllBar: painting and mouse plumbing around TScrollBarModel.
 #include "TWOwnrScrllBar.h"
-#include "uQtColor.h"
+#include "qtsupport/uQtColor.h"
 
 #include "TQPainterCanvas.h"
 

@@ -1,7 +1,7 @@
 // TWOwnrScrllBar: a self-drawn scroll bar with 64-bit range and three coloured cursor marks.
 #pragma once
 
-#include "TScrollBarModel.h"
+#include "display/TScrollBarModel.h"
 
 #include <QPalette>
 #include <QWidget>

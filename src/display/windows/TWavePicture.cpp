@@ -1,10 +1,10 @@
 // TWavePicture: the view's parts drawn by the same calls the widgets use, and their PNG or SVG file.
 #include "TWavePicture.h"
 
-#include "TAtomicFile.h"
 #include "TQPainterCanvas.h"
-#include "TViewModel.h"
-#include "uQtRgb.h"
+#include "core/TAtomicFile.h"
+#include "display/TViewModel.h"
+#include "qtsupport/uQtRgb.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -2,7 +2,7 @@
 // any painter; the window, its image export and the command-line render share it.
 #pragma once
 
-#include "TCursorSet.h"
+#include "display/TCursorSet.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,7 +1,7 @@
 // TfrmSetZoomPos: the small modal dialog of "Set zoom" and "Set position".
 #pragma once
 
-#include "TZoomPosSetup.h"
+#include "display/TZoomPosSetup.h"
 
 #include <QDialog>
 

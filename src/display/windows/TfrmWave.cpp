@@ -1,15 +1,15 @@
 // TfrmWave: layout, menus and event handlers of the Wave window; the computing is the view model's.
 #include "TfrmWave.h"
-#include "uQtColor.h"
+#include "qtsupport/uQtColor.h"
 
 #include "TLogDisplay.h"
 #include "TLogPanel.h"
 #include "TQPainterCanvas.h"
-#include "TViewModel.h"
 #include "TWOwnrScrllBar.h"
-#include "TZoomPosSetup.h"
 #include "TfrmSetZoomPos.h"
-#include "uUtils.h"
+#include "core/uUtils.h"
+#include "display/TViewModel.h"
+#include "display/TZoomPosSetup.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>

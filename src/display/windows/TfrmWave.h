@@ -2,11 +2,11 @@
 // "W&ave" menu and the three popup menus.
 #pragma once
 
-#include "TChannelModel.h"
-#include "TCursorSet.h"
 #include "TWavePicture.h"
+#include "core/TChannelModel.h"
+#include "display/TCursorSet.h"
 
-#include "TDecoderRows.h"
+#include "core/TDecoderRows.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 // uMouseButton: Qt's mouse buttons as the view's input handling names them.
 #pragma once
 
-#include "TViewInput.h"
+#include "display/TViewInput.h"
 
 #include <Qt>
 

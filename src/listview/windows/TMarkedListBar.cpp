@@ -1,8 +1,8 @@
 // TMarkedListBar: handing the line model's scroll values and cursor lines to the marked bar.
 #include "TMarkedListBar.h"
 
-#include "TListScrollRange.h"
-#include "TWOwnrScrllBar.h"
+#include "display/windows/TWOwnrScrllBar.h"
+#include "listview/TListScrollRange.h"
 
 #include <QStyle>
 

@@ -1,7 +1,7 @@
 // TMarkedListBar: the Text view's scroll bar as the cursor-marked 64-bit bar of the Wave view.
 #pragma once
 
-#include "TListBar.h"
+#include "listview/TListBar.h"
 
 class TWOwnrScrllBar;
 

@@ -1,10 +1,10 @@
 // TfrmList: layout and event handlers of the Text view; the lines come from TListModel.
 #include "TfrmList.h"
-#include "uQtColor.h"
+#include "qtsupport/uQtColor.h"
 
 #include "TDrawnList.h"
 #include "TMarkedListBar.h"
-#include "uINIfile.h"
+#include "core/uINIfile.h"
 
 #include <QAction>
 #include <QHBoxLayout>

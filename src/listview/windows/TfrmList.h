@@ -1,8 +1,8 @@
 // TfrmList: the Text view window: header, line list, splitter, scroll bar, its menu and pop-up menu.
 #pragma once
 
-#include "TCursorLineListener.h"
-#include "TListModel.h"
+#include "core/TCursorLineListener.h"
+#include "listview/TListModel.h"
 
 #include <QWidget>
 

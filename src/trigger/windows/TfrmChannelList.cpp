@@ -1,7 +1,7 @@
 // TfrmChannelList: a list box and an OK button.
 #include "TfrmChannelList.h"
 
-#include "uQtText.h"
+#include "qtsupport/uQtText.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>

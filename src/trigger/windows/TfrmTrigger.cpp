@@ -1,11 +1,11 @@
 // TfrmTrigger: layout and event handlers of the trigger dialog; the rules live in TTriggerSetup.
 #include "TfrmTrigger.h"
 
-#include "TChannelModel.h"
-#include "TDisplayList.h"
 #include "TfrmChannelList.h"
-#include "uDialogButtons.h"
-#include "uQtText.h"
+#include "core/TChannelModel.h"
+#include "core/TDisplayList.h"
+#include "qtsupport/uDialogButtons.h"
+#include "qtsupport/uQtText.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // TfrmTrigger: the "Trigger Setup" dialog with its Channels, Groups and Advanced pages.
 #pragma once
 
-#include "TTriggerSetup.h"
-#include "TriggerSettings.h"
+#include "core/TriggerSettings.h"
+#include "trigger/TTriggerSetup.h"
 
 #include <QDialog>
 

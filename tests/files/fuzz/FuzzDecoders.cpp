@@ -1,10 +1,10 @@
 // Fuzz target: random records through every decoder with random options, range and sample rate.
-#include "TDataHold.h"
-#include "TDec232.h"
-#include "TDecFreq.h"
-#include "TDecI2C.h"
-#include "TDecPWM.h"
-#include "TDecSPI.h"
+#include "core/TDataHold.h"
+#include "decoders/TDec232.h"
+#include "decoders/TDecFreq.h"
+#include "decoders/TDecI2C.h"
+#include "decoders/TDecPWM.h"
+#include "decoders/TDecSPI.h"
 
 #include <cstring>
 #include <string>

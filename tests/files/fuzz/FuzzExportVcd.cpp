@@ -1,11 +1,11 @@
 // Fuzz target: the VCD export of a record read from the input, with one group made of the channels the
 // first four bytes name.
 #include "FuzzSupport.h"
-#include "TChannelModel.h"
-#include "TDataHold.h"
-#include "TDisplayList.h"
-#include "TRecord.h"
-#include "uFileUtils.h"
+#include "core/TChannelModel.h"
+#include "core/TDataHold.h"
+#include "core/TDisplayList.h"
+#include "core/TRecord.h"
+#include "files/uFileUtils.h"
 
 #include <cstdlib>
 #include <cstring>

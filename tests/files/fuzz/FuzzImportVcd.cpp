@@ -1,6 +1,6 @@
 // Fuzz target: the VCD reader, fed in two pieces so that words cut between reads are tried too.
-#include "TDataHold.h"
-#include "TVcdReader.h"
+#include "core/TDataHold.h"
+#include "files/TVcdReader.h"
 
 #include <cstdlib>
 #include <memory>

@@ -1,8 +1,8 @@
 // Fuzz target: the native data file reader, both layouts.
 #include "FuzzSupport.h"
-#include "TDataHold.h"
-#include "TRecord.h"
-#include "uFileUtils.h"
+#include "core/TDataHold.h"
+#include "core/TRecord.h"
+#include "files/uFileUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static TRecord record;

@@ -1,9 +1,9 @@
 // Fuzz target: the layout reader from the file on, then the model and display list built from what it
 // accepts.
 #include "FuzzSupport.h"
-#include "TChannelModel.h"
-#include "TDisplayList.h"
-#include "uLayoutFile.h"
+#include "core/TChannelModel.h"
+#include "core/TDisplayList.h"
+#include "files/uLayoutFile.h"
 
 #include <cstdlib>
 

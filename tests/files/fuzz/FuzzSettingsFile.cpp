@@ -1,7 +1,7 @@
 // Fuzz target: the settings file reader, its value parsers, and a write that keeps every other byte.
 #include "FuzzSupport.h"
-#include "uINIfile.h"
-#include "uRegularFile.h"
+#include "core/uINIfile.h"
+#include "core/uRegularFile.h"
 
 #include <cstdlib>
 

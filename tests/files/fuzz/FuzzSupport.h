@@ -1,7 +1,7 @@
 // Fuzz support: the input as a file that the loaders can open by path, and a message sink.
 #pragma once
 
-#include "TMessages.h"
+#include "core/TMessages.h"
 
 #include <cstdint>
 #include <cstdio>
