@@ -66,7 +66,7 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     record.SetSampleRate(*rate);
     TStreamMessages messages(err);
     TLayout dumped;
-    TFileContext context{.Record = record,
+    TFileRequest context{.Record = record,
                          .Messages = &messages,
                          .List = &list,
                          .Channels = &model,

@@ -50,7 +50,7 @@ int InfoData(const std::string& path, TRecord& record, std::ostream& out, std::o
     if (const TFileResult r = ReadDataFileHeader(path, h, DefaultSampleRates()); !r.Ok())
         return CliFileFailure(err, path, CliLoadReason(r, path));
     TStreamMessages messages(err);
-    TFileContext context{.Record = record, .Messages = &messages};
+    TFileRequest context{.Record = record, .Messages = &messages};
     TDataHold& store = record.Store();
     if (const TFileResult r = FileFormat(TFileFormatId::Data).Reader(path, context); !r.Ok())
         return CliFileFailure(err, path, CliLoadReason(r, path));

@@ -121,7 +121,7 @@ std::string CliImportBin(const std::string& path, TRecord& record, int64_t* file
     if (!S_ISREG(st.st_mode)) return "not a regular file";
     std::ostream quiet(nullptr); // info says in its own words what is not loaded
     TStreamMessages messages(warnings ? *warnings : quiet);
-    TFileContext context{.Record = record, .Messages = &messages, .Options = {.RunLength = runLength}};
+    TFileRequest context{.Record = record, .Messages = &messages, .Options = {.RunLength = runLength}};
     if (const TFileResult r = FileFormat(TFileFormatId::Bin).Reader(path, context); !r.Ok())
         return r.ReadFailure();
     if (fileWords) *fileWords = static_cast<int64_t>(st.st_size) / 4;
@@ -138,7 +138,7 @@ std::string CliImportVcd(const std::string& path, TRecord& record, double* rate,
     // A step the device cannot have keeps the rate so far: 0 here, as no rate was read.
     record.SetSampleRate(0);
     TLayout read;
-    TFileContext context{.Record = record, .Messages = &messages, .Layout = &read};
+    TFileRequest context{.Record = record, .Messages = &messages, .Layout = &read};
     if (const TFileResult r = FileFormat(TFileFormatId::Vcd).Reader(path, context); !r.Ok())
         return r.ReadFailure();
     if (rate) *rate = record.SampleRate();

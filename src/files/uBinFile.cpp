@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-TFileResult ImportBin(const std::string& path, TFileContext& context) {
+TFileResult ImportBin(const std::string& path, TFileRequest& context) {
     int64_t size = 0;
     std::FILE* f = OpenForReading(path, size);
     if (!f) return TFileResult::Failed(FileCannotOpen, errno);
@@ -32,7 +32,7 @@ TFileResult ImportBin(const std::string& path, TFileContext& context) {
     return FileOk;
 }
 
-TFileResult ExportBin(const std::string& path, const TFileContext& context) {
+TFileResult ExportBin(const std::string& path, const TFileRequest& context) {
     const TDataHold& store = context.Record.Store();
     TAtomicFile file;
     if (!file.Open(path) || !WriteWords(file, store.Items(), store.ItemCount()) || !file.Commit())
@@ -40,7 +40,7 @@ TFileResult ExportBin(const std::string& path, const TFileContext& context) {
     return FileOk;
 }
 
-TFileResult SaveBinDescription(const std::string& path, const TFileContext& context) {
+TFileResult SaveBinDescription(const std::string& path, const TFileRequest& context) {
     errno = 0;
     // The description is merged into an existing file, every other line kept as it is; a file that is not
     // text, or that cannot be read, is refused rather than overwritten.

@@ -179,7 +179,7 @@ TFileResult ReadDataFileHeader(const std::string& path, TDataFileHeader& header,
     return r;
 }
 
-TFileResult LoadDataFile(const std::string& path, TFileContext& context) {
+TFileResult LoadDataFile(const std::string& path, TFileRequest& context) {
     int64_t size = 0;
     std::FILE* f = OpenForReading(path, size);
     if (!f) return TFileResult::Failed(FileCannotOpen, errno);
@@ -209,7 +209,7 @@ TFileResult LoadDataFile(const std::string& path, TFileContext& context) {
     return FileOk;
 }
 
-TFileResult SaveDataFile(const std::string& path, const TFileContext& context) {
+TFileResult SaveDataFile(const std::string& path, const TFileRequest& context) {
     const TRecord& record = context.Record;
     const TDataHold& store = record.Store();
     TAtomicFile file;

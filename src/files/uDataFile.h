@@ -1,7 +1,7 @@
 // The native data file (.alg): the current and the legacy header layout, read and written field by field.
 #pragma once
 
-#include "TFileContext.h"
+#include "TFileRequest.h"
 #include "TFileResult.h"
 #include "core/TriggerSettings.h"
 
@@ -42,6 +42,6 @@ TFileResult ReadDataFileHeader(const std::string& path, TDataFileHeader& header,
 
 // Reads a data file of either layout; the record, its rate, trigger position and trigger fields are
 // taken over only when the whole file was read.
-TFileResult LoadDataFile(const std::string& path, TFileContext& context);
+TFileResult LoadDataFile(const std::string& path, TFileRequest& context);
 // Writes the record in the current layout.
-TFileResult SaveDataFile(const std::string& path, const TFileContext& context);
+TFileResult SaveDataFile(const std::string& path, const TFileRequest& context);

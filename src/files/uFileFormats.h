@@ -1,7 +1,7 @@
 // The table of file formats: each format once, with its extensions, reader, writer, options and dialogs.
 #pragma once
 
-#include "TFileContext.h"
+#include "TFileRequest.h"
 #include "TFileResult.h"
 
 #include <array>
@@ -13,8 +13,8 @@
 
 enum class TFileFormatId { Data, Layout, Bin, BinDescription, Vcd, Sigrok, Image };
 
-using TFileReader = TFileResult (*)(const std::string& path, TFileContext& context);
-using TFileWriter = TFileResult (*)(const std::string& path, const TFileContext& context);
+using TFileReader = TFileResult (*)(const std::string& path, TFileRequest& context);
+using TFileWriter = TFileResult (*)(const std::string& path, const TFileRequest& context);
 
 // The options of TFileOptions a format takes.
 enum TFileOptionBits : unsigned {

@@ -11,7 +11,7 @@ TFileUtils::TFileUtils(TRecord& record, TMessages& messages)
 
 TFileUtils::~TFileUtils() = default;
 
-TFileContext TFileUtils::Context(const TDisplayList* list, TLayout* layout) {
+TFileRequest TFileUtils::Context(const TDisplayList* list, TLayout* layout) {
     return {.Record = FRecord,
             .Messages = &FMessages,
             .Scratch = &FScratch,
@@ -33,17 +33,17 @@ TFileResult TFileUtils::SaveData(const std::string& path, bool rawOnly) {
 }
 
 TFileResult TFileUtils::LoadData(const std::string& path) {
-    TFileContext context = Context();
+    TFileRequest context = Context();
     return Named(path, FileFormat(TFileFormatId::Data).Reader(path, context));
 }
 
 TFileResult TFileUtils::ImportBin(const std::string& path) {
-    TFileContext context = Context();
+    TFileRequest context = Context();
     return Named(path, FileFormat(TFileFormatId::Bin).Reader(path, context));
 }
 
 TFileResult TFileUtils::ImportVcd(const std::string& path, TLayout& layout) {
-    TFileContext context = Context(nullptr, &layout);
+    TFileRequest context = Context(nullptr, &layout);
     return Named(path, FileFormat(TFileFormatId::Vcd).Reader(path, context));
 }
 

@@ -1,7 +1,7 @@
 // TFileUtils: the program's record files through the format table, with the name of the last file.
 #pragma once
 
-#include "TFileContext.h"
+#include "TFileRequest.h"
 #include "TFileResult.h"
 #include "core/TDataHold.h"
 #include "uDataFile.h"
@@ -44,7 +44,7 @@ public:
     std::function<std::string()> DateText;
 
 private:
-    TFileContext Context(const TDisplayList* list = nullptr, TLayout* layout = nullptr);
+    TFileRequest Context(const TDisplayList* list = nullptr, TLayout* layout = nullptr);
     // The name of a file that now holds the record, or that the record came from.
     TFileResult Named(const std::string& path, TFileResult result);
 

@@ -50,7 +50,7 @@ bool WriteWords(TAtomicFile& file, const uint32_t* words, int32_t count) {
     }
 }
 
-TDataHold::TItems& ScratchOf(TFileContext& context, TDataHold::TItems& own) {
+TDataHold::TItems& ScratchOf(TFileRequest& context, TDataHold::TItems& own) {
     if (context.Scratch) return *context.Scratch;
     own = TDataHold::NewItems();
     return own;
@@ -62,7 +62,7 @@ void CommitWords(TRecord& record, TDataHold::TItems& scratch, int32_t count, boo
     store.Load(count, runLength);
 }
 
-void Warn(const TFileContext& context, const std::string& text) {
+void Warn(const TFileRequest& context, const std::string& text) {
     if (context.Messages) context.Messages->Warning(FileWarningCaption, text);
 }
 

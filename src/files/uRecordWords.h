@@ -1,7 +1,7 @@
 // The record's words on disk: little-endian reads and writes, the scratch room and the take-over.
 #pragma once
 
-#include "TFileContext.h"
+#include "TFileRequest.h"
 #include "TFileResult.h"
 #include "core/TAtomicFile.h"
 #include "core/TDataHold.h"
@@ -23,10 +23,10 @@ bool ReadWords(std::FILE* f, uint32_t* words, int32_t count);
 // The words of a record go to disk as little-endian 32-bit values.
 bool WriteWords(TAtomicFile& file, const uint32_t* words, int32_t count);
 // The context's scratch room, else own filled with a new one.
-TDataHold::TItems& ScratchOf(TFileContext& context, TDataHold::TItems& own);
+TDataHold::TItems& ScratchOf(TFileRequest& context, TDataHold::TItems& own);
 // The words read take the store's place whole; what lies past count is no part of the record.
 void CommitWords(TRecord& record, TDataHold::TItems& scratch, int32_t count, bool runLength);
-void Warn(const TFileContext& context, const std::string& text);
+void Warn(const TFileRequest& context, const std::string& text);
 std::string TooLargeWarning();
 // The result of a failed save, with the system's reason.
 TFileResult SaveFailed(const TAtomicFile& file);

@@ -186,7 +186,7 @@ TFileResult ExportSigrokSession(const std::string& path, const TSessionSource& s
     return FileOk;
 }
 
-TFileResult ExportSigrokSession(const std::string& path, const TFileContext& context) {
+TFileResult ExportSigrokSession(const std::string& path, const TFileRequest& context) {
     return ExportSigrokSession(
         path, {&context.Record.Store(), context.Record.SampleRate(), context.Channels, context.List});
 }

@@ -1,7 +1,7 @@
 // The sigrok session export: a record as a session file (a zip of version, metadata and logic data).
 #pragma once
 
-#include "TFileContext.h"
+#include "TFileRequest.h"
 #include "TFileResult.h"
 
 #include <cstddef>
@@ -37,4 +37,4 @@ std::string SessionMetadata(uint64_t sampleRate, int unitSize, const std::vector
 // when the record cannot be a session (too long, no usable rate).
 TFileResult ExportSigrokSession(const std::string& path, const TSessionSource& source);
 // The same for the context's record, rows and channel descriptions.
-TFileResult ExportSigrokSession(const std::string& path, const TFileContext& context);
+TFileResult ExportSigrokSession(const std::string& path, const TFileRequest& context);

@@ -49,7 +49,7 @@ TVcdTimescale VcdTimescale(double sampleRate) {
     return t;
 }
 
-TFileResult ExportVcd(const std::string& path, const TFileContext& context) {
+TFileResult ExportVcd(const std::string& path, const TFileRequest& context) {
     const TRecord& record = context.Record;
     const TDataHold& store = record.Store();
     const TDisplayList* const list = context.List;

@@ -1,7 +1,7 @@
 // The VCD export: the record as a value change dump named after the rows shown.
 #pragma once
 
-#include "TFileContext.h"
+#include "TFileRequest.h"
 #include "TFileResult.h"
 
 #include <string>
@@ -17,4 +17,4 @@ TVcdTimescale VcdTimescale(double sampleRate);
 
 // Writes the record with the context's rows (none: no signals), groups as vectors unless the option says
 // otherwise.
-TFileResult ExportVcd(const std::string& path, const TFileContext& context);
+TFileResult ExportVcd(const std::string& path, const TFileRequest& context);

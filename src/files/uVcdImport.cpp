@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <memory>
 
-TFileResult ImportVcd(const std::string& path, TFileContext& context) {
+TFileResult ImportVcd(const std::string& path, TFileRequest& context) {
     int64_t size = 0;
     std::FILE* f = OpenForReading(path, size);
     if (!f) return TFileResult::Failed(FileCannotOpen, errno);

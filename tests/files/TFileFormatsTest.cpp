@@ -66,14 +66,14 @@ TEST_F(FormatRoundTrip, EveryReadableWrittenFormatKeepsWhatItHolds) {
             Trigger.ValueMask = 0x0030;
             const std::vector<uint32_t> values = Values();
             const std::string path = Dir.File(std::string("rec.") + format.DefaultExtension());
-            TFileContext context{.Record = Rec, .Messages = &Messages, .List = &List};
+            TFileRequest context{.Record = Rec, .Messages = &Messages, .List = &List};
             ASSERT_TRUE(format.Writer(path, context).Ok());
 
             TRecord back;
             back.SetSampleRate(1000.0);
             back.SetTriggerPosition(77);
             TLayout layout;
-            TFileContext reading{.Record = back, .Messages = &Messages, .Layout = &layout};
+            TFileRequest reading{.Record = back, .Messages = &Messages, .Layout = &layout};
             reading.Options.RunLength = runLength;
             const TFileResult r = format.Reader(path, reading);
             ASSERT_TRUE(r.Ok()) << r.Text() << " " << r.Detail();
@@ -108,7 +108,7 @@ TEST_F(FormatRoundTrip, AFailedReadLeavesTheRecordAsItWas) {
         Record({1, 2, 3});
         Rec.SetSampleRate(5e6);
         TLayout layout;
-        TFileContext context{.Record = Rec, .Messages = &Messages, .Layout = &layout};
+        TFileRequest context{.Record = Rec, .Messages = &Messages, .Layout = &layout};
         const TFileResult r = format.Reader(Dir.File("missing.x"), context);
         EXPECT_EQ(r.Code, FileCannotOpen);
         EXPECT_EQ(r.Error, ENOENT);

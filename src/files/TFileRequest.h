@@ -1,4 +1,4 @@
-// TFileContext: what a format's reader or writer works on besides the path.
+// TFileRequest: what a format's reader or writer works on besides the path.
 #pragma once
 
 #include "core/TDataHold.h"
@@ -19,7 +19,7 @@ struct TFileOptions {
     bool RunLength = false;      // BIN import: the words are run-length items
 };
 
-struct TFileContext {
+struct TFileRequest {
     TRecord& Record;
     TMessages* Messages = nullptr;        // a reader's warnings; none: not shown
     TDataHold::TItems* Scratch = nullptr; // room for a whole record; none: a reader makes its own
