@@ -359,3 +359,20 @@ const std::string& CliDecodeSynopsis() {
     }();
     return synopsis;
 }
+
+void CliDecoderSyntax(const TDecoderInfo& decoder, std::set<std::string>& values,
+                      std::set<std::string>& flags) {
+    const TDecoderOptions o = OptionsOf(decoder);
+    values.insert(o.Values.begin(), o.Values.end());
+    flags.insert(o.Flags.begin(), o.Flags.end());
+}
+
+std::map<std::string, std::string> CliDecoderAliases() {
+    return Aliases();
+}
+
+std::string CliDecoderValues(const TDecoderInfo& decoder, TCliArgs& args, TDecValues& values) {
+    if (std::string usage = ReadValues(decoder, args, values); !usage.empty()) return usage;
+    if (const std::string invalid = decoder.Validate(values); !invalid.empty()) return "Invalid " + invalid;
+    return {};
+}

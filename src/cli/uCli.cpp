@@ -7,6 +7,7 @@
 #include "TStreamMessages.h"
 #include "core/QubrixVersion.h"
 #include "files/uFileFormats.h"
+#include "files/uFileUtils.h"
 #include "files/uLayoutFile.h"
 
 #include <cerrno>
@@ -27,6 +28,15 @@ const TCliCommand Commands[] = {
      CliConvert},
     {"render", "FILE.alg|FILE.bin -o OUT.png|OUT.svg [--width W] [--from S --to S] [--layout FILE.aly]",
      "draw a record as the Wave view shows it, into a PNG or SVG picture", CliRender},
+    {"find", CliFindSynopsis().c_str(),
+     "print where a condition holds in a record: one line per match (exit 0: matches, 1: none, 2: bad input)",
+     CliFind},
+    {"measure",
+     "FILE --channel N|--group NAME [--from S --to S] [--layout FILE.aly] [--run-length] [--rate HZ] "
+     "[--trigger POS] [--format text|csv]",
+     "print a channel's edges, pulses, period, frequency and duty (a group's value changes and distinct "
+     "values) between two samples counted from the trigger (default: the whole record)",
+     CliMeasure},
     {"layout", "FILE.aly", "print the groups and channels of a layout file", CliLayout},
     {"capture",
      "[--interface lpt|usb|emulator] [--transport epp|ps2|usb] [--firmware ta|sa] [--source demo|counter] "
@@ -191,4 +201,26 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return c.Run(rest, out, err);
     }
     return CliUsageError(err, "unknown command '" + first + "'");
+}
+
+std::string CliLoadRecord(const std::string& path, TRecord& record, bool runLength, TLayout* layout,
+                          std::ostream& warnings) {
+    const std::string ext = CliExtension(path);
+    if (ext == "alg") {
+        TStreamMessages messages(warnings);
+        TFileUtils files(record, messages);
+        if (const TFileResult r = files.LoadData(path); !r.Ok()) return CliLoadReason(r, path);
+        return {};
+    }
+    if (ext == "vcd") {
+        if (auto reason = CliImportVcd(path, record, nullptr, layout, &warnings); !reason.empty())
+            return reason;
+    } else if (ext == "bin") {
+        if (auto reason = CliImportBin(path, record, nullptr, &warnings, runLength); !reason.empty())
+            return reason;
+    } else {
+        return "unknown file type (expected .bin, .alg or .vcd)";
+    }
+    if (record.Store().ItemCount() == 0) return "empty file";
+    return {};
 }

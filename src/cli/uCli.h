@@ -3,11 +3,16 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class TChannelModel;
+class TCliArgs;
+struct TDecoderInfo;
+struct TDecValues;
 
 class TRecord;
 struct TFileResult;
@@ -71,3 +76,19 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
 // render is the one command that draws: it runs the drawing helper qubrix-cli-render, which alone loads Qt.
 int CliRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int CliLayout(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// For find: the options of a decoder (added to values and flags), the second names of the invert options, and
+// a decoder's settings from the command line ("" or the usage error, "Invalid ..." for refused settings).
+void CliDecoderSyntax(const TDecoderInfo& decoder, std::set<std::string>& values,
+                      std::set<std::string>& flags);
+std::map<std::string, std::string> CliDecoderAliases();
+std::string CliDecoderValues(const TDecoderInfo& decoder, TCliArgs& args, TDecValues& values);
+
+// A record file as find and measure take it: .alg (its rate and trigger), .vcd (its rate and rows) or .bin
+// (--run-length); --rate and --trigger override. "" or the reason; layout receives a dump's rows.
+std::string CliLoadRecord(const std::string& path, TRecord& record, bool runLength, TLayout* layout,
+                          std::ostream& warnings);
+
+int CliFind(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+const std::string& CliFindSynopsis();
+int CliMeasure(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
