@@ -102,6 +102,9 @@ std::vector<TFindMatch> TSampleFinder::FindAll(int64_t from, int64_t to, std::si
     int64_t pulseStart = -1;                       // Pulse: the edge that began the pulse under way
     std::deque<std::pair<int64_t, uint32_t>> runs; // Sequence: the last runs' starts and values
     if (c.Kind == TFindKind::Sequence) runs.emplace_back(from, c.GroupValue(previous));
+    // Edge texts are the same for every match: made once, copied for each.
+    const std::string risingText = "rising edge on " + ChannelName(c.Channel);
+    const std::string fallingText = "falling edge on " + ChannelName(c.Channel);
     const uint32_t edgeBit = c.Kind == TFindKind::Pattern ? (c.EdgeChannel >= 0 ? 1u << c.EdgeChannel : 0u)
                              : c.Channel >= 0             ? 1u << c.Channel
                                                           : 0u;
@@ -118,8 +121,7 @@ std::vector<TFindMatch> TSampleFinder::FindAll(int64_t from, int64_t to, std::si
             break;
         case TFindKind::Edge:
             if ((c.Edge != TFindEdge::Falling && rose) || (c.Edge != TFindEdge::Rising && fell))
-                more = add(p, p,
-                           std::string(rose ? "rising" : "falling") + " edge on " + ChannelName(c.Channel));
+                more = add(p, p, rose ? risingText : fallingText);
             break;
         case TFindKind::Pulse: {
             const bool begins = c.High ? rose : fell;
