@@ -204,6 +204,25 @@ void TLogRenderer::Render(TCanvas& canvas, int x0, int y0, int width, int height
         for (int k = 0; k < FList.Count; ++k)
             DrawRowReference(canvas, k, x0, y0, width);
     DrawDecoderRows(canvas, x0, y0, width);
+    DrawMarkers(canvas, x0, y0, width, height);
+}
+
+void TLogRenderer::DrawMarkers(TCanvas& canvas, int x0, int y0, int width, int height) {
+    const TMarkerList& markers = FView.Record().Markers();
+    if (markers.Count() == 0) return;
+    const int b = y0 + height - FRowHeight - 5; // the scale's line
+    const int w = width - DrawingMargin;
+    const int flag = std::max(FRowHeight / 2, 4);
+    canvas.SetFontColor(MarkerColor);
+    canvas.SetPenColor(MarkerColor);
+    for (int i = 0; i < markers.Count(); ++i) {
+        const int x = FView.Viewport().SampleToPixel(markers[i].Position);
+        if (x < 0 || x > w) continue;
+        const int left = x0 + DrawingLeft + x;
+        canvas.Line(left, b - flag, left, b + FRowHeight);
+        canvas.FillRect(left, b - flag, flag, flag / 2 + 1, MarkerColor);
+        canvas.TextOut(left + flag + 2, b - flag - canvas.FontHeight() / 2, markers[i].Name);
+    }
 }
 
 void TLogRenderer::DrawDecoderRows(TCanvas& canvas, int x0, int y0, int width) {

@@ -50,6 +50,10 @@ public:
     void Render(TCanvas& canvas, int x0, int y0, int width, int height);
     void DrawScale(TCanvas& canvas, int x0, int y0, int width, int height);
     void DrawNames(TCanvas& canvas, int x0, int y0, int width, int height);
+    // The record's markers as flags with their names on the time scale.
+    void DrawMarkers(TCanvas& canvas, int x0, int y0, int width, int height);
+
+    uint32_t MarkerColor = 0x00A5FF; // orange
 
 private:
     struct TRowGeometry {

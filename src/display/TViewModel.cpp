@@ -11,6 +11,7 @@
 #include "core/uINIfile.h"
 #include "core/uUtils.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -227,6 +228,25 @@ void TViewModel::JumpToChange(bool forward) {
     if (!target) return;
     MoveCursor(FCursors.Active(), *target);
     CenterOnCursor(FCursors.Active());
+}
+
+int TViewModel::AddMarker(int64_t sample) {
+    const int index = FRecord.Markers().Add(std::clamp<int64_t>(sample, 0, FViewport.LastPosition()));
+    Render();
+    return index;
+}
+
+int TViewModel::AddMarkerAtPointer() {
+    return AddMarker(FCursors.Sample(TCursorId::CrossVertical));
+}
+
+bool TViewModel::JumpToMarker(bool forward) {
+    const TMarkerList& markers = FRecord.Markers();
+    const int next = markers.Next(FCursors.Sample(TCursorId::Cursor1), forward);
+    if (next < 0) return false;
+    MoveCursor(TCursorId::Cursor1, markers[next].Position);
+    CenterOnCursor(TCursorId::Cursor1);
+    return true;
 }
 
 void TViewModel::SetActiveCursor(TCursorId id) {

@@ -88,6 +88,11 @@ public:
     void PlaceCursor(TCursorId id, int64_t sample);
     void CenterOnCursor(TCursorId id);
     void JumpToChange(bool forward);
+    // A marker of the record at sample, or at the pointer (the cross cursor); returns its index.
+    int AddMarker(int64_t sample);
+    int AddMarkerAtPointer();
+    // Cursor 1 to the next or previous marker from where it stands, centred; false when there is none.
+    bool JumpToMarker(bool forward);
     void SetActiveCursor(TCursorId id);
     void SelectRow(int row);
     void SetCursorColor(TCursorId id, uint32_t color);

@@ -111,14 +111,16 @@ TEST_F(WaveTest, ControlsAndCaptions) {
         wave << (a->text() + "|" + a->shortcut().toString());
     EXPECT_EQ(wave, (QStringList{"Zoom &In|I", "Zoom &Out|O", "View &All|A", "View &Between Cursors|C",
                                  "View &Full Detail|F", "|", "Center To Cursor &1|1", "Center To Cursor &2|2",
-                                 "Center To &Trigger Cursor|T", "|", "Scale units|"}));
+                                 "Center To &Trigger Cursor|T", "|", "Scale units|", "|",
+                                 "Add &Marker at Pointer|M", "&Next Marker|N", "Pre&vious Marker|Shift+N"}));
     EXPECT_EQ(Wave->WaveMenu()->title(), "W&ave");
     QStringList popup;
     for (auto* a : Wave->DisplayPopupMenu()->actions())
         popup << a->text();
-    EXPECT_EQ(popup, (QStringList{"Place Cursor 1", "Place Cursor 2", "", "Move cursor to next change",
-                                  "Move cursor to previous change", "", "Set Zoom...", "Set Position...",
-                                  "View All", "View Between Cursors", "View Full Detail"}));
+    EXPECT_EQ(popup,
+              (QStringList{"Place Cursor 1", "Place Cursor 2", "Add marker here", "",
+                           "Move cursor to next change", "Move cursor to previous change", "", "Set Zoom...",
+                           "Set Position...", "View All", "View Between Cursors", "View Full Detail"}));
     EXPECT_EQ(Wave->SetPosPopupMenu()->actions().front()->text(), "Set Position...");
 }
 
@@ -289,6 +291,34 @@ TEST_F(WaveTest, MouseOnTheAreaZoomsByMiddleDragAndDragsUserCursors) {
     QTest::mouseRelease(marker, Qt::LeftButton, {}, QPoint(1, 10));
     EXPECT_FALSE(Model().Input().Dragging(TCursorId::Cursor1));
     EXPECT_TRUE(Wave->LogPanel()->CursorMarker(3)->isVisible());
+}
+
+TEST_F(WaveTest, MKeyMarksThePointerAndNStepsCursor1ThroughTheMarkers) {
+    auto* display = Wave->LogPanel()->Display();
+    Wave->LogPanel()->setFocus();
+    const QImage before = display->grab().toImage();
+    QTest::mouseMove(display, QPoint(300, 40));
+    const int64_t first = Model().Cursors().Sample(TCursorId::CrossVertical);
+    QTest::keyClick(Wave->LogPanel(), Qt::Key_M);
+    QTest::mouseMove(display, QPoint(700, 40));
+    const int64_t second = Model().Cursors().Sample(TCursorId::CrossVertical);
+    QTest::keyClick(Wave->LogPanel(), Qt::Key_M);
+    const TMarkerList& markers = Rec.Markers();
+    ASSERT_EQ(markers.Count(), 2);
+    EXPECT_EQ(markers[0].Position, first);
+    EXPECT_EQ(markers[0].Name, "M1");
+    EXPECT_EQ(markers[1].Position, second);
+    EXPECT_GT(second, first);
+    QApplication::processEvents();
+    EXPECT_NE(display->grab().toImage(), before); // the flags are drawn on the scale
+
+    Model().MoveCursor(TCursorId::Cursor1, 0);
+    QTest::keyClick(Wave->LogPanel(), Qt::Key_N);
+    EXPECT_EQ(Model().Cursors().Sample(TCursorId::Cursor1), first);
+    QTest::keyClick(Wave->LogPanel(), Qt::Key_N);
+    EXPECT_EQ(Model().Cursors().Sample(TCursorId::Cursor1), second);
+    QTest::keyClick(Wave->LogPanel(), Qt::Key_N, Qt::ShiftModifier);
+    EXPECT_EQ(Model().Cursors().Sample(TCursorId::Cursor1), first);
 }
 
 // Writes the Wave window at 1200 x 700 into a PNG (QUBRIX_WAVE_PNG, default /tmp) for looking at.

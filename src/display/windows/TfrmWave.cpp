@@ -347,6 +347,10 @@ void TfrmWave::BuildMenus() {
     FScaleTime->setCheckable(true);
     FScaleSample->setCheckable(true);
     FScaleTime->setChecked(true);
+    FWaveMenu->addSeparator();
+    AddAction(FWaveMenu, "mnAddMarker", "Add &Marker at Pointer", "M", [&m] { m.AddMarkerAtPointer(); });
+    AddAction(FWaveMenu, "mnNextMarker", "&Next Marker", "N", [&m] { m.JumpToMarker(true); });
+    AddAction(FWaveMenu, "mnPrevMarker", "Pre&vious Marker", "Shift+N", [&m] { m.JumpToMarker(false); });
 
     FSetPosPopup = new QMenu(this);
     FSetPosPopup->setObjectName("SetPosPopupMenu");
@@ -368,6 +372,7 @@ void TfrmWave::BuildMenus() {
               [&m] { m.PlaceCursor(TCursorId::Cursor1, m.Cursors().Sample(TCursorId::CrossVertical)); });
     AddAction(FDisplayPopup, "mnPlaceCursor2", "Place Cursor 2", {},
               [&m] { m.PlaceCursor(TCursorId::Cursor2, m.Cursors().Sample(TCursorId::CrossVertical)); });
+    AddAction(FDisplayPopup, "mnAddMarkerHere", "Add marker here", {}, [&m] { m.AddMarkerAtPointer(); });
     FDisplayPopup->addSeparator();
     AddAction(FDisplayPopup, "mnNextChange", "Move cursor to next change", {},
               [this] { JumpToChange(true); });
