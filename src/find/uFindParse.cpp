@@ -90,7 +90,7 @@ std::string ParseGroupValue(const std::string& input, int radix, int width, TFin
     const int digits = (width + bits - 1) / bits;
     if (int(text.size()) > digits)
         return "value '" + input + "' is wider than the group (" + std::to_string(digits) + " " +
-               RadixWord(radix) + " digits at most)";
+               RadixWord(radix) + (digits == 1 ? " digit at most)" : " digits at most)");
     uint64_t care = 0, want = 0;
     for (const char c : text) {
         care <<= bits;

@@ -17,8 +17,10 @@
 #include "display/windows/TfrmSetZoomPos.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QSplitter>
 #include <QTableWidget>
@@ -112,7 +114,8 @@ TEST_F(WaveTest, ControlsAndCaptions) {
     EXPECT_EQ(wave, (QStringList{"Zoom &In|I", "Zoom &Out|O", "View &All|A", "View &Between Cursors|C",
                                  "View &Full Detail|F", "|", "Center To Cursor &1|1", "Center To Cursor &2|2",
                                  "Center To &Trigger Cursor|T", "|", "Scale units|", "|",
-                                 "Add &Marker at Pointer|M", "&Next Marker|N", "Pre&vious Marker|Shift+N"}));
+                                 "Add &Marker at Pointer|M", "&Next Marker|N", "Pre&vious Marker|Shift+N",
+                                 "|", "Fin&d...|Ctrl+F", "Find Ne&xt|F3", "Find &Previous|Shift+F3"}));
     EXPECT_EQ(Wave->WaveMenu()->title(), "W&ave");
     QStringList popup;
     for (auto* a : Wave->DisplayPopupMenu()->actions())
@@ -319,6 +322,53 @@ TEST_F(WaveTest, MKeyMarksThePointerAndNStepsCursor1ThroughTheMarkers) {
     EXPECT_EQ(Model().Cursors().Sample(TCursorId::Cursor1), second);
     QTest::keyClick(Wave->LogPanel(), Qt::Key_N, Qt::ShiftModifier);
     EXPECT_EQ(Model().Cursors().Sample(TCursorId::Cursor1), first);
+}
+
+TEST_F(WaveTest, FindBarFindsAValueAndF3MovesCursor1AndTheView) {
+    auto* panel = Wave->LogPanel();
+    panel->setFocus();
+    Model().MoveCursor(TCursorId::Cursor1, 0);
+    Model().SetView(0, 20000); // a few hundred samples in view
+    QApplication::processEvents();
+    auto* bar = Find<QWidget>("FindBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible());
+    const int logHeight = Find<QWidget>("pnLog")->height();
+    QTest::keyClick(panel, Qt::Key_F, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_LT(Find<QWidget>("pnLog")->height(), logHeight); // the bar takes its room from the rows' area
+    auto* value = Find<QLineEdit>("edFindValue");
+    EXPECT_TRUE(value->hasFocus());
+    EXPECT_EQ(Find<QComboBox>("cbFindRow")->currentText(), "COUNT");
+    QTest::keyClicks(value, "3");
+    QTest::keyClick(value, Qt::Key_F3);
+    // COUNT steps every 40 samples: 3 first at 120, then every 640 samples, 32 times in 20,000.
+    EXPECT_EQ(Model().Cursors().Sample(TCursorId::Cursor1), 120);
+    EXPECT_EQ(Find<QLabel>("lbFindCount")->text(), "1 of 32");
+    const int64_t before = Model().Position();
+    QTest::keyClick(value, Qt::Key_F3);
+    EXPECT_EQ(Model().Cursors().Sample(TCursorId::Cursor1), 760);
+    EXPECT_EQ(Find<QLabel>("lbFindCount")->text(), "2 of 32");
+    EXPECT_NE(Model().Position(), before); // 760 lay outside the view
+    QTest::keyClick(value, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(Model().Cursors().Sample(TCursorId::Cursor1), 120);
+
+    auto* list = Find<QListWidget>("lwFindMatches");
+    ASSERT_EQ(list->count(), 32);
+    EXPECT_TRUE(list->item(5)->text().endsWith("COUNT = 3h")) << list->item(5)->text().toStdString();
+    list->scrollToItem(list->item(5));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(5)).center());
+    EXPECT_EQ(Model().Cursors().Sample(TCursorId::Cursor1), 120 + 5 * 640);
+    EXPECT_EQ(Find<QLabel>("lbFindCount")->text(), "6 of 32");
+
+    // A value the group cannot hold is refused in words; the matches stay.
+    value->clear();
+    QTest::keyClicks(value, "1F");
+    QTest::keyClick(value, Qt::Key_Return);
+    EXPECT_EQ(Find<QLabel>("lbFindCount")->text(),
+              "value '1F' is wider than the group (1 hexadecimal digit at most)");
+    EXPECT_EQ(list->count(), 32);
 }
 
 // Writes the Wave window at 1200 x 700 into a PNG (QUBRIX_WAVE_PNG, default /tmp) for looking at.

@@ -2,6 +2,7 @@
 #include "TfrmWave.h"
 #include "qtsupport/uQtColor.h"
 
+#include "TFindBar.h"
 #include "TLogDisplay.h"
 #include "TLogPanel.h"
 #include "TQPainterCanvas.h"
@@ -98,9 +99,11 @@ TfrmWave::TfrmWave(TRecord& record, QWidget* parent) : QWidget(parent), FRecord(
     FSplitter2->addWidget(FPnLog);
     FSplitter2->setStretchFactor(1, 1);
     FSplitter2->setSizes({169, width() - 169});
-    auto* top = new QHBoxLayout(this);
+    // The find bar sits under the rows, so it never covers one.
+    auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(FSplitter2);
+    top->setSpacing(0);
+    top->addWidget(FSplitter2, 1);
 
     FScrollbar = new TWOwnrScrllBar(FPnLog, osbHorizontal);
     FScrollbar->setObjectName("Scrollbar");
@@ -112,6 +115,8 @@ TfrmWave::TfrmWave(TRecord& record, QWidget* parent) : QWidget(parent), FRecord(
     // FormCreate: the view model inside pnLog.
     FLogPanel = new TLogPanel(record, FPnLog);
     Model().SetScrollBar(&FScrollbar->Model());
+    FFindBar = new TFindBar(Model(), this);
+    top->addWidget(FFindBar);
     connect(FScrollbar, &TWOwnrScrllBar::Change, this, &TfrmWave::ScrollbarChange);
     connect(FLogPanel, &TLogPanel::ValuesChanged, this, &TfrmWave::RefreshValues);
     connect(FLogPanel, &TLogPanel::SelectionChanged, this, [this] {
@@ -351,6 +356,10 @@ void TfrmWave::BuildMenus() {
     AddAction(FWaveMenu, "mnAddMarker", "Add &Marker at Pointer", "M", [&m] { m.AddMarkerAtPointer(); });
     AddAction(FWaveMenu, "mnNextMarker", "&Next Marker", "N", [&m] { m.JumpToMarker(true); });
     AddAction(FWaveMenu, "mnPrevMarker", "Pre&vious Marker", "Shift+N", [&m] { m.JumpToMarker(false); });
+    FWaveMenu->addSeparator();
+    AddAction(FWaveMenu, "mnFind", "Fin&d...", "Ctrl+F", [this] { FFindBar->Open(); });
+    AddAction(FWaveMenu, "mnFindNext", "Find Ne&xt", "F3", [this] { FFindBar->Step(true); });
+    AddAction(FWaveMenu, "mnFindPrev", "Find &Previous", "Shift+F3", [this] { FFindBar->Step(false); });
 
     FSetPosPopup = new QMenu(this);
     FSetPosPopup->setObjectName("SetPosPopupMenu");

@@ -19,6 +19,7 @@ class QTableWidget;
 class TCursorLineListener;
 class TRecord;
 class TLogPanel;
+class TFindBar;
 class TStatusSink;
 class TViewModel;
 class TWOwnrScrllBar;
@@ -31,6 +32,7 @@ public:
     ~TfrmWave() override;
 
     [[nodiscard]] TLogPanel* LogPanel() const { return FLogPanel; }
+    [[nodiscard]] TFindBar* FindBar() const { return FFindBar; }
     [[nodiscard]] TViewModel& Model() const;
     [[nodiscard]] TWOwnrScrllBar* Scrollbar() const { return FScrollbar; }
     [[nodiscard]] QMenu* WaveMenu() const { return FWaveMenu; }
@@ -129,6 +131,7 @@ private:
     QTableWidget* FValues = nullptr;
     TWOwnrScrllBar* FScrollbar = nullptr;
     TLogPanel* FLogPanel = nullptr;
+    TFindBar* FFindBar = nullptr;
     QMenu* FWaveMenu = nullptr;
     QMenu* FDisplayPopup = nullptr;
     QMenu* FSigChanPopup = nullptr;
