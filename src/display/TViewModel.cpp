@@ -169,7 +169,8 @@ void TViewModel::RefreshCursors() {
 void TViewModel::MoveCursor(TCursorId id, int64_t s) {
     FCursors.Place(id, s);
     s = FCursors.Sample(id);
-    if (id == TCursorId::Trigger) Render();
+    // The picture shows the interval between the user cursors, so it follows them too.
+    if (id == TCursorId::Trigger || TCursorSet::IsUserCursor(id)) Render();
     if (TCursorSet::IsUserCursor(id) && id != FCursors.Active())
         SetActiveCursor(id);
     else
@@ -228,6 +229,10 @@ void TViewModel::JumpToChange(bool forward) {
     if (!target) return;
     MoveCursor(FCursors.Active(), *target);
     CenterOnCursor(FCursors.Active());
+}
+
+void TViewModel::Redraw() {
+    Render();
 }
 
 int TViewModel::AddMarker(int64_t sample) {

@@ -83,6 +83,8 @@ public:
     // New client size of the waveform panel's parent.
     void AdjustSize(int parentClientWidth, int parentClientHeight);
     void RefreshCursors();
+    // The picture again, after a change of what the renderer shows (find ticks, measurements).
+    void Redraw();
     void MoveCursor(TCursorId id, int64_t sample);
     // Throws std::invalid_argument for cursors other than the user cursors.
     void PlaceCursor(TCursorId id, int64_t sample);

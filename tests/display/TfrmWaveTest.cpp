@@ -111,11 +111,26 @@ TEST_F(WaveTest, ControlsAndCaptions) {
     QStringList wave;
     for (auto* a : Wave->WaveMenu()->actions())
         wave << (a->text() + "|" + a->shortcut().toString());
-    EXPECT_EQ(wave, (QStringList{"Zoom &In|I", "Zoom &Out|O", "View &All|A", "View &Between Cursors|C",
-                                 "View &Full Detail|F", "|", "Center To Cursor &1|1", "Center To Cursor &2|2",
-                                 "Center To &Trigger Cursor|T", "|", "Scale units|", "|",
-                                 "Add &Marker at Pointer|M", "&Next Marker|N", "Pre&vious Marker|Shift+N",
-                                 "|", "Fin&d...|Ctrl+F", "Find Ne&xt|F3", "Find &Previous|Shift+F3"}));
+    EXPECT_EQ(wave, (QStringList{"Zoom &In|I",
+                                 "Zoom &Out|O",
+                                 "View &All|A",
+                                 "View &Between Cursors|C",
+                                 "View &Full Detail|F",
+                                 "|",
+                                 "Center To Cursor &1|1",
+                                 "Center To Cursor &2|2",
+                                 "Center To &Trigger Cursor|T",
+                                 "|",
+                                 "Scale units|",
+                                 "|",
+                                 "Add &Marker at Pointer|M",
+                                 "&Next Marker|N",
+                                 "Pre&vious Marker|Shift+N",
+                                 "Meas&ure at Pointer|",
+                                 "|",
+                                 "Fin&d...|Ctrl+F",
+                                 "Find Ne&xt|F3",
+                                 "Find &Previous|Shift+F3"}));
     EXPECT_EQ(Wave->WaveMenu()->title(), "W&ave");
     QStringList popup;
     for (auto* a : Wave->DisplayPopupMenu()->actions())
@@ -369,6 +384,39 @@ TEST_F(WaveTest, FindBarFindsAValueAndF3MovesCursor1AndTheView) {
     EXPECT_EQ(Find<QLabel>("lbFindCount")->text(),
               "value '1F' is wider than the group (1 hexadecimal digit at most)");
     EXPECT_EQ(list->count(), 32);
+}
+
+TEST_F(WaveTest, MeasureAtPointerBracketsThePulseUnderThePointer) {
+    auto* display = Wave->LogPanel()->Display();
+    Model().SetView(0, 20000);
+    QApplication::processEvents();
+    auto* toggle = Find<QAction>("mnMeasureAtPointer");
+    ASSERT_TRUE(toggle->isCheckable());
+    const int clkRow = 1; // COUNT, then CLK: 10 samples high, 10 low at 1 MHz
+    QTest::mouseMove(display, QPoint(300, RowY(clkRow)));
+    EXPECT_EQ(Model().Renderer().PointerMeasureText(), ""); // off until chosen
+    toggle->trigger();
+    QTest::mouseMove(display, QPoint(310, RowY(clkRow)));
+    const std::string text = Model().Renderer().PointerMeasureText();
+    EXPECT_TRUE(text == "high 10.00us, period 20.00us, 50.00KHz, duty 50.0%" ||
+                text == "low 10.00us, period 20.00us, 50.00KHz, duty 50.0%")
+        << text;
+    const QImage measured = display->grab().toImage();
+    toggle->trigger();
+    QTest::mouseMove(display, QPoint(311, RowY(clkRow)));
+    EXPECT_EQ(Model().Renderer().PointerMeasureText(), "");
+    EXPECT_NE(display->grab().toImage(), measured); // the bracket and its figures are gone
+}
+
+TEST_F(WaveTest, TheIntervalBetweenTheCursorsIsDrawnAndFollowsThem) {
+    auto* display = Wave->LogPanel()->Display();
+    Model().MoveCursor(TCursorId::Cursor1, 2000);
+    Model().MoveCursor(TCursorId::Cursor2, 2000);
+    QApplication::processEvents();
+    const QImage none = display->grab().toImage();
+    Model().MoveCursor(TCursorId::Cursor2, 6000);
+    QApplication::processEvents();
+    EXPECT_NE(display->grab().toImage(), none);
 }
 
 // Writes the Wave window at 1200 x 700 into a PNG (QUBRIX_WAVE_PNG, default /tmp) for looking at.

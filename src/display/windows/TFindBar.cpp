@@ -3,6 +3,7 @@
 
 #include "core/TRecord.h"
 #include "core/uUtils.h"
+#include "display/TLogRenderer.h"
 #include "display/TViewModel.h"
 #include "find/uFindParse.h"
 
@@ -105,6 +106,8 @@ TFindBar::TFindBar(TViewModel& view, QWidget* parent) : QWidget(parent), FView(v
     connect(next, &QPushButton::clicked, this, [this] { Step(true); });
     connect(close, &QPushButton::clicked, this, [this] {
         hide();
+        FView.Renderer().FindTicks.clear();
+        FView.Redraw();
         FView.TakeFocus();
     });
     connect(FList, &QListWidget::itemClicked, this,
@@ -224,6 +227,11 @@ void TFindBar::ShowMatches() {
     }
     FList->addItems(lines);
     FCount->setText(QString::fromStdString(FSession.CountText()));
+    std::vector<int64_t>& ticks = FView.Renderer().FindTicks;
+    ticks.clear();
+    for (const auto& m : FSession.Matches())
+        ticks.push_back(m.At);
+    FView.Redraw();
 }
 
 void TFindBar::Step(bool forward) {

@@ -356,6 +356,12 @@ void TfrmWave::BuildMenus() {
     AddAction(FWaveMenu, "mnAddMarker", "Add &Marker at Pointer", "M", [&m] { m.AddMarkerAtPointer(); });
     AddAction(FWaveMenu, "mnNextMarker", "&Next Marker", "N", [&m] { m.JumpToMarker(true); });
     AddAction(FWaveMenu, "mnPrevMarker", "Pre&vious Marker", "Shift+N", [&m] { m.JumpToMarker(false); });
+    QAction* measure = AddAction(FWaveMenu, "mnMeasureAtPointer", "Meas&ure at Pointer", {}, [] {});
+    measure->setCheckable(true);
+    connect(measure, &QAction::toggled, this, [this](bool on) {
+        Model().Renderer().MeasureAtPointer = on;
+        FLogPanel->Display()->RenderPicture();
+    });
     FWaveMenu->addSeparator();
     AddAction(FWaveMenu, "mnFind", "Fin&d...", "Ctrl+F", [this] { FFindBar->Open(); });
     AddAction(FWaveMenu, "mnFindNext", "Find Ne&xt", "F3", [this] { FFindBar->Step(true); });
