@@ -127,6 +127,7 @@ TEST_F(WaveTest, ControlsAndCaptions) {
                                  "&Next Marker|N",
                                  "Pre&vious Marker|Shift+N",
                                  "Meas&ure at Pointer|",
+                                 "Measurements|",
                                  "|",
                                  "Fin&d...|Ctrl+F",
                                  "Find Ne&xt|F3",
@@ -417,6 +418,33 @@ TEST_F(WaveTest, TheIntervalBetweenTheCursorsIsDrawnAndFollowsThem) {
     Model().MoveCursor(TCursorId::Cursor2, 6000);
     QApplication::processEvents();
     EXPECT_NE(display->grab().toImage(), none);
+}
+
+TEST_F(WaveTest, MeasurementsFollowACursorDrag) {
+    Model().SetView(0, 100);
+    Model().SetHoverRow(-1);
+    Model().MoveCursor(TCursorId::Cursor1, 0);
+    Model().MoveCursor(TCursorId::Cursor2, 2000);
+    Find<QAction>("mnMeasurements")->trigger();
+    QApplication::processEvents();
+    auto* panel = Find<QWidget>("MeasurePanel");
+    ASSERT_TRUE(panel->isVisible());
+    auto* row = Find<QComboBox>("cbMeasureRow");
+    row->setCurrentIndex(row->findText("CLK"));
+    auto* table = Find<QTableWidget>("tblMeasurements");
+    ASSERT_GE(table->rowCount(), 7);
+    EXPECT_EQ(table->item(0, 0)->text(), "rising edges");
+    EXPECT_EQ(table->item(0, 1)->text(), "100"); // CLK rises at 10, 30, ... up to 1990
+    EXPECT_EQ(table->item(2, 3)->text(), "10.00us");
+    EXPECT_EQ(table->item(5, 3)->text(), "50.00KHz");
+
+    auto* marker = Wave->LogPanel()->CursorMarker(1);
+    QTest::mousePress(marker, Qt::LeftButton, {}, QPoint(1, 10));
+    QTest::mouseMove(marker, QPoint(201, 10));
+    QTest::mouseRelease(marker, Qt::LeftButton, {}, QPoint(201, 10));
+    const int64_t to = Model().Cursors().Sample(TCursorId::Cursor2);
+    ASSERT_GT(to, 2200);
+    EXPECT_EQ(table->item(0, 1)->text().toLongLong(), (to - 10) / 20 + 1);
 }
 
 // Writes the Wave window at 1200 x 700 into a PNG (QUBRIX_WAVE_PNG, default /tmp) for looking at.

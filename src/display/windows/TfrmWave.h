@@ -20,6 +20,7 @@ class TCursorLineListener;
 class TRecord;
 class TLogPanel;
 class TFindBar;
+class TMeasurePanel;
 class TStatusSink;
 class TViewModel;
 class TWOwnrScrllBar;
@@ -132,6 +133,7 @@ private:
     TWOwnrScrllBar* FScrollbar = nullptr;
     TLogPanel* FLogPanel = nullptr;
     TFindBar* FFindBar = nullptr;
+    TMeasurePanel* FMeasurePanel = nullptr;
     QMenu* FWaveMenu = nullptr;
     QMenu* FDisplayPopup = nullptr;
     QMenu* FSigChanPopup = nullptr;
