@@ -131,7 +131,7 @@ expected="$(printf '%s\n' "${commands}--help --version" "emulator" "--mosi --mis
 
 # Debian's hardening flags reached every program (lintian names any it misses).
 if command -v lintian >/dev/null 2>&1; then
-    lintian --pedantic --info --display-experimental --no-tag-display-limit "$deb" >"$work/lintian" 2>&1 || true
+    lintian --pedantic --display-info --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 || true
     ! grep "hardening" "$work/lintian" || fail "lintian finds hardening to be done"
     ! grep "^E: " "$work/lintian" || fail "lintian finds errors"
 else
