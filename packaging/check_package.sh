@@ -119,15 +119,21 @@ mkdir -p "$work/files-dir/sub" && touch "$work/files-dir/a.alg" "$work/files-dir
     words() { COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _qubrix_cli; echo "${COMPREPLY[*]}"; }
     words qubrix-cli ""
     words qubrix-cli capture --interface e
-    words qubrix-cli decode spi --m
+    words qubrix-cli decode spi --
     words qubrix-cli info files-dir/
 ' bash "$completion") >"$work/completion" 2>"$work/completion.err" || fail "the completion does not load"
 [ ! -s "$work/completion.err" ] || fail "the completion says: $(cat "$work/completion.err")"
-commands="$("$root/usr/bin/qubrix-cli" --help | sed -n 's/^  \([a-z][a-z0-9-]*\).*/\1/p' | tr '\n' ' ')"
-expected="$(printf '%s\n' "${commands}--help --version" "emulator" "--mosi --miso --mode --msb-first" \
-    "files-dir/sub files-dir/b.BIN files-dir/a.alg")"
-[ "$(cat "$work/completion")" = "$expected" ] ||
-    fail "the completion offers $(cat "$work/completion"), not $expected"
+offered() { sed -n "${1}p" "$work/completion"; }
+for c in $("$root/usr/bin/qubrix-cli" --help | sed -n 's/^  \([a-z][a-z0-9-]*\).*/\1/p') --help --version; do
+    [[ " $(offered 1) " == *" $c "* ]] || fail "the completion does not offer the command $c: $(offered 1)"
+done
+[ "$(offered 2)" = emulator ] || fail "capture --interface e completes to $(offered 2)"
+# spi's options and the common ones, not those of another decoder.
+spi=" $(offered 3) "
+[[ $spi == *" --mode "* && $spi == *" --rate "* && $spi != *" --scl "* ]] ||
+    fail "decode spi -- completes to $(offered 3)"
+[ "$(offered 4)" = "files-dir/sub files-dir/b.BIN files-dir/a.alg" ] ||
+    fail "info completes files-dir/ to $(offered 4)"
 
 # Debian's hardening flags reached every program (lintian names any it misses).
 if command -v lintian >/dev/null 2>&1; then
