@@ -7,7 +7,7 @@
 #include <cstring>
 
 namespace {
-constexpr std::size_t MaxRegexSize = 1000; // a longer expression is no search anyone types
+constexpr std::size_t MaxRegexSize = 256; // a longer expression is no search anyone types
 constexpr std::size_t MaxSequence = 64;
 
 std::string Trim(const std::string& s) {

@@ -211,6 +211,7 @@ bool TFindBar::Search() {
         FSession.SearchSamples(FView.Store(), condition, FView.SampleRate(), from, to);
     }
     FStale = false;
+    FSearchedLoad = FView.Store().LoadCount();
     ShowMatches();
     return true;
 }
@@ -235,7 +236,8 @@ void TFindBar::ShowMatches() {
 }
 
 void TFindBar::Step(bool forward) {
-    if (FStale && !Search()) return;
+    // A new record has other matches.
+    if ((FStale || FSearchedLoad != FView.Store().LoadCount()) && !Search()) return;
     GoTo(FSession.Step(FView.Cursors().Sample(TCursorId::Cursor1), forward));
 }
 

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <cstdint>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -34,7 +36,8 @@ private:
 
     TViewModel& FView;
     TFindSession FSession;
-    bool FStale = true; // the fields changed since the last search
+    bool FStale = true;         // the fields changed since the last search
+    uint64_t FSearchedLoad = 0; // the record the matches belong to (the store's LoadCount)
     QComboBox* FWhat;
     QComboBox* FRow;
     QLineEdit* FValue;
