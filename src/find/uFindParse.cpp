@@ -57,6 +57,27 @@ int DigitValue(char c) {
     return -1;
 }
 
+// A back reference or a repeat count too long for an int: the library's regex compiler overflows on one.
+bool HasLongRegexNumber(const std::string& e) {
+    const auto digits = [&e](std::size_t at) {
+        std::size_t n = 0;
+        while (at + n < e.size() && e[at + n] >= '0' && e[at + n] <= '9')
+            ++n;
+        return n;
+    };
+    for (std::size_t i = 0; i + 1 < e.size(); ++i) {
+        if (e[i] == '\\') {
+            if (digits(i + 1) > 9) return true;
+            ++i; // the escaped character is no operator
+        } else if (e[i] == '{') {
+            const std::size_t lo = digits(i + 1);
+            if (lo > 9 || (i + 1 + lo < e.size() && e[i + 1 + lo] == ',' && digits(i + 2 + lo) > 9))
+                return true;
+        }
+    }
+    return false;
+}
+
 const char* RadixWord(int radix) {
     static const char* const words[] = {"binary", "octal", "decimal", "hexadecimal"};
     return radix >= 0 && radix <= 3 ? words[radix] : "unknown";
@@ -158,6 +179,8 @@ std::string ParseFindQuery(const TFindQuery& q, const TFindTarget& target, TFind
     } else if (!q.Regex.empty()) {
         c.Kind = TFindKind::Regex;
         if (q.Regex.size() > MaxRegexSize) return "the regular expression is too long";
+        if (HasLongRegexNumber(q.Regex))
+            return "the regular expression '" + q.Regex + "' holds a number too large";
         try {
             c.Pattern = std::make_shared<const std::regex>(q.Regex, std::regex::ECMAScript);
         } catch (const std::regex_error& e) {

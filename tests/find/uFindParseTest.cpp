@@ -125,6 +125,14 @@ TEST(uFindParse, BadInputIsRefusedWithItsReasonAndTheOldConditionStays) {
     TFindCondition out;
     const std::string e = ParseFindQuery(regex, Target(), out);
     EXPECT_EQ(e.rfind("the regular expression 'Write (to' does not compile: ", 0), 0u) << e;
+    // Numbers the expression compiler would overflow on are refused before it sees them.
+    for (const char* big : {"(a)\\66666666666", "a{1,99999999999}", "a{12345678901}"}) {
+        regex.Regex = big;
+        EXPECT_EQ(ParseFindQuery(regex, Target(), out),
+                  "the regular expression '" + std::string(big) + "' holds a number too large");
+    }
+    regex.Regex = "\\\\1234567890123"; // an escaped backslash, then digits to match
+    EXPECT_EQ(ParseFindQuery(regex, Target(), out), "");
 }
 
 TEST(uFindParse, PatternWithAnEdge) {
