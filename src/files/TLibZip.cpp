@@ -1,4 +1,5 @@
-// TLibZip: libzip opened at run time, so that a program that never writes or reads a session does not load it.
+// TLibZip: libzip opened at run time, so that a program that never writes or reads a session does not load
+// it.
 #include "TLibZip.h"
 
 #include <cstring>

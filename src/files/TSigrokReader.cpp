@@ -80,7 +80,11 @@ std::optional<std::string> Latin1(std::string_view s) {
     std::string out;
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
-        const int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        const int extra = c < 0x80             ? 0
+                          : (c & 0xE0) == 0xC0 ? 1
+                          : (c & 0xF0) == 0xE0 ? 2
+                          : (c & 0xF8) == 0xF0 ? 3
+                                               : -1;
         if (extra < 0) return std::nullopt;
         uint32_t cp = extra == 0 ? c : c & (0x3Fu >> extra);
         for (int k = 1; k <= extra; ++k) {
@@ -147,8 +151,9 @@ bool TSigrokReader::ReadMetadata(std::string_view text) {
         const auto n = Whole(*total);
         if (!n || *n < 0) return fail("total probes " + *total + " is not a count");
         if (*n > unitBits)
-            return fail("total probes " + *total + " is more than a unit of " + std::to_string(FMeta.UnitSize) +
-                        (FMeta.UnitSize == 1 ? " byte" : " bytes") + " holds");
+            return fail("total probes " + *total + " is more than a unit of " +
+                        std::to_string(FMeta.UnitSize) + (FMeta.UnitSize == 1 ? " byte" : " bytes") +
+                        " holds");
         FMeta.TotalProbes = static_cast<int>(*n);
     } else {
         return fail("no total probes");

@@ -10,13 +10,13 @@
 
 // What the metadata's [device 1] says.
 struct TSessionMetadata {
-    std::string CaptureFile;   // the logic parts' base name ("logic-1")
-    int UnitSize = 0;          // bytes per sample, 1 to 8
-    int TotalProbes = 0;       // logic probes
-    int TotalAnalog = 0;       // analog channels, which are skipped
-    uint64_t SampleRate = 0;   // 0: none given
-    uint32_t Mask = 0;         // the probes kept, probe N as bit N-1
-    int LeftOut = 0;           // probes past channel 32
+    std::string CaptureFile;             // the logic parts' base name ("logic-1")
+    int UnitSize = 0;                    // bytes per sample, 1 to 8
+    int TotalProbes = 0;                 // logic probes
+    int TotalAnalog = 0;                 // analog channels, which are skipped
+    uint64_t SampleRate = 0;             // 0: none given
+    uint32_t Mask = 0;                   // the probes kept, probe N as bit N-1
+    int LeftOut = 0;                     // probes past channel 32
     std::array<std::string, 32> Names{}; // 8-bit texts, by channel
 };
 

@@ -33,18 +33,20 @@ TFileResult Bad(const std::string& reason) {
 
 // Reads a part up to limit bytes through take(data, size), which returns false to stop early; "" or why not.
 template <class F>
-std::string ReadPart(const TArchive& a, zip_int64_t index, const std::string& name, zip_uint64_t limit, F take) {
+std::string ReadPart(const TArchive& a, zip_int64_t index, const std::string& name, zip_uint64_t limit,
+                     F take) {
     zip_stat_t st;
     a.Z.StatInit(&st);
     if (a.Z.StatIndex(a.Zip, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         return name + ": cannot be read";
     if (st.size > limit) return name + ": " + std::to_string(st.size) + " bytes is too large";
     if ((st.valid & ZIP_STAT_COMP_SIZE) && st.size > st.comp_size * MaxRatio + 4096)
-        return name + ": declares " + std::to_string(st.size) + " bytes from " + std::to_string(st.comp_size) +
-               " packed ones";
+        return name + ": declares " + std::to_string(st.size) + " bytes from " +
+               std::to_string(st.comp_size) + " packed ones";
     zip_file_t* f = a.Z.FopenIndex(a.Zip, static_cast<zip_uint64_t>(index), 0);
     if (!f) return name + ": cannot be read";
-    std::vector<uint8_t> buffer(static_cast<std::size_t>(std::min<zip_uint64_t>(Block, std::max<zip_uint64_t>(st.size, 1))));
+    std::vector<uint8_t> buffer(
+        static_cast<std::size_t>(std::min<zip_uint64_t>(Block, std::max<zip_uint64_t>(st.size, 1))));
     zip_uint64_t got = 0;
     std::string error;
     while (got < st.size) {
@@ -55,7 +57,8 @@ std::string ReadPart(const TArchive& a, zip_int64_t index, const std::string& na
             break;
         }
         if (n == 0) {
-            error = name + ": truncated, " + std::to_string(got) + " of " + std::to_string(st.size) + " bytes";
+            error =
+                name + ": truncated, " + std::to_string(got) + " of " + std::to_string(st.size) + " bytes";
             break;
         }
         got += static_cast<zip_uint64_t>(n);

@@ -1,14 +1,13 @@
 // The sigrok session export: channels packed into units, the zip built in memory, then saved atomically.
 #include "uSigrokSession.h"
 
+#include "TLibZip.h"
 #include "core/TAtomicFile.h"
 #include "core/TChannelModel.h"
 #include "core/TDataHold.h"
 #include "core/TDisplayList.h"
 #include "core/TRecord.h"
-#include "TLibZip.h"
 #include "uChannelNames.h"
-
 
 #include <algorithm>
 #include <cerrno>
@@ -45,7 +44,8 @@ struct TZipSourceFree {
 using TZipSource = std::unique_ptr<zip_source_t, TZipSourceFree>;
 
 // Adds one entry over data that lives until the archive is closed.
-bool AddEntry(const TLibZip& z, zip_t* za, const std::string& name, const void* data, std::size_t size, bool store) {
+bool AddEntry(const TLibZip& z, zip_t* za, const std::string& name, const void* data, std::size_t size,
+              bool store) {
     zip_source_t* s = z.SourceBuffer(za, data, size, 0);
     if (!s) return false;
     const zip_int64_t index = z.FileAdd(za, name.c_str(), s, ZIP_FL_ENC_UTF_8);

@@ -51,6 +51,7 @@ struct TFakeHost final : TFileCommandEnvironment, TStatusSink {
     }
     TFileResult ImportBin(const std::string& p) override { return Result("ImportBin", p); }
     TFileResult ImportVcd(const std::string& p) override { return Result("ImportVcd", p); }
+    TFileResult ImportSigrok(const std::string& p) override { return Result("ImportSigrok", p); }
     TFileResult SaveBinDescription(const std::string& p) override { return Result("SaveBinDescription", p); }
     TFileResult ExportVcd(const std::string& p) override { return Result("ExportVcd", p); }
     TFileResult ExportSigrok(const std::string& p) override { return Result("ExportSigrok", p); }
