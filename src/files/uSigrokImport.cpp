@@ -49,7 +49,8 @@ std::string ReadPart(const TArchive& a, zip_int64_t index, const std::string& na
         static_cast<std::size_t>(std::min<zip_uint64_t>(Block, std::max<zip_uint64_t>(st.size, 1))));
     zip_uint64_t got = 0;
     std::string error;
-    while (got < st.size) {
+    bool stopped = false;
+    while (got < st.size && !stopped) {
         const zip_uint64_t want = std::min<zip_uint64_t>(buffer.size(), st.size - got);
         const zip_int64_t n = a.Z.Fread(f, buffer.data(), want);
         if (n < 0) {
@@ -62,7 +63,14 @@ std::string ReadPart(const TArchive& a, zip_int64_t index, const std::string& na
             break;
         }
         got += static_cast<zip_uint64_t>(n);
-        if (!take(buffer.data(), static_cast<std::size_t>(n))) break;
+        stopped = !take(buffer.data(), static_cast<std::size_t>(n));
+    }
+    // The end is read as well: libzip checks the part's CRC there, and a part holds no more than it says.
+    if (error.empty() && !stopped) {
+        uint8_t extra = 0;
+        const zip_int64_t n = a.Z.Fread(f, &extra, 1);
+        if (n < 0) error = name + ": " + a.Z.FileStrerror(f);
+        if (n > 0) error = name + ": holds more than its declared " + std::to_string(st.size) + " bytes";
     }
     a.Z.Fclose(f);
     return error;
