@@ -275,6 +275,26 @@ TEST_F(SigrokImport, SinglePartSessionsAndNoRate) {
               (std::vector<std::string>{"The session has no sample rate; the current sample rate is kept."}));
 }
 
+TEST_F(SigrokImport, PartsAreReadInTheOrderOfTheirNumbers) {
+    // 01 00 | 00 03 | 00 04 | 05 00 | 06 00 | 07 00 | 08 00 | 09 00 | 0A 00, samples cut between parts.
+    const std::string path = Dir.File("order.sr");
+    WriteZip(path,
+             {{"logic-1-10", std::string("\x0A\x00", 2)},
+              {"version", "2"},
+              {"logic-1-2", std::string("\x00\x00\x03", 3)},
+              {"metadata", Metadata("capturefile=logic-1\ntotal probes=16\nsamplerate=1 kHz\nunitsize=2\n")},
+              {"logic-1-1", std::string("\x01", 1)},
+              {"logic-1-3", std::string("\x00\x04\x05", 3)},
+              {"logic-1-4", ""},
+              {"logic-1-5", std::string("\x00", 1)},
+              {"logic-1-6", std::string("\x06\x00", 2)},
+              {"logic-1-7", std::string("\x07\x00", 2)},
+              {"logic-1-8", std::string("\x08\x00", 2)},
+              {"logic-1-9", std::string("\x09\x00", 2)}});
+    ASSERT_EQ(Import(path).Code, FileOk) << Import(path).Reason;
+    EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{0x0001, 0x0300, 0x0400, 0x0005, 0x0006, 7, 8, 9, 10}));
+}
+
 // ------------------------------------------------------------------ damaged sessions
 
 TEST_F(SigrokImport, DamagedSessionsAreRefusedNamingThePartAndLeaveTheRecord) {
