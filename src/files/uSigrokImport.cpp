@@ -7,6 +7,7 @@
 #include "uLayoutFile.h"
 #include "uRecordWords.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <memory>
