@@ -110,6 +110,28 @@ int TLibFtdi::MapError(int result) {
     }
 }
 
+int TLibFtdi::MapUsbError(int result) {
+    if (result >= 0) return FtStatus::Ok;
+    switch (result) {
+    case -666:                   // the library's own: no device behind the context
+    case LIBUSB_ERROR_NO_DEVICE: // unplugged
+    case LIBUSB_ERROR_NOT_FOUND:
+        return FtStatus::DeviceNotFound;
+    case LIBUSB_ERROR_ACCESS:
+    case LIBUSB_ERROR_BUSY:
+        return FtStatus::DeviceNotOpened;
+    case LIBUSB_ERROR_INVALID_PARAM:
+        return FtStatus::InvalidParameter;
+    case LIBUSB_ERROR_NO_MEM:
+        return FtStatus::InsufficientResources;
+    case LIBUSB_ERROR_NOT_SUPPORTED:
+    case LIBUSB_ERROR_OTHER:
+        return FtStatus::OtherError;
+    default: // I/O, time-out, overflow, pipe, interrupted
+        return FtStatus::IoError;
+    }
+}
+
 int TLibFtdi::Scan() {
     if (!Ftdi()) return FtStatus::DeviceNotFound; // without the library no bridge can be reached
     if (!FList && !(FList = NewContext())) return FtStatus::InsufficientResources;
@@ -192,7 +214,8 @@ int TLibFtdi::Gather() {
     for (;;) {
         // ftdi_read_data returns at once with what the chip has, 0 when it has nothing.
         const int n = Ftdi()->ReadData(FCtx, chunk, sizeof chunk);
-        if (n < 0) return MapError(n);
+        if (n == LIBUSB_ERROR_TIMEOUT) return FtStatus::Ok; // nothing came: the caller's wait decides
+        if (n < 0) return MapUsbError(n);
         if (n == 0) return FtStatus::Ok;
         FRx.insert(FRx.end(), chunk, chunk + n);
         if (n < static_cast<int>(sizeof chunk)) return FtStatus::Ok;
@@ -211,7 +234,7 @@ int TLibFtdi::Write(const uint8_t* data, uint32_t size, uint32_t& written) {
     written = 0;
     if (!FCtx) return FtStatus::InvalidHandle;
     const int n = Ftdi()->WriteData(FCtx, data, static_cast<int>(size));
-    if (n < 0) return MapError(n);
+    if (n < 0) return MapUsbError(n);
     written = static_cast<uint32_t>(n);
     return FtStatus::Ok;
 }

@@ -35,6 +35,8 @@ public:
 
     // D2XX status of a libftdi result (0 for results >= 0).
     static int MapError(int result);
+    // D2XX status of a transfer's result, which libftdi passes on from libusb (0 for results >= 0).
+    static int MapUsbError(int result);
 
 private:
     int Scan();   // refreshes the description list

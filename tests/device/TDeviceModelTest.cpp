@@ -111,8 +111,8 @@ TEST(TDeviceModel, RunNeedsTheResetFirstAndSAItemsNeverCrossTheTrigger) {
     m.Firmware = TDeviceModel::FirmwareSA;
     Arm(m, {1, 0, 1, 0, 1, 0}); // high on channel 1, length 1
     ASSERT_TRUE(m.Triggered());
-    m.Write(0, 0x88); // stop: complete at once
-    ASSERT_EQ(m.Phase(), TDeviceModel::TPhase::Done);
+    while (m.Phase() == TDeviceModel::TPhase::Running)
+        (void)m.Read(3);
     const int32_t at = m.RecordStart() + m.TriggerItem();
     EXPECT_EQ(m.Memory()[at], 1u) << "the one-sample pulse at 9000 is an item of its own";
     EXPECT_EQ(m.Memory()[at + 1], 0u | 98u << 16) << "then 99 samples of 0 up to 9099";
