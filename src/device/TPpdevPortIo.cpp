@@ -110,7 +110,8 @@ void TPpdevPortIo::Failure(const char* what) const {
 
 bool TPpdevPortIo::Transferred(ssize_t n, const char* what) {
     if (n == 1) return true;
-    // Non-blocking, a cycle the peripheral did not answer comes back as EAGAIN: the port's time-out flag.
+    // A cycle the peripheral did not answer is the port's time-out flag: a read comes back as EAGAIN
+    // (non-blocking), a write as 0 bytes moved.
     if (n == 0 || errno == EAGAIN) {
         FTimeout = true;
         return false;

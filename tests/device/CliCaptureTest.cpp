@@ -154,6 +154,20 @@ TEST(CliCapture, DeviceFaultsExitThree) {
         EXPECT_EQ(CliCaptureOn(transports, {"--instant"}, out, err), CliDeviceFailure);
         EXPECT_EQ(err.str(), "qubrix-cli: the device went idle without handing over its memory\n");
     }
+    // A device slow to act on the stop is polled with the stop and eight more times, then given up.
+    for (const int reads : {9, 10}) {
+        TTransportFactory transports;
+        transports.Demo().Model.StopReads = reads;
+        std::ostringstream out, err;
+        const int code = CliCaptureOn(
+            transports, {"--instant", "--trigger", "1=r", "--length", "2", "--timeout", "1"}, out, err);
+        if (reads == 9) {
+            EXPECT_EQ(code, CliNoTrigger) << err.str();
+        } else {
+            EXPECT_EQ(code, CliDeviceFailure);
+            EXPECT_EQ(err.str(), "qubrix-cli: the device does not end the capture\n");
+        }
+    }
     {
         TTransportFactory transports;
         std::ostringstream out, err;

@@ -335,7 +335,8 @@ TEST(EmulatorChecks, WrongBytesHaveNoEffect) {
              r.Port.Write(0x378 + 0x402, 0x20);
              r.Port.Write(0x37B, 5);
              r.Port.Write(0x37C, 0x11);
-             return r.Port.Selected() == 0 && r.Model.Register(5) == 0 && r.Port.Read(0x37C) == 0xFF;
+             return r.Port.Selected() == 0 && r.Model.RegisterWrites == 0 && r.Port.Read(0x37C) == 0xFF &&
+                    r.Model.RegisterReads == 0;
          }},
     };
     for (const auto& c : cases) {

@@ -100,6 +100,12 @@ uint8_t TDeviceModel::Status() {
     case TPhase::Reset:
         return Reg::StIdle | Reg::StAlive;
     case TPhase::Running: {
+        if (FStopReads > 0) {
+            // A stop the device is slow to act on: running until the status has been read so often.
+            if (--FStopReads > 0) return Reg::StAlive;
+            Complete();
+            return Status();
+        }
         const int64_t now = EmulatedPs();
         // Without a sample clock or a trigger the device waits for ever (or for a stop).
         if (FPeriodPs == 0 || !FTriggered || now < FTriggerPs) {
@@ -146,6 +152,8 @@ void TDeviceModel::Write(uint8_t reg, uint8_t value, TBus bus) {
             --MissedRuns;
         else if (FPhase == TPhase::Reset && !(value & Reg::CmdStop))
             Run();
+        else if (FPhase == TPhase::Running && (value & Reg::CmdStop) && StopReads > 0)
+            FStopReads = StopReads;
         else if (FPhase == TPhase::Running && (value & Reg::CmdStop))
             Complete();
         return;
@@ -188,6 +196,7 @@ void TDeviceModel::Run() {
     FExternal = FRegs[Reg::External];
     Clock();
     FPhase = TPhase::Running;
+    FStopReads = 0;
     FReadAddress = 0;
     FReadMode = false;
     FOpened = false;

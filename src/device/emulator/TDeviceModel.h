@@ -90,6 +90,8 @@ public:
     bool Vanished = false;         // every register reads 0xFF, writes are lost
     // Fault: so many of the next run commands go unheard (the device stays reset, status 0x60).
     int MissedRuns = 0;
+    // Fault: a stop ends the capture only at the n-th status read after it (0: at once).
+    int StopReads = 0;
     // Fault: the device resets itself, in the middle of a capture too: idle, status 0x60.
     void SelfReset();
     int32_t MarkOffset = DefaultMarkOffset;
@@ -147,7 +149,8 @@ private:
     bool FFilled = false;
     int64_t FPeriodPs = DefaultClockPs, FPhasePs = 0;
     int64_t FRunNanos = 0, FNowPs = 0, FTriggerPs = 0, FEndPs = 0;
-    int32_t FBias = 0; // USB's one-word shift of the read-out, from the opening to the next run
+    int FStopReads = 0; // status reads left until a slow stop acts
+    int32_t FBias = 0;  // USB's one-word shift of the read-out, from the opening to the next run
     bool FTriggered = false;
     int64_t FTriggerSample = 0;
     bool FOpened = false;   // read-back opened by register 4
