@@ -10,6 +10,7 @@
 class TChannelModel;
 
 class TRecord;
+class TTransportFactory;
 struct TFileResult;
 struct TLayout;
 
@@ -67,6 +68,9 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 // capture exits 3 when the transport fails, no device answers or it hands over no memory, and 4 when
 // the capture was stopped before its trigger.
 int CliCapture(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// capture on the given transports, whose demo device keeps what was set on it before (faults among them).
+int CliCaptureOn(TTransportFactory& transports, const std::vector<std::string>& args, std::ostream& out,
+                 std::ostream& err);
 int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 // decode's synopsis for --help, from the table of decoders.
 const std::string& CliDecodeSynopsis();
