@@ -47,7 +47,10 @@ void TfrmDec232::StartOnBaudrate(const std::string& baudrate) {
 }
 
 void TfrmDec232::ActivateOptions() {
-    cbBaudrate->setEditText(QString::fromLatin1(FBaudrate.c_str()));
+    // The list marks the entry of the rate set, or none for a typed rate.
+    const QString rate = QString::fromLatin1(FBaudrate.c_str());
+    cbBaudrate->setCurrentIndex(cbBaudrate->findText(rate, Qt::MatchExactly));
+    cbBaudrate->setEditText(rate);
     cbParity->setCurrentIndex(FParity);
     cbStopbit->setCurrentIndex(FStopBits);
     cbDataBits->setCurrentIndex(FDataBits);
