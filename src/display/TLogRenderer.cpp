@@ -417,10 +417,9 @@ void TLogRenderer::DrawScale(TCanvas& canvas, int x0, int y0, int width, int hei
     }
 }
 
-std::vector<TLogRenderer::TScaleLabel> TLogRenderer::ScaleLabels(TCanvas& canvas,
-                                                                 const std::vector<TScaleTick>& ticks,
-                                                                 int64_t step, int width,
-                                                                 const std::function<std::string(int64_t)>& text) {
+std::vector<TLogRenderer::TScaleLabel>
+TLogRenderer::ScaleLabels(TCanvas& canvas, const std::vector<TScaleTick>& ticks, int64_t step, int width,
+                          const std::function<std::string(int64_t)>& text) {
     // Two digits of space between labels, so that neighbours never read as one number.
     const int gap = canvas.TextExtent("00").Width;
     const auto place = [&](int x, int lw) {

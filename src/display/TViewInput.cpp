@@ -174,7 +174,7 @@ void TViewInput::CursorMouseRelease(TCursorId id, int x, int y) {
     FDragging[static_cast<std::size_t>(id)] = false;
     FPanning = false;
     // The cross and the hover text come back where the pointer is, not where the press left them.
-    DisplayMouseMove(x, y);
     ShowCross(true);
+    DisplayMouseMove(x, y);
     if (TCursorSet::IsUserCursor(id)) FView.PlaceCursor(id, FView.Cursors().Sample(id));
 }

@@ -30,7 +30,9 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -291,6 +293,130 @@ TEST_F(WaveByHand, NoHintWithADevice) {
     EXPECT_TRUE(hint == nullptr || !hint->isVisible());
 }
 
+TEST_F(WaveByHand, DemoDeviceFromTheHintWorksInOneStep) {
+    f.Start(); // no device; the settings' default subversion chooses no clock table
+    Settle();
+    ASSERT_TRUE(Display()->findChild<QLabel*>("lbNoDevice")->isVisible());
+    f.Messages.Shown.clear(); // the missing port, said at the start
+    const std::string shown =
+        WithDialog([&] { f.Trigger("Hardware1"); },
+                   [&](QWidget* d) {
+                       auto* demo = d->findChild<QRadioButton*>("rbDemoDevice");
+                       // On its round button: the row is wider than its text.
+                       QTest::mouseClick(demo, Qt::LeftButton, {}, QPoint(6, demo->height() / 2));
+                       ASSERT_TRUE(demo->isChecked());
+                       ClickOK(d);
+                   });
+    EXPECT_EQ(shown, "frmHWSetup");
+    EXPECT_EQ(f.Messages.Texts(), std::vector<std::string>{});
+    ASSERT_TRUE(f.PollUntil([&] { return f.Main->StatusText(0).endsWith("Ready ..."); }))
+        << f.Main->StatusText(0).toStdString();
+    Settle();
+    EXPECT_FALSE(Display()->findChild<QLabel*>("lbNoDevice")->isVisible());
+}
+
+TEST_F(WaveByHand, CursorDraggedToTheRightEndStaysDrawnAndTheCrossComesBack) {
+    StartWithCapture();
+    ZoomIn(6);
+    // The zoom kept the pointer still: a move makes the cross stand under it again.
+    Move(Middle() + QPoint(7, 0));
+    Key(Qt::Key_1, Qt::AltModifier);
+    Settle();
+    ASSERT_TRUE(View().CursorVisible(0));
+    const uint32_t c1 = View().Cursors()[TCursorId::Cursor1].Color;
+    const QRgb blue = qRgb(int(c1 & 0xFF), int((c1 >> 8) & 0xFF), int(c1 >> 16));
+    const uint32_t c3 = View().Cursors()[TCursorId::CrossVertical].Color;
+    const QRgb cross = qRgb(int(c3 & 0xFF), int((c3 >> 8) & 0xFF), int(c3 >> 16));
+    const int line = View().Viewport().SampleToPixel(View().CursorSample(0)) + 5;
+    const int y = Display()->height() / 2;
+    Move({line, y});
+    Press({line, y});
+    const int right = Display()->width() - 1;
+    for (const int x : {right - 40, right - 10, right, right + 1}) {
+        Move({x, y});
+        Settle();
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(View().CursorVisible(0));
+        EXPECT_TRUE(View().Input().Dragging(TCursorId::Cursor1));
+    }
+    // The screen shows the cursor's line at the right end of the waveforms.
+    const QImage shown = OnScreen(Wave().LogPanel());
+    EXPECT_GT(CountColour(shown.copy(Display()->width() - 12, 0, 12, Display()->height() / 2), blue), 0)
+        << "no cursor line at the right end";
+    Release({right + 1, y});
+    EXPECT_FALSE(View().Input().Dragging(TCursorId::Cursor1)) << "the release reached the cursor";
+    // Back over the waveforms the cross follows the pointer at once.
+    const QPoint back = Middle();
+    Move(back);
+    Settle();
+    EXPECT_TRUE(Wave().LogPanel()->CursorMarker(3)->isVisible());
+    const QImage after = OnScreen(Wave().LogPanel());
+    EXPECT_GT(CountColour(after.copy(back.x() - 2, 0, 5, after.height()), cross), 0) << "no cross";
+}
+
+TEST_F(WaveByHand, TheCrossAndTheHoverTextStandAtThePointerAfterARelease) {
+    StartWithCapture();
+    ZoomIn(4);
+    auto* label = Wave().findChild<QLabel*>("InfoLabel");
+    // A plain click on the waveforms.
+    const QPoint p = Middle();
+    Move(p);
+    Press(p);
+    Release(p);
+    Settle();
+    EXPECT_TRUE(label->text().startsWith("Main: ")) << label->text().toStdString();
+    // A drag of cursor 1 that ends away from where it started: the cross is at the pointer, not where it
+    // was before the drag.
+    Move(p + QPoint(7, 0));
+    Key(Qt::Key_1, Qt::AltModifier);
+    const int line = View().Viewport().SampleToPixel(View().CursorSample(0)) + 5;
+    Move({line, p.y()});
+    Press({line, p.y()});
+    const QPoint end(line + 150, p.y() + 30);
+    Move(end);
+    Release(end);
+    Settle();
+    auto* cross = Wave().LogPanel()->CursorMarker(3);
+    EXPECT_TRUE(cross->isVisible());
+    EXPECT_LE(std::abs(cross->x() - end.x()), 1) << "the cross stays where the drag began";
+    EXPECT_LE(std::abs(Wave().LogPanel()->CursorMarker(4)->y() - end.y()), 1);
+    EXPECT_TRUE(label->text().startsWith("Main: ")) << label->text().toStdString();
+}
+
+TEST_F(WaveByHand, UserCursorsCarryTheirNumbersInFlags) {
+    StartWithCapture();
+    ZoomIn(4);
+    const int y = Middle().y();
+    const int w = Display()->width();
+    Move({w / 3, y});
+    Key(Qt::Key_1, Qt::AltModifier);
+    Move({2 * w / 3, y});
+    Key(Qt::Key_2, Qt::AltModifier);
+    Move({w / 2, 3});
+    Settle();
+    ASSERT_TRUE(View().CursorVisible(0) && View().CursorVisible(1));
+    // Both in the same colour (the default): the flags tell them apart.
+    ASSERT_EQ(View().Cursors()[TCursorId::Cursor1].Color, View().Cursors()[TCursorId::Cursor2].Color);
+    const uint32_t c = View().Cursors()[TCursorId::Cursor1].Color;
+    const QRgb colour = qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int(c >> 16));
+    const QImage shown = OnScreen(Wave().LogPanel());
+    const QFontMetrics metrics(Display()->font());
+    std::vector<QImage> flags;
+    for (const int k : {0, 1}) {
+        const int line = View().Viewport().SampleToPixel(View().CursorSample(k)) + 5;
+        // Beside the foot of the line, over the scale: a flag as high as a line of text.
+        const int foot = Wave().LogPanel()->CursorMarker(k)->geometry().bottom();
+        const QRect flag(line + 1, foot - (k + 1) * metrics.height() + 1, metrics.horizontalAdvance("8") + 4,
+                         metrics.height());
+        const QImage image = shown.copy(flag);
+        SCOPED_TRACE(k);
+        EXPECT_GT(CountColour(image, colour), image.width() * image.height() / 3) << "no flag";
+        EXPECT_GT(image.width() * image.height() - CountColour(image, colour), 3) << "no number in it";
+        flags.push_back(image);
+    }
+    EXPECT_FALSE(flags[0] == flags[1]) << "the two flags look alike";
+}
+
 // A run-length record of about 6.9e10 samples: every stored item repeats 65,536 times.
 class LongRecord : public WaveByHand {
 protected:
@@ -442,6 +568,51 @@ TEST_F(ExportByHand, ImageIsTheViewAsOnScreenInPngAndSvg) {
     for (int k = 0; k < Wave().sgSigNames()->rowCount(); ++k)
         EXPECT_TRUE(texts.contains(Wave().sgSigNames()->item(k, 0)->text())) << k;
     EXPECT_TRUE(f.Messages.Shown.empty());
+}
+
+// The texts of the picture's time scale (one line of texts at one height), left to right.
+struct TScaleText {
+    double X;
+    QString Text;
+};
+
+TEST_F(ExportByHand, ScaleLabelsStandApartInANarrowWindow) {
+    StartWithCapture();
+    f.Main->resize(900, 600);
+    Settle();
+    f.Main->Action("VerticalTile1")->trigger();
+    Settle();
+    const QFontMetrics metrics(Display()->font());
+    for (const char* zoom : {"", "III", "IIIIII", "F"}) {
+        for (const char* k = zoom; *k; ++k)
+            Key(Qt::Key(*k));
+        Settle();
+        SCOPED_TRACE(std::string("zoom keys ") + zoom);
+        const std::string svg = f.Dir.File(std::string("scale") + zoom + ".svg");
+        ExportFromMenu("ImageExport", svg);
+        QFile file(QString::fromStdString(svg));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        // Times by their baseline; the scale's labels share the lowest one (the cursors' flags hold numbers).
+        std::map<double, std::vector<TScaleText>> lines;
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text")) {
+                const double x = xml.attributes().value("x").toDouble();
+                const double y = xml.attributes().value("y").toDouble();
+                const QString text = xml.readElementText();
+                if (text.endsWith("s")) lines[y].push_back({x, text});
+            }
+        ASSERT_FALSE(lines.empty());
+        std::vector<TScaleText> scale = lines.rbegin()->second;
+        std::sort(scale.begin(), scale.end(), [](const auto& a, const auto& b) { return a.X < b.X; });
+        ASSERT_GE(scale.size(), 2u);
+        for (std::size_t i = 1; i < scale.size(); ++i) {
+            const double end = scale[i - 1].X + metrics.horizontalAdvance(scale[i - 1].Text);
+            EXPECT_GE(scale[i].X - end, metrics.horizontalAdvance("0"))
+                << "\"" << scale[i - 1].Text.toStdString() << "\" runs into \"" << scale[i].Text.toStdString()
+                << "\"";
+        }
+    }
 }
 
 TEST_F(ExportByHand, SigrokSessionOrTheReasonWhyNot) {

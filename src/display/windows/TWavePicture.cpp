@@ -46,8 +46,9 @@ QRect TWavePicture::MarkerFlag(const TCursorState& c, const QFont& font, int num
     const int w = m.horizontalAdvance(text) + 4;
     const int h = m.height();
     const int line = c.Left + (std::max(c.Width, 1) + 1) / 2 - 1;
-    // Right of the line, its foot level with the line's.
-    return {line + 1, c.Top + std::max(c.Height, 1) - h, w, h};
+    // Right of the line, cursor 1's foot level with the line's and cursor 2's above it, so that both
+    // show when the cursors meet.
+    return {line + 1, c.Top + std::max(c.Height, 1) - number * h, w, h};
 }
 
 void TWavePicture::PaintMarker(QPainter& p, const TCursorState& c, bool active, int number) {
