@@ -198,6 +198,34 @@ TEST_F(WaveByHand, EveryArrangementEndsWithACompletePicture) {
     EXPECT_TRUE(OnScreen(Wave().LogPanel()) == Fresh(Wave().LogPanel()));
 }
 
+TEST_F(WaveByHand, TilesShareTheAreaWithoutCoveringEachOther) {
+    StartWithCapture();
+    QMdiArea* area = f.Main->MdiArea();
+    for (const QSize size : {QSize(900, 600), QSize(1200, 800), QSize(700, 500)}) {
+        f.Main->resize(size);
+        Settle();
+        for (const char* tile : {"HorizontalTile1", "VerticalTile1"}) {
+            f.Main->Action(tile)->trigger();
+            Settle();
+            SCOPED_TRACE(std::string(tile) + " at " + std::to_string(size.width()));
+            std::vector<QRect> shown;
+            for (QMdiSubWindow* w : area->subWindowList())
+                if (w->isVisible()) {
+                    shown.push_back(w->geometry());
+                    // Every window at least at its own minimum: its controls are all there.
+                    EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
+                    EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
+                }
+            ASSERT_EQ(shown.size(), 2u);
+            EXPECT_FALSE(shown[0].intersects(shown[1])) << "one window lies under the other";
+            for (const QRect& r : shown)
+                EXPECT_TRUE(QRect(QPoint(0, 0), area->viewport()->size()).contains(r))
+                    << "a window reaches out of the area: " << r.x() << "," << r.y() << " " << r.width() << "x"
+                    << r.height() << " in " << area->viewport()->width() << "x" << area->viewport()->height();
+        }
+    }
+}
+
 TEST_F(WaveByHand, GeneralSetupTakesEffectAtOnce) {
     StartWithCapture();
     ZoomIn(3);
