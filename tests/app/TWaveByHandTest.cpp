@@ -220,8 +220,9 @@ TEST_F(WaveByHand, TilesShareTheAreaWithoutCoveringEachOther) {
             EXPECT_FALSE(shown[0].intersects(shown[1])) << "one window lies under the other";
             for (const QRect& r : shown)
                 EXPECT_TRUE(QRect(QPoint(0, 0), area->viewport()->size()).contains(r))
-                    << "a window reaches out of the area: " << r.x() << "," << r.y() << " " << r.width() << "x"
-                    << r.height() << " in " << area->viewport()->width() << "x" << area->viewport()->height();
+                    << "a window reaches out of the area: " << r.x() << "," << r.y() << " " << r.width()
+                    << "x" << r.height() << " in " << area->viewport()->width() << "x"
+                    << area->viewport()->height();
         }
     }
 }
@@ -476,6 +477,34 @@ protected:
             handle);
     }
 };
+
+TEST_F(LongRecord, StatusPanelsFitTheWindowWithEveryNumberWhole) {
+    f.Main->resize(900, 600);
+    Settle();
+    // Cursor 1 at the left end, cursor 2 at the right end: the longest distances of the record.
+    Move(QPoint(2, Middle().y()));
+    Move(QPoint(1, Middle().y()));
+    Key(Qt::Key_1, Qt::AltModifier);
+    Move(QPoint(Display()->width() - 1, Middle().y()));
+    Key(Qt::Key_2, Qt::AltModifier);
+    Settle();
+    TStatusBar* bar = f.Main->StatusBar1();
+    ASSERT_TRUE(bar->Text(4).endsWith("s)")) << bar->Text(4).toStdString();
+    for (int panel = 1; panel < 5; ++panel) {
+        QFont font = bar->font();
+        font.setBold(panel == 2 || panel == 3);
+        const QString text = bar->Text(panel);
+        const QRect r = bar->PanelRect(panel);
+        SCOPED_TRACE(text.toStdString());
+        // The text stands 2 pixels in from the inner rectangle, inside a bevel on either side.
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(text), r.width() - 7);
+        EXPECT_LE(r.x() + r.width(), bar->width()) << "panel " << panel << " runs out of the window";
+    }
+    // The progress panel stays in sight at its design width.
+    const QRect progress = bar->PanelRect(TStatusBar::PanelCount - 1);
+    EXPECT_GE(progress.width(), TStatusBar::Widths.back());
+    EXPECT_LE(progress.x() + progress.width(), bar->width());
+}
 
 TEST_F(LongRecord, TrackBarAndZoomDialogKeepTheZoom) {
     // The largest zoom, 15 x 68,719,476,735, is 2^33.26 x 100.

@@ -411,6 +411,8 @@ TEST(TfrmMain, StatusPanelsAreDrawnInCursorColours) {
     f.Start();
     TStatusBar* bar = f.Main->StatusBar1();
     EXPECT_EQ(bar->objectName(), "StatusBar1");
+    // Where the window has the room (a narrow one gives up the room for longer texts first).
+    f.Main->resize(1600, 600);
     for (int i = 0; i < 5; ++i)
         EXPECT_GE(bar->PanelRect(i).width(), TStatusBar::Widths[std::size_t(i)]); // wider for a larger font
 
