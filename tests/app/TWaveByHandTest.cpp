@@ -322,6 +322,15 @@ TEST_F(WaveByHand, NoHintWithADevice) {
     EXPECT_TRUE(hint == nullptr || !hint->isVisible());
 }
 
+TEST_F(WaveByHand, AMissingPortIsSaidOverTheShownMainWindow) {
+    std::vector<bool> mainShown;
+    f.Messages.OnShow = [&] { mainShown.push_back(f.Main && f.Main->isVisible()); };
+    f.Start(); // the parallel port of the settings' default is not there
+    f.Messages.OnShow = {};
+    ASSERT_EQ(f.Messages.Texts(), std::vector<std::string>{"Parallel port 0x378 not found."});
+    EXPECT_EQ(mainShown, std::vector<bool>{true});
+}
+
 TEST_F(WaveByHand, DemoDeviceFromTheHintWorksInOneStep) {
     f.Start(); // no device; the settings' default subversion chooses no clock table
     Settle();

@@ -282,15 +282,17 @@ void TfrmMain::UseDemoDeviceForThisRun() {
 void TfrmMain::FinishStartup() {
     FWiring->NameDemoChannels();
     FWiring->ApplyChannelSetup();
-    FCapture->Start();
-    FWiring->RefreshList();
-    FitStatusPanels();
-    UpdateNoDeviceHint();
     const auto& s = Settings();
     FFirstRun = s.ReadBool("MAIN", "FIRSTPROGRAMRUN", true);
     resize(width(), s.ReadInteger("MAIN", "HEIGHT", 600));
     resize(s.ReadInteger("MAIN", "WIDTH", 900), height());
+    // On the screen before the first connection, so that its error box stands over the window it
+    // belongs to.
     show();
+    FCapture->Start();
+    FWiring->RefreshList();
+    FitStatusPanels();
+    UpdateNoDeviceHint();
     // A settings file moved aside, or settings that stay in memory, are said once, over the window.
     if (const std::string notice = TakeSettingsNotice(); !notice.empty())
         FMessages->Warning(QubrixTitle, notice);
