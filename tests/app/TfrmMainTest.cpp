@@ -29,11 +29,20 @@ TEST(TfrmMain, FirstStartWithoutSettings) {
         EXPECT_EQ(main.DataHold().ItemCount(), 1048576);
         EXPECT_EQ(main.DataHold().LastPosition(), 1048575);
         EXPECT_EQ(main.StatusText(0).toStdString(), "HW Not Detected");
-        QTimer::singleShot(0, [] {
-            if (QWidget* m = QApplication::activeModalWidget()) m->close(); // the first run's about box
+        QRect about;
+        QTimer::singleShot(0, [&about] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                about = m->frameGeometry();
+                m->close(); // the first run's about box
+            }
         });
         main.FinishStartup();
         EXPECT_FALSE(main.FirstRun()); // cleared once the about box had its turn
+        // Over the main window, with its menus in sight.
+        ASSERT_TRUE(about.isValid());
+        const QRect menu(main.menuBar()->mapToGlobal(QPoint(0, 0)), main.menuBar()->size());
+        EXPECT_FALSE(about.intersects(menu)) << "the about box covers the menu bar";
+        EXPECT_TRUE(main.frameGeometry().intersects(about));
         EXPECT_EQ(main.width(), 900);
         EXPECT_EQ(main.height(), 600);
         EXPECT_TRUE(SettingsFileOpen());

@@ -297,7 +297,12 @@ void TfrmMain::FinishStartup() {
     if (const std::string notice = TakeSettingsNotice(); !notice.empty())
         FMessages->Warning(QubrixTitle, notice);
     if (FFirstRun) {
-        // The about box follows the main window on the screen.
+        // The about box follows the main window on the screen, over its child windows, below its menu
+        // and tool bars.
+        FAboutBox->adjustSize();
+        const QRect area(FMdiArea->mapToGlobal(QPoint(0, 0)), FMdiArea->size());
+        const QPoint at = area.center() - QRect(QPoint(0, 0), FAboutBox->size()).center();
+        FAboutBox->move(at.x(), std::max(at.y(), area.top()));
         FAboutBox->exec();
         FFirstRun = false;
     }
