@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 // The waveforms and the scale keep the drawing margins of the view (5 pixels either side).
@@ -467,10 +468,13 @@ void TLogRenderer::DrawScale(TCanvas& canvas, int x0, int y0, int width, int hei
     const int e = SIExponent(static_cast<double>(span) / rate);
     const int64_t step = std::max<int64_t>(GridStep(span), 1);
     const int64_t t = FView.Cursors().Sample(TCursorId::Trigger);
-    int64_t c = ((FView.Viewport().Position() - t) / step) * step;
     const int zeroHeight = canvas.TextExtent("0").Height;
+    const int top = std::min(height - FRowHeight + 1, height - zeroHeight);
+    // The ticks of every step; the labels come after, once it is known which of them fit.
+    std::vector<TScaleTick> ticks;
+    int64_t c = ((FView.Viewport().Position() - t) / step) * step;
     int x = 0;
-    // The labels advance by at least one pixel per step once in view, so the loop is bounded by the
+    // The ticks advance by at least one pixel per step once in view, so the loop is bounded by the
     // width; the count guards records whose mapping degenerates.
     for (int guard = 0; x <= w && guard < 100000; ++guard) {
         x = FView.Viewport().SampleToPixel(t + c);
@@ -481,21 +485,75 @@ void TLogRenderer::DrawScale(TCanvas& canvas, int x0, int y0, int width, int hei
                 canvas.Line(x0 + DrawingLeft + x, b - 3, x0 + DrawingLeft + x, y0);
                 canvas.SetPenColor(ScaleColor);
             }
-            const std::string label =
-                SampleUnits ? FormatGrouped(c) : FormatScaled(e, static_cast<double>(c) / rate);
-            const int lw = canvas.TextExtent(label).Width;
-            int left = std::max(x + DrawingLeft - lw / 2, DrawingLeft);
-            left = std::min(left, width - DrawingLeft - lw);
-            const int top = std::min(height - FRowHeight + 1, height - zeroHeight);
-            canvas.TextOut(x0 + left, y0 + top, label);
+            ticks.push_back({x, c});
         }
         c += step;
     }
+    const auto label = [&](int64_t value) {
+        return SampleUnits ? FormatGrouped(value) : FormatScaled(e, static_cast<double>(value) / rate);
+    };
+    for (const TScaleLabel& l : ScaleLabels(canvas, ticks, step, width, label))
+        canvas.TextOut(x0 + l.Left, y0 + top, l.Text);
     if (spp < 0.5) {
         for (int p = 0; p <= w; ++p)
             if (FView.Viewport().PixelToSample(p) != FView.Viewport().PixelToSample(p + 1))
                 canvas.Line(x0 + DrawingLeft + p, b - 3, x0 + DrawingLeft + p, b);
     }
+}
+
+std::vector<TLogRenderer::TScaleLabel>
+TLogRenderer::ScaleLabels(TCanvas& canvas, const std::vector<TScaleTick>& ticks, int64_t step, int width,
+                          const std::function<std::string(int64_t)>& text) {
+    // Two digits of space between labels, so that neighbours never read as one number.
+    const int gap = canvas.TextExtent("00").Width;
+    const auto place = [&](int x, int lw) {
+        const int left = std::max(x + DrawingLeft - lw / 2, DrawingLeft);
+        return std::min(left, width - DrawingLeft - lw);
+    };
+    // Every k-th step's tick is labelled (k = 1, 2, 5, 10, ...); in the short form the first label is
+    // written in full and the others as their distance from it, which keeps long times readable.
+    const auto layout = [&](int64_t k, bool shortForm, bool& fits) {
+        std::vector<TScaleLabel> labels;
+        fits = true;
+        int right = std::numeric_limits<int>::min() / 2;
+        bool first = true;
+        int64_t base = 0;
+        for (const TScaleTick& tick : ticks) {
+            if ((tick.Value / step) % k != 0) continue;
+            std::string label;
+            if (!shortForm || first) {
+                label = text(tick.Value);
+                base = tick.Value;
+            } else {
+                label = "+" + text(tick.Value - base);
+            }
+            const int lw = canvas.TextExtent(label).Width;
+            const int left = place(tick.X, lw);
+            if (left < right + gap) {
+                fits = false;
+                continue;
+            }
+            first = false;
+            right = left + lw;
+            labels.push_back({left, std::move(label)});
+        }
+        return labels;
+    };
+    std::vector<TScaleLabel> fallback;
+    for (const bool shortForm : {false, true}) {
+        for (int64_t k = 1; k <= 100000; k *= 10) {
+            for (const int64_t m : {1, 2, 5}) {
+                if (!shortForm && k * m > 5) break;
+                bool fits = false;
+                auto labels = layout(k * m, shortForm, fits);
+                if (fits) return labels;
+                if (fallback.empty()) fallback = std::move(labels);
+            }
+            if (!shortForm) break;
+        }
+    }
+    // Labels that would overlap are left out.
+    return fallback;
 }
 
 void TLogRenderer::DrawNames(TCanvas& canvas, int x0, int y0, int width, int height) {

@@ -7,6 +7,7 @@
 #include "core/TDisplayList.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,19 @@ public:
     void DrawCursorInterval(TCanvas& canvas, int x0, int y0, int width, int height);
 
 private:
+    // A tick of the time scale: its pixel and its distance from the trigger in samples.
+    struct TScaleTick {
+        int X = 0;
+        int64_t Value = 0;
+    };
+    struct TScaleLabel {
+        int Left = 0;
+        std::string Text;
+    };
+    // The labels of the ticks that fit side by side, and their texts.
+    static std::vector<TScaleLabel> ScaleLabels(TCanvas& canvas, const std::vector<TScaleTick>& ticks,
+                                                int64_t step, int width,
+                                                const std::function<std::string(int64_t)>& text);
     struct TRowGeometry {
         int High = 0;
         int Low = 0;

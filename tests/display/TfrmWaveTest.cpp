@@ -32,6 +32,7 @@
 
 #include "core/uUtils.h"
 #include <QPushButton>
+#include <QRegion>
 #include <QTimer>
 
 namespace {
@@ -274,9 +275,10 @@ TEST_F(WaveTest, MarkersFollowTheCursors) {
     Model().MoveCursor(0, 10000);
     auto* marker = Wave->LogPanel()->CursorMarker(0);
     EXPECT_TRUE(marker->isVisible());
-    // The 3-pixel marker with its grab area either side.
+    // The 3-pixel marker with its grab area either side takes the mouse over its whole height.
     EXPECT_EQ(marker->x() + TCursor::GrabMargin, Model().Viewport().SampleToPixel(10000) + 5 - 1);
-    EXPECT_EQ(marker->width(), 3 + 2 * TCursor::GrabMargin);
+    EXPECT_TRUE(
+        QRegion(0, 0, 3 + 2 * TCursor::GrabMargin, marker->height()).subtracted(marker->mask()).isEmpty());
     EXPECT_EQ(marker->height(), Wave->LogPanel()->height() - 27);
     EXPECT_EQ(Status.Panels[1], "Trigger: 5 000  (5.00ms)");
     EXPECT_EQ(Wave->Scrollbar()->Model().CursorPosition(0), 10000);

@@ -62,7 +62,8 @@ QTableWidget* MakeGrid(const QString& name, QWidget* parent) {
 TfrmWave::TfrmWave(TRecord& record, QWidget* parent) : QWidget(parent), FRecord(record) {
     setObjectName("frmWave");
     setWindowTitle("Wave View");
-    setMinimumSize(510, 410);
+    // Low enough that a tile beside the Text view keeps both whole in the smallest main window.
+    setMinimumSize(MinimumWidth, MinimumHeight);
     resize(800, 500);
 
     FSplitter2 = new QSplitter(Qt::Horizontal, this);

@@ -29,6 +29,9 @@ class TfrmSetZoomPos;
 class TfrmWave : public QWidget, public TNameColumnListener {
     Q_OBJECT
 public:
+    static constexpr int MinimumWidth = 510;
+    static constexpr int MinimumHeight = 200;
+
     explicit TfrmWave(TRecord& record, QWidget* parent = nullptr);
     ~TfrmWave() override;
 
