@@ -12,7 +12,7 @@
 class TDataHold;
 
 // The decoders, in the order of the table.
-enum class TDecKind { I2C, SPI, RS232, PWM, Freq };
+enum class TDecKind { I2C, SPI, RS232, PWM, Freq, Parallel };
 
 // Where the main window lists a decoder.
 enum class TDecMenu : uint8_t { Decoders, Tools };
