@@ -69,11 +69,12 @@ std::string TDecParallel::Validate(const TDecParallelOptions& o) {
     std::string pending;
     const std::vector<int> bus = ParseChannels(o.Channels);
     const int clock = ParseChannel(o.Clock), enable = ParseChannel(o.Enable);
-    if (bus.empty()) pending = "bus channels";
+    if (bus.empty()) pending = o.Group.empty() ? "bus channels" : "bus group";
     if (clock == -2) pending = "clock channel";
     if (o.Edge < 0 || o.Edge > 2) pending = "clock edge";
     if (enable == -2) pending = "enable channel";
     if (o.Active < 0 || o.Active > 1) pending = "active level";
+    if (o.Radix < 0 || o.Radix > 3) pending = "radix";
     const auto onBus = [&](int c) { return std::find(bus.begin(), bus.end(), c) != bus.end(); };
     if ((clock >= 0 && onBus(clock)) || (enable >= 0 && (onBus(enable) || enable == clock)))
         pending = "channel selection";
@@ -135,26 +136,22 @@ TDecItems TDecParallel::DecodeItems(TDataHold& store, const TDecContext& context
             (t << " ").Char(value, "");
             (m << " ").Char(value, "");
         }
-        // A value spans the time since the one before, so the row's boxes meet.
+        // A value spans the time since the sampling point before, so the row's boxes meet.
         DecAdd(items, d, TDecItemKind::Data, previousSample, t, m, digits);
-        previousSample = d.DecSample;
     };
     bool level = d.DecValue & clockBit;
     const uint32_t watch = clock >= 0 ? clockBit : busMask;
     for (;;) {
         const bool previous = level;
         if (DecNextChange(d, watch)) break;
-        if ((d.DecValue & enableBit) != activeLevel) {
-            level = d.DecValue & clockBit;
-            continue;
-        }
         level = d.DecValue & clockBit;
         if (clock >= 0) {
             const bool rose = !previous && level;
             if (edge == TDecClockEdge::Rising ? !rose : edge == TDecClockEdge::Falling ? rose : false)
                 continue;
         }
-        add();
+        if ((d.DecValue & enableBit) == activeLevel) add();
+        previousSample = d.DecSample;
     }
     DecAdd(items, d, "end of decoding");
     return items;

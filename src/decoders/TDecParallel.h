@@ -14,6 +14,7 @@ enum class TDecClockEdge { Rising, Falling, Both };
 
 struct TDecParallelOptions {
     std::string Channels = "1-8"; // the bus from its least significant bit up: "1-8", "3,5,9-12"
+    std::string Group;            // the bus group the channels came from, "" for none
     std::string Clock;            // the clock channel 1..32; "" or "none": every change of the bus
     int Edge = 0;                 // TDecClockEdge; -1 none selected
     std::string Enable;           // the enable (select) channel 1..32, or "" / "none"

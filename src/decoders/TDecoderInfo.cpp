@@ -65,10 +65,18 @@ TDecFreqOptions Freq(const TDecValues& v) {
 
 TDecParallelOptions Parallel(const TDecValues& v) {
     return {.Channels = v.Texts[0],
-            .Clock = v.Texts[1],
-            .Edge = v.Options[2],
-            .Enable = v.Texts[3],
-            .Active = v.Options[4]};
+            .Group = v.Texts[1],
+            .Clock = v.Texts[2],
+            .Edge = v.Options[3],
+            .Enable = v.Texts[4],
+            .Active = v.Options[5],
+            .Radix = v.Options[6]};
+}
+
+// A named group gives the bus its channels and its radix; an unknown one leaves no channels.
+void ResolveParallel(TDecValues& v, const TChannelModel& model) {
+    if (v.Texts[1].empty()) return;
+    v.Texts[0] = TDecParallel::GroupChannels(model, v.Texts[1], &v.Options[6]);
 }
 
 std::vector<const char*> ChannelNumbers() {
@@ -315,6 +323,13 @@ std::vector<TDecoderInfo> MakeTable() {
                               .Entries = {"1-8", "1-16", "1-32"},
                               .DefaultText = "1-8"},
                              {.Form = F::Text,
+                              .Name = "BusGroup",
+                              .Label = "Bus group (instead)",
+                              .SettingsKey = "GROUP",
+                              .Option = "--group",
+                              .Value = "NAME",
+                              .DefaultText = ""},
+                             {.Form = F::Text,
                               .Name = "Clock",
                               .Label = "Clock channel",
                               .SettingsKey = "CLOCK",
@@ -345,11 +360,21 @@ std::vector<TDecoderInfo> MakeTable() {
                               .Option = "--active",
                               .Value = "",
                               .Entries = {"Low", "High"},
-                              .Words = {"low", "high"}}},
+                              .Words = {"low", "high"}},
+                             {.Form = F::Words,
+                              .Name = "Radix",
+                              .Label = "Radix",
+                              .SettingsKey = "RADIX",
+                              .Option = "--radix",
+                              .Value = "",
+                              .Entries = {"Binary", "Octal", "Decimal", "Hexadecimal"},
+                              .Words = {"bin", "oct", "dec", "hex"},
+                              .Default = 3}},
                  .ItemKinds = {K::Data, K::Statistics},
                  .Validate = [](const TDecValues& v) { return TDecParallel::Validate(Parallel(v)); },
                  .Run = [](TDataHold& s, const TDecContext& c,
-                           const TDecValues& v) { return TDecParallel::DecodeItems(s, c, Parallel(v)); }});
+                           const TDecValues& v) { return TDecParallel::DecodeItems(s, c, Parallel(v)); },
+                 .Resolve = ResolveParallel});
     for (std::size_t i = 0; i < t.size(); ++i)
         if (t[i].Kind != TDecKind(i)) throw "the table is out of the order of TDecKind";
     return t;
@@ -394,7 +419,8 @@ std::string TDecoderInfo::RowName(const TDecValues& values) const {
         const int unusedWhen = Channels[i].UnusedWhen;
         if (unusedWhen < 0 || !values.Options[std::size_t(unusedWhen)]) used.push_back(values.Channels[i]);
     }
-    // A decoder without lines of its own (the parallel bus) names its channels in its first text.
-    if (Channels.empty() && !values.Texts.empty()) return std::string(Name) + " " + values.Texts[0];
+    // A decoder without lines of its own (the parallel bus) names its group, or its channels' list.
+    if (Channels.empty() && values.Texts.size() > 1)
+        return std::string(Name) + " " + (values.Texts[1].empty() ? values.Texts[0] : values.Texts[1]);
     return std::string(Name) + " " + DecChannelNames(used);
 }

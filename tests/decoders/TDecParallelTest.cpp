@@ -102,7 +102,7 @@ TEST(ParallelDecode, ChannelListsAndGroups) {
 
 TEST(ParallelValidate, TextsInTheirOrder) {
     auto with = [](auto change) {
-        TDecParallelOptions o{.Channels = "1-8", .Clock = "9", .Enable = "10"};
+        TDecParallelOptions o{.Channels = "1-8", .Group = "", .Clock = "9", .Enable = "10"};
         change(o);
         return TDecParallel::Validate(o);
     };
@@ -112,6 +112,8 @@ TEST(ParallelValidate, TextsInTheirOrder) {
     EXPECT_EQ(with([](auto& o) { o.Clock = "x", o.Edge = 3; }), "clock edge");
     EXPECT_EQ(with([](auto& o) { o.Edge = 3, o.Enable = "0"; }), "enable channel");
     EXPECT_EQ(with([](auto& o) { o.Enable = "0", o.Active = 2; }), "active level");
+    EXPECT_EQ(with([](auto& o) { o.Active = 2, o.Radix = 4; }), "radix");
+    EXPECT_EQ(with([](auto& o) { o.Channels = "", o.Group = "CNT"; }), "bus group");
     EXPECT_EQ(with([](auto& o) { o.Clock = "3", o.Active = 2; }), "channel selection");
     EXPECT_EQ(with([](auto& o) { o.Enable = "9"; }), "channel selection");
     EXPECT_EQ(with([](auto& o) { o.Clock = "none", o.Enable = "none"; }), "");
