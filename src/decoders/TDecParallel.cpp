@@ -2,6 +2,7 @@
 #include "TDecParallel.h"
 
 #include "core/TChannelModel.h"
+#include "core/TDataHold.h"
 #include "core/uUtils.h"
 #include "uDecUtils.h"
 
@@ -141,9 +142,34 @@ TDecItems TDecParallel::DecodeItems(TDataHold& store, const TDecContext& context
     };
     bool level = d.DecValue & clockBit;
     const uint32_t watch = clock >= 0 ? clockBit : busMask;
+    // A plain record is scanned word by word here: a bus is often clocked every few samples, where a
+    // search call per edge costs more than the scan.
+    const uint32_t* words = store.RunLengthMode() ? nullptr : store.Items();
+    int64_t at = store.CursorPosition();
+    if (words) {
+        // Counting the changes first costs less than growing the items on the way.
+        std::size_t changes = 0;
+        for (int64_t i = at; i < d.DecEnd; ++i)
+            changes += ((words[i] ^ words[i + 1]) & watch) != 0;
+        if (clock >= 0 && edge != TDecClockEdge::Both) changes = changes / 2 + 1;
+        items.Reserve(changes + 1, changes * std::size_t(3 * hexDigits + 8) + 32);
+    }
+    auto next = [&] {
+        if (!words) return DecNextChange(d, watch);
+        const uint32_t reference = words[at] & watch;
+        while (at < d.DecEnd)
+            if ((words[++at] & watch) != reference) {
+                d.DecValue = words[at] ^ d.DecInvert;
+                d.DecSample = at - d.TriggerSample;
+                d.DecTime = double(d.DecSample) * d.DecPeriod;
+                return false;
+            }
+        DecGoToPosition(d, at);
+        return true;
+    };
     for (;;) {
         const bool previous = level;
-        if (DecNextChange(d, watch)) break;
+        if (next()) break;
         level = d.DecValue & clockBit;
         if (clock >= 0) {
             const bool rose = !previous && level;
