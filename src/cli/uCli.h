@@ -10,6 +10,7 @@
 class TChannelModel;
 
 class TRecord;
+class TTransportFactory;
 struct TFileResult;
 struct TLayout;
 
@@ -57,6 +58,9 @@ void CliAppendUtf8(std::string& out, std::string_view text);
 // receive the import's warnings one per line.
 std::string CliImportVcd(const std::string& path, TRecord& record, double* rate = nullptr,
                          TLayout* layout = nullptr, std::ostream* warnings = nullptr);
+// Loads a sigrok session as CliImportVcd loads a dump; rate receives 0 when the session has none.
+std::string CliImportSigrok(const std::string& path, TRecord& record, double* rate = nullptr,
+                            TLayout* layout = nullptr, std::ostream* warnings = nullptr);
 // Lower-case extension of a path without the dot ("" when there is none).
 std::string CliExtension(const std::string& path);
 
@@ -64,6 +68,9 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 // capture exits 3 when the transport fails, no device answers or it hands over no memory, and 4 when
 // the capture was stopped before its trigger.
 int CliCapture(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// capture on the given transports, whose demo device keeps what was set on it before (faults among them).
+int CliCaptureOn(TTransportFactory& transports, const std::vector<std::string>& args, std::ostream& out,
+                 std::ostream& err);
 int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 // decode's synopsis for --help, from the table of decoders.
 const std::string& CliDecodeSynopsis();
