@@ -3,6 +3,7 @@
 
 #include "TCliArgs.h"
 #include "TStreamMessages.h"
+#include "core/TChannelModel.h"
 #include "core/TDataHold.h"
 #include "core/TRecord.h"
 #include "core/uUtils.h"
@@ -17,6 +18,7 @@
 #include <ostream>
 #include <set>
 #include <span>
+#include <sys/stat.h>
 
 namespace {
 // A channel number 1..32 as the lists show them; anything else is no valid selection (-1).
@@ -40,6 +42,7 @@ TDecoderOptions OptionsOf(const TDecoderInfo& d) {
         if (*c.InvertOption) o.Flags.insert(c.InvertOption);
         if (*c.InvertAlias) o.Flags.insert(c.InvertAlias);
     }
+    if (d.Resolve) o.Values.insert("--layout");
     for (const auto& p : d.Options) {
         if (p.Form == TDecOptionForm::Flag)
             o.Flags.insert(p.Option);
@@ -95,6 +98,7 @@ std::string DecoderSynopsis(const TDecoderInfo& d) {
     }
     for (const auto& c : d.Channels)
         if (*c.InvertOption) add(std::string(c.InvertOption) + (*c.InvertAlias ? "|" : "") + c.InvertAlias);
+    if (d.Resolve) add("--layout FILE.aly");
     return s;
 }
 
@@ -295,6 +299,19 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     TDecValues values;
     if (const std::string usage = ReadValues(*decoder, a, values); !usage.empty())
         return CliUsageError(err, usage);
+    if (decoder->Resolve) {
+        // Groups come from the record's layout: the one given, or the one the program opens beside a .alg.
+        TChannelModel model;
+        std::string layout = a.Text("--layout", "");
+        const std::size_t dot = path.find_last_of('.');
+        struct stat st {};
+        if (!a.Has("--layout") && CliExtension(path) == "alg" && dot != std::string::npos &&
+            stat((path.substr(0, dot) + ".aly").c_str(), &st) == 0)
+            layout = path.substr(0, dot) + ".aly";
+        if (!layout.empty())
+            if (const int r = CliLoadLayout(model, layout, err); r != CliOk) return r;
+        decoder->Resolve(values, model);
+    }
     const std::string invalid = decoder->Validate(values);
     if (!invalid.empty()) {
         err << "qubrix-cli: Invalid " << invalid << "\n";

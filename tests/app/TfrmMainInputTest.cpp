@@ -526,7 +526,7 @@ TEST_F(AtTheMain, DemoChannelsCarryTheirSignalNames) {
     for (int r = 0; r < names->rowCount(); ++r)
         if (auto* item = names->item(r, 0)) rows << item->text();
     EXPECT_EQ(rows, (QStringList{"CNT", "9. SCL", "10. SDA", "11. SCLK", "12. MOSI", "13. MISO", "14. /CS",
-                                 "15. TXD", "16. PWM"}));
+                                 "15. TXD", "16. PWM", "17. STB"}));
 }
 
 TEST_F(AtTheMain, DecoderDialogsStartOnTheDemoChannels) {
