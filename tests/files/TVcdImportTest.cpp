@@ -68,14 +68,15 @@ const char* const Simulator = "$date\n  today\n$end\n"
 
 TEST_F(TVcdImport, ReadsADumpAsSimulatorsWriteIt) {
     ASSERT_EQ(Import(Simulator), 0);
-    // clk is channel 1, count channels 2..4, valid channel 5; one sample per 500 ps.
-    EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{0, 1 | 2 | 16, 2 | 16, 1 | 12 | 16, 1 | 12 | 16}));
+    // clk is channel 1, count channels 2..4, valid channel 5; one sample per 500 ps, the last time the end.
+    EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{0, 1 | 2 | 16, 2 | 16, 1 | 12 | 16}));
     EXPECT_FALSE(Store.RunLengthMode());
     EXPECT_DOUBLE_EQ(Rec.SampleRate(), 2e9);
     EXPECT_EQ(Rec.TriggerPosition(), 0);
     EXPECT_EQ(Names(Rows()), (std::vector<std::string>{"count 1 2 3", "clk", "valid"}));
     EXPECT_EQ(Files.FileName, Dir.File("in.vcd"));
-    EXPECT_EQ(Messages.Texts(), (std::vector<std::string>{"2 values x or z were read as 0."}));
+    EXPECT_EQ(Messages.Texts(), (std::vector<std::string>{"Variables of type real are not loaded.",
+                                                          "2 values x or z were read as 0."}));
 }
 
 TEST_F(TVcdImport, EveryTimescale) {
@@ -100,13 +101,17 @@ TEST_F(TVcdImport, EveryTimescale) {
                   0);
         EXPECT_DOUBLE_EQ(Rec.SampleRate(), c.Rate ? c.Rate : 123);
         EXPECT_EQ(Messages.Shown.size(), c.Rate ? 0u : 1u);
-        EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{0, 1, 1}));
+        EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{0, 1}));
     }
-    // Closer than the device's 100 ps: one sample, the later value.
+    // Closer than the device's 100 ps: each sample the value at its time, and a word about it.
+    Messages.Shown.clear();
     ASSERT_EQ(
         Import("$timescale 1 ps $end $var wire 1 a x $end $enddefinitions $end #0 0a #1 1a #150 0a #300"), 0);
     EXPECT_DOUBLE_EQ(Rec.SampleRate(), 1e10);
-    EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{1, 0, 0, 0}));
+    EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{0, 1, 0}));
+    EXPECT_EQ(Messages.Texts(),
+              (std::vector<std::string>{
+                  "Changes closer than the device's shortest period of 100 ps share a sample."}));
 }
 
 TEST_F(TVcdImport, TheSmallestStepBetweenChangesIsOneSample) {
