@@ -16,7 +16,7 @@ struct TKept {
     bool Rate;    // else the rate before the read stays
     bool Trigger; // else the trigger position is 0 after the read
     bool TriggerSetup;
-    bool LastLength; // else the last value lasts one sample: a dump has no end time
+    bool LastLength; // else the last value lasts one sample
 };
 
 TKept KeptBy(TFileFormatId id) {
@@ -25,8 +25,8 @@ TKept KeptBy(TFileFormatId id) {
         return {true, true, true, true, true};
     case TFileFormatId::Bin:
         return {true, false, false, false, true};
-    default: // a dump keeps the samples as values in time, not the items
-        return {false, true, false, false, false};
+    default: // a dump keeps the samples as values in time, not the items; its end time the last length
+        return {false, true, false, false, true};
     }
 }
 

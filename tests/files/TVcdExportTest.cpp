@@ -64,7 +64,7 @@ TEST_F(TVcdExport, WritesTheWholeFileExactly) {
     for (int i = 2; i < 16; ++i)
         model.SetEnabled(i, false);
     model.SetDescription(0, "CLK");
-    model.SetDescription(1, "D 1"); // names are written as they are
+    model.SetDescription(1, "D 1"); // a blank would end the name
     Rows(model);
     Record({0, 1, 3, 3, 2});
     Rec.SetSampleRate(100000000.0);
@@ -79,14 +79,15 @@ TEST_F(TVcdExport, WritesTheWholeFileExactly) {
                                        "$scope module qubrix $end\r\n"
                                        "$var real 1 * sample $end\r\n"
                                        "$var reg 1 A CLK $end\r\n"
-                                       "$var reg 1 B D 1 $end\r\n"
+                                       "$var reg 1 B D_1 $end\r\n"
                                        "$upscope $end\r\n"
                                        "$enddefinitions $end\r\n"
                                        "#0\r\nr-1 *\r\n0A\r\n0B\r\n"
                                        "#1\r\nr0 *\r\n1A\r\n"
                                        "#2\r\nr1 *\r\n1B\r\n"
                                        "#3\r\nr2 *\r\n"
-                                       "#4\r\nr3 *\r\n0A\r\n");
+                                       "#4\r\nr3 *\r\n0A\r\n"
+                                       "#5\r\n");
 }
 
 TEST_F(TVcdExport, TimesFollowTheSampleRate) {
@@ -94,9 +95,9 @@ TEST_F(TVcdExport, TimesFollowTheSampleRate) {
     Record({0, 0, 0});
     Rec.SetSampleRate(20000000.0);
     const auto body = Body();
-    const std::vector<std::string> expected = {"#0", "r0 *", "0A", "0B",   "0C",  "0D",  "0E", "0F",
-                                               "0G", "0H",   "0I", "0J",   "0K",  "0L",  "0M", "0N",
-                                               "0O", "0P",   "#5", "r1 *", "#10", "r2 *"};
+    const std::vector<std::string> expected = {"#0", "r0 *", "0A", "0B",   "0C",  "0D",   "0E", "0F",
+                                               "0G", "0H",   "0I", "0J",   "0K",  "0L",   "0M", "0N",
+                                               "0O", "0P",   "#5", "r1 *", "#10", "r2 *", "#15"};
     EXPECT_EQ(body, expected);
 }
 
@@ -109,7 +110,8 @@ TEST_F(TVcdExport, RunLengthItemsAreTimedAtTheirFirstSample) {
     Record({0x00030001, 0x00000000, 0x00090000}, true);
     Rec.SetSampleRate(20000000.0);
     Rec.SetTriggerPosition(4);
-    const std::vector<std::string> expected = {"#0", "r-4 *", "1A", "#20", "r0 *", "0A", "#25", "r1 *"};
+    const std::vector<std::string> expected = {"#0", "r-4 *", "1A",   "#20", "r0 *",
+                                               "0A", "#25",   "r1 *", "#75"};
     EXPECT_EQ(Body(), expected);
 }
 
@@ -136,7 +138,7 @@ TEST_F(TVcdExport, GroupRowsAreVectorsInBinary) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "$var reg 1 C channel $end"), lines.end());
     const std::vector<std::string> expected = {"#0",     "r0 *", "b0 A", "b0 B", "0C",     "#1",   "r1 *",
                                                "b101 B", "#2",   "r2 *", "1C",   "#3",     "r3 *", "b10 B",
-                                               "0C",     "#4",   "r4 *", "b1 A", "b111 B", "1C"};
+                                               "0C",     "#4",   "r4 *", "b1 A", "b111 B", "1C",   "#5"};
     EXPECT_EQ(Body(), expected);
 }
 
@@ -163,7 +165,7 @@ TEST_F(TVcdExport, WithoutVectorsEveryChannelIsABitWithAUniqueName) {
                                         "$var reg 1 E 3_channel $end", "$upscope $end"}));
     const std::vector<std::string> expected = {"#0", "r0 *", "0A", "0B", "0C",   "0D", "0E",
                                                "#1", "r1 *", "1A", "#2", "r2 *", "1B", "1E",
-                                               "#3", "r3 *", "0A", "1C", "0E"};
+                                               "#3", "r3 *", "0A", "1C", "0E",   "#4"};
     EXPECT_EQ(Body(), expected);
 }
 
@@ -189,7 +191,7 @@ TEST_F(TVcdExport, EmptyListAndEmptyRecord) {
     List = {};
     Record({5, 6});
     Rec.SetTriggerPosition(0);
-    EXPECT_EQ(Body(), (std::vector<std::string>{"#0", "r0 *", "#1", "r1 *"}));
+    EXPECT_EQ(Body(), (std::vector<std::string>{"#0", "r0 *", "#1", "r1 *", "#2"}));
     Record({});
     EXPECT_TRUE(Body().empty());
     const auto lines = Export();
@@ -202,7 +204,7 @@ TEST_F(TVcdExport, UnchangingChannelIsWrittenOnce) {
     Record(std::vector<uint32_t>(1000, 0x8000));
     const auto body = Body();
     EXPECT_EQ(std::count(body.begin(), body.end(), "1P"), 1);
-    EXPECT_EQ(body.size(), 2 * 1000u + 16);
+    EXPECT_EQ(body.size(), 2 * 1000u + 16 + 1);
 }
 
 } // namespace
