@@ -123,6 +123,114 @@ TEST_F(TVcdImport, TheSmallestStepBetweenChangesIsOneSample) {
     EXPECT_DOUBLE_EQ(Rec.SampleRate(), 1e8);
 }
 
+TEST_F(TVcdImport, TheGridOfTheChangeTimesIsTheSamplePeriod) {
+    struct TCase {
+        const char* Name;
+        std::string Body; // after "$timescale 1 ns $end" and the variables a (1 bit) and w (real)
+        double Rate;
+        std::vector<uint32_t> Words;
+    };
+    for (const TCase& c : {
+             // A 5 ns clock and a change at 12 ns: 1 ns steps, the clock's edges where they were.
+             TCase{"clock and an odd change",
+                   "#0 0a #5 1a #10 0a #12 1a #15 0a #16",
+                   1e9,
+                   {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 0}},
+             // Gaps of 4 and 6: a period of 2, where the smallest gap would move every other edge.
+             TCase{"gaps without a common smallest",
+                   "#0 0a #4 1a #10 0a #14 1a #16",
+                   5e8,
+                   {0, 0, 1, 1, 1, 0, 0, 1}},
+             // The first time is the origin.
+             TCase{"from the first time", "#7 1a #10 0a #13 1a #16", 1e9 / 3, {1, 0, 1}},
+             // A real changing at odd times leaves the grid to the bits.
+             TCase{"a real does not count", "#0 0a r1 w #3 r2 w #10 1a #20 0a #25 r3 w #30", 1e8, {0, 1, 0}},
+         }) {
+        SCOPED_TRACE(c.Name);
+        Messages.Shown.clear();
+        ASSERT_EQ(
+            Import("$timescale 1 ns $end $var wire 1 a x $end $var real 64 w r $end $enddefinitions $end " +
+                   c.Body),
+            0);
+        EXPECT_DOUBLE_EQ(Rec.SampleRate(), c.Rate);
+        EXPECT_EQ(StoredWords(), c.Words);
+    }
+    // Bits past the 32 channels do not count either.
+    std::string wide =
+        "$timescale 1 us $end $var reg 32 a n $end $var wire 1 b late $end $enddefinitions $end";
+    ASSERT_EQ(Import(wide + " #0 b0 a 0b #1 1b #10 b1 a #11 0b #20 b0 a #30"), 0);
+    EXPECT_DOUBLE_EQ(Rec.SampleRate(), 1e5);
+    EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{0, 1, 0}));
+}
+
+TEST_F(TVcdImport, DownsamplingKeepsEveryNthStep) {
+    std::string text = "$timescale 1 us $end $var wire 4 a n [3:0] $end $enddefinitions $end";
+    for (int t = 0; t < 12; ++t)
+        text += " #" + std::to_string(t) + " b" + std::string(1, char('0' + (t & 1))) +
+                std::to_string(t % 2) + " a";
+    text += " #12";
+    Files.VcdDownsample = 3;
+    ASSERT_EQ(Import(text), 0);
+    Files.VcdDownsample = 1;
+    // Samples at 0, 3, 6 and 9 us, each the value at its time.
+    EXPECT_DOUBLE_EQ(Rec.SampleRate(), 1e6 / 3);
+    EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{0, 3, 0, 3}));
+    EXPECT_TRUE(Messages.Texts().empty());
+}
+
+TEST_F(TVcdImport, EveryBitTypeIsLoadedAndTheOthersNamedOnce) {
+    std::string text = "$timescale 1 ns $end";
+    const std::vector<std::string> loaded = {"wire",  "reg",   "tri",     "wand",    "wor",     "triand",
+                                             "trior", "tri0",  "tri1",    "supply0", "supply1", "trireg",
+                                             "bit",   "logic", "integer", "int",     "time"};
+    for (std::size_t i = 0; i < loaded.size(); ++i)
+        text +=
+            " $var " + loaded[i] + " 1 " + std::string(1, char('a' + i)) + " v" + std::to_string(i) + " $end";
+    text += " $var parameter 1 P p $end $var real 64 R r $end $var event 1 E e $end $var real 64 S s $end"
+            " $var strange 1 U u $end $enddefinitions $end #0";
+    for (std::size_t i = 0; i < loaded.size(); ++i)
+        text += " 1" + std::string(1, char('a' + i));
+    ASSERT_EQ(Import(text + " 1E #1"), 0);
+    EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{(1u << loaded.size()) - 1}));
+    EXPECT_EQ(Rows().Count, static_cast<int>(loaded.size()));
+    EXPECT_EQ(Messages.Texts(), (std::vector<std::string>{
+                                    "Variables of type parameter, real, event and strange are not loaded."}));
+    Messages.Shown.clear();
+    ASSERT_EQ(Import("$var real 64 R r $end $enddefinitions $end #0 r1 R #1"), 0);
+    EXPECT_EQ(Messages.Texts(), (std::vector<std::string>{"Variables of type real are not loaded.",
+                                                          "The file holds no signal that can be loaded."}));
+}
+
+TEST_F(TVcdImport, ASimulatorsDumpKeepsItsSignalsApart) {
+    // iverilog's dump of iverilog.v: clk declared in three scopes, data and d in two units, 5 ns clock
+    // steps and changes at 12 and 22 ns.
+    const std::string path = std::string(QUBRIX_FILES_REGRESSIONS) + "/vcd/iverilog.vcd";
+    ASSERT_EQ(Files.ImportVcd(path, Layout).Code, 0);
+    EXPECT_DOUBLE_EQ(Rec.SampleRate(), 1e9);
+    EXPECT_EQ(Store.ItemCount(), 43);
+    const std::vector<std::string> names = Names(Rows());
+    EXPECT_EQ(names, (std::vector<std::string>{"a 5 6 7 8", "b 9 10 11 12", "u1.d 14 15 16 17",
+                                               "u1.data 18 19 20 21", "u2.d 22 23 24 25",
+                                               "u2.data 26 27 28 29", "s0", "s1", "t", "wa", "wo", "clk"}));
+    // clk (channel 14) rises every 10 ns from 5 ns on; a becomes 5 at 12 ns.
+    for (int s = 0; s < 43; ++s) {
+        EXPECT_EQ((Store.Items()[s] >> 13) & 1u, s >= 5 && (s - 5) % 10 < 5 ? 1u : 0u) << s;
+        EXPECT_EQ((Store.Items()[s] >> 5) & 0xFu, s >= 12 ? 5u : 0u) << s;
+    }
+    EXPECT_EQ(Messages.Texts(), (std::vector<std::string>{"Variables of type event and real are not loaded.",
+                                                          "2 values x or z were read as 0."}));
+}
+
+TEST_F(TVcdImport, NamesFromOtherToolsAreUtf8) {
+    ASSERT_EQ(Import("$scope module top $end $var wire 1 a Gr\xC3\xBC\xC3\x9F"
+                     "e $end $var wire 1 b \xE2\x82\xAC $end"
+                     " $var wire 1 c \xFC $end $upscope $end $enddefinitions $end #0 1a #1"),
+              0);
+    EXPECT_EQ(Names(Rows()), (std::vector<std::string>{"Gr\xFC\xDF"
+                                                       "e",
+                                                       "?", "\xFC"}));
+}
+
 TEST_F(TVcdImport, ABadFileSaysWhereAndChangesNothing) {
     struct TCase {
         const char* Text;
