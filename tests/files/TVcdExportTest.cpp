@@ -3,6 +3,7 @@
 
 #include "core/TChannelModel.h"
 #include "core/uUtils.h"
+#include "files/uLayoutFile.h"
 #include "files/uVcdExport.h"
 
 #include <sstream>
@@ -185,6 +186,53 @@ TEST_F(TVcdExport, GroupValuesMatchBinTextWithoutLeadingZeros) {
     ASSERT_EQ(values.size(), words.size());
     for (std::size_t i = 0; i < words.size(); ++i)
         EXPECT_EQ(values[i], "b" + BinText(words[i], 32, true) + " A");
+}
+
+TEST_F(TVcdExport, NamesAreSingleUtf8WordsThatOurImportReadsBack) {
+    TChannelModel model;
+    model.SetDescription(0, "");
+    model.SetDescription(1, "$end");
+    model.SetDescription(2, "Gr\xFC\xDF"
+                            "e");
+    model.SetDescription(3, "a\tb c");
+    for (int i = 4; i < 16; ++i)
+        model.SetEnabled(i, false);
+    for (const bool vectors : {true, false}) {
+        SCOPED_TRACE(vectors);
+        Files.VcdGroupsAsVectors = vectors;
+        Rows(model);
+        Record({0, 15});
+        const auto lines = Export();
+        for (const char* declared : {"$var reg 1 A 1 $end", "$var reg 1 B _end $end",
+                                     "$var reg 1 C Gr\xC3\xBC\xC3\x9F"
+                                     "e $end",
+                                     "$var reg 1 D a_b_c $end"})
+            EXPECT_NE(std::find(lines.begin(), lines.end(), declared), lines.end()) << declared;
+        TLayout layout;
+        ASSERT_EQ(Files.ImportVcd(Dir.File("out.vcd"), layout).Code, 0);
+        EXPECT_EQ(layout.Channels[2].Description, "Gr\xFC\xDF"
+                                                  "e");
+        EXPECT_EQ(Store.ItemCount(), 2);
+    }
+    Files.VcdGroupsAsVectors = true;
+}
+
+TEST(VcdTimeGrid, WholePeriodsStayAndOthersBecomeWholeInAFinerUnit) {
+    struct TCase {
+        double Rate;
+        int64_t End;
+        const char* Text;
+        double Period;
+    };
+    for (const TCase& c : {TCase{20e6, 100, "10 ns", 5}, TCase{10e9, 100, "100 ps", 1},
+                           TCase{7e6, 1000, "1 fs", 142857143}, TCase{333333, 1000, "1 fs", 3000003000},
+                           // 2^62 fs would not hold the last time: a coarser unit.
+                           TCase{333333, int64_t(1) << 40, "1 ps", 3000003}}) {
+        SCOPED_TRACE(c.Rate);
+        const TVcdTimescale t = VcdTimeGrid(c.Rate, c.End);
+        EXPECT_EQ(t.Text, c.Text);
+        EXPECT_DOUBLE_EQ(t.Period, c.Period);
+    }
 }
 
 TEST_F(TVcdExport, EmptyListAndEmptyRecord) {

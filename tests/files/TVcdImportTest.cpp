@@ -382,6 +382,40 @@ TEST_F(TVcdImport, OurOwnExportComesBackTheSame) {
         }
 }
 
+TEST_F(TVcdImport, OurOwnExportKeepsEverySampleAtEveryRate) {
+    // Channels 1..16 as rows of their own, which a dump gives back as the same channels.
+    TChannelModel model;
+    BuildDisplayList(List, model);
+    std::vector<uint32_t> words;
+    uint32_t x = 99;
+    for (int i = 0; i < 120000; ++i) {
+        x = x * 1103515245u + 12345u;
+        words.push_back(i % 5 ? x >> 8 : words.empty() ? 0 : words.back());
+    }
+    const std::string path = Dir.File("rates.vcd");
+    for (const double rate : {7e6, 3e6, 30e6, 333333.0, 1234567.0, 100e6, 10e9}) {
+        SCOPED_TRACE(rate);
+        Record(words);
+        Rec.SetSampleRate(rate);
+        ASSERT_EQ(Files.ExportVcd(path, &List).Code, 0);
+        Record({0});
+        ASSERT_EQ(Files.ImportVcd(path, Layout).Code, 0);
+        EXPECT_NEAR(Rec.SampleRate() / rate, 1.0, 1e-6);
+        ASSERT_EQ(Store.ItemCount(), 120000);
+        int differ = 0;
+        for (int s = 0; s < 120000; ++s)
+            differ += (Store.Items()[s] ^ words[static_cast<std::size_t>(s)]) & 0xFFFFu ? 1 : 0;
+        EXPECT_EQ(differ, 0);
+    }
+    // A run-length record keeps the length of its last run.
+    Record({0x0000'0001u, 0xFFFF'0002u, 0x1234'0003u}, true);
+    Rec.SetSampleRate(7e6);
+    ASSERT_EQ(Files.ExportVcd(path, &List).Code, 0);
+    ASSERT_EQ(Files.ImportVcd(path, Layout).Code, 0);
+    EXPECT_EQ(Store.LastPosition(), 1 + 65536 + 0x1234);
+    EXPECT_EQ(Store.ValueAt(Store.LastPosition()), 3u);
+}
+
 TEST(TVcdReader, WordsCutBetweenPiecesReadAsWhole) {
     std::vector<uint32_t> whole(64), pieces(64);
     TVcdResult a, b;
