@@ -38,18 +38,18 @@ struct TCaptureOptions {
 };
 
 const TCliSyntax& CaptureSyntax() {
-    static const auto unknown = [](const std::string& a) { return "capture: unknown option '" + a + "'"; };
-    static const TCliSyntax syntax{.Values = {"--interface", "--transport", "--firmware", "--source", "-o",
-                                              "--output", "--description", "--port", "--timeout",
-                                              "--timebase", "--size-code", "--events", "--length",
-                                              "--external", "--trigger"},
-                                   .Flags = {"--falling-edge", "--invert", "--direct-io", "--instant"},
-                                   .Aliases = {{"--output", "-o"}},
-                                   .OptionPrefix = "-",
-                                   .MaxOperands = 0,
-                                   .UnknownOption = unknown,
-                                   .ExtraOperand = unknown,
-                                   .CheckEveryOccurrence = true};
+    static const auto unknown = [](const std::string& a) { return "unknown option " + a; };
+    static const TCliSyntax syntax{
+        .Values = {"--interface", "--transport", "--firmware", "--source", "-o", "--output", "--description",
+                   "--port", "--timeout", "--timebase", "--size-code", "--events", "--length", "--external",
+                   "--trigger"},
+        .Flags = {"--falling-edge", "--invert", "--direct-io", "--instant"},
+        .Aliases = {{"--output", "-o"}},
+        .OptionPrefix = "-",
+        .MaxOperands = 0,
+        .UnknownOption = unknown,
+        .ExtraOperand = [](const std::string& a) { return "unexpected argument " + a; },
+        .CheckEveryOccurrence = true};
     return syntax;
 }
 

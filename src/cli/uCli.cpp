@@ -17,13 +17,15 @@
 namespace {
 // Every subcommand, in the order --help lists them.
 const TCliCommand Commands[] = {
-    {"info", "FILE [--run-length]", "describe a record file (.bin, .alg, .vcd)", CliInfo},
+    {"info", "FILE [--run-length] [--downsample N]", "describe a record file (.bin, .alg, .vcd)", CliInfo},
     {"decode", CliDecodeSynopsis().c_str(),
      "decode a record with a protocol decoder; prints the results window's lines", CliDecode},
     {"convert",
-     "IN OUT [--layout FILE.aly] [--run-length] [--rate HZ] [--trigger POS] [--ini FILE.ini] [--no-vectors]",
-     "convert a record (.alg, .bin or .vcd) into .alg, .bin, .vcd or a sigrok session (.sr) (--no-vectors: "
-     "every channel a bit of its own)",
+     "IN OUT [--layout FILE.aly] [--run-length] [--rate HZ] [--trigger POS] [--ini FILE.ini] [--no-vectors] "
+     "[--downsample N]",
+     "convert a record (.alg, .bin or .vcd) into .alg, .bin, .vcd or a sigrok session (.sr), or a .vcd on "
+     "standard output for OUT - (--no-vectors: every channel a bit of its own; --downsample: every Nth "
+     "step of a dump's time grid)",
      CliConvert},
     {"render", "FILE.alg|FILE.bin -o OUT.png|OUT.svg [--width W] [--from S --to S] [--layout FILE.aly]",
      "draw a record as the Wave view shows it, into a PNG or SVG picture", CliRender},
@@ -129,7 +131,7 @@ std::string CliImportBin(const std::string& path, TRecord& record, int64_t* file
 }
 
 std::string CliImportVcd(const std::string& path, TRecord& record, double* rate, TLayout* layout,
-                         std::ostream* warnings) {
+                         std::ostream* warnings, uint32_t downsample) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
     if (!S_ISREG(st.st_mode)) return "not a regular file";
@@ -138,7 +140,8 @@ std::string CliImportVcd(const std::string& path, TRecord& record, double* rate,
     // A step the device cannot have keeps the rate so far: 0 here, as no rate was read.
     record.SetSampleRate(0);
     TLayout read;
-    TFileRequest context{.Record = record, .Messages = &messages, .Layout = &read};
+    TFileRequest context{
+        .Record = record, .Messages = &messages, .Layout = &read, .Options = {.Downsample = downsample}};
     if (const TFileResult r = FileFormat(TFileFormatId::Vcd).Reader(path, context); !r.Ok())
         return r.ReadFailure();
     if (rate) *rate = record.SampleRate();

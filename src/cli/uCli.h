@@ -54,9 +54,10 @@ constexpr const char* CliRunLengthFlag = "--run-length";
 void CliAppendUtf8(std::string& out, std::string_view text);
 // Loads a value change dump through the program's VCD import. Returns "" or the reason ("line <n>: ..." for a
 // damaged dump); rate and layout, if given, receive the dump's sample rate and channels; warnings, if given,
-// receive the import's warnings one per line.
+// receive the import's warnings one per line; downsample keeps every nth step of the dump's time grid.
 std::string CliImportVcd(const std::string& path, TRecord& record, double* rate = nullptr,
-                         TLayout* layout = nullptr, std::ostream* warnings = nullptr);
+                         TLayout* layout = nullptr, std::ostream* warnings = nullptr,
+                         uint32_t downsample = 1);
 // Lower-case extension of a path without the dot ("" when there is none).
 std::string CliExtension(const std::string& path);
 

@@ -362,3 +362,84 @@ TEST(CliFiles, LoadFailuresGiveTheReason) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CliFiles, ARecordAndItsDescriptionAreWrittenBothOrNeither) {
+    TTempDir dir;
+    const std::string in = dir.File("in.bin");
+    TTempDir::WriteAll(in, Words({1, 2, 3}));
+    const std::string old = dir.File("old.bin");
+    TTempDir::WriteAll(old, "previous");
+    const auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.File("")))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    // The description cannot be written: the record keeps its previous file, a new one is not left.
+    for (const std::string& target : {old, dir.File("new.bin")}) {
+        SCOPED_TRACE(target);
+        const auto r = Cli({"convert", in, target, "--ini", dir.File("missing/x.ini")});
+        EXPECT_EQ(r.Code, 2);
+        EXPECT_EQ(r.Err, "qubrix-cli: " + dir.File("missing/x.ini") +
+                             ": cannot be written: No such file or directory\n");
+        EXPECT_EQ(TTempDir::ReadAll(old), "previous");
+        EXPECT_EQ(entries(), (std::vector<std::string>{"in.bin", "old.bin"}));
+    }
+    const auto r = Cli({"convert", in, old, "--ini", dir.File("x.ini")});
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(TTempDir::ReadAll(old), Words({1, 2, 3}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"in.bin", "old.bin", "x.ini"}));
+}
+
+TEST(CliFiles, ADumpToStandardOutputLeavesTheStatusToTheErrorStream) {
+    TTempDir dir;
+    const std::string in = dir.File("in.bin");
+    TTempDir::WriteAll(in, Words({0, 1, 1, 0}));
+    const std::string file = dir.File("f.vcd");
+    ASSERT_EQ(Cli({"convert", in, file}).Code, 0);
+    const auto r = Cli({"convert", in, "-"});
+    EXPECT_EQ(r.Code, 0);
+    // The same dump as the file, but for the date.
+    const auto body = [](const std::string& s) { return s.substr(s.find("$timescale")); };
+    EXPECT_EQ(body(r.Out), body(TTempDir::ReadAll(file)));
+    EXPECT_EQ(r.Err, "wrote -: 4 items, 100.0000MHz, trigger at 0\n");
+    EXPECT_EQ(Cli({"convert", in, "-", "--ini", dir.File("x.ini")}).Code, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CliFiles, EveryCommandNamesAnUnknownOptionAlike) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"info", "x.vcd", "--frob"},
+                                                 {"convert", "x.vcd", "--frob"},
+                                                 {"layout", "x.aly", "--frob"},
+                                                 {"capture", "--frob"}}) {
+        SCOPED_TRACE(args[0]);
+        const auto r = Cli(args);
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_EQ(r.Err.substr(0, r.Err.find('\n')), "qubrix-cli: unknown option --frob");
+    }
+}
+
+TEST(CliFiles, DownsampleKeepsEveryNthStepOfADump) {
+    TTempDir dir;
+    const std::string in = dir.File("in.vcd");
+    TTempDir::WriteAll(in, "$timescale 1 us $end $var wire 1 a x $end $enddefinitions $end "
+                           "#0 0a #1 1a #2 0a #3 1a #4 0a #5 1a #6");
+    auto r = Cli({"convert", in, dir.File("out.bin"), "--downsample", "2"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "wrote " + dir.File("out.bin") + ": 3 items, 500.0000KHz, trigger at 0\n");
+    r = Cli({"info", in, "--downsample", "3"});
+    EXPECT_NE(r.Out.find("sample rate: 333.3333KHz\n"), std::string::npos) << r.Out;
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"convert", in, dir.File("o.bin"), "--downsample", "0"},
+          {"convert", dir.File("o.bin"), dir.File("o.vcd"), "--downsample", "2"},
+          {"info", in, "--downsample", "x"}})
+        EXPECT_EQ(Cli(bad).Code, 1) << bad[0];
+}
+
+} // namespace
