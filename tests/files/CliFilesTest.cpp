@@ -443,3 +443,22 @@ TEST(CliFiles, DownsampleKeepsEveryNthStepOfADump) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CliFiles, ASigrokDumpOfAUartDecodesAsTheCapture) {
+    // sigrok-cli's dump of a 1 MHz capture of "Hello" at 9600 baud: changes 104 or 105 us apart.
+    const std::string dump = std::string(QUBRIX_FILES_REGRESSIONS) + "/vcd/sigrok-uart.vcd";
+    const auto r = Cli({"decode", "rs232", dump, "--channel", "1"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "0 (0.00s) start of decoding\n"
+                     "1301 (1.30ms) 0x48   H\n"
+                     "2343 (2.34ms) 0x65   e\n"
+                     "3384 (3.38ms) 0x6C   l\n"
+                     "4426 (4.43ms) 0x6C   l\n"
+                     "5468 (5.47ms) 0x6F   o\n"
+                     "5832 (5.83ms) end of decoding\n");
+    EXPECT_NE(Cli({"info", dump}).Out.find("items: 5833\n"), std::string::npos);
+}
+
+} // namespace
