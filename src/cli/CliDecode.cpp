@@ -353,9 +353,12 @@ const std::string& CliDecodeSynopsis() {
                "lines do; the rate lies from 1 to 10000000000; defaults: rate 100000000 and trigger 0 (an "
                ".alg: its own; a .vcd: its rate), range all," +
                defaults +
-               " format text. --format csv prints the header sample,time,text and one row per line: the "
+               " format text. --format csv prints the header sample,time,text,first,last,kind and one row "
+               "per line: the "
                "sample and the time in seconds from the trigger (empty for a line without them) and the text "
-               "after them, quoted as RFC 4180 has it";
+               "after them, quoted as RFC 4180 has it, then the first and the last sample of what the line "
+               "reports "
+               "and its kind";
     }();
     return synopsis;
 }

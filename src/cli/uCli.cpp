@@ -119,8 +119,8 @@ int CliLoadLayout(TChannelModel& model, const std::string& path, std::ostream& e
 std::string CliImportBin(const std::string& path, TRecord& record, int64_t* fileWords, std::ostream* warnings,
                          bool runLength) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
-    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (stat(path.c_str(), &st) != 0) return FileResultText(FileCannotOpen) + ": " + std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return FileResultText(FileCannotOpen) + ": not a regular file";
     std::ostream quiet(nullptr); // info says in its own words what is not loaded
     TStreamMessages messages(warnings ? *warnings : quiet);
     TFileRequest context{.Record = record, .Messages = &messages, .Options = {.RunLength = runLength}};
@@ -133,8 +133,8 @@ std::string CliImportBin(const std::string& path, TRecord& record, int64_t* file
 std::string CliImportVcd(const std::string& path, TRecord& record, double* rate, TLayout* layout,
                          std::ostream* warnings, uint32_t downsample) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
-    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (stat(path.c_str(), &st) != 0) return FileResultText(FileCannotOpen) + ": " + std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return FileResultText(FileCannotOpen) + ": not a regular file";
     std::ostream quiet(nullptr);
     TStreamMessages messages(warnings ? *warnings : quiet);
     // A step the device cannot have keeps the rate so far: 0 here, as no rate was read.

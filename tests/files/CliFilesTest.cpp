@@ -209,8 +209,9 @@ TEST(CliFiles, ReadersRefuseAFifoWithoutWaiting) {
         std::string Err;
     } cases[] = {
         {{"info", alg}, alg + ": cannot be opened: not a regular file\n"},
-        {{"info", bin}, bin + ": not a regular file\n"},
-        {{"info", vcd}, vcd + ": not a regular file\n"},
+        {{"info", bin}, bin + ": cannot be opened: not a regular file\n"},
+        {{"info", vcd}, vcd + ": cannot be opened: not a regular file\n"},
+        {{"decode", "i2c", vcd}, vcd + ": cannot be opened: not a regular file\n"},
         {{"convert", vcd, out}, vcd + ": cannot be opened: not a regular file\n"},
         {{"layout", aly}, aly + ": cannot be opened: not a regular file\n"},
         {{"convert", alg, out}, alg + ": cannot be opened: not a regular file\n"},
@@ -348,6 +349,8 @@ TEST(CliFiles, LoadFailuresGiveTheReason) {
         std::string Err;
     } cases[] = {
         {{"info", alg}, "qubrix-cli: " + alg + missing},
+        {{"info", dir.File("missing.bin")}, "qubrix-cli: " + dir.File("missing.bin") + missing},
+        {{"info", dir.File("missing.vcd")}, "qubrix-cli: " + dir.File("missing.vcd") + missing},
         {{"convert", alg, dir.File("o.vcd")}, "qubrix-cli: " + alg + missing},
         {{"decode", "i2c", alg}, "qubrix-cli: " + alg + missing},
         {{"layout", aly}, "qubrix-cli: " + aly + missing},
