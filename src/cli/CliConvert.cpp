@@ -83,7 +83,8 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         return v && IsValidSampleRate(*v) ? v : std::nullopt;
     };
     const auto rate = a.Get("--rate", DefaultSampleRate, positiveRate);
-    if (!rate) return CliUsageError(err, "invalid sample rate '" + a.Text("--rate") + "'");
+    if (!rate)
+        return CliUsageError(err, "invalid sample rate '" + a.Text("--rate") + "' (1 to 10000000000 Hz)");
     const auto trigger = a.Get("--trigger", int64_t(0), Within(ParseDecimal, 0, INT64_MAX));
     if (!trigger) return CliUsageError(err, "invalid trigger position '" + a.Text("--trigger") + "'");
     const std::optional<std::string> layoutPath =

@@ -137,14 +137,18 @@ std::string CliImportVcd(const std::string& path, TRecord& record, double* rate,
     if (!S_ISREG(st.st_mode)) return FileResultText(FileCannotOpen) + ": not a regular file";
     std::ostream quiet(nullptr);
     TStreamMessages messages(warnings ? *warnings : quiet);
-    // A step the device cannot have keeps the rate so far: 0 here, as no rate was read.
+    // A step the device cannot have keeps the record's rate; the tool still says the dump's own.
     record.SetSampleRate(0);
     TLayout read;
-    TFileRequest context{
-        .Record = record, .Messages = &messages, .Layout = &read, .Options = {.Downsample = downsample}};
+    double own = 0;
+    TFileRequest context{.Record = record,
+                         .Messages = &messages,
+                         .Layout = &read,
+                         .ReadRate = &own,
+                         .Options = {.Downsample = downsample}};
     if (const TFileResult r = FileFormat(TFileFormatId::Vcd).Reader(path, context); !r.Ok())
         return r.ReadFailure();
-    if (rate) *rate = record.SampleRate();
+    if (rate) *rate = own;
     if (layout) *layout = std::move(read);
     return {};
 }

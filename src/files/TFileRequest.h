@@ -30,6 +30,7 @@ struct TFileRequest {
     const TDisplayList* List = nullptr;      // the rows a writer names (none: no rows)
     const TChannelModel* Channels = nullptr; // channel descriptions (none: the defaults)
     TLayout* Layout = nullptr;               // receives a dump's channels and groups
+    double* ReadRate = nullptr; // receives a dump's own sample rate, also one the device cannot have
     TFileOptions Options{};
     std::function<std::string()> DateText{}; // the VCD "$date"; the local date and time when not set
 };

@@ -44,6 +44,7 @@ TFileResult ImportVcd(const std::string& path, TFileRequest& context) {
                           (r.UnknownValues == 1 ? " value x or z was" : " values x or z were") +
                           " read as 0.");
     TRecord& record = context.Record;
+    if (context.ReadRate) *context.ReadRate = r.SampleRate;
     // Steps of more than a second give a rate the device cannot have; the rate shown so far stays.
     if (!IsValidSampleRate(r.SampleRate))
         Warn(context, "The time step of the file is longer than a second; the current sample rate is kept.");

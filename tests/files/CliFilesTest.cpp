@@ -465,3 +465,31 @@ TEST(CliFiles, ASigrokDumpOfAUartDecodesAsTheCapture) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CliFiles, ADumpWithStepsOverASecondHasItsRateAndFiniteTimes) {
+    TTempDir dir;
+    const std::string slow = dir.File("slow.vcd");
+    TTempDir::WriteAll(slow, "$timescale 1 s $end $var wire 1 a x $end $enddefinitions $end "
+                             "#0 1a #2 0a #4 1a #6 0a #8 1a #10");
+    EXPECT_NE(Cli({"info", slow}).Out.find("sample rate: 500.0000mHz\n"), std::string::npos);
+    auto r = Cli({"decode", "freq", slow, "--channel", "1"});
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_NE(r.Out.find("1 (2.00s) first edge\n"), std::string::npos) << r.Out;
+    EXPECT_EQ(r.Out.find("nan"), std::string::npos);
+    EXPECT_EQ(r.Out.find("inf"), std::string::npos);
+    // A trigger past the end is the last sample, as convert clamps it.
+    r = Cli({"decode", "freq", slow, "--channel", "1", "--trigger", "999"});
+    EXPECT_NE(r.Out.find("-3 (-6.00s) first edge\n"), std::string::npos) << r.Out;
+    // A rate out of the device's range names the range.
+    r = Cli({"decode", "freq", slow, "--rate", "0"});
+    EXPECT_EQ(r.Err.substr(0, r.Err.find('\n')),
+              "qubrix-cli: --rate takes 1 to 10000000000 samples per second");
+    TTempDir::WriteAll(dir.File("r.bin"), Words({1}));
+    r = Cli({"convert", dir.File("r.bin"), dir.File("o.alg"), "--rate", "2e10"});
+    EXPECT_EQ(r.Err.substr(0, r.Err.find('\n')),
+              "qubrix-cli: invalid sample rate '2e10' (1 to 10000000000 Hz)");
+}
+
+} // namespace
