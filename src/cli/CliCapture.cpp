@@ -117,6 +117,9 @@ std::string Parse(const std::vector<std::string>& args, TCaptureOptions& o) {
         o.Trigger.SetEnabled(ch - 1, true);
     }
     if (!a.Error().empty()) return a.Error();
+    // Only the data file and the raw words are written here; another name would get raw words.
+    if (const std::string ext = CliExtension(o.Output); !o.Output.empty() && ext != "alg" && ext != "bin")
+        return "-o takes a .alg or .bin file";
     if (o.Interface == "emulator") {
         if (o.DirectIO) return "--direct-io needs --interface lpt";
     } else if (o.Instant) {
