@@ -23,9 +23,22 @@ inline bool IsSpace(char c) {
     return Spaces[static_cast<unsigned char>(c)];
 }
 
+// A word of the file as a message shows it: bytes other than printable ASCII as \xHH, never raw.
 std::string Quoted(std::string_view w) {
     constexpr std::size_t Shown = 40;
-    return "'" + std::string(w.substr(0, Shown)) + (w.size() > Shown ? "...'" : "'");
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string s = "'";
+    for (const char ch : w.substr(0, Shown)) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c < 0x7F) {
+            s += ch;
+        } else {
+            s += "\\x";
+            s += Hex[c >> 4];
+            s += Hex[c & 15];
+        }
+    }
+    return s + (w.size() > Shown ? "...'" : "'");
 }
 
 // A decimal number with an optional fraction and exponent, or an infinity or NaN; the value is not needed.

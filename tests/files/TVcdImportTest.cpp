@@ -266,6 +266,7 @@ TEST_F(TVcdImport, ABadFileSaysWhereAndChangesNothing) {
     }
     for (const TCase& c : {
              TCase{"hello world", "line 1: not a value change dump: 'hello'"},
+             TCase{"\xEF\xBB\xBF$date x $end", "line 1: not a value change dump: '\\xEF\\xBB\\xBF$date'"},
              TCase{"$timescale 3 ns $end", "line 1: invalid timescale '3ns'"},
              TCase{"\n$var wire 0 a x $end", "line 2: invalid width '0' of $var"},
              TCase{"$var wire 1 $end", "line 1: $var needs a type, a width and an identifier code"},
