@@ -111,7 +111,9 @@ std::string CliLoadReason(const TFileResult& result, const std::string& path) {
 
 int CliLoadLayout(TChannelModel& model, const std::string& path, std::ostream& err) {
     const TFileResult r = LoadLayout(model, path);
-    if (r.Code == FileBadContent) return CliFileFailure(err, path, "not a valid Qubrix layout file");
+    if (r.Code == FileBadContent)
+        return CliFileFailure(err, path,
+                              "not a valid Qubrix layout file" + (r.Reason.empty() ? "" : ": " + r.Reason));
     if (!r.Ok()) return CliFileFailure(err, path, CliLoadReason(r, path));
     return CliOk;
 }

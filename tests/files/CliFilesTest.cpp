@@ -493,3 +493,37 @@ TEST(CliFiles, ADumpWithStepsOverASecondHasItsRateAndFiniteTimes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CliFiles, ARefusedLayoutSaysWhichCheckFailed) {
+    TTempDir dir;
+    // One group of channels 1 and 2, whose member texts ("1. ...", "2. ...") are then changed.
+    TChannelModel model;
+    const int g = model.NewGroup("G");
+    model.SetChannelGroup(0, g);
+    model.SetChannelGroup(1, g);
+    const std::string good = LayoutBytes(model);
+    const auto member = [&](int k) { return good.find(std::to_string(k + 1) + ".", 7 + 4 + 256 + 8); };
+    ASSERT_NE(member(0), std::string::npos);
+    ASSERT_NE(member(1), std::string::npos);
+    struct TCase {
+        std::string Bytes;
+        std::string Reason;
+    };
+    std::string twice = good, past = good;
+    twice[member(1)] = '1';
+    past.replace(member(1), 2, "99");
+    for (const TCase& c :
+         {TCase{twice, "group 1: channel 1 twice"}, TCase{past, "group 1: a member past channel 32"},
+          TCase{good.substr(0, good.size() - 3), "the file ends early"}}) {
+        SCOPED_TRACE(c.Reason);
+        TTempDir::WriteAll(dir.File("l.aly"), c.Bytes);
+        const auto r = Cli({"layout", dir.File("l.aly")});
+        EXPECT_EQ(r.Code, 2);
+        EXPECT_EQ(r.Err, "qubrix-cli: " + dir.File("l.aly") +
+                             ": not a valid Qubrix layout file: " + c.Reason + "\n");
+    }
+}
+
+} // namespace
