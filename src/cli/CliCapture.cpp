@@ -150,11 +150,16 @@ std::string RateText(double rate) {
 } // namespace
 
 int CliCapture(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    TTransportFactory transports;
+    return CliCaptureOn(transports, args, out, err);
+}
+
+int CliCaptureOn(TTransportFactory& transports, const std::vector<std::string>& args, std::ostream& out,
+                 std::ostream& err) {
     TCaptureOptions o;
     if (const auto problem = Parse(args, o); !problem.empty()) return CliUsageError(err, problem);
 
     // The settings file is never opened: the controller reads defaults and its writes stay in memory.
-    TTransportFactory transports;
     auto analyzer = std::make_unique<TAnalyzer>(transports);
     TAnalyzer& a = *analyzer;
     const bool emulated = o.Interface == "emulator";

@@ -302,8 +302,8 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
 
     const std::string ext = CliExtension(path);
-    if (ext != "bin" && ext != "alg" && ext != "vcd")
-        return CliFileFailure(err, path, "unknown file type (expected .bin, .alg or .vcd)");
+    if (ext != "bin" && ext != "alg" && ext != "vcd" && ext != "sr")
+        return CliFileFailure(err, path, "unknown file type (expected .bin, .alg, .vcd or .sr)");
     TRecord record;
     TDataHold& store = record.Store();
     if (ext == "alg") {
@@ -320,6 +320,17 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (const auto reason = CliImportVcd(path, record, &rate); !reason.empty())
             return CliFileFailure(err, path, reason);
         if (!a.Has("--rate")) context.SampleRate = rate;
+        if (store.ItemCount() == 0) return CliFileFailure(err, path, "empty file");
+    } else if (ext == "sr") {
+        // A session brings its own sample rate; --rate still overrides it, and gives the one it lacks.
+        double rate = 0;
+        if (const auto reason = CliImportSigrok(path, record, &rate, nullptr, &err); !reason.empty())
+            return CliFileFailure(err, path, reason);
+        if (!a.Has("--rate")) {
+            if (rate <= 0)
+                return CliFileFailure(err, path, "the session has no sample rate; give it with --rate");
+            context.SampleRate = rate;
+        }
         if (store.ItemCount() == 0) return CliFileFailure(err, path, "empty file");
     } else if (const auto reason = CliImportBin(path, record, nullptr, &err, a.Has(CliRunLengthFlag));
                !reason.empty()) {
@@ -348,12 +359,13 @@ const std::string& CliDecodeSynopsis() {
             if (*d.CliDefaults) defaults += " " + std::string(d.CliName) + " " + d.CliDefaults + ",";
         }
         return names +
-               " FILE.bin|FILE.alg|FILE.vcd [--run-length] [--rate HZ] [--trigger POS] [--range all|cursors "
+               " FILE.bin|FILE.alg|FILE.vcd|FILE.sr [--run-length] [--rate HZ] [--trigger POS] [--range "
+               "all|cursors "
                "--cursor1 N --cursor2 N] [--format text|csv]" +
                lines +
                " Channels are numbered 1..32; --cursor1 and --cursor2 count from the trigger, as the result "
                "lines do; the rate lies from 1 to 10000000000; defaults: rate 100000000 and trigger 0 (an "
-               ".alg: its own; a .vcd: its rate), range all," +
+               ".alg: its own; a .vcd or .sr: its rate), range all," +
                defaults +
                " format text. --format csv prints the header sample,time,text,first,last,kind and one row "
                "per line: the "
@@ -363,4 +375,21 @@ const std::string& CliDecodeSynopsis() {
                "and its kind";
     }();
     return synopsis;
+}
+
+void CliDecoderSyntax(const TDecoderInfo& decoder, std::set<std::string>& values,
+                      std::set<std::string>& flags) {
+    const TDecoderOptions o = OptionsOf(decoder);
+    values.insert(o.Values.begin(), o.Values.end());
+    flags.insert(o.Flags.begin(), o.Flags.end());
+}
+
+std::map<std::string, std::string> CliDecoderAliases() {
+    return Aliases();
+}
+
+std::string CliDecoderValues(const TDecoderInfo& decoder, TCliArgs& args, TDecValues& values) {
+    if (std::string usage = ReadValues(decoder, args, values); !usage.empty()) return usage;
+    if (const std::string invalid = decoder.Validate(values); !invalid.empty()) return "Invalid " + invalid;
+    return {};
 }

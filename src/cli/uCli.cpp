@@ -7,6 +7,7 @@
 #include "TStreamMessages.h"
 #include "core/QubrixVersion.h"
 #include "files/uFileFormats.h"
+#include "files/uFileUtils.h"
 #include "files/uLayoutFile.h"
 
 #include <cerrno>
@@ -17,18 +18,29 @@
 namespace {
 // Every subcommand, in the order --help lists them.
 const TCliCommand Commands[] = {
-    {"info", "FILE [--run-length] [--downsample N]", "describe a record file (.bin, .alg, .vcd)", CliInfo},
+    {"info", "FILE [--run-length] [--downsample N]", "describe a record file (.bin, .alg, .vcd, .sr)",
+     CliInfo},
     {"decode", CliDecodeSynopsis().c_str(),
      "decode a record with a protocol decoder; prints the results window's lines", CliDecode},
     {"convert",
      "IN OUT [--layout FILE.aly] [--run-length] [--rate HZ] [--trigger POS] [--ini FILE.ini] [--no-vectors] "
      "[--downsample N]",
-     "convert a record (.alg, .bin or .vcd) into .alg, .bin, .vcd or a sigrok session (.sr), or a .vcd on "
-     "standard output for OUT - (--no-vectors: every channel a bit of its own; --downsample: every Nth "
-     "step of a dump's time grid)",
+     "convert a record (.alg, .bin, .vcd or a sigrok session .sr) into .alg, .bin, .vcd or a sigrok session "
+     "(.sr), or a .vcd on standard output for OUT - (--no-vectors: every channel a bit of its own; "
+     "--downsample: every Nth step of a dump's time grid)",
      CliConvert},
-    {"render", "FILE.alg|FILE.bin -o OUT.png|OUT.svg [--width W] [--from S --to S] [--layout FILE.aly]",
+    {"render",
+     "FILE.alg|FILE.bin|FILE.sr -o OUT.png|OUT.svg [--width W] [--from S --to S] [--layout FILE.aly]",
      "draw a record as the Wave view shows it, into a PNG or SVG picture", CliRender},
+    {"find", CliFindSynopsis().c_str(),
+     "print where a condition holds in a record: one line per match (exit 0: matches, 1: none, 2: bad input)",
+     CliFind},
+    {"measure",
+     "FILE --channel N|--group NAME [--from S --to S] [--layout FILE.aly] [--run-length] [--rate HZ] "
+     "[--trigger POS] [--format text|csv]",
+     "print a channel's edges, pulses, period, frequency and duty (a group's value changes and distinct "
+     "values) between two samples counted from the trigger (default: the whole record)",
+     CliMeasure},
     {"layout", "FILE.aly", "print the groups and channels of a layout file", CliLayout},
     {"capture",
      "[--interface lpt|usb|emulator] [--transport epp|ps2|usb] [--firmware ta|sa] [--source demo|counter] "
@@ -155,6 +167,24 @@ std::string CliImportVcd(const std::string& path, TRecord& record, double* rate,
     return {};
 }
 
+std::string CliImportSigrok(const std::string& path, TRecord& record, double* rate, TLayout* layout,
+                            std::ostream* warnings) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return FileResultText(FileCannotOpen) + ": " + std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return FileResultText(FileCannotOpen) + ": not a regular file";
+    std::ostream quiet(nullptr);
+    TStreamMessages messages(warnings ? *warnings : quiet);
+    // A session without a rate keeps the rate so far: 0 here, as none was read.
+    record.SetSampleRate(0);
+    TLayout read;
+    TFileRequest context{.Record = record, .Messages = &messages, .Layout = &read};
+    if (const TFileResult r = FileFormat(TFileFormatId::Sigrok).Reader(path, context); !r.Ok())
+        return r.ReadFailure();
+    if (rate) *rate = record.SampleRate();
+    if (layout) *layout = std::move(read);
+    return {};
+}
+
 void CliAppendUtf8(std::string& out, std::string_view text) {
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
@@ -200,4 +230,26 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return c.Run(rest, out, err);
     }
     return CliUsageError(err, "unknown command '" + first + "'");
+}
+
+std::string CliLoadRecord(const std::string& path, TRecord& record, bool runLength, TLayout* layout,
+                          std::ostream& warnings) {
+    const std::string ext = CliExtension(path);
+    if (ext == "alg") {
+        TStreamMessages messages(warnings);
+        TFileUtils files(record, messages);
+        if (const TFileResult r = files.LoadData(path); !r.Ok()) return CliLoadReason(r, path);
+        return {};
+    }
+    if (ext == "vcd") {
+        if (auto reason = CliImportVcd(path, record, nullptr, layout, &warnings); !reason.empty())
+            return reason;
+    } else if (ext == "bin") {
+        if (auto reason = CliImportBin(path, record, nullptr, &warnings, runLength); !reason.empty())
+            return reason;
+    } else {
+        return "unknown file type (expected .bin, .alg or .vcd)";
+    }
+    if (record.Store().ItemCount() == 0) return "empty file";
+    return {};
 }

@@ -6,6 +6,7 @@
 #include "core/TRecord.h"
 #include "core/uINIfile.h"
 #include "core/uUtils.h"
+#include "find/TChannelMeasure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -204,6 +205,89 @@ void TLogRenderer::Render(TCanvas& canvas, int x0, int y0, int width, int height
         for (int k = 0; k < FList.Count; ++k)
             DrawRowReference(canvas, k, x0, y0, width);
     DrawDecoderRows(canvas, x0, y0, width);
+    DrawMarkers(canvas, x0, y0, width, height);
+    DrawFindTicks(canvas, x0, y0, width);
+    DrawCursorInterval(canvas, x0, y0, width, height);
+    DrawPointerMeasure(canvas, x0, y0, width);
+}
+
+void TLogRenderer::DrawFindTicks(TCanvas& canvas, int x0, int y0, int width) {
+    if (FindTicks.empty()) return;
+    const int w = width - DrawingMargin;
+    const int64_t first = FView.Viewport().Position();
+    const auto begin = std::lower_bound(FindTicks.begin(), FindTicks.end(), first);
+    canvas.SetPenColor(MarkerColor);
+    int last = -1;
+    for (auto it = begin; it != FindTicks.end(); ++it) {
+        const int x = FView.Viewport().SampleToPixel(*it);
+        if (x > w) break;
+        if (x == last || x < 0) continue; // one tick per pixel however many matches share it
+        last = x;
+        canvas.Line(x0 + DrawingLeft + x, y0, x0 + DrawingLeft + x, y0 + 3);
+    }
+}
+
+void TLogRenderer::DrawCursorInterval(TCanvas& canvas, int x0, int y0, int width, int height) {
+    const TCursorSet& c = FView.Cursors();
+    const int64_t a = c.Sample(TCursorId::Cursor1), b = c.Sample(TCursorId::Cursor2);
+    if (a == b) return;
+    const int w = width - DrawingMargin;
+    const int xa = std::clamp(FView.Viewport().SampleToPixel(std::min(a, b)), 0, w);
+    const int xb = std::clamp(FView.Viewport().SampleToPixel(std::max(a, b)), 0, w);
+    if (xa == xb) return;
+    const double t = double(std::max(a, b) - std::min(a, b)) / FView.SampleRate();
+    const std::string text = FormatSI(2, t) + "s, " + FormatSI(2, 1 / t) + "Hz";
+    const int y = y0 + height - FRowHeight - 5 - canvas.FontHeight() - 2; // just above the scale
+    canvas.SetPenColor(ScaleColor);
+    canvas.SetFontColor(ScaleColor);
+    canvas.Line(x0 + DrawingLeft + xa, y, x0 + DrawingLeft + xb, y);
+    const int tw = canvas.TextExtent(text).Width;
+    canvas.TextOut(x0 + DrawingLeft + (xa + xb - tw) / 2, y - canvas.FontHeight(), text);
+}
+
+void TLogRenderer::DrawPointerMeasure(TCanvas& canvas, int x0, int y0, int width) {
+    FPointerText.clear();
+    const int row = FView.HoverRow();
+    if (!MeasureAtPointer || row < 0 || row >= FList.Count) return;
+    const TDisplayItem& item = FList.Rows[static_cast<std::size_t>(row)];
+    if (item.IsGroup) return;
+    TChannelMeasure measure(FView.Store());
+    const TPulseAt p = measure.PulseAt(item.Channels[0], FView.Cursors().Sample(TCursorId::CrossVertical));
+    if (!p.Bounded) return;
+    const double rate = FView.SampleRate();
+    FPointerText = std::string(p.High ? "high " : "low ") + FormatSI(2, double(p.Width()) / rate) + "s";
+    if (p.HasCycle)
+        FPointerText += ", period " + FormatSI(2, double(p.Period) / rate) + "s, " +
+                        FormatSI(2, rate / double(p.Period)) + "Hz, duty " + FixedText(p.Duty * 100, 1) + "%";
+    const int w = width - DrawingMargin;
+    const int xa = std::clamp(FView.Viewport().SampleToPixel(p.First), 0, w);
+    const int xb = std::clamp(FView.Viewport().SampleToPixel(p.Last + 1), 0, w);
+    const TRowGeometry g = Row(row, y0);
+    const int y = g.High + 1;
+    canvas.SetPenColor(MarkerColor);
+    canvas.SetFontColor(MarkerColor);
+    canvas.Line(x0 + DrawingLeft + xa, y, x0 + DrawingLeft + xb, y);
+    canvas.Line(x0 + DrawingLeft + xa, y, x0 + DrawingLeft + xa, g.Low);
+    canvas.Line(x0 + DrawingLeft + xb, y, x0 + DrawingLeft + xb, g.Low);
+    canvas.TextOut(x0 + DrawingLeft + xb + 3, g.High, FPointerText);
+}
+
+void TLogRenderer::DrawMarkers(TCanvas& canvas, int x0, int y0, int width, int height) {
+    const TMarkerList& markers = FView.Record().Markers();
+    if (markers.Count() == 0) return;
+    const int b = y0 + height - FRowHeight - 5; // the scale's line
+    const int w = width - DrawingMargin;
+    const int flag = std::max(FRowHeight / 2, 4);
+    canvas.SetFontColor(MarkerColor);
+    canvas.SetPenColor(MarkerColor);
+    for (int i = 0; i < markers.Count(); ++i) {
+        const int x = FView.Viewport().SampleToPixel(markers[i].Position);
+        if (x < 0 || x > w) continue;
+        const int left = x0 + DrawingLeft + x;
+        canvas.Line(left, b - flag, left, b + FRowHeight);
+        canvas.FillRect(left, b - flag, flag, flag / 2 + 1, MarkerColor);
+        canvas.TextOut(left + flag + 2, b - flag - canvas.FontHeight() / 2, markers[i].Name);
+    }
 }
 
 void TLogRenderer::DrawDecoderRows(TCanvas& canvas, int x0, int y0, int width) {

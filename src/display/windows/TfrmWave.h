@@ -19,6 +19,8 @@ class QTableWidget;
 class TCursorLineListener;
 class TRecord;
 class TLogPanel;
+class TFindBar;
+class TMeasurePanel;
 class TStatusSink;
 class TViewModel;
 class TWOwnrScrllBar;
@@ -31,6 +33,7 @@ public:
     ~TfrmWave() override;
 
     [[nodiscard]] TLogPanel* LogPanel() const { return FLogPanel; }
+    [[nodiscard]] TFindBar* FindBar() const { return FFindBar; }
     [[nodiscard]] TViewModel& Model() const;
     [[nodiscard]] TWOwnrScrllBar* Scrollbar() const { return FScrollbar; }
     [[nodiscard]] QMenu* WaveMenu() const { return FWaveMenu; }
@@ -129,6 +132,8 @@ private:
     QTableWidget* FValues = nullptr;
     TWOwnrScrllBar* FScrollbar = nullptr;
     TLogPanel* FLogPanel = nullptr;
+    TFindBar* FFindBar = nullptr;
+    TMeasurePanel* FMeasurePanel = nullptr;
     QMenu* FWaveMenu = nullptr;
     QMenu* FDisplayPopup = nullptr;
     QMenu* FSigChanPopup = nullptr;
