@@ -284,7 +284,7 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!cursor1 || !cursor2) return CliUsageError(err, "--cursor1 and --cursor2 take sample numbers");
     const auto rate = a.Get("--rate", DefaultSampleRate, ParseCReal);
     if (!rate || !IsValidSampleRate(*rate))
-        return CliUsageError(err, "--rate takes a positive number of samples per second");
+        return CliUsageError(err, "--rate takes 1 to 10000000000 samples per second");
     context.SampleRate = *rate;
     const std::string range = value("--range", "all");
     if (range != "all" && range != "cursors") return CliUsageError(err, "--range takes all or cursors");
@@ -355,6 +355,8 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     } else if (store.ItemCount() == 0) {
         return CliFileFailure(err, path, "empty file");
     }
+    // A trigger past the end is the last sample, as convert has it.
+    context.TriggerSample = std::clamp<int64_t>(context.TriggerSample, 0, store.LastPosition());
     // The cursors are given as the result lines count, from the trigger.
     context.Cursor1 = SaturatingAdd(context.Cursor1, context.TriggerSample);
     context.Cursor2 = SaturatingAdd(context.Cursor2, context.TriggerSample);
@@ -382,9 +384,12 @@ const std::string& CliDecodeSynopsis() {
                "lines do; the rate lies from 1 to 10000000000; defaults: rate 100000000 and trigger 0 (an "
                ".alg: its own; a .vcd or .sr: its rate), range all," +
                defaults +
-               " format text. --format csv prints the header sample,time,text and one row per line: the "
+               " format text. --format csv prints the header sample,time,text,first,last,kind and one row "
+               "per line: the "
                "sample and the time in seconds from the trigger (empty for a line without them) and the text "
-               "after them, quoted as RFC 4180 has it";
+               "after them, quoted as RFC 4180 has it, then the first and the last sample of what the line "
+               "reports "
+               "and its kind";
     }();
     return synopsis;
 }

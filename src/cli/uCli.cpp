@@ -18,14 +18,16 @@
 namespace {
 // Every subcommand, in the order --help lists them.
 const TCliCommand Commands[] = {
-    {"info", "FILE [--run-length]", "describe a record file (.bin, .alg, .vcd, .sr)", CliInfo},
+    {"info", "FILE [--run-length] [--downsample N]", "describe a record file (.bin, .alg, .vcd, .sr)",
+     CliInfo},
     {"decode", CliDecodeSynopsis().c_str(),
      "decode a record with a protocol decoder; prints the results window's lines", CliDecode},
     {"convert",
-     "IN OUT [--layout FILE.aly] [--run-length] [--rate HZ] [--trigger POS] [--ini FILE.ini] [--no-vectors]",
+     "IN OUT [--layout FILE.aly] [--run-length] [--rate HZ] [--trigger POS] [--ini FILE.ini] [--no-vectors] "
+     "[--downsample N]",
      "convert a record (.alg, .bin, .vcd or a sigrok session .sr) into .alg, .bin, .vcd or a sigrok session "
-     "(.sr) (--no-vectors: "
-     "every channel a bit of its own)",
+     "(.sr), or a .vcd on standard output for OUT - (--no-vectors: every channel a bit of its own; "
+     "--downsample: every Nth step of a dump's time grid)",
      CliConvert},
     {"render",
      "FILE.alg|FILE.bin|FILE.sr -o OUT.png|OUT.svg [--width W] [--from S --to S] [--layout FILE.aly]",
@@ -121,7 +123,9 @@ std::string CliLoadReason(const TFileResult& result, const std::string& path) {
 
 int CliLoadLayout(TChannelModel& model, const std::string& path, std::ostream& err) {
     const TFileResult r = LoadLayout(model, path);
-    if (r.Code == FileBadContent) return CliFileFailure(err, path, "not a valid Qubrix layout file");
+    if (r.Code == FileBadContent)
+        return CliFileFailure(err, path,
+                              "not a valid Qubrix layout file" + (r.Reason.empty() ? "" : ": " + r.Reason));
     if (!r.Ok()) return CliFileFailure(err, path, CliLoadReason(r, path));
     return CliOk;
 }
@@ -129,8 +133,8 @@ int CliLoadLayout(TChannelModel& model, const std::string& path, std::ostream& e
 std::string CliImportBin(const std::string& path, TRecord& record, int64_t* fileWords, std::ostream* warnings,
                          bool runLength) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
-    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (stat(path.c_str(), &st) != 0) return FileResultText(FileCannotOpen) + ": " + std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return FileResultText(FileCannotOpen) + ": not a regular file";
     std::ostream quiet(nullptr); // info says in its own words what is not loaded
     TStreamMessages messages(warnings ? *warnings : quiet);
     TFileRequest context{.Record = record, .Messages = &messages, .Options = {.RunLength = runLength}};
@@ -141,19 +145,24 @@ std::string CliImportBin(const std::string& path, TRecord& record, int64_t* file
 }
 
 std::string CliImportVcd(const std::string& path, TRecord& record, double* rate, TLayout* layout,
-                         std::ostream* warnings) {
+                         std::ostream* warnings, uint32_t downsample) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
-    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (stat(path.c_str(), &st) != 0) return FileResultText(FileCannotOpen) + ": " + std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return FileResultText(FileCannotOpen) + ": not a regular file";
     std::ostream quiet(nullptr);
     TStreamMessages messages(warnings ? *warnings : quiet);
-    // A step the device cannot have keeps the rate so far: 0 here, as no rate was read.
+    // A step the device cannot have keeps the record's rate; the tool still says the dump's own.
     record.SetSampleRate(0);
     TLayout read;
-    TFileRequest context{.Record = record, .Messages = &messages, .Layout = &read};
+    double own = 0;
+    TFileRequest context{.Record = record,
+                         .Messages = &messages,
+                         .Layout = &read,
+                         .ReadRate = &own,
+                         .Options = {.Downsample = downsample}};
     if (const TFileResult r = FileFormat(TFileFormatId::Vcd).Reader(path, context); !r.Ok())
         return r.ReadFailure();
-    if (rate) *rate = record.SampleRate();
+    if (rate) *rate = own;
     if (layout) *layout = std::move(read);
     return {};
 }
@@ -161,8 +170,8 @@ std::string CliImportVcd(const std::string& path, TRecord& record, double* rate,
 std::string CliImportSigrok(const std::string& path, TRecord& record, double* rate, TLayout* layout,
                             std::ostream* warnings) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
-    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (stat(path.c_str(), &st) != 0) return FileResultText(FileCannotOpen) + ": " + std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return FileResultText(FileCannotOpen) + ": not a regular file";
     std::ostream quiet(nullptr);
     TStreamMessages messages(warnings ? *warnings : quiet);
     // A session without a rate keeps the rate so far: 0 here, as none was read.

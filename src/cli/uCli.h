@@ -59,10 +59,12 @@ constexpr const char* CliRunLengthFlag = "--run-length";
 // characters and 0x7F..0x9F, which are control codes there, as ".".
 void CliAppendUtf8(std::string& out, std::string_view text);
 // Loads a value change dump through the program's VCD import. Returns "" or the reason ("line <n>: ..." for a
-// damaged dump); rate and layout, if given, receive the dump's sample rate and channels; warnings, if given,
-// receive the import's warnings one per line.
+// damaged dump); rate and layout, if given, receive the dump's own sample rate (also one the device cannot
+// have, such as a step over a second) and channels; warnings, if given,
+// receive the import's warnings one per line; downsample keeps every nth step of the dump's time grid.
 std::string CliImportVcd(const std::string& path, TRecord& record, double* rate = nullptr,
-                         TLayout* layout = nullptr, std::ostream* warnings = nullptr);
+                         TLayout* layout = nullptr, std::ostream* warnings = nullptr,
+                         uint32_t downsample = 1);
 // Loads a sigrok session as CliImportVcd loads a dump; rate receives 0 when the session has none.
 std::string CliImportSigrok(const std::string& path, TRecord& record, double* rate = nullptr,
                             TLayout* layout = nullptr, std::ostream* warnings = nullptr);

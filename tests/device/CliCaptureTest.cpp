@@ -191,6 +191,7 @@ TEST(CliCapture, UsageErrors) {
         {"--bogus"},
         {"-o"},
         {"--firmware", "sa", "--timebase", "3"},
+        {"-o", "c.vcd"}, // raw words under a name that promises a dump
     };
     for (const auto& args : bad) {
         const TRun r = Capture(args);
