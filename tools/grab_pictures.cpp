@@ -20,7 +20,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -96,6 +98,15 @@ bool SaveMainWindow(const QString& folder) {
     if (device.State != Ready) {
         std::cerr << "grab_pictures: the demo capture does not end\n";
         return false;
+    }
+    // The demo's buses decoded, each into a row under the channels, as a user does from the Decoders
+    // menu: the dialog opens on the demo's lines and its OK runs the decoder.
+    for (const char* decoder : {"I2CDecoder", "SPIDecoder", "RS232Decoder"}) {
+        QTimer::singleShot(0, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                if (auto* ok = dialog->findChild<QPushButton*>("btnOK")) ok->click();
+        });
+        main.Action(decoder)->trigger();
     }
     // Close enough to the trigger that the demo's buses read as waveforms.
     main.Windows().Wave->Model().SetView(8192, 40000);
