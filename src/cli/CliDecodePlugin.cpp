@@ -33,8 +33,9 @@ std::string ReadStack(const std::string& spec, TDecoderPlugin& plugin,
                       std::vector<TPluginStackEntry>& stack) {
     for (const std::string& part : Split(spec, ',')) {
         const std::vector<std::string> fields = Split(part, ':');
-        const TPluginDecoder* d = plugin.Find(fields[0]);
-        if (!d) return "unknown sigrok decoder '" + fields[0] + "'";
+        std::string why;
+        const TPluginDecoder* d = plugin.Find(fields[0], &why);
+        if (!d) return why;
         TPluginStackEntry e{d->Id, {}};
         std::set<std::string> given;
         for (std::size_t i = 1; i < fields.size(); ++i) {
@@ -55,6 +56,10 @@ std::string ReadStack(const std::string& spec, TDecoderPlugin& plugin,
                         values += (values.empty() ? "" : "|") + v;
                     return "option " + key + " of " + d->Id + " takes " + values;
                 }
+                if (o->Type == TPluginOptionType::Int && !ParseDecimal(value))
+                    return "option " + key + " of " + d->Id + " takes a whole number";
+                if (o->Type == TPluginOptionType::Float && !ParseCReal(value))
+                    return "option " + key + " of " + d->Id + " takes a number";
                 e.Settings.emplace_back(key, value);
             } else {
                 return d->Id + " has no channel or option '" + key + "'";
@@ -63,6 +68,13 @@ std::string ReadStack(const std::string& spec, TDecoderPlugin& plugin,
         for (const auto& c : d->Channels)
             if (c.Required && !given.contains(c.Id))
                 return d->Id + " needs its channel " + c.Id + " (" + c.Id + "=N)";
+        if (!stack.empty()) {
+            const TPluginDecoder* below = plugin.Find(stack.back().Id);
+            const bool fits = std::any_of(d->Inputs.begin(), d->Inputs.end(), [&](const std::string& in) {
+                return std::find(below->Outputs.begin(), below->Outputs.end(), in) != below->Outputs.end();
+            });
+            if (!fits) return d->Id + " cannot be stacked on " + below->Id;
+        }
         stack.push_back(std::move(e));
     }
     return {};
@@ -95,15 +107,16 @@ std::string ReadShown(const std::string& text, TDecoderPlugin& plugin,
         std::set<int>& classes = shown.Classes[id];
         if (eq == std::string::npos) continue;
         for (const std::string& name : Split(part.substr(eq + 1), ':')) {
+            // A class of that name first, as sigrok-cli looks; else a row's classes.
             bool found = false;
-            for (std::size_t c = 0; c < d->Classes.size(); ++c)
+            for (std::size_t c = 0; c < d->Classes.size() && !found; ++c)
                 if (d->Classes[c].Id == name) {
                     classes.insert(int(c));
                     found = true;
                 }
-            for (const auto& r : d->Rows)
-                if (r.Id == name) {
-                    classes.insert(r.Classes.begin(), r.Classes.end());
+            for (std::size_t r = 0; r < d->Rows.size() && !found; ++r)
+                if (d->Rows[r].Id == name) {
+                    classes.insert(d->Rows[r].Classes.begin(), d->Rows[r].Classes.end());
                     found = true;
                 }
             if (!found) return "annotation '" + name + "' not found for decoder " + id;
@@ -171,10 +184,6 @@ int CliDecodePlugin(const std::vector<std::string>& args, std::ostream& out, std
 
     TDecoderPlugin& plugin = TDecoderPlugin::Instance();
     if (!plugin.Available()) {
-        err << "qubrix-cli: " << plugin.Problem() << "\n";
-        return CliDecoderFailure;
-    }
-    if (plugin.Decoders().empty()) {
         err << "qubrix-cli: " << plugin.Problem() << "\n";
         return CliDecoderFailure;
     }

@@ -45,12 +45,17 @@ int CliDecoders(const std::vector<std::string>& args, std::ostream& out, std::os
     if (args.size() == 1) {
         const std::string& name = args[0];
         if (name.rfind("sigrok:", 0) != 0) return CliUsageError(err, "decoders shows sigrok:ID in full");
-        if (!plugin.Available() || plugin.Decoders().empty()) {
+        if (!plugin.Available()) {
             err << "qubrix-cli: " << plugin.Problem() << "\n";
             return CliDecoderFailure;
         }
-        const TPluginDecoder* d = plugin.Find(name.substr(7));
-        if (!d) return CliUsageError(err, "unknown sigrok decoder '" + name.substr(7) + "'");
+        std::string why;
+        const TPluginDecoder* d = plugin.Find(name.substr(7), &why);
+        if (!d) {
+            if (why.rfind("unknown", 0) == 0) return CliUsageError(err, why);
+            err << "qubrix-cli: " << why << "\n";
+            return CliDecoderFailure;
+        }
         PrintDetails(out, *d);
         return CliOk;
     }

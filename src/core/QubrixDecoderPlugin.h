@@ -64,6 +64,8 @@ typedef struct QxDecoderPluginApi {
     int (*Open)(char* error, size_t errorSize);
     // Every decoder's metadata, decoder after decoder.
     int (*List)(QxMetadataSink sink, void* user, char* error, size_t errorSize);
+    // One decoder's metadata, loading that decoder alone.
+    int (*Describe)(const char* id, QxMetadataSink sink, void* user, char* error, size_t errorSize);
     // Runs the stack over the record that Read hands over; one run at a time per process.
     int (*Run)(const QxRunRequest* request, char* error, size_t errorSize);
 } QxDecoderPluginApi;

@@ -136,12 +136,8 @@ const TPluginOption* TPluginDecoder::Option(const std::string& id) const {
 }
 
 TDecoderPlugin& TDecoderPlugin::Instance() {
-    static TDecoderPlugin plugin;
+    static TDecoderPlugin plugin{{}};
     return plugin;
-}
-
-void TDecoderPlugin::UseFolder(const std::string& folder) {
-    FFolder = folder;
 }
 
 void TDecoderPlugin::Load() {
@@ -207,10 +203,29 @@ const std::vector<TPluginDecoder>& TDecoderPlugin::Decoders() {
     return FDecoders;
 }
 
-const TPluginDecoder* TDecoderPlugin::Find(const std::string& id) {
-    for (const auto& d : Decoders())
+const TPluginDecoder* TDecoderPlugin::Find(const std::string& id, std::string* why) {
+    auto fail = [&](const std::string& reason) -> const TPluginDecoder* {
+        if (why) *why = reason;
+        return nullptr;
+    };
+    if (!Available()) return fail(Problem());
+    for (const auto& d : FDecoders)
         if (d.Id == id) return &d;
-    return nullptr;
+    for (const auto& d : FDescribed)
+        if (d.Id == id) return &d;
+    if (FListed) return fail("unknown sigrok decoder '" + id + "'");
+    std::vector<TPluginDecoder> one;
+    char error[4096] = "";
+    if (FApi->Describe(id.c_str(), Collect, &one, error, sizeof error) != 0 || one.size() != 1) {
+        const std::string text = error;
+        // The library's own words for a module that is not there.
+        if (text.find("No module named '" + id + "'") != std::string::npos ||
+            text.rfind("no decoder ", 0) == 0)
+            return fail("unknown sigrok decoder '" + id + "'");
+        return fail("sigrok decoder '" + id + "' cannot be loaded: " + text);
+    }
+    FDescribed.push_back(std::move(one[0]));
+    return &FDescribed.back();
 }
 
 std::string TDecoderPlugin::Run(const TDataHold& store, const TPluginRun& run, TPluginRunEnd& end) {
@@ -218,6 +233,19 @@ std::string TDecoderPlugin::Run(const TDataHold& store, const TPluginRun& run, T
     if (!Available()) return Problem();
     if (run.Stack.empty()) return "no decoder given";
     if (!(run.SampleRate >= 1)) return "the decoders need a sample rate";
+    // The library only warns about a decoder stacked on one whose output it does not take, then decodes
+    // nothing for it.
+    for (std::size_t i = 0; i < run.Stack.size(); ++i) {
+        std::string why;
+        const TPluginDecoder* d = Find(run.Stack[i].Id, &why);
+        if (!d) return why;
+        if (i == 0) continue;
+        const TPluginDecoder* below = Find(run.Stack[i - 1].Id);
+        const bool fits = std::any_of(d->Inputs.begin(), d->Inputs.end(), [&](const std::string& in) {
+            return std::find(below->Outputs.begin(), below->Outputs.end(), in) != below->Outputs.end();
+        });
+        if (!fits) return d->Id + " cannot be stacked on " + below->Id;
+    }
     std::vector<std::vector<QxSetting>> settings;
     std::vector<QxStackEntry> stack;
     for (const auto& e : run.Stack) {

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -76,6 +77,8 @@ public:
     // The plugin of the process, looked for at the first call: $QUBRIX_PLUGIN_DIR, else beside the
     // installed program.
     static TDecoderPlugin& Instance();
+    // A plugin looked for in folder alone (tests); the library behind it is still the process's one.
+    explicit TDecoderPlugin(std::string folder) : FFolder(std::move(folder)) {}
     // The file name looked for in those folders.
     static constexpr const char* FileName = "qubrix-sigrok.so";
 
@@ -87,16 +90,13 @@ public:
 
     // Every decoder, loaded at the first call; empty with Problem() set when that fails.
     const std::vector<TPluginDecoder>& Decoders();
-    [[nodiscard]] const TPluginDecoder* Find(const std::string& id);
+    // One decoder, loading it alone when the list was not asked for; nullptr with the reason in why.
+    [[nodiscard]] const TPluginDecoder* Find(const std::string& id, std::string* why = nullptr);
 
     // Runs the stack over the record; the message on failure, "" otherwise (end says which).
     std::string Run(const TDataHold& store, const TPluginRun& run, TPluginRunEnd& end);
 
-    // Looks in folder alone from now on (tests).
-    void UseFolder(const std::string& folder);
-
 private:
-    TDecoderPlugin() = default;
     void Load();
 
     bool FTried = false, FListed = false;
@@ -104,4 +104,5 @@ private:
     void* FLibrary = nullptr;
     const QxDecoderPluginApi* FApi = nullptr;
     std::vector<TPluginDecoder> FDecoders;
+    std::deque<TPluginDecoder> FDescribed; // those loaded one by one
 };

@@ -41,6 +41,8 @@ std::string TakeLog() {
 // The message of a failed library call: what it logged, else the code's own text.
 std::string Failure(const std::string& what, int code) {
     std::string log = TakeLog();
+    while (!log.empty() && (log.back() == '\n' || log.back() == ' '))
+        log.pop_back();
     return what + ": " + (log.empty() ? std::string(srd_strerror(code)) : log);
 }
 
@@ -170,6 +172,15 @@ bool HasChannel(const GSList* list, const char* id) {
     return false;
 }
 
+// The library imports a decoder as a Python module of that name: anything but a plain name could import
+// another module.
+bool IsDecoderId(const char* id) {
+    if (!id || !*id) return false;
+    for (const char* c = id; *c; ++c)
+        if (!((*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9') || *c == '_')) return false;
+    return true;
+}
+
 const srd_decoder_option* OptionOf(const srd_decoder& d, const char* id) {
     for (const GSList* l = d.options; l; l = l->next)
         if (std::strcmp(static_cast<const srd_decoder_option*>(l->data)->id, id) == 0)
@@ -219,6 +230,19 @@ std::string TSigrokPlugin::List(QxMetadataSink sink, void* user) {
     return {};
 }
 
+std::string TSigrokPlugin::Describe(const char* id, QxMetadataSink sink, void* user) {
+    if (std::string e = Open(); !e.empty()) return e;
+    if (!IsDecoderId(id)) return std::string("no decoder ") + id;
+    const std::lock_guard lock(LibraryLock);
+    TakeLog();
+    if (const int r = srd_decoder_load(id); r != SRD_OK)
+        return Failure(std::string("decoder ") + id + " cannot be loaded", r);
+    const srd_decoder* d = srd_decoder_get_by_id(id);
+    if (!d) return std::string("no decoder ") + id;
+    EmitDecoder(sink, user, *d);
+    return {};
+}
+
 std::string TSigrokPlugin::Run(const QxRunRequest& request) {
     if (std::string e = Open(); !e.empty()) return e;
     const std::lock_guard lock(LibraryLock);
@@ -230,6 +254,7 @@ std::string TSigrokPlugin::Run(const QxRunRequest& request) {
     srd_decoder_inst* below = nullptr;
     for (int i = 0; i < request.StackSize; ++i) {
         const QxStackEntry& e = request.Stack[i];
+        if (!IsDecoderId(e.Id)) return std::string("no decoder ") + e.Id;
         if (const int r = srd_decoder_load(e.Id); r != SRD_OK)
             return Failure(std::string("decoder ") + e.Id + " cannot be loaded", r);
         const srd_decoder* d = srd_decoder_get_by_id(e.Id);
@@ -314,11 +339,15 @@ int ListCall(QxMetadataSink sink, void* user, char* error, size_t size) {
     return Result(TSigrokPlugin::Instance().List(sink, user), error, size);
 }
 
+int DescribeCall(const char* id, QxMetadataSink sink, void* user, char* error, size_t size) {
+    return Result(TSigrokPlugin::Instance().Describe(id, sink, user), error, size);
+}
+
 int RunCall(const QxRunRequest* request, char* error, size_t size) {
     return Result(TSigrokPlugin::Instance().Run(*request), error, size);
 }
 
-const QxDecoderPluginApi Api{QUBRIX_DECODER_PLUGIN_ABI, "sigrok", OpenCall, ListCall, RunCall};
+const QxDecoderPluginApi Api{QUBRIX_DECODER_PLUGIN_ABI, "sigrok", OpenCall, ListCall, DescribeCall, RunCall};
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) const QxDecoderPluginApi* qubrix_decoder_plugin(void) {

@@ -13,6 +13,7 @@ public:
     // "" or why the library cannot start.
     std::string Open();
     std::string List(QxMetadataSink sink, void* user);
+    std::string Describe(const char* id, QxMetadataSink sink, void* user);
     // "" when the run ended, "\x01" when Read cancelled it, else the message.
     std::string Run(const QxRunRequest& request);
 
