@@ -9,6 +9,7 @@ packages=(
   fonts-dejavu-core
   dpkg-dev desktop-file-utils appstream file
   clang libclang-rt-14-dev
+  libsigrokdecode-dev sigrok-cli python3
 )
 missing=()
 for p in "${packages[@]}"; do
