@@ -33,8 +33,16 @@ for f in /usr/bin/qubrix /usr/bin/qubrix-cli \
     /usr/lib/udev/rules.d/60-qubrix.rules \
     /usr/share/man/man1/qubrix.1.gz /usr/share/man/man1/qubrix-cli.1.gz \
     /usr/share/doc/qubrix/copyright /usr/share/doc/qubrix/changelog.gz \
-    /usr/libexec/qubrix/qubrix-cli-render; do
+    /usr/libexec/qubrix/qubrix-cli-render \
+    /usr/share/doc/qubrix/NEWS.gz /usr/share/doc/qubrix/examples/README \
+    /usr/share/doc/qubrix/examples/demo.alg /usr/share/doc/qubrix/examples/demo.aly \
+    /usr/share/bash-completion/completions/qubrix-cli; do
     grep -qxF "$f" "$work/files" || fail "$f is not in the package"
+done
+icon_sizes="16 32 48 64 128 256"
+for size in $icon_sizes; do
+    grep -qxF "/usr/share/icons/hicolor/${size}x$size/apps/qubrix.png" "$work/files" ||
+        fail "no $size px icon in the package"
 done
 outside="$(grep -v '^/usr/' "$work/files" | grep -vx '/' || true)"
 [ -z "$outside" ] || fail "files outside /usr: $outside"
@@ -80,6 +88,62 @@ done
 for c in $("$root/usr/bin/qubrix-cli" --help | sed -n 's/^  \([a-z][a-z0-9-]*\).*/\1/p'); do
     zcat "$root/usr/share/man/man1/qubrix-cli.1.gz" | grep -qx ".B $c" || fail "qubrix-cli.1 lacks the command $c"
 done
+# The exit codes of the help, all of them, in the manual page.
+for code in $("$root/usr/bin/qubrix-cli" --help | sed -n '/^Exit codes: /,$p' | grep -o '\b[0-9]\b'); do
+    zcat "$root/usr/share/man/man1/qubrix-cli.1.gz" | sed -n '/^\.SH EXIT STATUS/,/^\.SH [^E]/p' |
+        grep -q "\b$code \|^$code " || fail "qubrix-cli.1 lacks the exit code $code"
+done
+zcat "$root/usr/share/doc/qubrix/NEWS.gz" | grep -q "^Qubrix $version " || fail "NEWS has no entry for $version"
+for size in $icon_sizes; do
+    png="$root/usr/share/icons/hicolor/${size}x$size/apps/qubrix.png"
+    [ ! -f "$png" ] || file -b "$png" | grep -q "^PNG image data, $size x $size," ||
+        fail "the $size px icon is $(file -b "$png")"
+done
+# The examples open with the tool: a record of the demo device and the layout naming its channels.
+examples="$root/usr/share/doc/qubrix/examples"
+"$root/usr/bin/qubrix-cli" info "$examples/demo.alg" >"$work/info" 2>&1 &&
+    grep -qx "format: Qubrix data file" "$work/info" || fail "qubrix-cli info demo.alg: $(cat "$work/info")"
+"$root/usr/bin/qubrix-cli" layout "$examples/demo.aly" >"$work/layout" 2>&1 &&
+    grep -q "SCL" "$work/layout" || fail "qubrix-cli layout demo.aly: $(cat "$work/layout")"
+"$root/usr/bin/qubrix-cli" decode i2c "$examples/demo.alg" --scl 9 --sda 10 >"$work/i2c" 2>&1 &&
+    grep -q "Write to 0x" "$work/i2c" || fail "demo.alg holds no I2C traffic: $(head -3 "$work/i2c")"
+# The completion loads without a word on stderr, also without the bash-completion package, and completes
+# the help's commands, an option's choices and a command's files.
+completion="$root/usr/share/bash-completion/completions/qubrix-cli"
+mkdir -p "$work/files-dir/sub" && touch "$work/files-dir/a.alg" "$work/files-dir/b.BIN" "$work/files-dir/c.txt"
+(cd "$work" && bash --norc --noprofile -c '
+    set -eu
+    source "$1"
+    set +eu
+    complete -p qubrix-cli >/dev/null
+    words() { COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _qubrix_cli; echo "${COMPREPLY[*]}"; }
+    words qubrix-cli ""
+    words qubrix-cli capture --interface e
+    words qubrix-cli decode spi --
+    words qubrix-cli info files-dir/
+' bash "$completion") >"$work/completion" 2>"$work/completion.err" || fail "the completion does not load"
+[ ! -s "$work/completion.err" ] || fail "the completion says: $(cat "$work/completion.err")"
+offered() { sed -n "${1}p" "$work/completion"; }
+for c in $("$root/usr/bin/qubrix-cli" --help | sed -n 's/^  \([a-z][a-z0-9-]*\).*/\1/p') --help --version; do
+    [[ " $(offered 1) " == *" $c "* ]] || fail "the completion does not offer the command $c: $(offered 1)"
+done
+[ "$(offered 2)" = emulator ] || fail "capture --interface e completes to $(offered 2)"
+# spi's options and the common ones, not those of another decoder.
+spi=" $(offered 3) "
+[[ $spi == *" --mode "* && $spi == *" --rate "* && $spi != *" --scl "* ]] ||
+    fail "decode spi -- completes to $(offered 3)"
+[ "$(offered 4)" = "files-dir/sub files-dir/b.BIN files-dir/a.alg" ] ||
+    fail "info completes files-dir/ to $(offered 4)"
+
+# Debian's hardening flags reached every program (lintian names any it misses).
+if command -v lintian >/dev/null 2>&1; then
+    lintian --pedantic --display-info --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 || true
+    ! grep "hardening" "$work/lintian" || fail "lintian finds hardening to be done"
+    ! grep "^E: " "$work/lintian" || fail "lintian finds errors"
+else
+    fail "lintian is missing (bash scripts/deps.sh installs it)"
+fi
+
 # render runs the drawing helper from the package's libexec folder.
 printf '\001\000\000\000\002\000\000\000' >"$work/r.bin"
 "$root/usr/bin/qubrix-cli" convert "$work/r.bin" "$work/r.alg" >/dev/null &&

@@ -9,11 +9,17 @@ out="$4"
 # Text for troff: backslashes and minus signs escaped, no line taken for a request.
 roff() { sed -e 's/\\/\\e/g' -e 's/-/\\-/g' -e 's/^[.'"'"']/\\\&&/'; }
 
-commands="$("$cli" --help | sed -n 's/^  \([a-z][a-z0-9-]*\).*/\1/p')"
-[ -n "$commands" ] || {
-    echo "cli_manpage.sh: $cli --help lists no commands" >&2
-    exit 1
-}
+help="$("$cli" --help)"
+commands="$(printf '%s\n' "$help" | sed -n 's/^  \([a-z][a-z0-9-]*\).*/\1/p')"
+# The line after the usage, and the exit codes from "Exit codes:" to the end.
+tagline="$(printf '%s\n' "$help" | sed -n '4p')"
+exits="$(printf '%s\n' "$help" | sed -n '/^Exit codes: /,$p' | sed '1s/^Exit codes: //')"
+for part in commands tagline exits; do
+    [ -n "${!part}" ] || {
+        echo "cli_manpage.sh: $cli --help has no $part" >&2
+        exit 1
+    }
+done
 {
     echo '.TH QUBRIX\-CLI 1 "'"$date"'" "qubrix\-cli '"$version"'" "User Commands"'
     echo '.SH NAME'
@@ -26,11 +32,11 @@ commands="$("$cli" --help | sed -n 's/^  \([a-z][a-z0-9-]*\).*/\1/p')"
     echo '.B qubrix\-cli'
     echo '\fB\-\-help\fR | \fB\-\-version\fR'
     echo '.SH DESCRIPTION'
+    printf '%s\n' "$tagline" | roff
     echo '.B qubrix\-cli'
-    echo 'captures a record from the Qubrix logic analyzer or its emulator, describes records and'
-    echo 'layouts, converts records between the native, raw binary and VCD files, and decodes them'
-    echo 'with the protocol decoders of'
-    echo '.BR qubrix (1).'
+    echo 'does without windows what'
+    echo '.BR qubrix (1)'
+    echo 'does with the same code: each command below is one of its functions.'
     echo '.BI "qubrix\-cli " COMMAND " \-\-help"'
     echo 'prints the usage of one command.'
     echo '.SH COMMANDS'
@@ -45,13 +51,15 @@ commands="$("$cli" --help | sed -n 's/^  \([a-z][a-z0-9-]*\).*/\1/p')"
         printf '%s\n' "$summary" | roff
     done
     echo '.SH EXIT STATUS'
-    echo '0 success, 1 wrong usage (message on standard error), 2 a file that cannot be read or'
-    echo 'written (message naming the file and the reason), 3 (capture) a device failure.'
+    printf '%s\n' "$exits" | roff
+    echo '.PP'
+    echo 'Messages go to standard error and begin with \fBqubrix\-cli:\fR, then the file concerned,'
+    echo 'if any, and the reason.'
     echo '.SH EXAMPLES'
     echo '.nf'
     roff <<'EXAMPLES'
+qubrix-cli info /usr/share/doc/qubrix/examples/demo.alg
 qubrix-cli capture --interface emulator -o rec.bin
-qubrix-cli info rec.bin
 qubrix-cli convert rec.bin rec.alg --rate 100000000 --trigger 8192
 qubrix-cli convert rec.alg rec.vcd --layout rec.aly
 qubrix-cli decode i2c rec.alg --scl 9 --sda 10

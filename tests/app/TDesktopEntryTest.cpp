@@ -57,7 +57,8 @@ TEST(DesktopEntry, StartsAndMatchesTheProgramWindow) {
 }
 
 TEST(DesktopEntry, MetadataNamesTheEntryAndTheProgramVersion) {
-    const std::string text = ReadAll(Packaging + "/" + QubrixAppId + ".metainfo.xml");
+    // The build fills in the description; the rest is as installed.
+    const std::string text = ReadAll(Packaging + "/" + QubrixAppId + ".metainfo.xml.in");
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(Xml(text, "id"), QubrixAppId);
     EXPECT_EQ(Xml(text, "launchable"), std::string(QubrixAppId) + ".desktop");

@@ -101,8 +101,8 @@ TEST(TAtomicFile, SavesThroughSymbolicLinks) {
               (std::vector<std::string>{"created.alg", "sibling.alg", "target.alg"}));
 
     // A loop of links fails like a plain write.
-    symlink("loop2", dir.File("loop1").c_str());
-    symlink("loop1", dir.File("loop2").c_str());
+    ASSERT_EQ(symlink("loop2", dir.File("loop1").c_str()), 0);
+    ASSERT_EQ(symlink("loop1", dir.File("loop2").c_str()), 0);
     EXPECT_FALSE(WriteFileAtomically(dir.File("loop1"), "x", 1));
     EXPECT_EQ(errno, ELOOP);
 }
@@ -118,7 +118,7 @@ TEST(TAtomicFile, RefusesWhatAPlainWriteRefuses) {
     chmod(dir.File("locked").c_str(), 0555);
     fs::create_directory(dir.File("folder.alg"));
     TTempDir::WriteAll(dir.File("plain"), "keep");
-    symlink("readonly.alg", dir.File("link-to-readonly.alg").c_str());
+    ASSERT_EQ(symlink("readonly.alg", dir.File("link-to-readonly.alg").c_str()), 0);
     const char* const names[] = {"readonly.alg", "link-to-readonly.alg", "locked/new.alg",
                                  "folder.alg",   "missing/sub/new.alg",  "plain/new.alg"};
     const auto before = Entries(dir.Path());
