@@ -28,7 +28,8 @@ for deb in "$core" "$plugin"; do
 done
 
 dpkg-deb -c "$plugin" | awk '{print $NF}' | sed 's|^\./|/|' >"$work/files"
-for f in /usr/lib/qubrix/qubrix-sigrok.so /usr/share/doc/qubrix-sigrok/copyright; do
+for f in /usr/lib/qubrix/plugins/qubrix-sigrok.so /usr/share/doc/qubrix-sigrok/copyright \
+    /usr/share/doc/qubrix-sigrok/changelog.gz; do
     grep -qxF "$f" "$work/files" || fail "$f is not in qubrix-sigrok"
 done
 dpkg-deb -c "$core" | grep -q 'qubrix-sigrok' && fail "the core package holds the plugin"
@@ -46,14 +47,19 @@ grep -q '^License: GPL-3+' "$root/usr/share/doc/qubrix-sigrok/copyright" || fail
 for program in "$root/usr/bin/qubrix" "$root/usr/bin/qubrix-cli"; do
     if readelf -d "$program" | grep NEEDED | grep -Eq 'sigrok|python'; then fail "$program links $(readelf -d "$program" | grep NEEDED)"; fi
 done
-readelf -d "$root/usr/lib/qubrix/qubrix-sigrok.so" | grep -q 'libsigrokdecode' || fail "the plugin does not link libsigrokdecode"
+readelf -d "$root/usr/lib/qubrix/plugins/qubrix-sigrok.so" | grep -q 'libsigrokdecode' || fail "the plugin does not link libsigrokdecode"
 # The installed tool finds the installed plugin beside itself.
 out="$(env -u QUBRIX_PLUGIN_DIR "$root/usr/bin/qubrix-cli" decoders)"
 grep -q '^  sigrok:i2c  ' <<<"$out" || fail "installed qubrix-cli lists no sigrok decoders: $(tail -1 <<<"$out")"
-rm "$root/usr/lib/qubrix/qubrix-sigrok.so"
+rm "$root/usr/lib/qubrix/plugins/qubrix-sigrok.so"
 out="$(env -u QUBRIX_PLUGIN_DIR "$root/usr/bin/qubrix-cli" decoders)"
 grep -q '^sigrok decoders: The sigrok decoders need the package qubrix-sigrok' <<<"$out" ||
     fail "without the plugin: $(tail -1 <<<"$out")"
+
+if command -v lintian >/dev/null 2>&1; then
+    lintian --pedantic "$plugin" >"$work/lintian" 2>&1 || true
+    ! grep -E "^E: |ldconfig" "$work/lintian" || fail "lintian on qubrix-sigrok"
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "qubrix-sigrok package: ok"

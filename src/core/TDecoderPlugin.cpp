@@ -12,11 +12,11 @@
 #include <unistd.h>
 
 #ifndef QUBRIX_PLUGIN_SUBDIR
-#define QUBRIX_PLUGIN_SUBDIR "lib/qubrix"
+#define QUBRIX_PLUGIN_SUBDIR "lib/qubrix/plugins"
 #endif
 
 namespace {
-// The folder of the installed plugins: <prefix>/<libdir>/qubrix beside <prefix>/bin/<program>.
+// The folder of the installed plugins: <prefix>/<libdir>/qubrix/plugins beside <prefix>/bin/<program>.
 std::string InstalledFolder() {
     char path[4096];
     const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
