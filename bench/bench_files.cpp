@@ -1,5 +1,5 @@
-// Data-file throughput: native save and load, BIN import, VCD export and import of a full record with every
-// channel toggling.
+// Data-file throughput: native save and load, BIN import, VCD export and import, sigrok session export and
+// import of a full record with every channel toggling.
 #include "core/TChannelModel.h"
 #include "core/TDataHold.h"
 #include "core/TDisplayList.h"
@@ -7,6 +7,7 @@
 #include "core/TRecord.h"
 #include "files/uFileUtils.h"
 #include "files/uLayoutFile.h"
+#include "files/uSigrokSession.h"
 
 #include <benchmark/benchmark.h>
 
@@ -107,6 +108,43 @@ void BM_ImportVcd(benchmark::State& state) {
     state.counters["file_MB"] = double(size) / 1e6;
 }
 
+// A session of the full record, 32 channels: Arg(0) the toggling record, Arg(1) samples that vary as counts
+// do.
+void SessionRecord(TBench& b, int64_t kind) {
+    for (int32_t i = 0; i < TDataHold::Capacity; ++i)
+        b.Store.Items()[i] = kind ? uint32_t(i) * 2654435761u >> 7 : (i & 1) ? 0xFFFFFFFFu : 0u;
+    b.Store.Load(TDataHold::Capacity, false);
+}
+
+void BM_ExportSigrok(benchmark::State& state) {
+    auto& b = Bench();
+    SessionRecord(b, state.range(0));
+    static const TChannelModel model;
+    for (auto _ : state)
+        if (!ExportSigrokSession(b.File("e.sr"), TSessionSource{&b.Store, 1e8, &model, &b.List}).Ok())
+            state.SkipWithError("export failed");
+    state.SetBytesProcessed(state.iterations() * 4 * int64_t(TDataHold::Capacity));
+    state.counters["file_MB"] = double(std::filesystem::file_size(b.File("e.sr"))) / 1e6;
+}
+
+// Reading back the session that BM_ExportSigrok writes: its goal is at most 1.5 times the time of that
+// export.
+void BM_ImportSigrok(benchmark::State& state) {
+    auto& b = Bench();
+    SessionRecord(b, state.range(0));
+    static const TChannelModel model;
+    if (!ExportSigrokSession(b.File("i.sr"), TSessionSource{&b.Store, 1e8, &model, &b.List}).Ok())
+        state.SkipWithError("export failed");
+    const std::vector<uint32_t> expected(b.Store.Items(), b.Store.Items() + TDataHold::Capacity);
+    TLayout layout;
+    for (auto _ : state)
+        if (!b.Files.ImportSigrok(b.File("i.sr"), layout).Ok() || b.Store.ItemCount() != TDataHold::Capacity)
+            state.SkipWithError("import failed");
+    if (!std::equal(expected.begin(), expected.end(), b.Store.Items())) state.SkipWithError("other samples");
+    state.SetBytesProcessed(state.iterations() * 4 * int64_t(TDataHold::Capacity));
+    SessionRecord(b, 0); // the other benchmarks' record
+}
+
 // The yardstick: the same number of bytes as the dump, in one fwrite; with Arg(1) also synced like a save.
 void BM_FwriteVcdSize(benchmark::State& state) {
     auto& b = Bench();
@@ -130,5 +168,7 @@ BENCHMARK(BM_LoadData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportBin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportVcd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportVcd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportSigrok)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportSigrok)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FwriteVcdSize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

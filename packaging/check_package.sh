@@ -66,6 +66,11 @@ done
 # The installed files themselves.
 dpkg-deb -x "$deb" "$work/root"
 root="$work/root"
+# libzip and libftdi1 are opened at run time only.
+for exe in qubrix qubrix-cli; do
+    needed="$(readelf -d "$root/usr/bin/$exe" | grep NEEDED || true)"
+    grep -Eq 'libzip|libftdi' <<<"$needed" && fail "$exe links $(grep -Eo 'lib(zip|ftdi)[^]]*' <<<"$needed")"
+done
 desktop-file-validate "$root/usr/share/applications/org.qubrix.Qubrix.desktop" || fail "desktop file"
 # The project's web site is not reached from here, so its addresses are not fetched.
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.qubrix.Qubrix.metainfo.xml" ||

@@ -24,6 +24,9 @@ public:
     // Reads a dump and puts its channels and groups into the channel setup; a damaged dump's reason says
     // where and why.
     virtual TFileResult ImportVcd(const std::string& path) = 0;
+    // Reads a sigrok session and puts its channel names into the channel setup; a damaged session's reason
+    // names the part and why.
+    virtual TFileResult ImportSigrok(const std::string& path) = 0;
     virtual TFileResult SaveBinDescription(const std::string& path) = 0;
     virtual TFileResult ExportVcd(const std::string& path) = 0;
     // A sigrok session; a record no session can hold fails with a reason of its own.

@@ -21,9 +21,9 @@ constexpr TDialogRow Rows[] = {
     {"ImportDialog", false, TFileFormatId::Bin},           {"ExportDialog", true, TFileFormatId::Bin},
     {"ExportDialog", true, TFileFormatId::BinDescription}, {"ExportDialog", true, TFileFormatId::Vcd},
     {"ExportDialog", true, TFileFormatId::Sigrok},         {"ExportDialog", true, TFileFormatId::Image},
-    {"ImportDialog", false, TFileFormatId::Vcd},
+    {"ImportDialog", false, TFileFormatId::Vcd},           {"ImportDialog", false, TFileFormatId::Sigrok},
 };
-static_assert(std::size(Rows) == static_cast<std::size_t>(TFileDialogKind::ImportVcd) + 1);
+static_assert(std::size(Rows) == static_cast<std::size_t>(TFileDialogKind::ImportSigrok) + 1);
 
 const std::array<TFileDialogInfo, std::size(Rows)>& Infos() {
     static const auto infos = [] {

@@ -14,7 +14,8 @@ enum class TFileDialogKind {
     ExportVcd,
     ExportSigrok,
     ExportImage,
-    ImportVcd
+    ImportVcd,
+    ImportSigrok
 };
 
 struct TFileDialogInfo {

@@ -1,5 +1,5 @@
-// TMainCommands: Open, Save, Save As, layouts, BIN and VCD imports and the BIN + INI, VCD, sigrok session
-// and image exports.
+// TMainCommands: Open, Save, Save As, layouts, BIN, VCD and sigrok session imports and the BIN + INI, VCD,
+// sigrok session and image exports.
 #include "TMainCommands.h"
 
 #include "TFileCommandEnvironment.h"
@@ -12,6 +12,16 @@ constexpr int ProgressPanel = 5;
 constexpr const char* OpenErrorCaption = "Open File Error";
 constexpr const char* SaveErrorCaption = "File Save Error";
 constexpr const char* SaveErrorText = "A file save error occured. Please try again.";
+
+// A sigrok session by its extension, in any case.
+bool IsSessionPath(const std::string& path) {
+    const std::string stem = WithoutExtension(path);
+    if (stem.size() == path.size()) return false;
+    std::string ext = path.substr(stem.size() + 1);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return ext == "sr";
+}
 } // namespace
 
 std::string TMainCommands::CaptionFor(const std::string& fileName) {
@@ -32,6 +42,10 @@ void TMainCommands::SaveError(const TFileResult& result) {
 void TMainCommands::Open() {
     const auto path = FHost.RunFileDialog(TFileDialogKind::OpenData, "");
     if (!path) return;
+    if (IsSessionPath(*path)) {
+        ImportSigrokFile(*path);
+        return;
+    }
     Progress("Loading data ...");
     if (!FHost.LoadData(*path).Ok()) {
         FMessages.Error(OpenErrorCaption, "An error occured while loading data.");
@@ -122,6 +136,26 @@ void TMainCommands::ImportVcd() {
         FHost.RefreshCursors();
     } else {
         // The dump brings its channels: the rows are built again around the start of the record.
+        FHost.ResetView(0, 100);
+        FHost.RefreshList();
+    }
+    Progress("");
+}
+
+void TMainCommands::ImportSigrok() {
+    if (const auto path = FHost.RunFileDialog(TFileDialogKind::ImportSigrok, "")) ImportSigrokFile(*path);
+}
+
+void TMainCommands::ImportSigrokFile(const std::string& path) {
+    Progress("Importing sigrok session ...");
+    if (const TFileResult r = FHost.ImportSigrok(path); !r.Ok()) {
+        const std::string detail = r.Detail();
+        FMessages.Error(OpenErrorCaption, detail.empty() ? "An error occured while loading data."
+                                                         : "An error occured while loading data.\n" + detail);
+        FHost.RefreshCursors();
+    } else {
+        // The session brings its channels: the rows are built again around the start of the record.
+        FUnsaved = true;
         FHost.ResetView(0, 100);
         FHost.RefreshList();
     }

@@ -24,6 +24,7 @@ public:
     void SaveLayout();
     void ImportBin();
     void ImportVcd();
+    void ImportSigrok();
     void ExportBinIni();
     void ExportVcd();
     void ExportSigrok();
@@ -41,6 +42,8 @@ public:
 
 private:
     void Progress(const std::string& text);
+    // Reads the session at path, its channel names into the setup; File > Open's way for a .sr too.
+    void ImportSigrokFile(const std::string& path);
     // The fixed text, then the failure's own reason or the system's when it has one.
     void SaveError(const TFileResult& result);
     // An export's dialog (preset with the current file's name), progress text, run and failure message.

@@ -21,6 +21,7 @@ constexpr auto Menu = std::to_array<TMenuEntry>({
     {1, "ImportData1", "&Import Data", "", false, TCommand::None},
     {2, "BINImport", "BIN file ...", "", false, TCommand::ImportBin},
     {2, "VCDImport", "VCD...", "", false, TCommand::ImportVcd},
+    {2, "SigrokImport", "sigrok session...", "", false, TCommand::ImportSigrok},
     {1, "ExportData1", "&Export Data", "", true, TCommand::None},
     {2, "INIExport", "&BIN + INI file ...", "", false, TCommand::ExportBinIni},
     {2, "VCDExport", "&VCD file ...", "", false, TCommand::ExportVcd},

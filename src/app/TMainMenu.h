@@ -17,6 +17,7 @@ enum class TCommand : uint8_t {
     SaveLayout,
     ImportBin,
     ImportVcd,
+    ImportSigrok,
     ExportBinIni,
     ExportVcd,
     VcdGroupsAsVectors, // a check mark: the option of the VCD export

@@ -35,7 +35,10 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!output)
         return CliUsageError(err, "the output must be a " + ExtensionChoice(RecordFormats(false)) + " file");
     const bool rawInput = input->Id == TFileFormatId::Bin;
-    if ((a.Has("--rate") || a.Has("--trigger")) && !rawInput)
+    const bool session = input->Id == TFileFormatId::Sigrok;
+    if (a.Has("--rate") && !rawInput && !session)
+        return CliUsageError(err, "--rate and --trigger apply to a .bin input only");
+    if (a.Has("--trigger") && !rawInput)
         return CliUsageError(err, "--rate and --trigger apply to a .bin input only");
     const bool runLength = a.Has(CliRunLengthFlag);
     if (runLength && !(input->Options & OptionRunLength))
@@ -76,8 +79,10 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (const TFileResult loaded = input->Reader(in, context); !loaded.Ok())
         return CliFileFailure(err, in, loaded.Reason.empty() ? CliLoadReason(loaded, in) : loaded.Reason);
     if (rawInput) record.SetTriggerPosition(*trigger);
-    // A dump names its channels; a layout given as well has the last word.
-    if (input->Id == TFileFormatId::Vcd && !layoutPath) ApplyLayout(model, dumped);
+    // A session brings its rate; --rate still overrides it.
+    if (session && a.Has("--rate")) record.SetSampleRate(*rate);
+    // A dump or session names its channels; a layout given as well has the last word.
+    if ((input->Id == TFileFormatId::Vcd || session) && !layoutPath) ApplyLayout(model, dumped);
     BuildDisplayList(list, model);
 
     if (const TFileResult saved = output->Writer(outPath, context); !saved.Ok())

@@ -303,8 +303,8 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
 
     const std::string ext = CliExtension(path);
-    if (ext != "bin" && ext != "alg" && ext != "vcd")
-        return CliFileFailure(err, path, "unknown file type (expected .bin, .alg or .vcd)");
+    if (ext != "bin" && ext != "alg" && ext != "vcd" && ext != "sr")
+        return CliFileFailure(err, path, "unknown file type (expected .bin, .alg, .vcd or .sr)");
     TRecord record;
     TDataHold& store = record.Store();
     if (ext == "alg") {
@@ -321,6 +321,17 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (const auto reason = CliImportVcd(path, record, &rate); !reason.empty())
             return CliFileFailure(err, path, reason);
         if (!a.Has("--rate")) context.SampleRate = rate;
+        if (store.ItemCount() == 0) return CliFileFailure(err, path, "empty file");
+    } else if (ext == "sr") {
+        // A session brings its own sample rate; --rate still overrides it, and gives the one it lacks.
+        double rate = 0;
+        if (const auto reason = CliImportSigrok(path, record, &rate, nullptr, &err); !reason.empty())
+            return CliFileFailure(err, path, reason);
+        if (!a.Has("--rate")) {
+            if (rate <= 0)
+                return CliFileFailure(err, path, "the session has no sample rate; give it with --rate");
+            context.SampleRate = rate;
+        }
         if (store.ItemCount() == 0) return CliFileFailure(err, path, "empty file");
     } else if (const auto reason = CliImportBin(path, record, nullptr, &err, a.Has(CliRunLengthFlag));
                !reason.empty()) {
@@ -347,12 +358,13 @@ const std::string& CliDecodeSynopsis() {
             if (*d.CliDefaults) defaults += " " + std::string(d.CliName) + " " + d.CliDefaults + ",";
         }
         return names +
-               " FILE.bin|FILE.alg|FILE.vcd [--run-length] [--rate HZ] [--trigger POS] [--range all|cursors "
+               " FILE.bin|FILE.alg|FILE.vcd|FILE.sr [--run-length] [--rate HZ] [--trigger POS] [--range "
+               "all|cursors "
                "--cursor1 N --cursor2 N] [--format text|csv]" +
                lines +
                " Channels are numbered 1..32; --cursor1 and --cursor2 count from the trigger, as the result "
                "lines do; the rate lies from 1 to 10000000000; defaults: rate 100000000 and trigger 0 (an "
-               ".alg: its own; a .vcd: its rate), range all," +
+               ".alg: its own; a .vcd or .sr: its rate), range all," +
                defaults +
                " format text. sigrok:ID[:CHANNEL=N|:OPTION=VALUE]...[,ID...] FILE [--rate HZ] [-A CLASSES] "
                "[--format "

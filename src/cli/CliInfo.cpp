@@ -86,10 +86,11 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const std::string& path = a.Operands()[0];
     const TFileFormat* const format = RecordFormatFor(CliExtension(path), true);
     if (!format)
-        return CliFileFailure(
-            err, path,
-            "unknown file type (expected " +
-                ExtensionChoice({TFileFormatId::Bin, TFileFormatId::Data, TFileFormatId::Vcd}) + ")");
+        return CliFileFailure(err, path,
+                              "unknown file type (expected " +
+                                  ExtensionChoice({TFileFormatId::Bin, TFileFormatId::Data,
+                                                   TFileFormatId::Vcd, TFileFormatId::Sigrok}) +
+                                  ")");
     const bool runLength = a.Has(CliRunLengthFlag);
     if (runLength && !(format->Options & OptionRunLength))
         return CliUsageError(err, "--run-length applies to a .bin file only");
@@ -106,6 +107,21 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << "file: " << path << "\n";
         out << "format: value change dump\n";
         out << "sample rate: " << FormatSI(4, rate) << "Hz\n";
+        for (const auto& row : model.NameColumnRows())
+            out << "row: " << row << "\n";
+        PrintRecord(out, store);
+        return CliOk;
+    }
+    if (format->Id == TFileFormatId::Sigrok) {
+        double rate = 0;
+        TLayout layout;
+        if (const auto reason = CliImportSigrok(path, record, &rate, &layout, &err); !reason.empty())
+            return CliFileFailure(err, path, reason);
+        TChannelModel model;
+        ApplyLayout(model, layout);
+        out << "file: " << path << "\n";
+        out << "format: sigrok session\n";
+        out << "sample rate: " << (rate > 0 ? FormatSI(4, rate) + "Hz" : std::string("none")) << "\n";
         for (const auto& row : model.NameColumnRows())
             out << "row: " << row << "\n";
         PrintRecord(out, store);

@@ -17,7 +17,7 @@
 namespace {
 // Every subcommand, in the order --help lists them.
 const TCliCommand Commands[] = {
-    {"info", "FILE [--run-length]", "describe a record file (.bin, .alg, .vcd)", CliInfo},
+    {"info", "FILE [--run-length]", "describe a record file (.bin, .alg, .vcd, .sr)", CliInfo},
     {"decode", CliDecodeSynopsis().c_str(),
      "decode a record with a protocol decoder; prints the results window's lines", CliDecode},
     {"decoders", "[sigrok:ID]",
@@ -25,10 +25,12 @@ const TCliCommand Commands[] = {
      CliDecoders},
     {"convert",
      "IN OUT [--layout FILE.aly] [--run-length] [--rate HZ] [--trigger POS] [--ini FILE.ini] [--no-vectors]",
-     "convert a record (.alg, .bin or .vcd) into .alg, .bin, .vcd or a sigrok session (.sr) (--no-vectors: "
+     "convert a record (.alg, .bin, .vcd or a sigrok session .sr) into .alg, .bin, .vcd or a sigrok session "
+     "(.sr) (--no-vectors: "
      "every channel a bit of its own)",
      CliConvert},
-    {"render", "FILE.alg|FILE.bin -o OUT.png|OUT.svg [--width W] [--from S --to S] [--layout FILE.aly]",
+    {"render",
+     "FILE.alg|FILE.bin|FILE.sr -o OUT.png|OUT.svg [--width W] [--from S --to S] [--layout FILE.aly]",
      "draw a record as the Wave view shows it, into a PNG or SVG picture", CliRender},
     {"layout", "FILE.aly", "print the groups and channels of a layout file", CliLayout},
     {"capture",
@@ -144,6 +146,24 @@ std::string CliImportVcd(const std::string& path, TRecord& record, double* rate,
     TLayout read;
     TFileRequest context{.Record = record, .Messages = &messages, .Layout = &read};
     if (const TFileResult r = FileFormat(TFileFormatId::Vcd).Reader(path, context); !r.Ok())
+        return r.ReadFailure();
+    if (rate) *rate = record.SampleRate();
+    if (layout) *layout = std::move(read);
+    return {};
+}
+
+std::string CliImportSigrok(const std::string& path, TRecord& record, double* rate, TLayout* layout,
+                            std::ostream* warnings) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    std::ostream quiet(nullptr);
+    TStreamMessages messages(warnings ? *warnings : quiet);
+    // A session without a rate keeps the rate so far: 0 here, as none was read.
+    record.SetSampleRate(0);
+    TLayout read;
+    TFileRequest context{.Record = record, .Messages = &messages, .Layout = &read};
+    if (const TFileResult r = FileFormat(TFileFormatId::Sigrok).Reader(path, context); !r.Ok())
         return r.ReadFailure();
     if (rate) *rate = record.SampleRate();
     if (layout) *layout = std::move(read);

@@ -64,6 +64,9 @@ void CliAppendUtf8(std::string& out, std::string_view text);
 // receive the import's warnings one per line.
 std::string CliImportVcd(const std::string& path, TRecord& record, double* rate = nullptr,
                          TLayout* layout = nullptr, std::ostream* warnings = nullptr);
+// Loads a sigrok session as CliImportVcd loads a dump; rate receives 0 when the session has none.
+std::string CliImportSigrok(const std::string& path, TRecord& record, double* rate = nullptr,
+                            TLayout* layout = nullptr, std::ostream* warnings = nullptr);
 // Lower-case extension of a path without the dot ("" when there is none).
 std::string CliExtension(const std::string& path);
 

@@ -3,6 +3,7 @@
 
 #include "uBinFile.h"
 #include "uDataFile.h"
+#include "uSigrokImport.h"
 #include "uSigrokSession.h"
 #include "uVcdExport.h"
 #include "uVcdImport.h"
@@ -12,6 +13,7 @@
 namespace {
 constexpr const char* DataFilter = "Logic Analyzer Data (*.alg)|*.alg|All files (*.*)|*.*";
 constexpr const char* LayoutFilter = "Logic Analyzer Layout (*.aly)|*.aly|All files (*.*)|*.*";
+constexpr const char* SigrokFilter = "sigrok session (*.sr)|*.sr|All files (*.*)|*.*";
 constexpr const char* VcdFilter = "VCD File (*.vcd)|*.vcd|All files (*.*)|*.*";
 
 // The layout is the channel model's (uLayoutFile), the picture the Wave view's: no record reader or writer.
@@ -23,7 +25,8 @@ const TFileFormat Formats[] = {
      LoadDataFile,
      SaveDataFile,
      OptionNone,
-     {"Open data", DataFilter, true, false},
+     {"Open data", "Logic Analyzer Data (*.alg)|*.alg|sigrok session (*.sr)|*.sr|All files (*.*)|*.*", true,
+      false},
      {"Save data", DataFilter, false, true}},
     {TFileFormatId::Layout,
      "Qubrix layout file",
@@ -65,11 +68,11 @@ const TFileFormat Formats[] = {
      "sigrok session",
      {"sr", nullptr},
      true,
-     nullptr,
+     ImportSigrokSession,
      ExportSigrokSession,
      OptionNone,
-     {},
-     {"", "sigrok session (*.sr)|*.sr|All files (*.*)|*.*"}},
+     {"", SigrokFilter, true, false},
+     {"", SigrokFilter}},
     {TFileFormatId::Image,
      "picture",
      {"png", "svg"},

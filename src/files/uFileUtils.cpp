@@ -47,6 +47,11 @@ TFileResult TFileUtils::ImportVcd(const std::string& path, TLayout& layout) {
     return Named(path, FileFormat(TFileFormatId::Vcd).Reader(path, context));
 }
 
+TFileResult TFileUtils::ImportSigrok(const std::string& path, TLayout& layout) {
+    TFileRequest context = Context(nullptr, &layout);
+    return Named(path, FileFormat(TFileFormatId::Sigrok).Reader(path, context));
+}
+
 TFileResult TFileUtils::SaveBinDescription(const std::string& path, const TDisplayList* list) {
     return FileFormat(TFileFormatId::BinDescription).Writer(path, Context(list));
 }

@@ -35,6 +35,9 @@ public:
     // Reads a value change dump; on success layout receives the dump's channels and groups for the caller
     // to apply. A damaged dump: -5 with "line <n>: <reason>" as the reason.
     TFileResult ImportVcd(const std::string& path, TLayout& layout);
+    // Reads a sigrok session; on success layout receives its channels and names. A damaged session: -5 with
+    // "<part>: <reason>" as the reason.
+    TFileResult ImportSigrok(const std::string& path, TLayout& layout);
 
     // The VCD export writes groups as vectors; false: each channel as a bit of its own, with unique names.
     bool VcdGroupsAsVectors = true;

@@ -1,14 +1,13 @@
 // The sigrok session export: channels packed into units, the zip built in memory, then saved atomically.
 #include "uSigrokSession.h"
 
+#include "TLibZip.h"
 #include "core/TAtomicFile.h"
 #include "core/TChannelModel.h"
 #include "core/TDataHold.h"
 #include "core/TDisplayList.h"
 #include "core/TRecord.h"
 #include "uChannelNames.h"
-
-#include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -40,56 +39,57 @@ std::string MetadataText(const std::string& text) {
 }
 
 struct TZipSourceFree {
-    void operator()(zip_source_t* s) const { zip_source_free(s); }
+    void operator()(zip_source_t* s) const { TLibZip::Get()->SourceFree(s); }
 };
 using TZipSource = std::unique_ptr<zip_source_t, TZipSourceFree>;
 
 // Adds one entry over data that lives until the archive is closed.
-bool AddEntry(zip_t* za, const std::string& name, const void* data, std::size_t size, bool store) {
-    zip_source_t* s = zip_source_buffer(za, data, size, 0);
+bool AddEntry(const TLibZip& z, zip_t* za, const std::string& name, const void* data, std::size_t size,
+              bool store) {
+    zip_source_t* s = z.SourceBuffer(za, data, size, 0);
     if (!s) return false;
-    const zip_int64_t index = zip_file_add(za, name.c_str(), s, ZIP_FL_ENC_UTF_8);
+    const zip_int64_t index = z.FileAdd(za, name.c_str(), s, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
-        zip_source_free(s);
+        z.SourceFree(s);
         return false;
     }
-    return !store || zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) == 0;
+    return !store || z.SetFileCompression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) == 0;
 }
 
 // The archive's bytes, built in memory so that the save itself goes through TAtomicFile.
-bool BuildArchive(const std::string& metadata, const std::vector<uint8_t>& logic,
+bool BuildArchive(const TLibZip& z, const std::string& metadata, const std::vector<uint8_t>& logic,
                   std::vector<uint8_t>& bytes) {
     zip_error_t error;
-    zip_error_init(&error);
-    TZipSource buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
-    zip_error_fini(&error);
+    z.ErrorInit(&error);
+    TZipSource buffer(z.SourceBufferCreate(nullptr, 0, 0, &error));
+    z.ErrorFini(&error);
     if (!buffer) return false;
-    zip_t* za = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, nullptr);
+    zip_t* za = z.OpenFromSource(buffer.get(), ZIP_TRUNCATE, nullptr);
     if (!za) return false;
-    zip_source_keep(buffer.get()); // the archive's close writes into it; it is read afterwards
+    z.SourceKeep(buffer.get()); // the archive's close writes into it; it is read afterwards
     static const char version[] = "2";
-    bool ok = AddEntry(za, "version", version, 1, true) &&
-              AddEntry(za, "metadata", metadata.data(), metadata.size(), false);
+    bool ok = AddEntry(z, za, "version", version, 1, true) &&
+              AddEntry(z, za, "metadata", metadata.data(), metadata.size(), false);
     std::size_t part = 0;
     for (std::size_t at = 0; ok && (at < logic.size() || part == 0); at += SessionChunkBytes) {
         const std::size_t n = std::min(SessionChunkBytes, logic.size() - at);
-        ok = AddEntry(za, "logic-1-" + std::to_string(++part), logic.data() + at, n, false);
+        ok = AddEntry(z, za, "logic-1-" + std::to_string(++part), logic.data() + at, n, false);
     }
     if (!ok) {
-        zip_discard(za);
+        z.Discard(za);
         return false;
     }
-    if (zip_close(za) != 0) {
-        zip_discard(za);
+    if (z.Close(za) != 0) {
+        z.Discard(za);
         return false;
     }
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_source_stat(buffer.get(), &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
-    if (zip_source_open(buffer.get()) != 0) return false;
+    z.StatInit(&st);
+    if (z.SourceStat(buffer.get(), &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
+    if (z.SourceOpen(buffer.get()) != 0) return false;
     bytes.resize(static_cast<std::size_t>(st.size));
-    const zip_int64_t n = zip_source_read(buffer.get(), bytes.data(), st.size);
-    zip_source_close(buffer.get());
+    const zip_int64_t n = z.SourceRead(buffer.get(), bytes.data(), st.size);
+    z.SourceClose(buffer.get());
     return n == static_cast<zip_int64_t>(st.size);
 }
 
@@ -140,6 +140,8 @@ TFileResult ExportSigrokSession(const std::string& path, const TSessionSource& s
     if (!std::isfinite(rate) || rate < 1 || rate > 1e18) {
         return TFileResult::Refused(FileCannotOpen, "a sample rate of at least 1 Hz is needed");
     }
+    const TLibZip* const zip = TLibZip::Get();
+    if (!zip) return TFileResult::Refused(FileCannotOpen, NoLibZipReason);
     const int32_t count = store.ItemCount();
     const uint32_t* items = store.Items();
     int64_t samples = 0;
@@ -178,7 +180,7 @@ TFileResult ExportSigrokSession(const std::string& path, const TSessionSource& s
     }
 
     std::vector<uint8_t> bytes;
-    if (!BuildArchive(SessionMetadata(static_cast<uint64_t>(rate), unit, names), logic, bytes))
+    if (!BuildArchive(*zip, SessionMetadata(static_cast<uint64_t>(rate), unit, names), logic, bytes))
         return TFileResult::Failed(FileCannotOpen, ENOMEM);
     TAtomicFile file;
     if (!file.Open(path) || !file.Write(bytes.data(), bytes.size()) || !file.Commit())

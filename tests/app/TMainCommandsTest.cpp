@@ -51,6 +51,7 @@ struct TFakeHost final : TFileCommandEnvironment, TStatusSink {
     }
     TFileResult ImportBin(const std::string& p) override { return Result("ImportBin", p); }
     TFileResult ImportVcd(const std::string& p) override { return Result("ImportVcd", p); }
+    TFileResult ImportSigrok(const std::string& p) override { return Result("ImportSigrok", p); }
     TFileResult SaveBinDescription(const std::string& p) override { return Result("SaveBinDescription", p); }
     TFileResult ExportVcd(const std::string& p) override { return Result("ExportVcd", p); }
     TFileResult ExportSigrok(const std::string& p) override { return Result("ExportSigrok", p); }
@@ -83,7 +84,8 @@ struct MainCommands : ::testing::Test {
     TMainCommands commands{host, host, messages};
 };
 
-constexpr const char* DataDialog = "Dialog Logic Analyzer Data (*.alg)|*.alg|All files (*.*)|*.*";
+constexpr const char* DataDialog =
+    "Dialog Logic Analyzer Data (*.alg)|*.alg|sigrok session (*.sr)|*.sr|All files (*.*)|*.*";
 
 TEST_F(MainCommands, OpenWithLayoutConfirmed) {
     host.Answers = {"/d/run.1.alg"};
@@ -182,7 +184,8 @@ TEST_F(MainCommands, SaveWithoutNameRunsSaveAsThenWritesToTheSameFile) {
 TEST_F(MainCommands, SaveAsPresetsTheFileAndCancelWritesNothing) {
     host.CurrentFile = "/d/x.alg";
     commands.SaveAs();
-    EXPECT_EQ(host.Log, (std::vector<std::string>{std::string(DataDialog) + " [/d/x.alg]"}));
+    EXPECT_EQ(host.Log, (std::vector<std::string>{
+                            "Dialog Logic Analyzer Data (*.alg)|*.alg|All files (*.*)|*.* [/d/x.alg]"}));
 }
 
 TEST_F(MainCommands, SaveFailureKeepsTheCaption) {
@@ -234,6 +237,41 @@ TEST_F(MainCommands, ImportBin) {
     EXPECT_EQ(std::count(host.Log.begin(), host.Log.end(), "RefreshCursors"), 1);
     ASSERT_EQ(messages.Shown.size(), 1u);
     EXPECT_EQ(messages.Shown[0].Text, "An error occured while loading data.");
+}
+
+TEST_F(MainCommands, ImportSigrokFromItsMenuAndFromOpen) {
+    const std::vector<std::string> imported{"Panel5 'Importing sigrok session ...'",
+                                            "Repaint",
+                                            "ImportSigrok /d/cap.SR",
+                                            "ResetView 0 100",
+                                            "RefreshList",
+                                            "Panel5 ''",
+                                            "Repaint"};
+    host.Answers = {"/d/cap.SR"};
+    commands.ImportSigrok();
+    std::vector<std::string> expected{"Dialog sigrok session (*.sr)|*.sr|All files (*.*)|*.* []"};
+    expected.insert(expected.end(), imported.begin(), imported.end());
+    EXPECT_EQ(host.Log, expected);
+    // File > Open takes a session the same way: not as a data file, so no layout beside it and no caption.
+    host.Log.clear();
+    host.Answers = {"/d/cap.SR"};
+    host.Existing = {"/d/cap.aly"};
+    commands.Open();
+    expected[0] = std::string(DataDialog) + " []";
+    EXPECT_EQ(host.Log, expected);
+    EXPECT_TRUE(messages.Questions.empty());
+    EXPECT_TRUE(messages.Shown.empty());
+
+    host.Log.clear();
+    host.Results["ImportSigrok"] = -5;
+    host.Reasons["ImportSigrok"] = "logic-1-2: missing, though logic-1-3 is there";
+    host.Answers = {"/d/cap.sr"};
+    commands.ImportSigrok();
+    EXPECT_EQ(std::count(host.Log.begin(), host.Log.end(), "RefreshList"), 0);
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_EQ(messages.Shown[0].Caption, "Open File Error");
+    EXPECT_EQ(messages.Shown[0].Text,
+              "An error occured while loading data.\nlogic-1-2: missing, though logic-1-3 is there");
 }
 
 TEST_F(MainCommands, ImportVcd) {

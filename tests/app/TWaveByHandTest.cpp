@@ -4,8 +4,10 @@
 
 #include "app/windows/TMainWindows.h"
 #include "app/windows/TStatusBar.h"
+#include "core/TChannelModel.h"
 #include "core/TDataHold.h"
 #include "core/uUtils.h"
+#include "dialogs/windows/TfrmChannel.h"
 #include "display/TViewModel.h"
 #include "display/windows/TCursor.h"
 #include "display/windows/TLogDisplay.h"
@@ -366,7 +368,9 @@ namespace {
 class ExportByHand : public WaveByHand {
 protected:
     // Clicks File > Export Data > the item, with the mouse, the file dialog answered with path.
-    void ExportFromMenu(const char* item, const std::string& path) {
+    void ExportFromMenu(const char* item, const std::string& path) { FromMenu("ExportData1", item, path); }
+    // The same for File > submenu > item.
+    void FromMenu(const char* submenu, const char* item, const std::string& path) {
         f.Main->FileDialog = [path, this](TFileDialogKind kind,
                                           const std::string&) -> std::optional<std::string> {
             Asked.push_back(kind);
@@ -378,11 +382,10 @@ protected:
         Settle();
         auto* file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(file, nullptr) << "the File menu did not open";
-        QTest::mouseClick(file, Qt::LeftButton, {},
-                          file->actionGeometry(f.Main->Action("ExportData1")).center());
+        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(f.Main->Action(submenu)).center());
         Settle();
         auto* exports = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(exports, nullptr) << "the Export Data menu did not open";
+        ASSERT_NE(exports, nullptr) << "the " << submenu << " menu did not open";
         ASSERT_NE(exports, file);
         QTest::mouseClick(exports, Qt::LeftButton, {},
                           exports->actionGeometry(f.Main->Action(item)).center());
@@ -462,6 +465,51 @@ TEST_F(ExportByHand, SigrokSessionOrTheReasonWhyNot) {
     EXPECT_EQ(f.Messages.Shown[0].Caption, "File Save Error");
     EXPECT_EQ(f.Messages.Shown[0].Text, "A file save error occured. Please try again.\nthe record holds "
                                         "131072000 samples; a session takes at most 67108864");
+}
+
+TEST_F(ExportByHand, SigrokSessionImportedFromTheMenuShowsItsChannels) {
+    StartWithCapture();
+    TChannelModel& channels = f.Main->Windows().Channel->Model();
+    channels.SetDescription(0, "clock");
+    channels.SetDescription(1, "data");
+    for (int c = 0; c < TChannelModel::ChannelCount; ++c)
+        channels.SetEnabled(c, c < 2);
+    channels.ApplyChannelSetup();
+    View().ResetView(0, 100);
+    TDataHold& store = f.Main->DataHold();
+    for (int32_t i = 0; i < 1000; ++i)
+        store.Items()[i] = uint32_t(i % 3);
+    store.Load(1000, false);
+    const std::string session = f.Dir.File("two.sr");
+    ExportFromMenu("SigrokExport", session);
+    ASSERT_TRUE(f.Messages.Shown.empty());
+
+    // Another record and other names, then the session comes back with its own.
+    store.Load(1, false);
+    channels.SetDescription(0, "x");
+    channels.SetDescription(1, "y");
+    channels.SetEnabled(5, true);
+    channels.ApplyChannelSetup();
+    Asked.clear();
+    FromMenu("ImportData1", "SigrokImport", session);
+    ASSERT_EQ(Asked, std::vector<TFileDialogKind>{TFileDialogKind::ImportSigrok});
+    EXPECT_TRUE(f.Messages.Shown.empty());
+    ASSERT_EQ(store.ItemCount(), 1000);
+    EXPECT_EQ(store.Items()[998], 2u);
+    QStringList names;
+    for (int k = 0; k < Wave().sgSigNames()->rowCount(); ++k)
+        names << Wave().sgSigNames()->item(k, 0)->text();
+    ASSERT_GE(names.size(), 2);
+    EXPECT_EQ(names.mid(0, 2), (QStringList{"1. clock", "2. data"}));
+    EXPECT_FALSE(names.contains("1. x") || names.contains("2. y"));
+
+    // A damaged session says which part and why, and leaves the record.
+    TTempDir::WriteAll(f.Dir.File("bad.sr"), "not a zip");
+    FromMenu("ImportData1", "SigrokImport", f.Dir.File("bad.sr"));
+    ASSERT_EQ(f.Messages.Shown.size(), 1u);
+    EXPECT_EQ(f.Messages.Shown[0].Text,
+              "An error occured while loading data.\nnot a zip archive: not a sigrok session");
+    EXPECT_EQ(store.ItemCount(), 1000);
 }
 
 } // namespace

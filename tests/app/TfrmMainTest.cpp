@@ -210,6 +210,7 @@ TEST(TfrmMain, MenusCaptionsShortcutsAndSeparators) {
                          Item{"SaveLayout1", "Save La&yout As...", ""},
                          Item{"BINImport", "BIN file ...", ""},
                          Item{"VCDImport", "VCD...", ""},
+                         Item{"SigrokImport", "sigrok session...", ""},
                          Item{"INIExport", "&BIN + INI file ...", ""},
                          Item{"VCDExport", "&VCD file ...", ""},
                          Item{"VCDGroupsAsVectors", "Groups as vectors", ""},

@@ -31,6 +31,13 @@ TEST_F(TFuzzRegressions, EveryKeptInputLoadsOrIsRefused) {
         TLayout dumped;
         const int vcd = Files.ImportVcd(path, dumped).Code;
         EXPECT_TRUE(vcd == 0 || vcd == -5);
+        const TFileResult session = Files.ImportSigrok(path, dumped);
+        EXPECT_TRUE(session.Ok() || (session.Code == FileBadContent && !session.Reason.empty()))
+            << session.Code << " " << session.Reason;
+        // The sessions kept here are sound ones that sigrok-cli and the export wrote.
+        if (entry.path().extension() == ".sr") {
+            EXPECT_TRUE(session.Ok()) << session.Reason;
+        }
         TSettingsFile ini(path);
         (void)ini.ReadString("BASE", "TIMESTEP", "");
         if (ini.State() == TSettingsFile::TState::Text) {

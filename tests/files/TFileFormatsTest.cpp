@@ -25,6 +25,8 @@ TKept KeptBy(TFileFormatId id) {
         return {true, true, true, true, true};
     case TFileFormatId::Bin:
         return {true, false, false, false, true};
+    case TFileFormatId::Sigrok: // every sample, at the session's rate
+        return {false, true, false, false, true};
     default: // a dump keeps the samples as values in time, not the items
         return {false, true, false, false, false};
     }
@@ -98,7 +100,7 @@ TEST_F(FormatRoundTrip, EveryReadableWrittenFormatKeepsWhatItHolds) {
             EXPECT_EQ(back.Trigger().ValueMask, kept.TriggerSetup ? 0x0030u : TriggerSettings().ValueMask);
         }
     }
-    EXPECT_EQ(roundTrips, 3); // data file, BIN, VCD
+    EXPECT_EQ(roundTrips, 4); // data file, BIN, VCD, sigrok session
 }
 
 TEST_F(FormatRoundTrip, AFailedReadLeavesTheRecordAsItWas) {
@@ -126,9 +128,9 @@ TEST(FileFormatTable, EachExtensionOnceAndTheListsTheToolPrints) {
                 EXPECT_TRUE(extensions.insert(e).second) << e;
             }
         }
-    EXPECT_EQ(ExtensionChoice(RecordFormats(true)), ".alg, .bin or .vcd");
+    EXPECT_EQ(ExtensionChoice(RecordFormats(true)), ".alg, .bin, .vcd or .sr");
     EXPECT_EQ(ExtensionChoice(RecordFormats(false)), ".alg, .bin, .vcd or .sr");
-    EXPECT_EQ(RecordFormatFor("sr", true), nullptr);
+    EXPECT_EQ(RecordFormatFor("sr", true)->Id, TFileFormatId::Sigrok);
     EXPECT_EQ(RecordFormatFor("ini", false), nullptr); // a description, not a record
     EXPECT_EQ(RecordFormatFor("vcd", true)->Id, TFileFormatId::Vcd);
 }

@@ -253,6 +253,16 @@ TFileResult TWindowWiring::ImportVcd(const std::string& path) {
     ApplyLayout(Channels(), layout);
     return r;
 }
+TFileResult TWindowWiring::ImportSigrok(const std::string& path) {
+    TLayout layout;
+    TFileResult r = FMain.FileUtils().ImportSigrok(path, layout);
+    if (!r.Ok()) return r;
+    // As a dump: the colours stay, names and what is shown come from the session.
+    for (int i = 0; i < TChannelModel::ChannelCount; ++i)
+        layout.Channels[static_cast<std::size_t>(i)].Color = Channels().Channel(i).Color;
+    ApplyLayout(Channels(), layout);
+    return r;
+}
 TFileResult TWindowWiring::SaveBinDescription(const std::string& path) {
     return FMain.FileUtils().SaveBinDescription(path, &View().DisplayList());
 }

@@ -34,6 +34,7 @@ public:
     TFileResult SaveData(const std::string& path, bool bin) override;
     TFileResult ImportBin(const std::string& path) override;
     TFileResult ImportVcd(const std::string& path) override;
+    TFileResult ImportSigrok(const std::string& path) override;
     TFileResult SaveBinDescription(const std::string& path) override;
     TFileResult ExportVcd(const std::string& path) override;
     TFileResult ExportSigrok(const std::string& path) override;

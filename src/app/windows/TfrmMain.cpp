@@ -192,6 +192,8 @@ std::function<void()> TfrmMain::Target(TCommand command) {
         return [&files] { files.ImportBin(); };
     case TCommand::ImportVcd:
         return [&files] { files.ImportVcd(); };
+    case TCommand::ImportSigrok:
+        return [&files] { files.ImportSigrok(); };
     case TCommand::ExportBinIni:
         return [&files] { files.ExportBinIni(); };
     case TCommand::ExportVcd:

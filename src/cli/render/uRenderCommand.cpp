@@ -63,7 +63,8 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (a.Operands().size() != 1) return CliUsageError(err, "render takes one record FILE");
     const std::string& in = a.Operands()[0];
     const std::string inExt = CliExtension(in);
-    if (inExt != "alg" && inExt != "bin") return CliUsageError(err, "the input must be a .alg or .bin file");
+    if (inExt != "alg" && inExt != "bin" && inExt != "sr")
+        return CliUsageError(err, "the input must be a .alg, .bin or .sr file");
     if (!a.Has("-o")) return CliUsageError(err, "render needs -o OUT.png or -o OUT.svg");
     const std::string outPath = a.Text("-o");
     const std::string outExt = CliExtension(outPath);
@@ -89,8 +90,14 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
     view.SetChannelModel(&channels);
     TStreamMessages messages(err);
     TFileUtils files(record, messages);
-    const TFileResult loaded = inExt == "alg" ? files.LoadData(in) : files.ImportBin(in);
-    if (!loaded.Ok()) return CliFileFailure(err, in, CliLoadReason(loaded, in));
+    TLayout session;
+    const TFileResult loaded = inExt == "alg"  ? files.LoadData(in)
+                               : inExt == "sr" ? files.ImportSigrok(in, session)
+                                               : files.ImportBin(in);
+    if (!loaded.Ok())
+        return CliFileFailure(err, in, loaded.Reason.empty() ? CliLoadReason(loaded, in) : loaded.Reason);
+    // A session names its channels; a layout given as well has the last word.
+    if (inExt == "sr" && !a.Has("--layout")) ApplyLayout(channels, session);
     if (a.Has("--from") && *to > store.LastPosition())
         return CliUsageError(err, "--to lies beyond the record's last sample " +
                                       std::to_string(store.LastPosition()));
