@@ -153,10 +153,12 @@ std::string LoadRecord(const std::string& path, TRecord& record, bool runLength,
     std::string reason;
     if (ext == "vcd")
         reason = CliImportVcd(path, record, &rate);
+    else if (ext == "sr")
+        reason = CliImportSigrok(path, record, &rate, nullptr, &err);
     else if (ext == "bin")
         reason = CliImportBin(path, record, nullptr, &err, runLength);
     else
-        return "unknown file type (expected .bin, .alg or .vcd)";
+        return "unknown file type (expected .bin, .alg, .vcd or .sr)";
     if (reason.empty() && record.Store().ItemCount() == 0) return "empty file";
     return reason;
 }
@@ -202,6 +204,8 @@ int CliDecodePlugin(const std::vector<std::string>& args, std::ostream& out, std
     if (const std::string reason = LoadRecord(path, record, a.Has(CliRunLengthFlag), fileRate, err);
         !reason.empty())
         return CliFileFailure(err, path, reason);
+    if (!a.Has("--rate") && fileRate <= 0)
+        return CliFileFailure(err, path, "the session has no sample rate; give it with --rate");
     run.SampleRate = a.Has("--rate") ? *rate : fileRate;
 
     // The instance names sigrok-cli gives: the decoder's id and its count in the stack ("i2c-1").
