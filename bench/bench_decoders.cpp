@@ -4,6 +4,7 @@
 #include "decoders/TDecFreq.h"
 #include "decoders/TDecI2C.h"
 #include "decoders/TDecPWM.h"
+#include "decoders/TDecParallel.h"
 #include "decoders/TDecSPI.h"
 
 #include <benchmark/benchmark.h>
@@ -145,6 +146,17 @@ void BM_Freq(benchmark::State& state) {
     Run(state, 1, [] { return TDecFreq::Decode(Store(), {}, {.Channel = 0}).size(); });
 }
 BENCHMARK(BM_Freq)->Unit(benchmark::kMillisecond);
+
+// A byte bus on channels 1..8 latched by a strobe on channel 9 every 16 samples, in a plain record.
+void BM_ParallelClocked(benchmark::State& state) {
+    for (int32_t i = 0; i < N; ++i)
+        Store().Items()[i] = (uint32_t(i / 16) & 0xFF) | (i % 16 >= 8 ? 1u << 8 : 0u) | uint32_t(i) << 12;
+    Store().Load(N, false);
+    TDecParallelOptions o;
+    o.Clock = "9";
+    Run(state, 1u << 8, [&] { return TDecParallel::DecodeItems(Store(), {}, o).Size(); });
+}
+BENCHMARK(BM_ParallelClocked)->Unit(benchmark::kMillisecond);
 
 // The same record decoded on a quiet line: what the search alone costs beside the counter.
 void BM_I2CQuietLines(benchmark::State& state) {

@@ -21,12 +21,35 @@
 #include <QComboBox>
 #include <QDir>
 #include <QTemporaryDir>
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
+// The pictures take a few seconds; a build step that takes longer is stuck (a window waiting for input, a
+// capture that never ends) and must fail rather than hold the build. GRAB_PICTURES_TIME_LIMIT_MS sets
+// another limit.
+constexpr long DefaultTimeLimitMs = 120000;
+
+void StartWatchdog() {
+    long limit = DefaultTimeLimitMs;
+    if (const char* s = std::getenv("GRAB_PICTURES_TIME_LIMIT_MS"); s && *s) limit = std::atol(s);
+    if (limit <= 0) limit = DefaultTimeLimitMs;
+    // The text is made now: when the limit passes, nothing that takes a lock may run.
+    const std::string text = "grab_pictures: not done after " + std::to_string(limit) + " ms, given up\n";
+    std::thread([limit, text] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(limit));
+        (void)!write(2, text.data(), text.size());
+        _exit(3);
+    }).detach();
+}
+
 // No main window around the dialogs: the status panels go nowhere.
 class TNoStatus final : public TStatusSink {
 public:
@@ -82,6 +105,7 @@ bool SaveMainWindow(const QString& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    StartWatchdog();
     // Headless unless a platform is asked for, so that it runs without a desktop.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -4,8 +4,11 @@
 
 #include "TFileCommandEnvironment.h"
 #include "core/QubrixVersion.h"
+#include "core/TFileRollback.h"
 #include "core/TMessages.h"
 #include "core/TStatusSink.h"
+
+#include <cerrno>
 
 namespace {
 constexpr int ProgressPanel = 5;
@@ -166,17 +169,27 @@ void TMainCommands::ExportBinIni() {
     const auto bin = FHost.RunFileDialog(TFileDialogKind::ExportBin, WithoutExtension(FHost.FileName()));
     if (!bin) return;
     Progress("Exporting BIN file ...");
-    if (const TFileResult r = FHost.SaveData(*bin, true); !r.Ok()) {
+    // The BIN file and its description are written both or neither: a failed description puts the
+    // previous BIN file back.
+    TFileRollback rollback;
+    TFileResult r =
+        rollback.Keep(*bin) ? FHost.SaveData(*bin, true) : TFileResult::Failed(FileCannotOpen, errno);
+    if (!r.Ok()) {
         SaveError(r);
         Progress("");
         return;
     }
+    const bool unsaved = FUnsaved;
     FUnsaved = false; // the samples are in the BIN file; its description is extra
     if (const auto ini = FHost.RunFileDialog(TFileDialogKind::ExportIni, WithoutExtension(*bin))) {
         Progress("Exporting INI file ...");
-        if (const TFileResult r = FHost.SaveBinDescription(WithDefaultExtension(*ini, "ini")); !r.Ok())
+        if (r = FHost.SaveBinDescription(WithDefaultExtension(*ini, "ini")); !r.Ok()) {
+            rollback.Restore();
+            FUnsaved = unsaved;
             SaveError(r);
+        }
     }
+    rollback.Done();
     Progress("");
 }
 

@@ -38,18 +38,18 @@ struct TCaptureOptions {
 };
 
 const TCliSyntax& CaptureSyntax() {
-    static const auto unknown = [](const std::string& a) { return "capture: unknown option '" + a + "'"; };
-    static const TCliSyntax syntax{.Values = {"--interface", "--transport", "--firmware", "--source", "-o",
-                                              "--output", "--description", "--port", "--timeout",
-                                              "--timebase", "--size-code", "--events", "--length",
-                                              "--external", "--trigger"},
-                                   .Flags = {"--falling-edge", "--invert", "--direct-io", "--instant"},
-                                   .Aliases = {{"--output", "-o"}},
-                                   .OptionPrefix = "-",
-                                   .MaxOperands = 0,
-                                   .UnknownOption = unknown,
-                                   .ExtraOperand = unknown,
-                                   .CheckEveryOccurrence = true};
+    static const auto unknown = [](const std::string& a) { return "unknown option " + a; };
+    static const TCliSyntax syntax{
+        .Values = {"--interface", "--transport", "--firmware", "--source", "-o", "--output", "--description",
+                   "--port", "--timeout", "--timebase", "--size-code", "--events", "--length", "--external",
+                   "--trigger"},
+        .Flags = {"--falling-edge", "--invert", "--direct-io", "--instant"},
+        .Aliases = {{"--output", "-o"}},
+        .OptionPrefix = "-",
+        .MaxOperands = 0,
+        .UnknownOption = unknown,
+        .ExtraOperand = [](const std::string& a) { return "unexpected argument " + a; },
+        .CheckEveryOccurrence = true};
     return syntax;
 }
 
@@ -117,6 +117,9 @@ std::string Parse(const std::vector<std::string>& args, TCaptureOptions& o) {
         o.Trigger.SetEnabled(ch - 1, true);
     }
     if (!a.Error().empty()) return a.Error();
+    // Only the data file and the raw words are written here; another name would get raw words.
+    if (const std::string ext = CliExtension(o.Output); !o.Output.empty() && ext != "alg" && ext != "bin")
+        return "-o takes a .alg or .bin file";
     if (o.Interface == "emulator") {
         if (o.DirectIO) return "--direct-io needs --interface lpt";
     } else if (o.Instant) {
@@ -147,11 +150,16 @@ std::string RateText(double rate) {
 } // namespace
 
 int CliCapture(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    TTransportFactory transports;
+    return CliCaptureOn(transports, args, out, err);
+}
+
+int CliCaptureOn(TTransportFactory& transports, const std::vector<std::string>& args, std::ostream& out,
+                 std::ostream& err) {
     TCaptureOptions o;
     if (const auto problem = Parse(args, o); !problem.empty()) return CliUsageError(err, problem);
 
     // The settings file is never opened: the controller reads defaults and its writes stay in memory.
-    TTransportFactory transports;
     auto analyzer = std::make_unique<TAnalyzer>(transports);
     TAnalyzer& a = *analyzer;
     const bool emulated = o.Interface == "emulator";

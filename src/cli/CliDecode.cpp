@@ -3,6 +3,7 @@
 
 #include "TCliArgs.h"
 #include "TStreamMessages.h"
+#include "core/TChannelModel.h"
 #include "core/TDataHold.h"
 #include "core/TRecord.h"
 #include "core/uUtils.h"
@@ -17,6 +18,7 @@
 #include <ostream>
 #include <set>
 #include <span>
+#include <sys/stat.h>
 
 namespace {
 // A channel number 1..32 as the lists show them; anything else is no valid selection (-1).
@@ -40,6 +42,7 @@ TDecoderOptions OptionsOf(const TDecoderInfo& d) {
         if (*c.InvertOption) o.Flags.insert(c.InvertOption);
         if (*c.InvertAlias) o.Flags.insert(c.InvertAlias);
     }
+    if (d.Resolve) o.Values.insert("--layout");
     for (const auto& p : d.Options) {
         if (p.Form == TDecOptionForm::Flag)
             o.Flags.insert(p.Option);
@@ -95,6 +98,7 @@ std::string DecoderSynopsis(const TDecoderInfo& d) {
     }
     for (const auto& c : d.Channels)
         if (*c.InvertOption) add(std::string(c.InvertOption) + (*c.InvertAlias ? "|" : "") + c.InvertAlias);
+    if (d.Resolve) add("--layout FILE.aly");
     return s;
 }
 
@@ -281,7 +285,7 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!cursor1 || !cursor2) return CliUsageError(err, "--cursor1 and --cursor2 take sample numbers");
     const auto rate = a.Get("--rate", DefaultSampleRate, ParseCReal);
     if (!rate || !IsValidSampleRate(*rate))
-        return CliUsageError(err, "--rate takes a positive number of samples per second");
+        return CliUsageError(err, "--rate takes 1 to 10000000000 samples per second");
     context.SampleRate = *rate;
     const std::string range = value("--range", "all");
     if (range != "all" && range != "cursors") return CliUsageError(err, "--range takes all or cursors");
@@ -296,6 +300,19 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     TDecValues values;
     if (const std::string usage = ReadValues(*decoder, a, values); !usage.empty())
         return CliUsageError(err, usage);
+    if (decoder->Resolve) {
+        // Groups come from the record's layout: the one given, or the one the program opens beside a .alg.
+        TChannelModel model;
+        std::string layout = a.Text("--layout", "");
+        const std::size_t dot = path.find_last_of('.');
+        struct stat st {};
+        if (!a.Has("--layout") && CliExtension(path) == "alg" && dot != std::string::npos &&
+            stat((path.substr(0, dot) + ".aly").c_str(), &st) == 0)
+            layout = path.substr(0, dot) + ".aly";
+        if (!layout.empty())
+            if (const int r = CliLoadLayout(model, layout, err); r != CliOk) return r;
+        decoder->Resolve(values, model);
+    }
     const std::string invalid = decoder->Validate(values);
     if (!invalid.empty()) {
         err << "qubrix-cli: Invalid " << invalid << "\n";
@@ -339,6 +356,8 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     } else if (store.ItemCount() == 0) {
         return CliFileFailure(err, path, "empty file");
     }
+    // A trigger past the end is the last sample, as convert has it.
+    context.TriggerSample = std::clamp<int64_t>(context.TriggerSample, 0, store.LastPosition());
     // The cursors are given as the result lines count, from the trigger.
     context.Cursor1 = SaturatingAdd(context.Cursor1, context.TriggerSample);
     context.Cursor2 = SaturatingAdd(context.Cursor2, context.TriggerSample);
@@ -367,14 +386,33 @@ const std::string& CliDecodeSynopsis() {
                ".alg: its own; a .vcd or .sr: its rate), range all," +
                defaults +
                " format text. sigrok:ID[:CHANNEL=N|:OPTION=VALUE]...[,ID...] FILE [--rate HZ] [-A CLASSES] "
-               "[--format "
-               "text|csv] runs a stack of the plugin's decoders (see qubrix-cli decoders) and prints its "
-               "annotations "
-               "as sigrok-cli does; -A as sigrok-cli takes it (ID[=CLASS|ROW[:...]][,...]); its csv has the "
-               "columns start,end,decoder,class,text. --format csv prints the header sample,time,text and "
-               "one row per line: the "
+               "[--format text|csv] runs a stack of the plugin's decoders (see qubrix-cli decoders) and "
+               "prints "
+               "its annotations as sigrok-cli does; -A as sigrok-cli takes it (ID[=CLASS|ROW[:...]][,...]); "
+               "its "
+               "csv has the columns start,end,decoder,class,text. --format csv prints the header "
+               "sample,time,text,first,last,kind and one row per line: the "
                "sample and the time in seconds from the trigger (empty for a line without them) and the text "
-               "after them, quoted as RFC 4180 has it";
+               "after them, quoted as RFC 4180 has it, then the first and the last sample of what the line "
+               "reports "
+               "and its kind";
     }();
     return synopsis;
+}
+
+void CliDecoderSyntax(const TDecoderInfo& decoder, std::set<std::string>& values,
+                      std::set<std::string>& flags) {
+    const TDecoderOptions o = OptionsOf(decoder);
+    values.insert(o.Values.begin(), o.Values.end());
+    flags.insert(o.Flags.begin(), o.Flags.end());
+}
+
+std::map<std::string, std::string> CliDecoderAliases() {
+    return Aliases();
+}
+
+std::string CliDecoderValues(const TDecoderInfo& decoder, TCliArgs& args, TDecValues& values) {
+    if (std::string usage = ReadValues(decoder, args, values); !usage.empty()) return usage;
+    if (const std::string invalid = decoder.Validate(values); !invalid.empty()) return "Invalid " + invalid;
+    return {};
 }

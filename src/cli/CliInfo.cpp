@@ -10,6 +10,7 @@
 #include "files/uDataFile.h"
 #include "files/uFileFormats.h"
 #include "files/uLayoutFile.h"
+#include "uCliValues.h"
 
 #include <cstdio>
 #include <ostream>
@@ -81,7 +82,11 @@ int InfoData(const std::string& path, TRecord& record, std::ostream& out, std::o
 } // namespace
 
 int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const TCliArgs a(args, {.Flags = {CliRunLengthFlag}});
+    TCliArgs a(args, {.Values = {"--downsample"},
+                      .Flags = {CliRunLengthFlag},
+                      .OptionPrefix = "--",
+                      .UnknownOption = [](const std::string& o) { return "unknown option " + o; }});
+    if (!a.Error().empty()) return CliUsageError(err, a.Error());
     if (a.Operands().size() != 1) return CliUsageError(err, "info takes exactly one FILE");
     const std::string& path = a.Operands()[0];
     const TFileFormat* const format = RecordFormatFor(CliExtension(path), true);
@@ -94,13 +99,20 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const bool runLength = a.Has(CliRunLengthFlag);
     if (runLength && !(format->Options & OptionRunLength))
         return CliUsageError(err, "--run-length applies to a .bin file only");
+    if (a.Has("--downsample") && format->Id != TFileFormatId::Vcd)
+        return CliUsageError(err, "--downsample applies to a .vcd file only");
+    const auto downsample = a.Get("--downsample", int64_t(1), Within(ParseDecimal, 1, INT32_MAX));
+    if (!downsample)
+        return CliUsageError(err, "--downsample takes a whole number from 1 to " + std::to_string(INT32_MAX));
     TRecord record;
     TDataHold& store = record.Store();
     if (format->Id == TFileFormatId::Data) return InfoData(path, record, out, err);
     if (format->Id == TFileFormatId::Vcd) {
         double rate = 0;
         TLayout layout;
-        if (const auto reason = CliImportVcd(path, record, &rate, &layout, &err); !reason.empty())
+        if (const auto reason =
+                CliImportVcd(path, record, &rate, &layout, &err, static_cast<uint32_t>(*downsample));
+            !reason.empty())
             return CliFileFailure(err, path, reason);
         TChannelModel model;
         ApplyLayout(model, layout);

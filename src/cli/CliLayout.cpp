@@ -17,7 +17,9 @@ std::string RadixName(int32_t radix) {
 } // namespace
 
 int CliLayout(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const TCliArgs a(args, {});
+    const TCliArgs a(args, {.OptionPrefix = "--",
+                            .UnknownOption = [](const std::string& o) { return "unknown option " + o; }});
+    if (!a.Error().empty()) return CliUsageError(err, a.Error());
     if (a.Operands().size() != 1) return CliUsageError(err, "layout takes exactly one FILE");
     const std::string& path = a.Operands()[0];
     TChannelModel model; // all 32 channels available, so the file is shown as it is

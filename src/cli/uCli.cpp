@@ -7,6 +7,7 @@
 #include "TStreamMessages.h"
 #include "core/QubrixVersion.h"
 #include "files/uFileFormats.h"
+#include "files/uFileUtils.h"
 #include "files/uLayoutFile.h"
 
 #include <cerrno>
@@ -17,21 +18,32 @@
 namespace {
 // Every subcommand, in the order --help lists them.
 const TCliCommand Commands[] = {
-    {"info", "FILE [--run-length]", "describe a record file (.bin, .alg, .vcd, .sr)", CliInfo},
+    {"info", "FILE [--run-length] [--downsample N]", "describe a record file (.bin, .alg, .vcd, .sr)",
+     CliInfo},
     {"decode", CliDecodeSynopsis().c_str(),
      "decode a record with a protocol decoder; prints the results window's lines", CliDecode},
     {"decoders", "[sigrok:ID]",
      "list the decoders: Qubrix's own and, with the plugin qubrix-sigrok, sigrok's; one of sigrok's in full",
      CliDecoders},
     {"convert",
-     "IN OUT [--layout FILE.aly] [--run-length] [--rate HZ] [--trigger POS] [--ini FILE.ini] [--no-vectors]",
+     "IN OUT [--layout FILE.aly] [--run-length] [--rate HZ] [--trigger POS] [--ini FILE.ini] [--no-vectors] "
+     "[--downsample N]",
      "convert a record (.alg, .bin, .vcd or a sigrok session .sr) into .alg, .bin, .vcd or a sigrok session "
-     "(.sr) (--no-vectors: "
-     "every channel a bit of its own)",
+     "(.sr), or a .vcd on standard output for OUT - (--no-vectors: every channel a bit of its own; "
+     "--downsample: every Nth step of a dump's time grid)",
      CliConvert},
     {"render",
      "FILE.alg|FILE.bin|FILE.sr -o OUT.png|OUT.svg [--width W] [--from S --to S] [--layout FILE.aly]",
      "draw a record as the Wave view shows it, into a PNG or SVG picture", CliRender},
+    {"find", CliFindSynopsis().c_str(),
+     "print where a condition holds in a record: one line per match (exit 0: matches, 1: none, 2: bad input)",
+     CliFind},
+    {"measure",
+     "FILE --channel N|--group NAME [--from S --to S] [--layout FILE.aly] [--run-length] [--rate HZ] "
+     "[--trigger POS] [--format text|csv]",
+     "print a channel's edges, pulses, period, frequency and duty (a group's value changes and distinct "
+     "values) between two samples counted from the trigger (default: the whole record)",
+     CliMeasure},
     {"layout", "FILE.aly", "print the groups and channels of a layout file", CliLayout},
     {"capture",
      "[--interface lpt|usb|emulator] [--transport epp|ps2|usb] [--firmware ta|sa] [--source demo|counter] "
@@ -115,7 +127,9 @@ std::string CliLoadReason(const TFileResult& result, const std::string& path) {
 
 int CliLoadLayout(TChannelModel& model, const std::string& path, std::ostream& err) {
     const TFileResult r = LoadLayout(model, path);
-    if (r.Code == FileBadContent) return CliFileFailure(err, path, "not a valid Qubrix layout file");
+    if (r.Code == FileBadContent)
+        return CliFileFailure(err, path,
+                              "not a valid Qubrix layout file" + (r.Reason.empty() ? "" : ": " + r.Reason));
     if (!r.Ok()) return CliFileFailure(err, path, CliLoadReason(r, path));
     return CliOk;
 }
@@ -123,8 +137,8 @@ int CliLoadLayout(TChannelModel& model, const std::string& path, std::ostream& e
 std::string CliImportBin(const std::string& path, TRecord& record, int64_t* fileWords, std::ostream* warnings,
                          bool runLength) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
-    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (stat(path.c_str(), &st) != 0) return FileResultText(FileCannotOpen) + ": " + std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return FileResultText(FileCannotOpen) + ": not a regular file";
     std::ostream quiet(nullptr); // info says in its own words what is not loaded
     TStreamMessages messages(warnings ? *warnings : quiet);
     TFileRequest context{.Record = record, .Messages = &messages, .Options = {.RunLength = runLength}};
@@ -135,19 +149,24 @@ std::string CliImportBin(const std::string& path, TRecord& record, int64_t* file
 }
 
 std::string CliImportVcd(const std::string& path, TRecord& record, double* rate, TLayout* layout,
-                         std::ostream* warnings) {
+                         std::ostream* warnings, uint32_t downsample) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
-    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (stat(path.c_str(), &st) != 0) return FileResultText(FileCannotOpen) + ": " + std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return FileResultText(FileCannotOpen) + ": not a regular file";
     std::ostream quiet(nullptr);
     TStreamMessages messages(warnings ? *warnings : quiet);
-    // A step the device cannot have keeps the rate so far: 0 here, as no rate was read.
+    // A step the device cannot have keeps the record's rate; the tool still says the dump's own.
     record.SetSampleRate(0);
     TLayout read;
-    TFileRequest context{.Record = record, .Messages = &messages, .Layout = &read};
+    double own = 0;
+    TFileRequest context{.Record = record,
+                         .Messages = &messages,
+                         .Layout = &read,
+                         .ReadRate = &own,
+                         .Options = {.Downsample = downsample}};
     if (const TFileResult r = FileFormat(TFileFormatId::Vcd).Reader(path, context); !r.Ok())
         return r.ReadFailure();
-    if (rate) *rate = record.SampleRate();
+    if (rate) *rate = own;
     if (layout) *layout = std::move(read);
     return {};
 }
@@ -155,8 +174,8 @@ std::string CliImportVcd(const std::string& path, TRecord& record, double* rate,
 std::string CliImportSigrok(const std::string& path, TRecord& record, double* rate, TLayout* layout,
                             std::ostream* warnings) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
-    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (stat(path.c_str(), &st) != 0) return FileResultText(FileCannotOpen) + ": " + std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return FileResultText(FileCannotOpen) + ": not a regular file";
     std::ostream quiet(nullptr);
     TStreamMessages messages(warnings ? *warnings : quiet);
     // A session without a rate keeps the rate so far: 0 here, as none was read.
@@ -215,4 +234,26 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return c.Run(rest, out, err);
     }
     return CliUsageError(err, "unknown command '" + first + "'");
+}
+
+std::string CliLoadRecord(const std::string& path, TRecord& record, bool runLength, TLayout* layout,
+                          std::ostream& warnings) {
+    const std::string ext = CliExtension(path);
+    if (ext == "alg") {
+        TStreamMessages messages(warnings);
+        TFileUtils files(record, messages);
+        if (const TFileResult r = files.LoadData(path); !r.Ok()) return CliLoadReason(r, path);
+        return {};
+    }
+    if (ext == "vcd") {
+        if (auto reason = CliImportVcd(path, record, nullptr, layout, &warnings); !reason.empty())
+            return reason;
+    } else if (ext == "bin") {
+        if (auto reason = CliImportBin(path, record, nullptr, &warnings, runLength); !reason.empty())
+            return reason;
+    } else {
+        return "unknown file type (expected .bin, .alg or .vcd)";
+    }
+    if (record.Store().ItemCount() == 0) return "empty file";
+    return {};
 }

@@ -3,13 +3,19 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class TChannelModel;
+class TCliArgs;
+struct TDecoderInfo;
+struct TDecValues;
 
 class TRecord;
+class TTransportFactory;
 struct TFileResult;
 struct TLayout;
 
@@ -60,10 +66,12 @@ constexpr const char* CliRunLengthFlag = "--run-length";
 // characters and 0x7F..0x9F, which are control codes there, as ".".
 void CliAppendUtf8(std::string& out, std::string_view text);
 // Loads a value change dump through the program's VCD import. Returns "" or the reason ("line <n>: ..." for a
-// damaged dump); rate and layout, if given, receive the dump's sample rate and channels; warnings, if given,
-// receive the import's warnings one per line.
+// damaged dump); rate and layout, if given, receive the dump's own sample rate (also one the device cannot
+// have, such as a step over a second) and channels; warnings, if given,
+// receive the import's warnings one per line; downsample keeps every nth step of the dump's time grid.
 std::string CliImportVcd(const std::string& path, TRecord& record, double* rate = nullptr,
-                         TLayout* layout = nullptr, std::ostream* warnings = nullptr);
+                         TLayout* layout = nullptr, std::ostream* warnings = nullptr,
+                         uint32_t downsample = 1);
 // Loads a sigrok session as CliImportVcd loads a dump; rate receives 0 when the session has none.
 std::string CliImportSigrok(const std::string& path, TRecord& record, double* rate = nullptr,
                             TLayout* layout = nullptr, std::ostream* warnings = nullptr);
@@ -74,6 +82,9 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 // capture exits 3 when the transport fails, no device answers or it hands over no memory, and 4 when
 // the capture was stopped before its trigger.
 int CliCapture(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// capture on the given transports, whose demo device keeps what was set on it before (faults among them).
+int CliCaptureOn(TTransportFactory& transports, const std::vector<std::string>& args, std::ostream& out,
+                 std::ostream& err);
 int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 // decode's synopsis for --help, from the table of decoders.
 const std::string& CliDecodeSynopsis();
@@ -86,3 +97,19 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
 // render is the one command that draws: it runs the drawing helper qubrix-cli-render, which alone loads Qt.
 int CliRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int CliLayout(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// For find: the options of a decoder (added to values and flags), the second names of the invert options, and
+// a decoder's settings from the command line ("" or the usage error, "Invalid ..." for refused settings).
+void CliDecoderSyntax(const TDecoderInfo& decoder, std::set<std::string>& values,
+                      std::set<std::string>& flags);
+std::map<std::string, std::string> CliDecoderAliases();
+std::string CliDecoderValues(const TDecoderInfo& decoder, TCliArgs& args, TDecValues& values);
+
+// A record file as find and measure take it: .alg (its rate and trigger), .vcd (its rate and rows) or .bin
+// (--run-length); --rate and --trigger override. "" or the reason; layout receives a dump's rows.
+std::string CliLoadRecord(const std::string& path, TRecord& record, bool runLength, TLayout* layout,
+                          std::ostream& warnings);
+
+int CliFind(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+const std::string& CliFindSynopsis();
+int CliMeasure(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -49,6 +49,12 @@ public:
     // A line of text alone.
     void AddText(std::string_view text, TDecItemKind kind = TDecItemKind::Statistics);
 
+    // Room for items more items with textBytes of texts, for a decoder that knows how many will come.
+    void Reserve(std::size_t items, std::size_t textBytes) {
+        FItems.reserve(FItems.size() + items);
+        FTexts.reserve(FTexts.size() + textBytes);
+    }
+
     [[nodiscard]] std::size_t Size() const { return FItems.size(); }
     [[nodiscard]] const TDecItem& operator[](std::size_t i) const { return FItems[i]; }
     [[nodiscard]] std::string_view Text(const TDecItem& item) const {

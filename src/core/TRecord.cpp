@@ -19,6 +19,7 @@ void TRecord::TakeOver(const TCapturedWords& capture) {
 
 void TRecord::Replaced(TRecordChange change) {
     FDecodings.Clear();
+    FMarkers.Clear();
     // An observer may stop observing while it is told.
     const std::vector<TRecordObserver*> observers = FObservers;
     for (TRecordObserver* o : observers)

@@ -4,6 +4,7 @@
 
 #include "TDataHold.h"
 #include "TDecoderRows.h"
+#include "TMarkerList.h"
 #include "TriggerSettings.h"
 #include "uTimebase.h"
 
@@ -59,10 +60,14 @@ public:
     [[nodiscard]] TDecoderRows& Decodings() { return FDecodings; }
     [[nodiscard]] const TDecoderRows& Decodings() const { return FDecodings; }
 
+    // The named markers; a new record starts without any.
+    [[nodiscard]] TMarkerList& Markers() { return FMarkers; }
+    [[nodiscard]] const TMarkerList& Markers() const { return FMarkers; }
+
     // A capture takes the record's place (the program's and the command-line tool's one way).
     void TakeOver(const TCapturedWords& capture);
-    // A reader has put new samples, rate and trigger into the record: its decodings go and the observers
-    // follow.
+    // A reader has put new samples, rate and trigger into the record: its decodings and markers go and the
+    // observers follow.
     void Replaced(TRecordChange change);
 
     void AddObserver(TRecordObserver* observer);
@@ -74,5 +79,6 @@ private:
     int64_t FTriggerPosition = 0;
     TriggerSettings FTrigger;
     TDecoderRows FDecodings;
+    TMarkerList FMarkers;
     std::vector<TRecordObserver*> FObservers;
 };

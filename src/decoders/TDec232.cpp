@@ -1,8 +1,12 @@
-// TDec232: the asynchronous serial line decoder, sampling mid-bit by time.
+// TDec232: the asynchronous serial line decoder, sampling each bit mid-bit from the start edge.
 #include "TDec232.h"
 
 #include "uDecUtils.h"
 
+#include "core/TDataHold.h"
+#include "core/uUtils.h"
+
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -37,7 +41,9 @@ TDecItems TDec232::DecodeItems(TDataHold& store, const TDecContext& context, con
     TDecItems lines;
     DecAdd(lines, d, "start of decoding");
 
-    const double bitTime = 1.0 / double(ParseBaudrate(o.Baudrate));
+    const double baud = double(ParseBaudrate(o.Baudrate));
+    const double bitTime = 1.0 / baud;
+    const double perBit = d.SampleRate / baud; // samples per bit, not rounded
     const unsigned dataBits = unsigned(o.DataBits) + 5, stopBits = unsigned(o.StopBits) + 1;
     const auto parityKind = static_cast<TDecParity>(o.Parity);
     TState state = TState::WaitStart;
@@ -45,14 +51,33 @@ TDecItems TDec232::DecodeItems(TDataHold& store, const TDecContext& context, con
     uint16_t value = 0;
     bool first = true;
     double lastTime = 0;
-    int64_t charFirst = 0; // the start edge of the character
+    int64_t start = 0;    // the start edge: the first low sample of the character
+    unsigned sampled = 0; // bits of the character sampled so far, the start bit included
     unsigned level = (d.DecValue & bit) ? 1 : 0;
-    // Each step starts from the time of the sample actually reached, so rounding adds up per bit; it never
-    // goes back, so every character ends at or after its start edge and the next edge search moves on.
-    auto sampleAfter = [&](double delta) {
-        if (DecStepTime(d, delta)) return false;
+    // Where bit k is sampled: its middle counted from the start edge, which lies half a sample before the
+    // first low sample. Rounding once per bit keeps the error from adding up at a few samples per bit.
+    auto bitPosition = [&](unsigned k) {
+        return RoundHalfEven(double(start) + (perBit - 1) / 2 + double(k) * perBit);
+    };
+    // It never goes back, so every character ends at or after its start edge and the next search moves on.
+    auto sampleAt = [&](int64_t p) {
+        if (DecGoToPosition(d, std::max(p, store.CursorPosition()))) return false;
         level = (d.DecValue & bit) ? 1 : 0;
         return true;
+    };
+    auto sampleNext = [&] { return sampleAt(bitPosition(sampled++)); };
+    auto complete = [&] {
+        if (o.BurstDiv && !first && d.DecTime - lastTime > 2.0 * (dataBits + stopBits + 2) * bitTime)
+            lines.AddText("", TDecItemKind::FrameEnd); // the end of a burst
+        TDecText t, h, m;
+        const std::string_view digits = std::string_view(h.Hex(value, dataBits == 9 ? 3 : 2)).substr(2);
+        t.Hex(value, dataBits == 9 ? 3 : 2) << "   ";
+        m << digits;
+        // The middle text shows the character only when it is a plain printable one.
+        if (value >= 32 && value <= 126) (m << " ").Char(value, "");
+        DecAdd(lines, d, TDecItemKind::Data, start - d.TriggerSample, t.Char(value, ""), m, digits);
+        first = false;
+        lastTime = d.DecTime;
     };
     for (;;) {
         if (state == TState::WaitStart) {
@@ -62,17 +87,27 @@ TDecItems TDec232::DecodeItems(TDataHold& store, const TDecContext& context, con
             if (end) break;
             if (previous == 1 && level == 0) {
                 state = TState::StartBit;
-                charFirst = d.DecSample;
+                start = store.CursorPosition();
             }
         } else if (state == TState::StartBit) {
-            if (!sampleAfter(bitTime / 2)) break;
-            if (level == 1) DecAddError(lines, d, "startbit error", "Start error");
+            sampled = 0;
+            const int64_t middle = bitPosition(0);
+            if (middle > store.LastPosition()) break;
+            // A glitch that rises again before the middle is no start bit, whatever the middle shows.
+            const bool rose = store.SeekChange(bit, true, middle);
+            if (!sampleNext()) break;
+            if (rose || level == 1) {
+                // The line is back at idle (or will be): the next falling edge is the next start.
+                DecAddError(lines, d, "startbit error", "Start error");
+                state = TState::WaitStart;
+                continue;
+            }
             index = 0;
             parity = 0;
             value = 0;
             state = TState::DataBits;
         } else if (state == TState::DataBits) {
-            if (!sampleAfter(bitTime)) break;
+            if (!sampleNext()) break;
             value = static_cast<uint16_t>(value | (level << index));
             ++index;
             parity ^= level;
@@ -81,7 +116,7 @@ TDecItems TDec232::DecodeItems(TDataHold& store, const TDecContext& context, con
                 state = parityKind == TDecParity::None ? TState::StopBits : TState::ParityBit;
             }
         } else if (state == TState::ParityBit) {
-            if (!sampleAfter(bitTime)) break;
+            if (!sampleNext()) break;
             parity ^= level;
             switch (parityKind) {
             case TDecParity::None:
@@ -102,22 +137,26 @@ TDecItems TDec232::DecodeItems(TDataHold& store, const TDecContext& context, con
             if (parity != 0) DecAddError(lines, d, "parity error", "Parity", "P");
             state = TState::StopBits;
         } else {
-            if (!sampleAfter(bitTime)) break;
+            const int64_t p = bitPosition(sampled);
+            // A falling edge in a second stop bit is the next start bit: the sender cut the stop bit short.
+            if (index == 1 && p <= store.LastPosition() && DecSeekFall(d, bit, level, p)) {
+                // Reported on the stop bit's last sample, so the character ends before its successor.
+                const int64_t fall = store.CursorPosition();
+                DecGoToPosition(d, fall - 1);
+                ++index;
+                DecAddError(lines, d, DecFormat("stop bit %u error", index), "Stop error");
+                complete();
+                DecGoToPosition(d, fall);
+                start = fall;
+                state = TState::StartBit;
+                continue;
+            }
+            ++sampled;
+            if (!sampleAt(p)) break;
             ++index;
             if (level == 0) DecAddError(lines, d, DecFormat("stop bit %u error", index), "Stop error");
             if (index == stopBits) {
-                if (o.BurstDiv && !first && d.DecTime - lastTime > 2.0 * (dataBits + stopBits + 2) * bitTime)
-                    lines.AddText("", TDecItemKind::FrameEnd); // the end of a burst
-                TDecText t, h, m;
-                const std::string_view digits =
-                    std::string_view(h.Hex(value, dataBits == 9 ? 3 : 2)).substr(2);
-                t.Hex(value, dataBits == 9 ? 3 : 2) << "   ";
-                m << digits;
-                // The middle text shows the character only when it is a plain printable one.
-                if (value >= 32 && value <= 126) (m << " ").Char(value, "");
-                DecAdd(lines, d, TDecItemKind::Data, charFirst, t.Char(value, ""), m, digits);
-                first = false;
-                lastTime = d.DecTime;
+                complete();
                 state = TState::WaitStart;
             }
         }

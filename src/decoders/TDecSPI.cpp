@@ -34,6 +34,8 @@ TDecItems TDecSPI::DecodeItems(TDataHold& store, const TDecContext& context, con
     bool active = o.IgnoreSS;
     bool sck = d.DecValue & sckBit, ss = d.DecValue & ssBit;
     bool mosi = d.DecValue & mosiBit, miso = d.DecValue & misoBit;
+    // A capture that begins inside a frame: its bits count from the first clock edge.
+    if (ssBit && !ss) active = true;
     auto idleCheck = [&](bool pSck) {
         const bool bad = idleHigh ? (!pSck || !sck) : (pSck || sck);
         if (bad) DecAddError(lines, d, "Error, incorrect SCK level", "SCK error");

@@ -5,6 +5,7 @@
 #include "TDecFreq.h"
 #include "TDecI2C.h"
 #include "TDecPWM.h"
+#include "TDecParallel.h"
 #include "TDecSPI.h"
 #include "uDecChannels.h"
 
@@ -60,6 +61,29 @@ TDecPWMOptions PWM(const TDecValues& v) {
 
 TDecFreqOptions Freq(const TDecValues& v) {
     return {.Channel = v.Channels[0]};
+}
+
+TDecParallelOptions Parallel(const TDecValues& v) {
+    return {.Channels = v.Texts[0],
+            .Group = v.Texts[1],
+            .Clock = v.Texts[2],
+            .Edge = v.Options[3],
+            .Enable = v.Texts[4],
+            .Active = v.Options[5],
+            .Radix = v.Options[6]};
+}
+
+// A named group gives the bus its channels and its radix; an unknown one leaves no channels.
+void ResolveParallel(TDecValues& v, const TChannelModel& model) {
+    if (v.Texts[1].empty()) return;
+    v.Texts[0] = TDecParallel::GroupChannels(model, v.Texts[1], &v.Options[6]);
+}
+
+std::vector<const char*> ChannelNumbers() {
+    static const char* const numbers[] = {"none", "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
+                                          "11",   "12", "13", "14", "15", "16", "17", "18", "19", "20", "21",
+                                          "22",   "23", "24", "25", "26", "27", "28", "29", "30", "31", "32"};
+    return {std::begin(numbers), std::end(numbers)};
 }
 
 // The single line of a one-line decoder; its invert option has the second name "--invert-channel".
@@ -276,6 +300,81 @@ std::vector<TDecoderInfo> MakeTable() {
                  .Validate = [](const TDecValues& v) { return TDecFreq::Validate(Freq(v)); },
                  .Run = [](TDataHold& s, const TDecContext& c,
                            const TDecValues& v) { return TDecFreq::DecodeItems(s, c, Freq(v)); }});
+    t.push_back({.Kind = TDecKind::Parallel,
+                 .Name = "Parallel",
+                 .Section = "DEC_PARALLEL",
+                 .Menu = TDecMenu::Decoders,
+                 .MenuName = "ParallelDecoder",
+                 .MenuText = "P&arallel Bus Decoder",
+                 .Shortcut = "",
+                 .DialogName = "frmDecParallel",
+                 .DialogCaption = "Parallel Bus Decoder",
+                 .Progress = "Decoding parallel bus ...",
+                 .ResultsCaption = "Decoded data - Parallel",
+                 .CliName = "parallel",
+                 .CliDefaults = "channels 1-8 on every change",
+                 .Channels = {},
+                 .Options = {{.Form = F::Text,
+                              .Name = "BusChannels",
+                              .Label = "Bus channels (LSB first)",
+                              .SettingsKey = "CHANNELS",
+                              .Option = "--channels",
+                              .Value = "LIST",
+                              .Entries = {"1-8", "1-16", "1-32"},
+                              .DefaultText = "1-8"},
+                             {.Form = F::Text,
+                              .Name = "BusGroup",
+                              .Label = "Bus group (instead)",
+                              .SettingsKey = "GROUP",
+                              .Option = "--group",
+                              .Value = "NAME",
+                              .DefaultText = ""},
+                             {.Form = F::Text,
+                              .Name = "Clock",
+                              .Label = "Clock channel",
+                              .SettingsKey = "CLOCK",
+                              .Option = "--clock",
+                              .Value = "N|none",
+                              .Entries = ChannelNumbers(),
+                              .DefaultText = "none"},
+                             {.Form = F::Words,
+                              .Name = "Edge",
+                              .Label = "Clock edge",
+                              .SettingsKey = "EDGE",
+                              .Option = "--edge",
+                              .Value = "",
+                              .Entries = {"Rising", "Falling", "Both"},
+                              .Words = {"rising", "falling", "both"}},
+                             {.Form = F::Text,
+                              .Name = "Enable",
+                              .Label = "Enable channel",
+                              .SettingsKey = "ENABLE",
+                              .Option = "--enable",
+                              .Value = "N|none",
+                              .Entries = ChannelNumbers(),
+                              .DefaultText = "none"},
+                             {.Form = F::Words,
+                              .Name = "Active",
+                              .Label = "Enable active",
+                              .SettingsKey = "ACTIVE",
+                              .Option = "--active",
+                              .Value = "",
+                              .Entries = {"Low", "High"},
+                              .Words = {"low", "high"}},
+                             {.Form = F::Words,
+                              .Name = "Radix",
+                              .Label = "Radix",
+                              .SettingsKey = "RADIX",
+                              .Option = "--radix",
+                              .Value = "",
+                              .Entries = {"Binary", "Octal", "Decimal", "Hexadecimal"},
+                              .Words = {"bin", "oct", "dec", "hex"},
+                              .Default = 3}},
+                 .ItemKinds = {K::Data, K::Statistics},
+                 .Validate = [](const TDecValues& v) { return TDecParallel::Validate(Parallel(v)); },
+                 .Run = [](TDataHold& s, const TDecContext& c,
+                           const TDecValues& v) { return TDecParallel::DecodeItems(s, c, Parallel(v)); },
+                 .Resolve = ResolveParallel});
     for (std::size_t i = 0; i < t.size(); ++i)
         if (t[i].Kind != TDecKind(i)) throw "the table is out of the order of TDecKind";
     return t;
@@ -320,5 +419,8 @@ std::string TDecoderInfo::RowName(const TDecValues& values) const {
         const int unusedWhen = Channels[i].UnusedWhen;
         if (unusedWhen < 0 || !values.Options[std::size_t(unusedWhen)]) used.push_back(values.Channels[i]);
     }
+    // A decoder without lines of its own (the parallel bus) names its group, or its channels' list.
+    if (Channels.empty() && values.Texts.size() > 1)
+        return std::string(Name) + " " + (values.Texts[1].empty() ? values.Texts[0] : values.Texts[1]);
     return std::string(Name) + " " + DecChannelNames(used);
 }

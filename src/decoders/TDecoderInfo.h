@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+class TChannelModel;
 class TDataHold;
 
 // The decoders, in the order of the table.
-enum class TDecKind { I2C, SPI, RS232, PWM, Freq };
+enum class TDecKind { I2C, SPI, RS232, PWM, Freq, Parallel };
 
 // Where the main window lists a decoder.
 enum class TDecMenu : uint8_t { Decoders, Tools };
@@ -85,6 +86,8 @@ struct TDecoderInfo {
     std::string (*Validate)(const TDecValues& values);
     // The findings, one item per result line; values must be valid.
     TDecItems (*Run)(TDataHold& store, const TDecContext& context, const TDecValues& values);
+    // Fills in what the channel model decides (a bus group's channels and radix), before Validate; or none.
+    void (*Resolve)(TDecValues& values, const TChannelModel& model) = nullptr;
 
     // The settings that nothing stored or given changes.
     [[nodiscard]] TDecValues Defaults() const;

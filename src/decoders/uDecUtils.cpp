@@ -14,13 +14,25 @@ void SetSample(TDecData& d) {
     d.DecTime = double(d.DecSample) * d.DecPeriod;
 }
 
-bool DecGoToSample(TDecData& d, int64_t p) {
+} // namespace
+
+bool DecGoToPosition(TDecData& d, int64_t p) {
     if (p < 0 || p > d.Store->LastPosition()) return true;
     d.DecValue = d.Store->ValueAt(p) ^ d.DecInvert;
     SetSample(d);
     return false;
 }
-} // namespace
+
+bool DecSeekFall(TDecData& d, uint32_t bit, unsigned level, int64_t limit) {
+    TDataHold& s = *d.Store;
+    // At most two changes: a rise back to idle, then the fall.
+    for (int k = 0; k < 2 && s.CursorPosition() < limit; ++k) {
+        if (!s.SeekChange(bit, true, limit)) return false;
+        level ^= 1;
+        if (level == 0) return true;
+    }
+    return false;
+}
 
 void DecStart(TDecData& d, int64_t a, int64_t b) {
     int64_t start = std::min(a, b);
@@ -44,14 +56,7 @@ bool DecNextChange(TDecData& d, uint32_t mask) {
 
 bool DecGoToTime(TDecData& d, double t) {
     // Rounded after adding the trigger: a tie goes to the even absolute sample.
-    return DecGoToSample(d, RoundHalfEven(t / d.DecPeriod + double(d.TriggerSample)));
-}
-
-bool DecStepTime(TDecData& d, double delta) {
-    const int64_t here = d.Store->CursorPosition();
-    const int64_t p = RoundHalfEven((d.DecTime + delta) / d.DecPeriod + double(d.TriggerSample));
-    if (p < here) return DecGoToSample(d, here);
-    return DecGoToSample(d, p);
+    return DecGoToPosition(d, RoundHalfEven(t / d.DecPeriod + double(d.TriggerSample)));
 }
 
 std::string DecLine(const TDecData& d, const std::string& text) {

@@ -17,9 +17,11 @@ bool DecNextChange(TDecData& d, uint32_t mask);
 // Moves to the sample nearest to t (seconds from the trigger); true, and nothing moved, outside the record.
 bool DecGoToTime(TDecData& d, double t);
 
-// Moves delta seconds on from the current sample, as DecGoToTime; a target before the current sample
-// (only a time that is no number gives one) keeps the current sample, so a walk by time never goes back.
-bool DecStepTime(TDecData& d, double delta);
+// Moves to the absolute position p; true, and nothing moved, outside the record.
+bool DecGoToPosition(TDecData& d, int64_t p);
+// Steps the store's cursor to the first sample after it where the line of bit falls from level (1 after
+// inversion) to 0, up to limit; true when it found one. Only the cursor moves: DecGoToPosition reads it.
+bool DecSeekFall(TDecData& d, uint32_t bit, unsigned level, int64_t limit);
 
 // "<sample> (<time>s) <text>" at the current position.
 std::string DecLine(const TDecData& d, const std::string& text);

@@ -11,6 +11,8 @@ constexpr uint16_t ControlOffset = 2;    // the handshake lines the host drives
 constexpr uint16_t EppAddressOffset = 3; // EPP: a write here runs an address cycle
 constexpr uint16_t EppDataOffset = 4;    // EPP: a read or write here runs a data cycle
 constexpr uint16_t EcrOffset = 0x402;    // extended control register of an ECP chip
+// The highest base whose registers, up to the extended control register, stay below 0x10000.
+constexpr uint16_t MaxBase = 0xFFFF - EcrOffset;
 
 // Extended control register, mode in bits 5..7. The analyzer speaks EPP, which the chip runs by itself,
 // or plain bidirectional (PS/2) mode, where the host performs the handshake step by step.

@@ -219,7 +219,10 @@ void TAnalyzer::StopCapture() {
         ControlShadow |= Reg::CmdStop;
         WriteRegister(Reg::Control, ControlShadow);
     } catch (const std::exception& e) {
+        const TAnalyzerState before = State;
         Fail(e.what(), true);
+        // No later tick would see a change: the owner hears of it now, or it would show a capture for ever.
+        if (State != before) StateChanged();
     }
 }
 

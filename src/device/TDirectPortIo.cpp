@@ -3,7 +3,10 @@
 
 #include "TDeviceError.h"
 
+#include "LptCycles.h"
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -15,21 +18,25 @@
 void TDirectPortIo::Permit(uint16_t port, unsigned count) {
     if (FPermitted[port]) return;
 #ifdef QUBRIX_HAVE_PORT_IO
+    // Whatever the reason (no privilege, a kernel without ioperm, a range it will not grant), the port is
+    // refused to direct access and the kernel driver takes over.
     if (ioperm(port, count, 1) != 0) {
-        if (errno == EPERM) throw TPrivilegedInstruction(std::strerror(errno));
-        throw TDeviceError(std::string("Direct I/O: ") + std::strerror(errno) + ".");
+        char where[48];
+        std::snprintf(where, sizeof where, "Direct access to port 0x%X refused: ", port);
+        throw TPrivilegedInstruction(where + std::string(std::strerror(errno)) + ".");
     }
     for (unsigned i = 0; i < count && port + i < FPermitted.size(); ++i)
         FPermitted[port + i] = true;
 #else
     (void)count;
-    throw TPrivilegedInstruction("no port instructions on this processor");
+    throw TPrivilegedInstruction("Direct access refused: this processor has no port instructions.");
 #endif
 }
 
 void TDirectPortIo::Open(uint16_t base) {
+    if (base > Lpt::MaxBase) throw TDeviceError("Direct I/O: no parallel port fits at this base address.");
     Permit(base, 8);
-    Permit(static_cast<uint16_t>(base + 0x402));
+    Permit(static_cast<uint16_t>(base + Lpt::EcrOffset));
 }
 
 void TDirectPortIo::Close() {

@@ -7,7 +7,7 @@
 
 class TDirectPortIo : public TPortIo {
 public:
-    // Asks for the register block at base; a refusal (EPERM) throws TPrivilegedInstruction.
+    // Asks for the register block at base; any refusal throws TPrivilegedInstruction with its reason.
     void Open(uint16_t base) override;
     void Close() override;
     // Each port is permitted on first use, so a refusal shows at the first access.

@@ -1,6 +1,8 @@
 // TLibFtdi: listing, opening by description, bit mode, time-outs and buffered reads on libftdi1.
 #include "TLibFtdi.h"
 
+#include "TFtdiCalls.h"
+
 #include <chrono>
 #include <cstring>
 #include <dlfcn.h>
@@ -10,31 +12,9 @@
 
 namespace {
 // libftdi1 (and with it libusb and libudev) is opened at the first use of a USB bridge, so that a program
-// that never talks to one does not load them at every start. Each call: its member and the function.
-#define QUBRIX_FTDI_CALLS(X)                                                                                 \
-    X(New, ftdi_new)                                                                                         \
-    X(Free, ftdi_free)                                                                                       \
-    X(FindAll, ftdi_usb_find_all)                                                                            \
-    X(ListFree, ftdi_list_free)                                                                              \
-    X(GetStrings, ftdi_usb_get_strings)                                                                      \
-    X(SetInterface, ftdi_set_interface)                                                                      \
-    X(OpenDev, ftdi_usb_open_dev)                                                                            \
-    X(Close, ftdi_usb_close)                                                                                 \
-    X(SetLatencyTimer, ftdi_set_latency_timer)                                                               \
-    X(SetBitmode, ftdi_set_bitmode)                                                                          \
-    X(ReadData, ftdi_read_data)                                                                              \
-    X(WriteData, ftdi_write_data)                                                                            \
-    X(UsbOpen, libusb_open)                                                                                  \
-    X(UsbClose, libusb_close)
-
-struct TFtdiCalls {
-#define QUBRIX_FTDI_MEMBER(member, function) decltype(&function) member = nullptr;
-    QUBRIX_FTDI_CALLS(QUBRIX_FTDI_MEMBER)
-#undef QUBRIX_FTDI_MEMBER
-};
-
-// The calls, or nullptr when the library is not installed.
-const TFtdiCalls* Ftdi() {
+// that never talks to one does not load them at every start. The calls, or nullptr when the library is
+// not installed.
+const TFtdiCalls* LoadedCalls() {
     static const TFtdiCalls* const calls = []() -> const TFtdiCalls* {
         void* lib = dlopen("libftdi1.so.2", RTLD_NOW | RTLD_LOCAL);
         if (!lib) return nullptr;
@@ -54,37 +34,47 @@ const TFtdiCalls* Ftdi() {
 }
 
 // A new context, or nullptr when there is no library or no memory.
-ftdi_context* NewContext() {
-    return Ftdi() ? Ftdi()->New() : nullptr;
+ftdi_context* NewContext(const TFtdiCalls* c) {
+    return c ? c->New() : nullptr;
 }
 
 // Calls the device with each device of the listing, stops when f returns true.
-template <class F> int ForEachChip(ftdi_context* ctx, F f) {
+template <class F> int ForEachChip(const TFtdiCalls& c, ftdi_context* ctx, F f) {
     ftdi_device_list* list = nullptr;
-    const int n = Ftdi()->FindAll(ctx, &list, TLibFtdi::VendorId, TLibFtdi::ProductId);
+    const int n = c.FindAll(ctx, &list, TLibFtdi::VendorId, TLibFtdi::ProductId);
     if (n < 0) return n;
     for (ftdi_device_list* d = list; d; d = d->next)
         if (f(d->dev)) break;
-    Ftdi()->ListFree(&list);
+    c.ListFree(&list);
     return 0;
 }
 
 // The product string needs the device opened; a refused open is the permission problem.
-bool AccessRefused(libusb_device* dev) {
+bool AccessRefused(const TFtdiCalls& c, libusb_device* dev) {
     libusb_device_handle* h = nullptr;
-    const int r = Ftdi()->UsbOpen(dev, &h);
-    if (r == 0) Ftdi()->UsbClose(h);
+    const int r = c.UsbOpen(dev, &h);
+    if (r == 0) c.UsbClose(h);
     return r == LIBUSB_ERROR_ACCESS;
 }
 
-std::string Product(ftdi_context* ctx, libusb_device* dev) {
+std::string Product(const TFtdiCalls& c, ftdi_context* ctx, libusb_device* dev) {
     char product[128] = {};
-    if (Ftdi()->GetStrings(ctx, dev, nullptr, 0, product, sizeof product, nullptr, 0) < 0) return {};
+    if (c.GetStrings(ctx, dev, nullptr, 0, product, sizeof product, nullptr, 0) < 0) return {};
     return product;
 }
 } // namespace
 
-TLibFtdi::TLibFtdi() = default;
+TLibFtdi::TLibFtdi() : FLoad(true) {}
+
+TLibFtdi::TLibFtdi(const TFtdiCalls* calls) : FCallTable(calls) {}
+
+const TFtdiCalls* TLibFtdi::Ftdi() const {
+    if (FLoad) {
+        FCallTable = LoadedCalls();
+        FLoad = false;
+    }
+    return FCallTable;
+}
 
 TLibFtdi::~TLibFtdi() {
     if (FCtx) {
@@ -110,14 +100,36 @@ int TLibFtdi::MapError(int result) {
     }
 }
 
+int TLibFtdi::MapUsbError(int result) {
+    if (result >= 0) return FtStatus::Ok;
+    switch (result) {
+    case -666:                   // the library's own: no device behind the context
+    case LIBUSB_ERROR_NO_DEVICE: // unplugged
+    case LIBUSB_ERROR_NOT_FOUND:
+        return FtStatus::DeviceNotFound;
+    case LIBUSB_ERROR_ACCESS:
+    case LIBUSB_ERROR_BUSY:
+        return FtStatus::DeviceNotOpened;
+    case LIBUSB_ERROR_INVALID_PARAM:
+        return FtStatus::InvalidParameter;
+    case LIBUSB_ERROR_NO_MEM:
+        return FtStatus::InsufficientResources;
+    case LIBUSB_ERROR_NOT_SUPPORTED:
+    case LIBUSB_ERROR_OTHER:
+        return FtStatus::OtherError;
+    default: // I/O, time-out, overflow, pipe, interrupted
+        return FtStatus::IoError;
+    }
+}
+
 int TLibFtdi::Scan() {
     if (!Ftdi()) return FtStatus::DeviceNotFound; // without the library no bridge can be reached
-    if (!FList && !(FList = NewContext())) return FtStatus::InsufficientResources;
+    if (!FList && !(FList = NewContext(Ftdi()))) return FtStatus::InsufficientResources;
     FDescriptions.clear();
     FRefused = 0;
-    const int r = ForEachChip(FList, [this](libusb_device* dev) {
-        const std::string p = Product(FList, dev);
-        if (p.empty() && AccessRefused(dev)) ++FRefused;
+    const int r = ForEachChip(*Ftdi(), FList, [this](libusb_device* dev) {
+        const std::string p = Product(*Ftdi(), FList, dev);
+        if (p.empty() && AccessRefused(*Ftdi(), dev)) ++FRefused;
         // A chip whose strings cannot be read keeps its places, so the indices stay in step.
         FDescriptions.push_back(p.empty() ? std::string() : p + " A");
         FDescriptions.push_back(p.empty() ? std::string() : p + " B");
@@ -151,12 +163,12 @@ int TLibFtdi::OpenByDescription(const std::string& desc) {
     if (!channelB && desc.compare(desc.size() - 2, 2, " A") != 0) return FtStatus::DeviceNotFound;
     const std::string product = desc.substr(0, desc.size() - 2);
     if (!Ftdi()) return FtStatus::DeviceNotFound;
-    ftdi_context* ctx = NewContext();
+    ftdi_context* ctx = NewContext(Ftdi());
     if (!ctx) return FtStatus::InsufficientResources;
     Ftdi()->SetInterface(ctx, channelB ? INTERFACE_B : INTERFACE_A);
     int result = -3;
-    ForEachChip(ctx, [&](libusb_device* dev) {
-        if (Product(ctx, dev) != product) return false;
+    ForEachChip(*Ftdi(), ctx, [&](libusb_device* dev) {
+        if (Product(*Ftdi(), ctx, dev) != product) return false;
         result = Ftdi()->OpenDev(ctx, dev);
         return true;
     });
@@ -192,7 +204,8 @@ int TLibFtdi::Gather() {
     for (;;) {
         // ftdi_read_data returns at once with what the chip has, 0 when it has nothing.
         const int n = Ftdi()->ReadData(FCtx, chunk, sizeof chunk);
-        if (n < 0) return MapError(n);
+        if (n == LIBUSB_ERROR_TIMEOUT) return FtStatus::Ok; // nothing came: the caller's wait decides
+        if (n < 0) return MapUsbError(n);
         if (n == 0) return FtStatus::Ok;
         FRx.insert(FRx.end(), chunk, chunk + n);
         if (n < static_cast<int>(sizeof chunk)) return FtStatus::Ok;
@@ -211,7 +224,7 @@ int TLibFtdi::Write(const uint8_t* data, uint32_t size, uint32_t& written) {
     written = 0;
     if (!FCtx) return FtStatus::InvalidHandle;
     const int n = Ftdi()->WriteData(FCtx, data, static_cast<int>(size));
-    if (n < 0) return MapError(n);
+    if (n < 0) return MapUsbError(n);
     written = static_cast<uint32_t>(n);
     return FtStatus::Ok;
 }

@@ -9,12 +9,16 @@
 #include <vector>
 
 struct ftdi_context;
+struct TFtdiCalls;
 
 class TLibFtdi : public TFtdiApi {
 public:
     static constexpr int VendorId = 0x0403, ProductId = 0x6010;
 
+    // On libftdi1, loaded at the first call that needs it.
     TLibFtdi();
+    // On these calls (not owned; nullptr: as without the library).
+    explicit TLibFtdi(const TFtdiCalls* calls);
     ~TLibFtdi() override;
     TLibFtdi(const TLibFtdi&) = delete;
     TLibFtdi& operator=(const TLibFtdi&) = delete;
@@ -35,8 +39,11 @@ public:
 
     // D2XX status of a libftdi result (0 for results >= 0).
     static int MapError(int result);
+    // D2XX status of a transfer's result, which libftdi passes on from libusb (0 for results >= 0).
+    static int MapUsbError(int result);
 
 private:
+    [[nodiscard]] const TFtdiCalls* Ftdi() const;
     int Scan();   // refreshes the description list
     int Gather(); // moves whatever the chip has sent into the own buffer, without waiting
 
@@ -46,4 +53,6 @@ private:
     std::vector<uint8_t> FRx; // bytes received but not yet read
     uint32_t FReadTimeoutMs = 1000;
     int FRefused = 0; // chips of the last listing that the system would not let us open
+    mutable bool FLoad = false;
+    mutable const TFtdiCalls* FCallTable = nullptr;
 };

@@ -6,6 +6,8 @@
 #include "TDeviceError.h"
 #include "core/uINIfile.h"
 
+#include <cstdio>
+
 namespace {
 // The parallel port keys, read at creation and written back at destruction.
 constexpr const char* Section = "HW";
@@ -34,6 +36,13 @@ void TLptTransport::SetBackEnds(TPortIo* driver, TPortIo* direct) {
 
 void TLptTransport::Open() {
     CurrentAddress = 0;
+    if (BaseAddress > Lpt::MaxBase) {
+        // The extended control register would wrap round to a port of some other device.
+        char text[96];
+        std::snprintf(text, sizeof text, "Parallel port 0x%X: its registers do not fit below 0x10000.",
+                      BaseAddress);
+        throw TDeviceError(text);
+    }
     FSetup = FDriver;
     try {
         FDriver->Open(BaseAddress);
@@ -84,9 +93,8 @@ uint8_t TLptTransport::PortRead(uint16_t port) {
     if (DirectIO && !DriverForced) {
         try {
             return FDirect->Read(port);
-        } catch (const TPrivilegedInstruction&) {
-            DriverForced = true;
-            Message(PrivilegedText);
+        } catch (const TPrivilegedInstruction& refused) {
+            Refused(refused);
         }
     }
     return FDriver->Read(port);
@@ -97,12 +105,18 @@ void TLptTransport::PortWrite(uint16_t port, uint8_t value) {
         try {
             FDirect->Write(port, value);
             return;
-        } catch (const TPrivilegedInstruction&) {
-            DriverForced = true;
-            Message(PrivilegedText);
+        } catch (const TPrivilegedInstruction& refused) {
+            Refused(refused);
         }
     }
     FDriver->Write(port, value);
+}
+
+void TLptTransport::Refused(const TPrivilegedInstruction& why) {
+    DriverForced = true;
+    // The box text stays; the reason follows on a line of its own.
+    const std::string reason = why.what();
+    Message(reason.empty() ? std::string(PrivilegedText) : PrivilegedText + std::string("\n") + reason);
 }
 
 void TLptTransport::ShortDelay() {

@@ -2,6 +2,7 @@
 // dialog.
 #pragma once
 
+#include "TDeviceError.h"
 #include "TPortIo.h"
 #include "TTransport.h"
 
@@ -46,6 +47,8 @@ private:
     void InitPort(uint16_t base);
     uint8_t PortRead(uint16_t port);
     void PortWrite(uint16_t port, uint8_t value);
+    // Direct access refused: the driver for the rest of the connection, and the user is told once.
+    void Refused(const TPrivilegedInstruction& why);
     static void ShortDelay();
     void ControlWrite(uint8_t value); // a control-register step of a PS/2 handshake
     void DataWrite(uint8_t value);

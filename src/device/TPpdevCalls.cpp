@@ -66,16 +66,12 @@ int TPpdevCalls::Bounded(int ms, const std::function<int()>& call) {
             cv.wait_for(lock, std::chrono::milliseconds(20), [&] { return done; });
         }
     });
-    int r = 0;
-    int e = 0;
-    for (;;) {
-        r = call();
-        e = errno;
+    // One call only: a call cut short by another signal is the caller's to repeat, on terms it knows.
+    const int r = call();
+    int e = errno;
+    {
         std::lock_guard lock(m);
-        if (r >= 0 || e != EINTR || expired) {
-            done = true;
-            break;
-        }
+        done = true;
     }
     cv.notify_all();
     watch.join();

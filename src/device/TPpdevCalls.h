@@ -15,7 +15,7 @@ public:
     virtual int Ioctl(int fd, unsigned long request, void* arg);
     virtual ssize_t Read(int fd, void* buffer, size_t size);
     virtual ssize_t Write(int fd, const void* buffer, size_t size);
-    // Runs call, interrupting a system call in it that still sleeps after ms; then the result is -1 with
-    // errno ETIMEDOUT.
+    // Runs call once, interrupting a system call in it that still sleeps after ms; then the result is -1
+    // with errno ETIMEDOUT. An earlier signal gives EINTR as usual.
     virtual int Bounded(int ms, const std::function<int()>& call);
 };

@@ -3,7 +3,9 @@
 
 #include "TDeviceError.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -12,7 +14,6 @@
 #include <linux/parport.h>
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
@@ -53,26 +54,39 @@ void TPpdevPortIo::Open(uint16_t base) {
     const int n = FindPort(base);
     if (n < 0) throw TDeviceError(PortName(base) + " not found.");
     const std::string node = FDevDir + "/parport" + std::to_string(n);
-    // Non-blocking: the driver retries an EPP transfer that moved no byte for as long as the file blocks,
-    // so a switched-off device would never let a read return.
-    const int fd = FCalls.Open(node, O_RDWR | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw TDeviceError(PortName(base) + " (" + node + "): " + std::strerror(errno) + ".");
-    // The claim sleeps while another program holds the port; it is given up after a bounded wait.
-    if (FCalls.Bounded(ClaimWaitMs, [&] { return FCalls.Ioctl(fd, PPCLAIM, nullptr); }) != 0) {
-        const int e = errno;
+    const std::string where = PortName(base) + " (" + node + ")";
+    // The claim is exclusive: while we hold the port another claimer fails at once instead of sleeping
+    // in the driver, where it would hold up every parallel-port call of ours. For the same reason a
+    // port someone else has registered fails our claim at once (ENXIO).
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ClaimWaitMs);
+    int fd = -1;
+    int r = -1, e = ETIMEDOUT;
+    for (int attempt = 0; attempt < ClaimAttempts; ++attempt) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (attempt > 0 && left.count() <= 0) break;
+        // Non-blocking: the driver retries an EPP transfer that moved no byte for as long as the file
+        // blocks, so a switched-off device would never let a read return.
+        fd = FCalls.Open(node, O_RDWR | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) throw TDeviceError(where + ": " + std::strerror(errno) + ".");
+        r = FCalls.Bounded(std::max<int>(1, static_cast<int>(left.count())), [&] {
+            if (FCalls.Ioctl(fd, PPEXCL, nullptr) != 0) return -1;
+            return FCalls.Ioctl(fd, PPCLAIM, nullptr);
+        });
+        e = errno;
+        if (r == 0) break;
         FCalls.Close(fd);
-        if (e == ETIMEDOUT)
-            throw TDeviceError(PortName(base) + " (" + node + ") is in use by another program.");
-        throw TDeviceError(PortName(base) + " (" + node + ") cannot be claimed: " + std::strerror(e) + ".");
+        fd = -1;
+        // A claim cut short by a stray signal stays queued in the driver: only a new file asks afresh.
+        if (e != EINTR) break;
     }
-    timeval timeout{0, EppTimeoutUs};
-    if (FCalls.Ioctl(fd, PPSETTIME, &timeout) != 0) {
-        const int e = errno;
-        FCalls.Ioctl(fd, PPRELEASE, nullptr);
-        FCalls.Close(fd);
-        throw TDeviceError(PortName(base) + " (" + node + "): time-out setting failed: " + std::strerror(e) +
-                           ".");
+    if (r != 0) {
+        if (e == ETIMEDOUT || e == ENXIO || e == EBUSY || e == EINTR)
+            throw TDeviceError(where + " is in use by another program.");
+        throw TDeviceError(where + " cannot be claimed: " + std::strerror(e) + ".");
     }
+    // No PPSETTIME: on a non-blocking file the driver uses its own shortest time-out for every
+    // transfer and restores its default after it, so a time-out set here would never act.
     FFd = fd;
     FBase = base;
     FMode = -1;
@@ -81,7 +95,11 @@ void TPpdevPortIo::Open(uint16_t base) {
 
 void TPpdevPortIo::Close() {
     if (FFd < 0) return;
-    FCalls.Ioctl(FFd, PPRELEASE, nullptr);
+    // Back to compatibility mode first: the driver would otherwise claim the port again when the file
+    // is closed, to negotiate it there, and that claim can sleep.
+    int compat = IEEE1284_MODE_COMPAT;
+    if (FCalls.Ioctl(FFd, PPSETMODE, &compat) == 0) FCalls.Ioctl(FFd, PPRELEASE, nullptr);
+    // Either way the close releases what is still claimed.
     FCalls.Close(FFd);
     FFd = -1;
 }
@@ -92,7 +110,8 @@ void TPpdevPortIo::Failure(const char* what) const {
 
 bool TPpdevPortIo::Transferred(ssize_t n, const char* what) {
     if (n == 1) return true;
-    // Non-blocking, a cycle the peripheral did not answer comes back as EAGAIN: the port's time-out flag.
+    // A cycle the peripheral did not answer is the port's time-out flag: a read comes back as EAGAIN
+    // (non-blocking), a write as 0 bytes moved.
     if (n == 0 || errno == EAGAIN) {
         FTimeout = true;
         return false;

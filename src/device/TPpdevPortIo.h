@@ -16,11 +16,12 @@ public:
     TPpdevPortIo(const TPpdevPortIo&) = delete;
     TPpdevPortIo& operator=(const TPpdevPortIo&) = delete;
 
-    // How long a claim waits for a port another program holds, and the driver's EPP time-out.
+    // How long one claim may take; how often a claim cut short by a signal is asked for again.
     static constexpr int ClaimWaitMs = 1000;
-    static constexpr long EppTimeoutUs = 10000;
+    static constexpr int ClaimAttempts = 3;
 
-    // Opens and claims the parportN whose base-addr is base; throws TDeviceError naming the port.
+    // Opens and claims the parportN whose base-addr is base, exclusively; throws TDeviceError naming the
+    // port (a port another program or driver holds is "in use").
     void Open(uint16_t base) override;
     void Close() override;
     uint8_t Read(uint16_t port) override;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -76,9 +77,11 @@ void TUsbTransport::Append(uint8_t b) {
 void TUsbTransport::Send() {
     uint32_t written = 0;
     const int status = FApi->Write(TxBuffer, static_cast<uint32_t>(TxLength), written);
-    // What was not taken stays counted; the queue is kept from the front.
+    // What was not taken stays queued, in its order: the sent head goes, the tail moves to the front.
     if (written > static_cast<uint32_t>(TxLength)) written = static_cast<uint32_t>(TxLength);
     TxLength -= static_cast<int32_t>(written);
+    if (written > 0 && TxLength > 0)
+        std::memmove(TxBuffer, TxBuffer + written, static_cast<size_t>(TxLength));
     Check(status, "FT_Write");
 }
 
@@ -100,6 +103,9 @@ int32_t TUsbTransport::QueueRead(uint8_t r, bool flush) {
     const uint32_t want = static_cast<uint32_t>(PendingReads < BufferSize ? PendingReads : BufferSize);
     PendingReads = 0;
     Check(FApi->Read(RxBuffer, want, got), "FT_Read");
+    // Answers that come after the time-out would stand in front of the next read's: the stream is set
+    // straight again before anything else is read.
+    if (got < want && !Synchronize()) throw TDeviceError(ShortReadText);
     return static_cast<int32_t>(got);
 }
 
@@ -119,7 +125,8 @@ void TUsbTransport::QueueWrite(uint8_t r, uint8_t v, bool flush) {
 }
 
 uint8_t TUsbTransport::ReadRegister(uint8_t r) {
-    QueueRead(r, true);
+    // A single register read that got no answer has no value to give.
+    if (QueueRead(r, true) < 1) throw TDeviceError(ShortReadText);
     return RxBuffer[0];
 }
 
@@ -131,7 +138,7 @@ uint32_t TUsbTransport::ReadPortValues(uint8_t command) {
     QueueWrite(Reg::Control, command, false);
     for (int i = 0; i < 3; ++i)
         QueueRead(Reg::Control, false);
-    QueueRead(Reg::Control, true);
+    if (QueueRead(Reg::Control, true) < 4) throw TDeviceError(ShortReadText);
     return Word(RxBuffer);
 }
 

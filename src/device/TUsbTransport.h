@@ -12,6 +12,8 @@ class TUsbTransport : public TTransport {
 public:
     static constexpr int BufferSize = 65536;
     static constexpr const char* DefaultDescription = "Qubrix USB Interface A";
+    // A read whose answers did not all come within the read time-out.
+    static constexpr const char* ShortReadText = "FT_Read - Read time-out ...";
 
     // Reads USB_AUTODETECT and USB_DESCRIPTION; the back end comes from SetApi.
     TUsbTransport();
@@ -24,14 +26,15 @@ public:
 
     void Open() override;
     void Close() override;
-    // One register access, sent at once; the byte read is also in RxBuffer[0].
+    // One register access, sent at once; the byte read is also in RxBuffer[0]. A read without its answer
+    // throws.
     uint8_t ReadRegister(uint8_t r) override;
     void WriteRegister(uint8_t r, uint8_t v) override;
     uint32_t ReadPortValues(uint8_t command) override;
     int32_t ReadBack(uint8_t sizeCode, bool saMode, uint32_t* buffer, const TProgress& progress) override;
 
     // Queues a read of r; with flush sends the queue and returns the bytes that arrived for all pending
-    // reads.
+    // reads. When fewer arrive the answer stream is synchronised again (throws when that fails).
     int32_t QueueRead(uint8_t r, bool flush);
     void QueueWrite(uint8_t r, uint8_t v, bool flush);
 

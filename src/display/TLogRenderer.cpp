@@ -6,9 +6,11 @@
 #include "core/TRecord.h"
 #include "core/uINIfile.h"
 #include "core/uUtils.h"
+#include "find/TChannelMeasure.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 // The waveforms and the scale keep the drawing margins of the view (5 pixels either side).
@@ -204,6 +206,89 @@ void TLogRenderer::Render(TCanvas& canvas, int x0, int y0, int width, int height
         for (int k = 0; k < FList.Count; ++k)
             DrawRowReference(canvas, k, x0, y0, width);
     DrawDecoderRows(canvas, x0, y0, width);
+    DrawMarkers(canvas, x0, y0, width, height);
+    DrawFindTicks(canvas, x0, y0, width);
+    DrawCursorInterval(canvas, x0, y0, width, height);
+    DrawPointerMeasure(canvas, x0, y0, width);
+}
+
+void TLogRenderer::DrawFindTicks(TCanvas& canvas, int x0, int y0, int width) {
+    if (FindTicks.empty()) return;
+    const int w = width - DrawingMargin;
+    const int64_t first = FView.Viewport().Position();
+    const auto begin = std::lower_bound(FindTicks.begin(), FindTicks.end(), first);
+    canvas.SetPenColor(MarkerColor);
+    int last = -1;
+    for (auto it = begin; it != FindTicks.end(); ++it) {
+        const int x = FView.Viewport().SampleToPixel(*it);
+        if (x > w) break;
+        if (x == last || x < 0) continue; // one tick per pixel however many matches share it
+        last = x;
+        canvas.Line(x0 + DrawingLeft + x, y0, x0 + DrawingLeft + x, y0 + 3);
+    }
+}
+
+void TLogRenderer::DrawCursorInterval(TCanvas& canvas, int x0, int y0, int width, int height) {
+    const TCursorSet& c = FView.Cursors();
+    const int64_t a = c.Sample(TCursorId::Cursor1), b = c.Sample(TCursorId::Cursor2);
+    if (a == b) return;
+    const int w = width - DrawingMargin;
+    const int xa = std::clamp(FView.Viewport().SampleToPixel(std::min(a, b)), 0, w);
+    const int xb = std::clamp(FView.Viewport().SampleToPixel(std::max(a, b)), 0, w);
+    if (xa == xb) return;
+    const double t = double(std::max(a, b) - std::min(a, b)) / FView.SampleRate();
+    const std::string text = FormatSI(2, t) + "s, " + FormatSI(2, 1 / t) + "Hz";
+    const int y = y0 + height - FRowHeight - 5 - canvas.FontHeight() - 2; // just above the scale
+    canvas.SetPenColor(ScaleColor);
+    canvas.SetFontColor(ScaleColor);
+    canvas.Line(x0 + DrawingLeft + xa, y, x0 + DrawingLeft + xb, y);
+    const int tw = canvas.TextExtent(text).Width;
+    canvas.TextOut(x0 + DrawingLeft + (xa + xb - tw) / 2, y - canvas.FontHeight(), text);
+}
+
+void TLogRenderer::DrawPointerMeasure(TCanvas& canvas, int x0, int y0, int width) {
+    FPointerText.clear();
+    const int row = FView.HoverRow();
+    if (!MeasureAtPointer || row < 0 || row >= FList.Count) return;
+    const TDisplayItem& item = FList.Rows[static_cast<std::size_t>(row)];
+    if (item.IsGroup) return;
+    TChannelMeasure measure(FView.Store());
+    const TPulseAt p = measure.PulseAt(item.Channels[0], FView.Cursors().Sample(TCursorId::CrossVertical));
+    if (!p.Bounded) return;
+    const double rate = FView.SampleRate();
+    FPointerText = std::string(p.High ? "high " : "low ") + FormatSI(2, double(p.Width()) / rate) + "s";
+    if (p.HasCycle)
+        FPointerText += ", period " + FormatSI(2, double(p.Period) / rate) + "s, " +
+                        FormatSI(2, rate / double(p.Period)) + "Hz, duty " + FixedText(p.Duty * 100, 1) + "%";
+    const int w = width - DrawingMargin;
+    const int xa = std::clamp(FView.Viewport().SampleToPixel(p.First), 0, w);
+    const int xb = std::clamp(FView.Viewport().SampleToPixel(p.Last + 1), 0, w);
+    const TRowGeometry g = Row(row, y0);
+    const int y = g.High + 1;
+    canvas.SetPenColor(MarkerColor);
+    canvas.SetFontColor(MarkerColor);
+    canvas.Line(x0 + DrawingLeft + xa, y, x0 + DrawingLeft + xb, y);
+    canvas.Line(x0 + DrawingLeft + xa, y, x0 + DrawingLeft + xa, g.Low);
+    canvas.Line(x0 + DrawingLeft + xb, y, x0 + DrawingLeft + xb, g.Low);
+    canvas.TextOut(x0 + DrawingLeft + xb + 3, g.High, FPointerText);
+}
+
+void TLogRenderer::DrawMarkers(TCanvas& canvas, int x0, int y0, int width, int height) {
+    const TMarkerList& markers = FView.Record().Markers();
+    if (markers.Count() == 0) return;
+    const int b = y0 + height - FRowHeight - 5; // the scale's line
+    const int w = width - DrawingMargin;
+    const int flag = std::max(FRowHeight / 2, 4);
+    canvas.SetFontColor(MarkerColor);
+    canvas.SetPenColor(MarkerColor);
+    for (int i = 0; i < markers.Count(); ++i) {
+        const int x = FView.Viewport().SampleToPixel(markers[i].Position);
+        if (x < 0 || x > w) continue;
+        const int left = x0 + DrawingLeft + x;
+        canvas.Line(left, b - flag, left, b + FRowHeight);
+        canvas.FillRect(left, b - flag, flag, flag / 2 + 1, MarkerColor);
+        canvas.TextOut(left + flag + 2, b - flag - canvas.FontHeight() / 2, markers[i].Name);
+    }
 }
 
 void TLogRenderer::DrawDecoderRows(TCanvas& canvas, int x0, int y0, int width) {
@@ -383,10 +468,13 @@ void TLogRenderer::DrawScale(TCanvas& canvas, int x0, int y0, int width, int hei
     const int e = SIExponent(static_cast<double>(span) / rate);
     const int64_t step = std::max<int64_t>(GridStep(span), 1);
     const int64_t t = FView.Cursors().Sample(TCursorId::Trigger);
-    int64_t c = ((FView.Viewport().Position() - t) / step) * step;
     const int zeroHeight = canvas.TextExtent("0").Height;
+    const int top = std::min(height - FRowHeight + 1, height - zeroHeight);
+    // The ticks of every step; the labels come after, once it is known which of them fit.
+    std::vector<TScaleTick> ticks;
+    int64_t c = ((FView.Viewport().Position() - t) / step) * step;
     int x = 0;
-    // The labels advance by at least one pixel per step once in view, so the loop is bounded by the
+    // The ticks advance by at least one pixel per step once in view, so the loop is bounded by the
     // width; the count guards records whose mapping degenerates.
     for (int guard = 0; x <= w && guard < 100000; ++guard) {
         x = FView.Viewport().SampleToPixel(t + c);
@@ -397,21 +485,75 @@ void TLogRenderer::DrawScale(TCanvas& canvas, int x0, int y0, int width, int hei
                 canvas.Line(x0 + DrawingLeft + x, b - 3, x0 + DrawingLeft + x, y0);
                 canvas.SetPenColor(ScaleColor);
             }
-            const std::string label =
-                SampleUnits ? FormatGrouped(c) : FormatScaled(e, static_cast<double>(c) / rate);
-            const int lw = canvas.TextExtent(label).Width;
-            int left = std::max(x + DrawingLeft - lw / 2, DrawingLeft);
-            left = std::min(left, width - DrawingLeft - lw);
-            const int top = std::min(height - FRowHeight + 1, height - zeroHeight);
-            canvas.TextOut(x0 + left, y0 + top, label);
+            ticks.push_back({x, c});
         }
         c += step;
     }
+    const auto label = [&](int64_t value) {
+        return SampleUnits ? FormatGrouped(value) : FormatScaled(e, static_cast<double>(value) / rate);
+    };
+    for (const TScaleLabel& l : ScaleLabels(canvas, ticks, step, width, label))
+        canvas.TextOut(x0 + l.Left, y0 + top, l.Text);
     if (spp < 0.5) {
         for (int p = 0; p <= w; ++p)
             if (FView.Viewport().PixelToSample(p) != FView.Viewport().PixelToSample(p + 1))
                 canvas.Line(x0 + DrawingLeft + p, b - 3, x0 + DrawingLeft + p, b);
     }
+}
+
+std::vector<TLogRenderer::TScaleLabel>
+TLogRenderer::ScaleLabels(TCanvas& canvas, const std::vector<TScaleTick>& ticks, int64_t step, int width,
+                          const std::function<std::string(int64_t)>& text) {
+    // Two digits of space between labels, so that neighbours never read as one number.
+    const int gap = canvas.TextExtent("00").Width;
+    const auto place = [&](int x, int lw) {
+        const int left = std::max(x + DrawingLeft - lw / 2, DrawingLeft);
+        return std::min(left, width - DrawingLeft - lw);
+    };
+    // Every k-th step's tick is labelled (k = 1, 2, 5, 10, ...); in the short form the first label is
+    // written in full and the others as their distance from it, which keeps long times readable.
+    const auto layout = [&](int64_t k, bool shortForm, bool& fits) {
+        std::vector<TScaleLabel> labels;
+        fits = true;
+        int right = std::numeric_limits<int>::min() / 2;
+        bool first = true;
+        int64_t base = 0;
+        for (const TScaleTick& tick : ticks) {
+            if ((tick.Value / step) % k != 0) continue;
+            std::string label;
+            if (!shortForm || first) {
+                label = text(tick.Value);
+                base = tick.Value;
+            } else {
+                label = "+" + text(tick.Value - base);
+            }
+            const int lw = canvas.TextExtent(label).Width;
+            const int left = place(tick.X, lw);
+            if (left < right + gap) {
+                fits = false;
+                continue;
+            }
+            first = false;
+            right = left + lw;
+            labels.push_back({left, std::move(label)});
+        }
+        return labels;
+    };
+    std::vector<TScaleLabel> fallback;
+    for (const bool shortForm : {false, true}) {
+        for (int64_t k = 1; k <= 100000; k *= 10) {
+            for (const int64_t m : {1, 2, 5}) {
+                if (!shortForm && k * m > 5) break;
+                bool fits = false;
+                auto labels = layout(k * m, shortForm, fits);
+                if (fits) return labels;
+                if (fallback.empty()) fallback = std::move(labels);
+            }
+            if (!shortForm) break;
+        }
+    }
+    // Labels that would overlap are left out.
+    return fallback;
 }
 
 void TLogRenderer::DrawNames(TCanvas& canvas, int x0, int y0, int width, int height) {

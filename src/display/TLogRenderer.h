@@ -7,6 +7,8 @@
 #include "core/TDisplayList.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 class TSettingsFile;
@@ -50,8 +52,35 @@ public:
     void Render(TCanvas& canvas, int x0, int y0, int width, int height);
     void DrawScale(TCanvas& canvas, int x0, int y0, int width, int height);
     void DrawNames(TCanvas& canvas, int x0, int y0, int width, int height);
+    // The record's markers as flags with their names on the time scale.
+    void DrawMarkers(TCanvas& canvas, int x0, int y0, int width, int height);
+
+    uint32_t MarkerColor = 0x00A5FF; // orange
+    // The find bar's matches, as ticks in the strip above the rows.
+    std::vector<int64_t> FindTicks;
+    void DrawFindTicks(TCanvas& canvas, int x0, int y0, int width);
+    // "Measure at pointer": the pulse under the pointer on the row under it, bracketed with its figures.
+    bool MeasureAtPointer = false;
+    void DrawPointerMeasure(TCanvas& canvas, int x0, int y0, int width);
+    // The figures last drawn there ("" when none).
+    [[nodiscard]] const std::string& PointerMeasureText() const { return FPointerText; }
+    // The interval between the two user cursors and its inverse, drawn between them.
+    void DrawCursorInterval(TCanvas& canvas, int x0, int y0, int width, int height);
 
 private:
+    // A tick of the time scale: its pixel and its distance from the trigger in samples.
+    struct TScaleTick {
+        int X = 0;
+        int64_t Value = 0;
+    };
+    struct TScaleLabel {
+        int Left = 0;
+        std::string Text;
+    };
+    // The labels of the ticks that fit side by side, and their texts.
+    static std::vector<TScaleLabel> ScaleLabels(TCanvas& canvas, const std::vector<TScaleTick>& ticks,
+                                                int64_t step, int width,
+                                                const std::function<std::string(int64_t)>& text);
     struct TRowGeometry {
         int High = 0;
         int Low = 0;
@@ -79,6 +108,7 @@ private:
                       bool found);
 
     TViewModel& FView;
+    std::string FPointerText;
     TDisplayList FList;
     TDecoderRowRenderer FDecoderRenderer;
     int FRowHeight = 1;

@@ -153,9 +153,11 @@ void TViewInput::CursorMouseMove(TCursorId id, int x, int y) {
     if (Dragging(id)) {
         const TViewport& view = FView.Viewport();
         const int w = FView.Cursors()[id].Width;
-        const int p = std::clamp(x - (w + 1) / 2 - DragPointerOffset, 0,
-                                 std::max(view.PanelWidth() - w - TViewport::DrawingLeft, 0));
-        FView.MoveCursor(id, view.PixelToSampleRounded(p, view.Position()));
+        // Only as far as the cursor set shows a cursor: a hidden marker would lose the drag and its release.
+        const int last = std::max(view.PanelWidth() - TViewport::DrawingMargin, 0);
+        const int p = std::clamp(x - (w + 1) / 2 - DragPointerOffset, 0, last);
+        FView.MoveCursor(id, std::min(view.PixelToSampleRounded(p, view.Position()),
+                                      view.PixelToSample(last, view.Position())));
     }
     DisplayMouseMove(x, y);
 }
@@ -171,6 +173,8 @@ void TViewInput::CursorMouseRelease(TCursorId id, int x, int y) {
     }
     FDragging[static_cast<std::size_t>(id)] = false;
     FPanning = false;
+    // The cross and the hover text come back where the pointer is, not where the press left them.
     ShowCross(true);
+    DisplayMouseMove(x, y);
     if (TCursorSet::IsUserCursor(id)) FView.PlaceCursor(id, FView.Cursors().Sample(id));
 }

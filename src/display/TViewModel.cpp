@@ -11,6 +11,7 @@
 #include "core/uINIfile.h"
 #include "core/uUtils.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -168,7 +169,8 @@ void TViewModel::RefreshCursors() {
 void TViewModel::MoveCursor(TCursorId id, int64_t s) {
     FCursors.Place(id, s);
     s = FCursors.Sample(id);
-    if (id == TCursorId::Trigger) Render();
+    // The picture shows the interval between the user cursors, so it follows them too.
+    if (id == TCursorId::Trigger || TCursorSet::IsUserCursor(id)) Render();
     if (TCursorSet::IsUserCursor(id) && id != FCursors.Active())
         SetActiveCursor(id);
     else
@@ -227,6 +229,29 @@ void TViewModel::JumpToChange(bool forward) {
     if (!target) return;
     MoveCursor(FCursors.Active(), *target);
     CenterOnCursor(FCursors.Active());
+}
+
+void TViewModel::Redraw() {
+    Render();
+}
+
+int TViewModel::AddMarker(int64_t sample) {
+    const int index = FRecord.Markers().Add(std::clamp<int64_t>(sample, 0, FViewport.LastPosition()));
+    Render();
+    return index;
+}
+
+int TViewModel::AddMarkerAtPointer() {
+    return AddMarker(FCursors.Sample(TCursorId::CrossVertical));
+}
+
+bool TViewModel::JumpToMarker(bool forward) {
+    const TMarkerList& markers = FRecord.Markers();
+    const int next = markers.Next(FCursors.Sample(TCursorId::Cursor1), forward);
+    if (next < 0) return false;
+    MoveCursor(TCursorId::Cursor1, markers[next].Position);
+    CenterOnCursor(TCursorId::Cursor1);
+    return true;
 }
 
 void TViewModel::SetActiveCursor(TCursorId id) {

@@ -83,11 +83,18 @@ public:
     // New client size of the waveform panel's parent.
     void AdjustSize(int parentClientWidth, int parentClientHeight);
     void RefreshCursors();
+    // The picture again, after a change of what the renderer shows (find ticks, measurements).
+    void Redraw();
     void MoveCursor(TCursorId id, int64_t sample);
     // Throws std::invalid_argument for cursors other than the user cursors.
     void PlaceCursor(TCursorId id, int64_t sample);
     void CenterOnCursor(TCursorId id);
     void JumpToChange(bool forward);
+    // A marker of the record at sample, or at the pointer (the cross cursor); returns its index.
+    int AddMarker(int64_t sample);
+    int AddMarkerAtPointer();
+    // Cursor 1 to the next or previous marker from where it stands, centred; false when there is none.
+    bool JumpToMarker(bool forward);
     void SetActiveCursor(TCursorId id);
     void SelectRow(int row);
     void SetCursorColor(TCursorId id, uint32_t color);

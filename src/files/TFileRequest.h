@@ -3,6 +3,7 @@
 
 #include "core/TDataHold.h"
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -17,6 +18,7 @@ struct TLayout;
 struct TFileOptions {
     bool GroupsAsVectors = true; // VCD export; false: each channel as a bit of its own, with unique names
     bool RunLength = false;      // BIN import: the words are run-length items
+    uint32_t Downsample = 1;     // VCD import: every nth step of the dump's time grid is kept
 };
 
 struct TFileRequest {
@@ -28,6 +30,7 @@ struct TFileRequest {
     const TDisplayList* List = nullptr;      // the rows a writer names (none: no rows)
     const TChannelModel* Channels = nullptr; // channel descriptions (none: the defaults)
     TLayout* Layout = nullptr;               // receives a dump's channels and groups
+    double* ReadRate = nullptr; // receives a dump's own sample rate, also one the device cannot have
     TFileOptions Options{};
     std::function<std::string()> DateText{}; // the VCD "$date"; the local date and time when not set
 };

@@ -2,10 +2,12 @@
 #include "TVcdReader.h"
 
 #include "core/uUtils.h"
+#include "uChannelNames.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <numeric>
 #include <optional>
 
 namespace {
@@ -21,9 +23,22 @@ inline bool IsSpace(char c) {
     return Spaces[static_cast<unsigned char>(c)];
 }
 
+// A word of the file as a message shows it: bytes other than printable ASCII as \xHH, never raw.
 std::string Quoted(std::string_view w) {
     constexpr std::size_t Shown = 40;
-    return "'" + std::string(w.substr(0, Shown)) + (w.size() > Shown ? "...'" : "'");
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string s = "'";
+    for (const char ch : w.substr(0, Shown)) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c < 0x7F) {
+            s += ch;
+        } else {
+            s += "\\x";
+            s += Hex[c >> 4];
+            s += Hex[c & 15];
+        }
+    }
+    return s + (w.size() > Shown ? "...'" : "'");
 }
 
 // A decimal number with an optional fraction and exponent, or an infinity or NaN; the value is not needed.
@@ -52,9 +67,17 @@ bool IsReal(std::string_view t) {
     return i == t.size();
 }
 
-// The signal types that become channels.
+// The types whose values are bits and become channels.
 bool IsSignalType(std::string_view type) {
-    return type == "wire" || type == "reg" || type == "logic" || type == "integer";
+    static constexpr std::string_view Types[] = {
+        "wire",   "reg",   "logic", "integer", "tri",     "wand",     "wor",
+        "triand", "trior", "tri0",  "tri1",    "supply0", "supply1",  "trireg",
+        "bit",    "int",   "time",  "uwire",   "byte",    "shortint", "longint"};
+    return std::find(std::begin(Types), std::end(Types), type) != std::end(Types);
+}
+
+uint64_t CeilDiv(uint64_t a, uint64_t b) {
+    return a / b + (a % b != 0);
 }
 
 // "1", "10" or "100" and a unit, written together or apart; the power of ten of the step.
@@ -81,7 +104,8 @@ std::optional<int> TimescaleExponent(const std::string& text) {
 
 } // namespace
 
-TVcdReader::TVcdReader(uint32_t* items, int32_t capacity) : FItems(items), FCapacity(capacity) {}
+TVcdReader::TVcdReader(uint32_t* items, int32_t capacity, uint32_t downsample)
+    : FItems(items), FCapacity(capacity), FDownsample(downsample ? downsample : 1) {}
 
 void TVcdReader::Fail(const std::string& reason) {
     if (FError.empty()) FError = "line " + std::to_string(FWordLine) + ": " + reason;
@@ -249,13 +273,13 @@ void TVcdReader::EndCommand() {
     if (FCommand == "$var") {
         Declare();
     } else if (FCommand == "$scope") {
-        ++FScopeDepth;
+        FScopes.push_back(c.size() >= 2 ? c[1] : std::string());
     } else if (FCommand == "$upscope") {
-        if (FScopeDepth == 0) {
+        if (FScopes.empty()) {
             Fail("$upscope without $scope");
             return;
         }
-        --FScopeDepth;
+        FScopes.pop_back();
     } else if (FCommand == "$timescale") {
         std::string text;
         for (const auto& part : c)
@@ -309,6 +333,7 @@ void TVcdReader::Declare() {
         return;
     }
     v.Width = width;
+    v.Type = c[0];
     v.Signal = IsSignalType(c[0]);
     v.Code = AddCode(c[2]);
     for (std::size_t k = 3; k < c.size(); ++k)
@@ -323,44 +348,87 @@ void TVcdReader::Declare() {
         v.Vector = true;
     }
     v.Vector = v.Vector || v.Width > 1;
+    v.Path = FScopes;
+    v.Path.push_back(v.Name);
     FVars.push_back(std::move(v));
 }
 
 void TVcdReader::EndDefinitions() {
-    if (FScopeDepth != 0) {
+    if (!FScopes.empty()) {
         Fail("$scope without $upscope");
         return;
     }
     FSimulation = true;
-    TLayout& layout = FLayoutDraft;
-    layout = TLayout{};
     std::vector<std::vector<TTarget>> targets(static_cast<std::size_t>(FSlotCount));
-    for (int i = 0; i < static_cast<int>(FVars.size()); ++i) {
-        TVar& v = FVars[static_cast<std::size_t>(i)];
-        if (!v.Signal) continue;
+    FCounts.assign(static_cast<std::size_t>(FSlotCount), false);
+    std::vector<bool> declared(static_cast<std::size_t>(FSlotCount), false);
+    for (TVar& v : FVars) {
+        const auto slot = static_cast<std::size_t>(v.Code);
+        if (!v.Signal) {
+            // The sample counter of our own export marks the grid of its samples.
+            if (v.Type == "real" && v.Path == std::vector<std::string>{"qubrix", "sample"})
+                FCounts[slot] = true;
+            else if (std::find(FSkippedTypes.begin(), FSkippedTypes.end(), v.Type) == FSkippedTypes.end())
+                FSkippedTypes.push_back(v.Type);
+            continue;
+        }
+        // A code declared again (the same net seen from several scopes) is the same signal.
+        if (declared[slot]) continue;
+        declared[slot] = true;
         FSignalBits += v.Width;
         v.Shift = FChannelCount;
         v.Bits = static_cast<int>(std::min<int64_t>(v.Width, 32 - FChannelCount));
         if (v.Bits == 0) continue;
         v.Mask = static_cast<uint32_t>(((uint64_t(1) << v.Bits) - 1) << v.Shift);
         FChannelCount += v.Bits;
-        targets[static_cast<std::size_t>(v.Code)].push_back({v.Mask, static_cast<uint32_t>(v.Shift)});
-        for (int k = 0; k < v.Bits; ++k)
-            layout.Channels[static_cast<std::size_t>(v.Shift + k)].Enabled = true;
-        if (!v.Vector) {
-            layout.Channels[static_cast<std::size_t>(v.Shift)].Description = v.Name;
-        } else {
-            TGroupList g(v.Name, -1);
-            for (int k = 0; k < v.Bits; ++k)
-                g.AddMember(v.Shift + k);
-            layout.Groups.push_back(std::move(g));
-        }
+        FCounts[slot] = true;
+        targets[slot].push_back({v.Mask, static_cast<uint32_t>(v.Shift)});
     }
+    FLayoutDraft = NamedLayout();
     FSlotBegin.assign(1, 0);
     for (const auto& t : targets) {
         FTargets.insert(FTargets.end(), t.begin(), t.end());
         FSlotBegin.push_back(static_cast<uint32_t>(FTargets.size()));
     }
+    // Changes may share a sample when steps are kept apart or the grid is finer than the device's shortest
+    // period; only then can an entry past the capacity reach the record.
+    FKeepAll = FDownsample > 1 || FTimescaleExponent < -10;
+    FSteps.reserve(static_cast<std::size_t>(FCapacity) + 2);
+}
+
+TLayout TVcdReader::NamedLayout() {
+    std::vector<const TVar*> loaded;
+    for (const TVar& v : FVars)
+        if (v.Bits > 0) loaded.push_back(&v);
+    // The fewest trailing parts of its path that no variable of another path shares.
+    const auto suffix = [](const std::vector<std::string>& path, std::size_t n) {
+        std::string s;
+        for (std::size_t k = path.size() - std::min(n, path.size()); k < path.size(); ++k)
+            s += (s.empty() ? "" : ".") + path[k];
+        return s;
+    };
+    TLayout layout;
+    for (const TVar* v : loaded) {
+        std::size_t n = 1;
+        for (; n < v->Path.size(); ++n) {
+            bool shared = false;
+            for (const TVar* o : loaded)
+                shared = shared || (o->Path != v->Path && suffix(o->Path, n) == suffix(v->Path, n));
+            if (!shared) break;
+        }
+        const std::string name = Utf8ToLatin1(n == 1 ? v->Name : suffix(v->Path, n));
+        for (int k = 0; k < v->Bits; ++k)
+            layout.Channels[static_cast<std::size_t>(v->Shift + k)].Enabled = true;
+        if (!v->Vector) {
+            layout.Channels[static_cast<std::size_t>(v->Shift)].Description = name;
+        } else {
+            TGroupList g(name, -1);
+            for (int k = 0; k < v->Bits; ++k)
+                g.AddMember(v->Shift + k);
+            layout.Groups.push_back(std::move(g));
+        }
+    }
+    return layout;
 }
 
 void TVcdReader::Time(std::string_view w) {
@@ -378,10 +446,10 @@ void TVcdReader::Time(std::string_view w) {
         FHaveTime = true;
         FFirstTime = t;
         FTime = t;
+        FEntryTime = t;
         // The dump starts at its first time, whether or not anything changes there.
-        FHaveChangeTime = true;
-        FLastChangeTime = t;
         FChangedAtTime = true;
+        FAnyChangeAtTime = false;
         return;
     }
     if (t < FTime) {
@@ -392,13 +460,43 @@ void TVcdReader::Time(std::string_view w) {
     CloseTime();
     FTime = t;
     FChangedAtTime = false;
+    FAnyChangeAtTime = false;
 }
 
 void TVcdReader::CloseTime() {
-    // Beyond one word more than fits, no entry can reach the record.
-    if ((FEntries.empty() || FEntries.back().Word != FWord) &&
-        FEntries.size() <= static_cast<std::size_t>(FCapacity))
-        FEntries.push_back({FHaveTime ? FTime : 0, FWord});
+    // Unless changes share samples, no entry beyond one more than fits can reach the record.
+    if ((FEntryCount == 0 || FEntryLast != FWord) &&
+        (FKeepAll || FEntryCount <= static_cast<std::size_t>(FCapacity)))
+        AddEntry(FHaveTime ? FTime : 0, FWord);
+}
+
+void TVcdReader::AddEntry(uint64_t time, uint32_t word) {
+    const uint64_t step = time - FEntryTime;
+    if (step >= UINT32_MAX) {
+        FSteps.push_back(UINT32_MAX);
+        FLongSteps.push_back(step);
+    } else {
+        FSteps.push_back(static_cast<uint32_t>(step));
+    }
+    FEntryTime = time;
+    FEntryLast = word;
+    if (FEntryCount < static_cast<std::size_t>(FCapacity))
+        FItems[FEntryCount] = word;
+    else
+        FMoreWords.push_back(word);
+    ++FEntryCount;
+}
+
+uint32_t TVcdReader::EntryWord(std::size_t i) const {
+    return i < static_cast<std::size_t>(FCapacity) ? FItems[i]
+                                                   : FMoreWords[i - static_cast<std::size_t>(FCapacity)];
+}
+
+void TVcdReader::SetEntryWord(std::size_t i, uint32_t word) {
+    if (i < static_cast<std::size_t>(FCapacity))
+        FItems[i] = word;
+    else
+        FMoreWords[i - static_cast<std::size_t>(FCapacity)] = word;
 }
 
 void TVcdReader::Scalar(std::string_view w) {
@@ -450,11 +548,10 @@ void TVcdReader::Change(std::string_view code, uint32_t value, bool unknown) {
         return;
     }
     if (unknown) ++FUnknown;
-    if (!FChangedAtTime) {
+    FAnyChangeAtTime = true;
+    if (!FChangedAtTime && FCounts[static_cast<std::size_t>(slot)]) {
         FChangedAtTime = true;
-        const uint64_t step = FTime - FLastChangeTime;
-        if (FStep == 0 || step < FStep) FStep = step;
-        FLastChangeTime = FTime;
+        FGrid = std::gcd(FGrid, FTime - FFirstTime);
     }
     const auto s = static_cast<std::size_t>(slot);
     for (uint32_t k = FSlotBegin[s]; k < FSlotBegin[s + 1]; ++k) {
@@ -464,39 +561,105 @@ void TVcdReader::Change(std::string_view code, uint32_t value, bool unknown) {
 }
 
 void TVcdReader::BuildRecord(TVcdResult& r) {
-    uint64_t step = FStep ? FStep : 1;
-    // Changes closer than the device's shortest period fall into one sample, the later one winning.
+    // One sample per step of the grid of the change times; downsampled, every nth of them.
+    const uint64_t grid = FGrid ? FGrid : 1;
+    uint64_t step = grid > UINT64_MAX / FDownsample ? UINT64_MAX : grid * FDownsample;
     const double unitsPerSecond = std::pow(10.0, -FTimescaleExponent);
-    if (unitsPerSecond / static_cast<double>(step) > MaxSampleRate)
+    // Changes closer than the device's shortest period fall into one sample, the later one winning.
+    if (unitsPerSecond / static_cast<double>(step) > MaxSampleRate) {
         step = static_cast<uint64_t>(std::ceil(unitsPerSecond / MaxSampleRate));
-    const auto capacity = static_cast<uint64_t>(FCapacity);
-    // Every time counts for the length, the last one too even when nothing changes there.
-    const uint64_t samples = (FTime - FFirstTime) / step + 1;
+        r.Merged = grid % step != 0;
+    }
     r.SampleRate = unitsPerSecond / static_cast<double>(step);
-    const auto position = [&](std::size_t i) { return (FEntries[i].Time - FFirstTime) / step; };
-    const std::size_t n = FEntries.size();
+    const uint64_t span = FHaveTime ? FTime - FFirstTime : 0;
+    // A last time without changes is the end of the dump, one with changes its last sample.
+    const uint64_t samples = std::max<uint64_t>(FAnyChangeAtTime ? span / step + 1 : CeilDiv(span, step), 1);
+    const auto position = [&](uint64_t time) { return CeilDiv(time - FFirstTime, step); };
+
+    // The entries' positions, from the first or from the last; entries sharing a sample are merged first,
+    // the later word kept.
+    std::size_t n = FEntryCount;
+    std::vector<uint64_t> merged;
+    const bool mayMerge = step != grid;
+    if (mayMerge) {
+        uint64_t t = FFirstTime;
+        std::size_t kept = 0;
+        for (std::size_t i = 0, big = 0; i < n; ++i) {
+            t += FSteps[i] == UINT32_MAX ? FLongSteps[big++] : FSteps[i];
+            const uint64_t p = position(t);
+            if (kept > 0 && merged.back() == p) {
+                SetEntryWord(kept - 1, EntryWord(i));
+                continue;
+            }
+            merged.push_back(p);
+            SetEntryWord(kept++, EntryWord(i));
+        }
+        n = kept;
+    }
+    struct TWalk {
+        std::size_t I;
+        uint64_t Time;
+        std::size_t Big;
+    };
+    // Walks back from the last entry: its position, then the one before.
+    TWalk back{n, FEntryTime, FLongSteps.size()};
+    const auto previous = [&]() {
+        --back.I;
+        if (mayMerge) return merged[back.I];
+        const uint64_t p = position(back.Time);
+        const uint32_t s = FSteps[back.I];
+        back.Time -= s == UINT32_MAX ? FLongSteps[--back.Big] : s;
+        return p;
+    };
+    const auto capacity = static_cast<uint64_t>(FCapacity);
     if (samples > capacity && FChannelCount <= 16) {
         r.RunLength = true;
-        int32_t count = 0;
-        for (std::size_t i = 0; i < n && count < FCapacity; ++i) {
-            uint64_t length = (i + 1 < n ? position(i + 1) : samples) - position(i);
-            while (length > 0 && count < FCapacity) {
-                const uint64_t run = std::min<uint64_t>(length, 65536);
-                FItems[count++] = (FEntries[i].Word & 0xFFFFu) | static_cast<uint32_t>((run - 1) << 16);
-                length -= run;
+        const auto items = [](uint64_t length) { return CeilDiv(length, 65536); };
+        // The items of all entries, counted forward, then written from the back: an entry's first item
+        // never lies before the entry's own word.
+        uint64_t total = 0;
+        {
+            uint64_t t = FFirstTime, last = 0;
+            for (std::size_t i = 0, big = 0; i < n; ++i) {
+                uint64_t p = 0;
+                if (mayMerge) {
+                    p = merged[i];
+                } else {
+                    t += FSteps[i] == UINT32_MAX ? FLongSteps[big++] : FSteps[i];
+                    p = position(t);
+                }
+                if (i > 0) total += items(p - last);
+                last = p;
             }
-            if (length > 0 || (count == FCapacity && i + 1 < n)) r.Truncated = true;
+            if (n > 0) total += items(samples - last);
         }
-        r.Count = count;
+        r.Truncated = total > capacity;
+        uint64_t end = total, next = samples;
+        while (back.I > 0) {
+            const uint64_t p = previous();
+            const uint32_t word = EntryWord(back.I) & 0xFFFFu;
+            const uint64_t length = next - p;
+            uint64_t item = end - items(length);
+            end = item;
+            next = p;
+            for (uint64_t done = 0; done < length; done += 65536, ++item) {
+                if (item >= capacity) break;
+                const uint64_t run = std::min<uint64_t>(length - done, 65536);
+                FItems[item] = word | static_cast<uint32_t>((run - 1) << 16);
+            }
+        }
+        r.Count = static_cast<int32_t>(std::min(total, capacity));
         return;
     }
     const uint64_t count = std::min(samples, capacity);
     r.Truncated = samples > capacity;
-    for (std::size_t i = 0; i < n; ++i) {
-        const uint64_t from = position(i);
-        if (from >= count) break;
-        const uint64_t to = std::min(i + 1 < n ? position(i + 1) : samples, count);
-        std::fill(FItems + from, FItems + to, FEntries[i].Word);
+    uint64_t next = samples;
+    while (back.I > 0) {
+        const uint64_t from = previous();
+        const uint32_t word = EntryWord(back.I);
+        const uint64_t to = std::min(next, count);
+        next = from;
+        if (from < to) std::fill(FItems + from, FItems + to, word);
     }
     r.Count = static_cast<int32_t>(count);
 }
@@ -522,6 +685,7 @@ bool TVcdReader::Finish(TVcdResult& result) {
     r.SignalBits = FSignalBits;
     r.Channels = FChannelCount;
     r.UnknownValues = FUnknown;
+    r.SkippedTypes = FSkippedTypes;
     r.Layout = std::move(FLayoutDraft);
     result = std::move(r);
     return true;

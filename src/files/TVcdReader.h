@@ -16,18 +16,21 @@
 struct TVcdResult {
     int32_t Count = 0; // items written
     bool RunLength = false;
-    double SampleRate = 0;     // at most the device's highest rate
-    int64_t SignalBits = 0;    // bits of all wire, reg, logic and integer signals of the file
-    int Channels = 0;          // of them the channels 1.. that were read (at most 32)
-    int64_t UnknownValues = 0; // values holding x or z, read as 0
-    bool Truncated = false;    // the record holds only the beginning of the dump
-    TLayout Layout;            // channel names, enabled flags and the groups of the vectors
+    double SampleRate = 0;                 // at most the device's highest rate
+    int64_t SignalBits = 0;                // bits of all signals of the file that can be loaded, aliases once
+    int Channels = 0;                      // of them the channels 1.. that were read (at most 32)
+    int64_t UnknownValues = 0;             // values holding x or z, read as 0
+    bool Truncated = false;                // the record holds only the beginning of the dump
+    bool Merged = false;                   // changes closer than the device's shortest period share a sample
+    std::vector<std::string> SkippedTypes; // types of variables not loaded (real, event, ...), once each
+    TLayout Layout;                        // channel names, enabled flags and the groups of the vectors
 };
 
 class TVcdReader {
 public:
-    // The record goes into items[0 .. capacity - 1], written only by a successful Finish.
-    TVcdReader(uint32_t* items, int32_t capacity);
+    // The record goes into items[0 .. capacity - 1], which also hold the changes while reading; with
+    // downsample n every nth step of the dump's time grid is kept.
+    TVcdReader(uint32_t* items, int32_t capacity, uint32_t downsample = 1);
 
     // The file's text in pieces of any size; after an error the rest is ignored.
     void Feed(const char* data, std::size_t size);
@@ -42,17 +45,14 @@ private:
     struct TVar {
         int Code = 0;
         int64_t Width = 1;
-        bool Signal = false; // a wire, reg, logic or integer
+        bool Signal = false; // a type that is loaded
         bool Vector = false; // read as a group
+        std::string Type;
         std::string Name;
-        int Shift = 0; // its first channel (0-based)
-        int Bits = 0;  // channels it has; 0 when none are left
+        std::vector<std::string> Path; // the scopes and the name
+        int Shift = 0;                 // its first channel (0-based)
+        int Bits = 0;                  // channels it has; 0 when none are left
         uint32_t Mask = 0;
-    };
-    // One time at which the channels' word is known.
-    struct TEntry {
-        uint64_t Time;
-        uint32_t Word;
     };
     enum class TBlock { None, Skip, Collect };
 
@@ -71,6 +71,10 @@ private:
     int AddCode(std::string_view code);
     void Fail(const std::string& reason);
     void BuildRecord(TVcdResult& result);
+    void AddEntry(uint64_t time, uint32_t word);
+    [[nodiscard]] uint32_t EntryWord(std::size_t i) const;
+    void SetEntryWord(std::size_t i, uint32_t word);
+    [[nodiscard]] TLayout NamedLayout();
 
     uint32_t* FItems;
     int32_t FCapacity;
@@ -85,7 +89,7 @@ private:
     std::string FCommand; // the open command, e.g. "$var"
     int64_t FCommandLine = 0;
     std::vector<std::string> FCollected; // words of a declaration
-    int FScopeDepth = 0;
+    std::vector<std::string> FScopes;
     int FTimescaleExponent = -9;
     // A "b..." or "r..." waiting for its code, already read.
     bool FPending = false;
@@ -109,6 +113,8 @@ private:
     int FSlotCount = 0;
     std::vector<uint32_t> FSlotBegin;
     std::vector<TTarget> FTargets;
+    std::vector<std::string> FSkippedTypes;
+    std::vector<bool> FCounts; // by slot: its changes mark the time grid
     int FChannelCount = 0;
     int64_t FSignalBits = 0;
 
@@ -117,9 +123,17 @@ private:
     bool FHaveTime = false;
     uint64_t FTime = 0;
     uint64_t FFirstTime = 0;
-    bool FChangedAtTime = true; // before the first time nothing counts for the step
-    bool FHaveChangeTime = false;
-    uint64_t FLastChangeTime = 0;
-    uint64_t FStep = 0; // 0: no two change times yet
-    std::vector<TEntry> FEntries;
+    bool FChangedAtTime = true; // a change of a loaded signal at this time; before the first nothing counts
+    bool FAnyChangeAtTime = false; // of any variable: the last time is then a sample, not the end
+    uint64_t FGrid = 0;            // the greatest common divisor of the change times; 0: none yet
+    uint32_t FDownsample = 1;
+    bool FKeepAll = false; // changes may share a sample: every entry is kept, not only those that fit
+    // The distinct words and the time each begins: words in FItems (past the capacity in FMoreWords), the
+    // time since the entry before as 32 bits, larger steps in FLongSteps.
+    std::size_t FEntryCount = 0;
+    uint64_t FEntryTime = 0;
+    uint32_t FEntryLast = 0;
+    std::vector<uint32_t> FMoreWords;
+    std::vector<uint32_t> FSteps;
+    std::vector<uint64_t> FLongSteps;
 };

@@ -18,7 +18,7 @@ TFileRequest TFileUtils::Context(const TDisplayList* list, TLayout* layout) {
             .SampleRates = SampleRates,
             .List = list,
             .Layout = layout,
-            .Options = {.GroupsAsVectors = VcdGroupsAsVectors},
+            .Options = {.GroupsAsVectors = VcdGroupsAsVectors, .Downsample = VcdDownsample},
             .DateText = DateText};
 }
 

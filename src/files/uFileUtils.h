@@ -6,6 +6,7 @@
 #include "core/TDataHold.h"
 #include "uDataFile.h"
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -41,6 +42,8 @@ public:
 
     // The VCD export writes groups as vectors; false: each channel as a bit of its own, with unique names.
     bool VcdGroupsAsVectors = true;
+    // The VCD import keeps every nth step of the dump's time grid.
+    uint32_t VcdDownsample = 1;
     // Full path of the last file saved, loaded or imported.
     std::string FileName;
     // The "$date" text of the VCD header; the local date and time when not set.

@@ -59,39 +59,54 @@ void PutInt32(std::string& out, uint32_t v) {
 
 } // namespace
 
-int ParseLayout(const uint8_t* data, std::size_t size, TLayout& layout) {
+int ParseLayout(const uint8_t* data, std::size_t size, TLayout& layout, std::string* reason) {
     constexpr int Bad = -2;
+    const auto refuse = [reason](std::string why) {
+        if (reason) *reason = std::move(why);
+        return Bad;
+    };
+    const auto cut = [&] { return refuse("the file ends early"); };
     TReader in(data, size);
     char magic[7];
-    if (!in.Bytes(magic, 7) || std::memcmp(magic, LayoutMagic, 7) != 0) return Bad;
+    if (!in.Bytes(magic, 7) || std::memcmp(magic, LayoutMagic, 7) != 0) return Bad; // no layout at all
     int32_t groupCount = 0;
-    if (!in.Int32(groupCount) || groupCount < 0) return Bad;
+    if (!in.Int32(groupCount)) return cut();
+    if (groupCount < 0) return refuse("a negative number of groups");
     TLayout result;
     uint32_t used = 0; // channels already named by a member entry
     int filled = 0;    // groups with members: each needs one of the display rows
     for (int32_t g = 0; g < groupCount; ++g) {
         // Every group needs at least its name, radix and count: no reservation beyond what the file holds.
-        if (in.Left() < LayoutStringSize + 8) return Bad;
+        if (in.Left() < LayoutStringSize + 8) return cut();
         TGroupList group;
         int32_t memberCount = 0;
-        if (!in.Text(group.Name) || !in.Int32(group.Radix) || !in.Int32(memberCount) || memberCount < 0)
-            return Bad;
-        if (memberCount > TChannelModel::ChannelCount) return Bad; // some channel would be in it twice
+        if (!in.Text(group.Name) || !in.Int32(group.Radix) || !in.Int32(memberCount)) return cut();
+        const std::string which = "group " + std::to_string(g + 1);
+        if (memberCount < 0) return refuse(which + " has a negative number of members");
+        if (memberCount > TChannelModel::ChannelCount) // some channel would be in it twice
+            return refuse(which + " has more than " + std::to_string(TChannelModel::ChannelCount) +
+                          " members");
         for (int32_t m = 0; m < memberCount; ++m) {
             std::string text;
-            if (!in.Text(text)) return Bad;
+            if (!in.Text(text)) return cut();
             const int channel = TGroupList::ChannelOfText(text);
-            if (channel < 0 || (used & (1u << channel))) return Bad;
+            if (channel < 0)
+                return refuse(which + ": a member past channel " +
+                              std::to_string(TChannelModel::ChannelCount));
+            if (used & (1u << channel))
+                return refuse(which + ": channel " + std::to_string(channel + 1) + " twice");
             used |= 1u << channel;
             group.Members.push_back({text, channel});
         }
-        if (memberCount > 0 && ++filled > TDisplayList::MaxRows) return Bad;
+        if (memberCount > 0 && ++filled > TDisplayList::MaxRows)
+            return refuse("too many groups (more than " + std::to_string(TDisplayList::MaxRows) +
+                          " with members)");
         result.Groups.push_back(std::move(group));
     }
     for (auto& c : result.Channels) {
         uint8_t enabled = 0;
         int32_t color = 0;
-        if (!in.Text(c.Description) || !in.Bytes(&enabled, 1) || !in.Int32(color)) return Bad;
+        if (!in.Text(c.Description) || !in.Bytes(&enabled, 1) || !in.Int32(color)) return cut();
         c.Enabled = enabled != 0;
         c.Color = static_cast<uint32_t>(color);
     }
@@ -112,8 +127,9 @@ TFileResult ReadLayout(const std::string& path, TLayout& layout) {
     const int error = errno;
     std::fclose(f);
     if (!ok) return TFileResult::Failed(FileCannotOpen, error);
-    if (ParseLayout(reinterpret_cast<const uint8_t*>(data.data()), data.size(), layout) != 0)
-        return FileBadContent;
+    std::string reason;
+    if (ParseLayout(reinterpret_cast<const uint8_t*>(data.data()), data.size(), layout, &reason) != 0)
+        return TFileResult::Refused(FileBadContent, reason);
     return FileOk;
 }
 

@@ -25,7 +25,8 @@ struct TLayout {
 };
 
 // Checks and decodes a whole layout file image: 0, or -2 for a wrong magic or a damaged file.
-int ParseLayout(const uint8_t* data, std::size_t size, TLayout& layout);
+// reason, if given, receives which check failed ("group 2: channel 5 twice").
+int ParseLayout(const uint8_t* data, std::size_t size, TLayout& layout, std::string* reason = nullptr);
 // Reads and decodes a layout file: -1 when it cannot be opened or read, -5 when ParseLayout refuses it.
 TFileResult ReadLayout(const std::string& path, TLayout& layout);
 // The file image of a model.

@@ -49,11 +49,37 @@ TVcdTimescale VcdTimescale(double sampleRate) {
     return t;
 }
 
+TVcdTimescale VcdTimeGrid(double sampleRate, int64_t end) {
+    TVcdTimescale t = VcdTimescale(sampleRate);
+    if (t.Period == std::trunc(t.Period)) return t;
+    static const char* const numbers[3] = {"100", "10", "1"};
+    static const char* const units[6] = {"s", "ms", "us", "ns", "ps", "fs"};
+    const double limit = std::ldexp(1.0, 62) / static_cast<double>(std::max<int64_t>(end, 1));
+    for (int i = 15; i >= t.Exponent; --i) {
+        const double period = std::round(std::pow(10.0, i) / sampleRate);
+        if (period < 1 || period > limit) continue;
+        t.Exponent = i;
+        t.Text = std::string(numbers[(i + 2) % 3]) + " " + units[(i + 2) / 3];
+        t.Period = period;
+        return t;
+    }
+    return t;
+}
+
+std::string VcdName(const std::string& name, int channel) {
+    std::string s = Latin1ToUtf8(name);
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) c = '_';
+    if (s.empty()) return std::to_string(channel + 1);
+    if (s[0] == '$') s[0] = '_';
+    return s;
+}
+
 TFileResult ExportVcd(const std::string& path, const TFileRequest& context) {
     const TRecord& record = context.Record;
     const TDataHold& store = record.Store();
     const TDisplayList* const list = context.List;
-    const TVcdTimescale ts = VcdTimescale(record.SampleRate());
+    const TVcdTimescale ts = VcdTimeGrid(record.SampleRate(), store.LastPosition() + 1);
     const int64_t trigger = record.TriggerPosition();
     TAtomicFile file;
     if (!file.Open(path)) return SaveFailed(file);
@@ -108,7 +134,7 @@ TFileResult ExportVcd(const std::string& path, const TFileRequest& context) {
                 TRow& row =
                     rows.emplace_back(TRow{item.Mask, item.Width, item.IsGroup, {}, 0, item.Channels});
                 code(row, rows.size() - 1);
-                declare(row, item.Name);
+                declare(row, VcdName(item.Name, item.Channels[0]));
                 continue;
             }
             // Each channel of a group is its own bit, called as in the BIN description.
@@ -120,16 +146,15 @@ TFileResult ExportVcd(const std::string& path, const TFileRequest& context) {
             }
         }
         // A name is one word for the readers of this output; a blank would end it.
-        const auto oneWord = [](std::string name) {
-            std::replace_if(
-                name.begin(), name.end(), [](char c) { return c == ' ' || c == '\t'; }, '_');
-            return name;
-        };
         for (auto& n : names)
-            n.Name = oneWord(n.Name);
+            n.Name = VcdName(n.Name, n.Channel);
         const std::vector<std::string> unique = UniqueChannelNames(names);
-        for (std::size_t i = 0; i < unique.size(); ++i)
-            declare(rows[i], oneWord(unique[i]));
+        // The numbers put in front bring a blank of their own.
+        for (std::size_t i = 0; i < unique.size(); ++i) {
+            std::string name = unique[i];
+            std::replace(name.begin(), name.end(), ' ', '_');
+            declare(rows[i], name);
+        }
     }
     w.Put("$upscope $end\r\n$enddefinitions $end\r\n");
 
@@ -138,7 +163,7 @@ TFileResult ExportVcd(const std::string& path, const TFileRequest& context) {
     const bool runLength = store.RunLengthMode();
     const uint32_t valueMask = runLength ? 0xFFFFu : 0xFFFFFFFFu;
     // Whole periods give whole times, which print as integers without the double formatter.
-    const bool wholePeriod = ts.Period == std::trunc(ts.Period) && ts.Period >= 0 && ts.Period < 1e9;
+    const bool wholePeriod = ts.Period == std::trunc(ts.Period) && ts.Period >= 0 && ts.Period < 9e18;
     const auto periodInt = wholePeriod ? static_cast<int64_t>(ts.Period) : 0;
     const std::size_t MaxSampleBytes = 64 + 40 * rows.size();
     int64_t position = 0;
@@ -146,7 +171,7 @@ TFileResult ExportVcd(const std::string& path, const TFileRequest& context) {
     for (int32_t s = 0; s < count; ++s) {
         const uint32_t word = items[s];
         const uint32_t value = word & valueMask;
-        if (wholePeriod && position < (int64_t(1) << 53) / (periodInt ? periodInt : 1)) {
+        if (wholePeriod && position < (int64_t(1) << 62) / (periodInt ? periodInt : 1)) {
             char* const t0 = w.Reserve(32);
             char* p = t0;
             *p++ = '#';
@@ -189,6 +214,15 @@ TFileResult ExportVcd(const std::string& path, const TFileRequest& context) {
         w.Advance(static_cast<std::size_t>(p - start));
         previous = value;
         position += runLength ? int64_t(word >> 16) + 1 : 1;
+    }
+    // A time after the last sample ends the dump, so that the last sample keeps its length.
+    if (count > 0) {
+        w.Put('#');
+        if (wholePeriod && position < (int64_t(1) << 62) / (periodInt ? periodInt : 1))
+            w.PutInt(position * periodInt);
+        else
+            w.PutRounded(static_cast<double>(position) * ts.Period);
+        w.Put("\r\n");
     }
     // An export is made again at will; the rename alone keeps the previous file whole, and a sync of
     // a dump of some 150 MB would double the time of the export.

@@ -4,6 +4,7 @@
 #include "TFileRequest.h"
 #include "TFileResult.h"
 
+#include <cstdint>
 #include <string>
 
 // The "$timescale" of a sample rate: i (the power of ten), the text such as "10 ns" and the period in its
@@ -14,6 +15,13 @@ struct TVcdTimescale {
     double Period = 1;
 };
 TVcdTimescale VcdTimescale(double sampleRate);
+// The timescale the export writes for end samples: VcdTimescale where its period is whole, else the finest
+// one whose whole period, the nearest to the exact one, keeps every time within 63 bits; times are then
+// exact multiples of it, which a reader takes back as the grid of the samples.
+TVcdTimescale VcdTimeGrid(double sampleRate, int64_t end);
+// A name as one word of a dump in UTF-8: blanks and control characters as "_", a leading "$" as "_", the
+// channel's 1-based number when empty.
+std::string VcdName(const std::string& name, int channel);
 
 // Writes the record with the context's rows (none: no signals), groups as vectors unless the option says
 // otherwise.

@@ -15,7 +15,7 @@ TFileResult ImportVcd(const std::string& path, TFileRequest& context) {
     if (!f) return TFileResult::Failed(FileCannotOpen, errno);
     TDataHold::TItems own;
     TDataHold::TItems& scratch = ScratchOf(context, own);
-    TVcdReader reader(scratch.get(), TDataHold::Capacity);
+    TVcdReader reader(scratch.get(), TDataHold::Capacity, context.Options.Downsample);
     constexpr std::size_t Block = 1 << 20;
     const std::unique_ptr<char[]> buffer(new char[Block]);
     std::size_t n = 0;
@@ -27,15 +27,24 @@ TFileResult ImportVcd(const std::string& path, TFileRequest& context) {
     if (readError) return TFileResult::Failed(FileReadError, error);
     TVcdResult r;
     if (!reader.Finish(r)) return TFileResult::Refused(FileBadContent, reader.Error());
+    if (!r.SkippedTypes.empty()) {
+        std::string types;
+        for (std::size_t i = 0; i < r.SkippedTypes.size(); ++i)
+            types += (i == 0 ? "" : i + 1 == r.SkippedTypes.size() ? " and " : ", ") + r.SkippedTypes[i];
+        Warn(context, "Variables of type " + types + " are not loaded.");
+    }
+    if (r.Channels == 0) Warn(context, "The file holds no signal that can be loaded.");
     if (r.SignalBits > r.Channels)
         Warn(context, "The file holds " + std::to_string(r.SignalBits) + " signal bits, only the first " +
                           std::to_string(r.Channels) + " will be loaded.");
     if (r.Truncated) Warn(context, TooLargeWarning());
+    if (r.Merged) Warn(context, "Changes closer than the device's shortest period of 100 ps share a sample.");
     if (r.UnknownValues > 0)
         Warn(context, std::to_string(r.UnknownValues) +
                           (r.UnknownValues == 1 ? " value x or z was" : " values x or z were") +
                           " read as 0.");
     TRecord& record = context.Record;
+    if (context.ReadRate) *context.ReadRate = r.SampleRate;
     // Steps of more than a second give a rate the device cannot have; the rate shown so far stays.
     if (!IsValidSampleRate(r.SampleRate))
         Warn(context, "The time step of the file is longer than a second; the current sample rate is kept.");

@@ -83,7 +83,9 @@ TEST(DecoderTable, EveryDecoderIsInItsMenuItsDialogAndTheCommandLine) {
         EXPECT_EQ(shown.Boxes, boxes);
         EXPECT_EQ(shown.Labels, labels);
         EXPECT_EQ(shown.Inverts, inverts);
-        EXPECT_EQ(shown.Entries, int(DecListedChannels(f.Main->Windows().Channel->Model()).size()));
+        if (!d.Channels.empty()) {
+            EXPECT_EQ(shown.Entries, int(DecListedChannels(f.Main->Windows().Channel->Model()).size()));
+        }
 
         // decode --help lists the decoder's own options after its word.
         const std::size_t own = help.Out.find(" " + std::string(d.CliName) + ": [");

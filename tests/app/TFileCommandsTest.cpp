@@ -160,6 +160,18 @@ TEST_F(FileCommands, BinExportAndImport) {
     EXPECT_EQ(dialogs.Asked[1].first, TFileDialogKind::ExportIni);
     EXPECT_EQ(dialogs.Asked[1].second, f.Dir.File("raw"));
 
+    // A description that cannot be written puts the BIN file back as it was.
+    TTempDir::WriteAll(bin, "previous");
+    dialogs.Answers = {bin, f.Dir.File("missing/raw")};
+    f.Trigger("INIExport");
+    ASSERT_EQ(f.Messages.Shown.size(), 1u);
+    EXPECT_EQ(f.Messages.Shown[0].Caption, "File Save Error");
+    EXPECT_EQ(TTempDir::ReadAll(bin), "previous");
+    f.Messages.Shown.clear();
+    dialogs.Answers = {bin, f.Dir.File("raw")};
+    f.Trigger("INIExport");
+    ASSERT_TRUE(f.Messages.Shown.empty());
+
     f.Main->DataHold().Load(1, false);
     dialogs.Answers = {bin};
     f.Trigger("BINImport");

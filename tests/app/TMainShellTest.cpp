@@ -128,8 +128,9 @@ TEST(MainShell, FirstRunWritesEveryKeyAtExit) {
         const std::size_t open = text[at] == '[' ? at : at + 1;
         sections.push_back(text.substr(open, text.find(']', open) - open + 1));
     }
-    EXPECT_EQ(sections, (std::vector<std::string>{"[DEC_FREQ]", "[DEC_PWM]", "[DEC_232]", "[DEC_SPI]",
-                                                  "[DEC_I2C]", "[GUI]", "[SETUP]", "[MAIN]", "[HW]"}));
+    EXPECT_EQ(sections,
+              (std::vector<std::string>{"[DEC_PARALLEL]", "[DEC_FREQ]", "[DEC_PWM]", "[DEC_232]", "[DEC_SPI]",
+                                        "[DEC_I2C]", "[GUI]", "[SETUP]", "[MAIN]", "[HW]"}));
 }
 
 TEST(MainShell, EveryDialogCommandOpensItsWindowModally) {

@@ -32,7 +32,9 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -198,6 +200,35 @@ TEST_F(WaveByHand, EveryArrangementEndsWithACompletePicture) {
     EXPECT_TRUE(OnScreen(Wave().LogPanel()) == Fresh(Wave().LogPanel()));
 }
 
+TEST_F(WaveByHand, TilesShareTheAreaWithoutCoveringEachOther) {
+    StartWithCapture();
+    QMdiArea* area = f.Main->MdiArea();
+    for (const QSize size : {QSize(900, 600), QSize(1200, 800), QSize(700, 500)}) {
+        f.Main->resize(size);
+        Settle();
+        for (const char* tile : {"HorizontalTile1", "VerticalTile1"}) {
+            f.Main->Action(tile)->trigger();
+            Settle();
+            SCOPED_TRACE(std::string(tile) + " at " + std::to_string(size.width()));
+            std::vector<QRect> shown;
+            for (QMdiSubWindow* w : area->subWindowList())
+                if (w->isVisible()) {
+                    shown.push_back(w->geometry());
+                    // Every window at least at its own minimum: its controls are all there.
+                    EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
+                    EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
+                }
+            ASSERT_EQ(shown.size(), 2u);
+            EXPECT_FALSE(shown[0].intersects(shown[1])) << "one window lies under the other";
+            for (const QRect& r : shown)
+                EXPECT_TRUE(QRect(QPoint(0, 0), area->viewport()->size()).contains(r))
+                    << "a window reaches out of the area: " << r.x() << "," << r.y() << " " << r.width()
+                    << "x" << r.height() << " in " << area->viewport()->width() << "x"
+                    << area->viewport()->height();
+        }
+    }
+}
+
 TEST_F(WaveByHand, GeneralSetupTakesEffectAtOnce) {
     StartWithCapture();
     ZoomIn(3);
@@ -293,6 +324,139 @@ TEST_F(WaveByHand, NoHintWithADevice) {
     EXPECT_TRUE(hint == nullptr || !hint->isVisible());
 }
 
+TEST_F(WaveByHand, AMissingPortIsSaidOverTheShownMainWindow) {
+    std::vector<bool> mainShown;
+    f.Messages.OnShow = [&] { mainShown.push_back(f.Main && f.Main->isVisible()); };
+    f.Start(); // the parallel port of the settings' default is not there
+    f.Messages.OnShow = {};
+    ASSERT_EQ(f.Messages.Texts(), std::vector<std::string>{"Parallel port 0x378 not found."});
+    EXPECT_EQ(mainShown, std::vector<bool>{true});
+}
+
+TEST_F(WaveByHand, DemoDeviceFromTheHintWorksInOneStep) {
+    f.Start(); // no device; the settings' default subversion chooses no clock table
+    Settle();
+    ASSERT_TRUE(Display()->findChild<QLabel*>("lbNoDevice")->isVisible());
+    f.Messages.Shown.clear(); // the missing port, said at the start
+    const std::string shown =
+        WithDialog([&] { f.Trigger("Hardware1"); },
+                   [&](QWidget* d) {
+                       auto* demo = d->findChild<QRadioButton*>("rbDemoDevice");
+                       // On its round button: the row is wider than its text.
+                       QTest::mouseClick(demo, Qt::LeftButton, {}, QPoint(6, demo->height() / 2));
+                       ASSERT_TRUE(demo->isChecked());
+                       ClickOK(d);
+                   });
+    EXPECT_EQ(shown, "frmHWSetup");
+    EXPECT_EQ(f.Messages.Texts(), std::vector<std::string>{});
+    ASSERT_TRUE(f.PollUntil([&] { return f.Main->StatusText(0).endsWith("Ready ..."); }))
+        << f.Main->StatusText(0).toStdString();
+    Settle();
+    EXPECT_FALSE(Display()->findChild<QLabel*>("lbNoDevice")->isVisible());
+}
+
+TEST_F(WaveByHand, CursorDraggedToTheRightEndStaysDrawnAndTheCrossComesBack) {
+    StartWithCapture();
+    ZoomIn(6);
+    // The zoom kept the pointer still: a move makes the cross stand under it again.
+    Move(Middle() + QPoint(7, 0));
+    Key(Qt::Key_1, Qt::AltModifier);
+    Settle();
+    ASSERT_TRUE(View().CursorVisible(0));
+    const uint32_t c1 = View().Cursors()[TCursorId::Cursor1].Color;
+    const QRgb blue = qRgb(int(c1 & 0xFF), int((c1 >> 8) & 0xFF), int(c1 >> 16));
+    const uint32_t c3 = View().Cursors()[TCursorId::CrossVertical].Color;
+    const QRgb cross = qRgb(int(c3 & 0xFF), int((c3 >> 8) & 0xFF), int(c3 >> 16));
+    const int line = View().Viewport().SampleToPixel(View().CursorSample(0)) + 5;
+    const int y = Display()->height() / 2;
+    Move({line, y});
+    Press({line, y});
+    const int right = Display()->width() - 1;
+    for (const int x : {right - 40, right - 10, right, right + 1}) {
+        Move({x, y});
+        Settle();
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(View().CursorVisible(0));
+        EXPECT_TRUE(View().Input().Dragging(TCursorId::Cursor1));
+    }
+    // The screen shows the cursor's line at the right end of the waveforms.
+    const QImage shown = OnScreen(Wave().LogPanel());
+    EXPECT_GT(CountColour(shown.copy(Display()->width() - 12, 0, 12, Display()->height() / 2), blue), 0)
+        << "no cursor line at the right end";
+    Release({right + 1, y});
+    EXPECT_FALSE(View().Input().Dragging(TCursorId::Cursor1)) << "the release reached the cursor";
+    // Back over the waveforms the cross follows the pointer at once.
+    const QPoint back = Middle();
+    Move(back);
+    Settle();
+    EXPECT_TRUE(Wave().LogPanel()->CursorMarker(3)->isVisible());
+    const QImage after = OnScreen(Wave().LogPanel());
+    EXPECT_GT(CountColour(after.copy(back.x() - 2, 0, 5, after.height()), cross), 0) << "no cross";
+}
+
+TEST_F(WaveByHand, TheCrossAndTheHoverTextStandAtThePointerAfterARelease) {
+    StartWithCapture();
+    ZoomIn(4);
+    auto* label = Wave().findChild<QLabel*>("InfoLabel");
+    // A plain click on the waveforms.
+    const QPoint p = Middle();
+    Move(p);
+    Press(p);
+    Release(p);
+    Settle();
+    EXPECT_TRUE(label->text().startsWith("Main: ")) << label->text().toStdString();
+    // A drag of cursor 1 that ends away from where it started: the cross is at the pointer, not where it
+    // was before the drag.
+    Move(p + QPoint(7, 0));
+    Key(Qt::Key_1, Qt::AltModifier);
+    const int line = View().Viewport().SampleToPixel(View().CursorSample(0)) + 5;
+    Move({line, p.y()});
+    Press({line, p.y()});
+    const QPoint end(line + 150, p.y() + 30);
+    Move(end);
+    Release(end);
+    Settle();
+    auto* cross = Wave().LogPanel()->CursorMarker(3);
+    EXPECT_TRUE(cross->isVisible());
+    EXPECT_LE(std::abs(cross->x() - end.x()), 1) << "the cross stays where the drag began";
+    EXPECT_LE(std::abs(Wave().LogPanel()->CursorMarker(4)->y() - end.y()), 1);
+    EXPECT_TRUE(label->text().startsWith("Main: ")) << label->text().toStdString();
+}
+
+TEST_F(WaveByHand, UserCursorsCarryTheirNumbersInFlags) {
+    StartWithCapture();
+    ZoomIn(4);
+    const int y = Middle().y();
+    const int w = Display()->width();
+    Move({w / 3, y});
+    Key(Qt::Key_1, Qt::AltModifier);
+    Move({2 * w / 3, y});
+    Key(Qt::Key_2, Qt::AltModifier);
+    Move({w / 2, 3});
+    Settle();
+    ASSERT_TRUE(View().CursorVisible(0) && View().CursorVisible(1));
+    // Both in the same colour (the default): the flags tell them apart.
+    ASSERT_EQ(View().Cursors()[TCursorId::Cursor1].Color, View().Cursors()[TCursorId::Cursor2].Color);
+    const uint32_t c = View().Cursors()[TCursorId::Cursor1].Color;
+    const QRgb colour = qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int(c >> 16));
+    const QImage shown = OnScreen(Wave().LogPanel());
+    const QFontMetrics metrics(Display()->font());
+    std::vector<QImage> flags;
+    for (const int k : {0, 1}) {
+        const int line = View().Viewport().SampleToPixel(View().CursorSample(k)) + 5;
+        // Beside the foot of the line, over the scale: a flag as high as a line of text.
+        const int foot = Wave().LogPanel()->CursorMarker(k)->geometry().bottom();
+        const QRect flag(line + 1, foot - (k + 1) * metrics.height() + 1, metrics.horizontalAdvance("8") + 4,
+                         metrics.height());
+        const QImage image = shown.copy(flag);
+        SCOPED_TRACE(k);
+        EXPECT_GT(CountColour(image, colour), image.width() * image.height() / 3) << "no flag";
+        EXPECT_GT(image.width() * image.height() - CountColour(image, colour), 3) << "no number in it";
+        flags.push_back(image);
+    }
+    EXPECT_FALSE(flags[0] == flags[1]) << "the two flags look alike";
+}
+
 // A run-length record of about 6.9e10 samples: every stored item repeats 65,536 times.
 class LongRecord : public WaveByHand {
 protected:
@@ -324,6 +488,34 @@ protected:
             handle);
     }
 };
+
+TEST_F(LongRecord, StatusPanelsFitTheWindowWithEveryNumberWhole) {
+    f.Main->resize(900, 600);
+    Settle();
+    // Cursor 1 at the left end, cursor 2 at the right end: the longest distances of the record.
+    Move(QPoint(2, Middle().y()));
+    Move(QPoint(1, Middle().y()));
+    Key(Qt::Key_1, Qt::AltModifier);
+    Move(QPoint(Display()->width() - 1, Middle().y()));
+    Key(Qt::Key_2, Qt::AltModifier);
+    Settle();
+    TStatusBar* bar = f.Main->StatusBar1();
+    ASSERT_TRUE(bar->Text(4).endsWith("s)")) << bar->Text(4).toStdString();
+    for (int panel = 1; panel < 5; ++panel) {
+        QFont font = bar->font();
+        font.setBold(panel == 2 || panel == 3);
+        const QString text = bar->Text(panel);
+        const QRect r = bar->PanelRect(panel);
+        SCOPED_TRACE(text.toStdString());
+        // The text stands 2 pixels in from the inner rectangle, inside a bevel on either side.
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(text), r.width() - 7);
+        EXPECT_LE(r.x() + r.width(), bar->width()) << "panel " << panel << " runs out of the window";
+    }
+    // The progress panel stays in sight at its design width.
+    const QRect progress = bar->PanelRect(TStatusBar::PanelCount - 1);
+    EXPECT_GE(progress.width(), TStatusBar::Widths.back());
+    EXPECT_LE(progress.x() + progress.width(), bar->width());
+}
 
 TEST_F(LongRecord, TrackBarAndZoomDialogKeepTheZoom) {
     // The largest zoom, 15 x 68,719,476,735, is 2^33.26 x 100.
@@ -445,6 +637,51 @@ TEST_F(ExportByHand, ImageIsTheViewAsOnScreenInPngAndSvg) {
     for (int k = 0; k < Wave().sgSigNames()->rowCount(); ++k)
         EXPECT_TRUE(texts.contains(Wave().sgSigNames()->item(k, 0)->text())) << k;
     EXPECT_TRUE(f.Messages.Shown.empty());
+}
+
+// The texts of the picture's time scale (one line of texts at one height), left to right.
+struct TScaleText {
+    double X;
+    QString Text;
+};
+
+TEST_F(ExportByHand, ScaleLabelsStandApartInANarrowWindow) {
+    StartWithCapture();
+    f.Main->resize(900, 600);
+    Settle();
+    f.Main->Action("VerticalTile1")->trigger();
+    Settle();
+    const QFontMetrics metrics(Display()->font());
+    for (const char* zoom : {"", "III", "IIIIII", "F"}) {
+        for (const char* k = zoom; *k; ++k)
+            Key(Qt::Key(*k));
+        Settle();
+        SCOPED_TRACE(std::string("zoom keys ") + zoom);
+        const std::string svg = f.Dir.File(std::string("scale") + zoom + ".svg");
+        ExportFromMenu("ImageExport", svg);
+        QFile file(QString::fromStdString(svg));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        // Times by their baseline; the scale's labels share the lowest one (the cursors' flags hold numbers).
+        std::map<double, std::vector<TScaleText>> lines;
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text")) {
+                const double x = xml.attributes().value("x").toDouble();
+                const double y = xml.attributes().value("y").toDouble();
+                const QString text = xml.readElementText();
+                if (text.endsWith("s")) lines[y].push_back({x, text});
+            }
+        ASSERT_FALSE(lines.empty());
+        std::vector<TScaleText> scale = lines.rbegin()->second;
+        std::sort(scale.begin(), scale.end(), [](const auto& a, const auto& b) { return a.X < b.X; });
+        ASSERT_GE(scale.size(), 2u);
+        for (std::size_t i = 1; i < scale.size(); ++i) {
+            const double end = scale[i - 1].X + metrics.horizontalAdvance(scale[i - 1].Text);
+            EXPECT_GE(scale[i].X - end, metrics.horizontalAdvance("0"))
+                << "\"" << scale[i - 1].Text.toStdString() << "\" runs into \"" << scale[i].Text.toStdString()
+                << "\"";
+        }
+    }
 }
 
 TEST_F(ExportByHand, SigrokSessionOrTheReasonWhyNot) {

@@ -15,6 +15,7 @@
 #include "files/uLayoutFile.h"
 #include "listview/windows/TfrmList.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
@@ -525,7 +526,7 @@ TEST_F(AtTheMain, DemoChannelsCarryTheirSignalNames) {
     for (int r = 0; r < names->rowCount(); ++r)
         if (auto* item = names->item(r, 0)) rows << item->text();
     EXPECT_EQ(rows, (QStringList{"CNT", "9. SCL", "10. SDA", "11. SCLK", "12. MOSI", "13. MISO", "14. /CS",
-                                 "15. TXD", "16. PWM"}));
+                                 "15. TXD", "16. PWM", "17. STB"}));
 }
 
 TEST_F(AtTheMain, DecoderDialogsStartOnTheDemoChannels) {
@@ -554,6 +555,31 @@ TEST_F(AtTheMain, DecoderDialogsStartOnTheDemoChannels) {
             }
         });
         Choose({c.Menu, c.Item});
+    }
+}
+
+TEST_F(AtTheMain, BaudrateListMarksTheRateSet) {
+    struct Case {
+        const char* Stored; // the settings' rate, or none for the demo's 1000000
+        QString Marked;     // the list's marked entry when it opens
+    };
+    for (const Case& c : {Case{"", "1000000"}, Case{"9600", "9600"}, Case{"300", "300"}}) {
+        SCOPED_TRACE(c.Stored);
+        f.Main.reset();
+        Start(TMainFixture::Demo(0, true) +
+              (*c.Stored ? std::string("[DEC_232]\r\nBAUDRATE=") + c.Stored + "\r\n" : std::string()));
+        OnNextDialog([&](QDialog& d) {
+            auto* box = d.findChild<QComboBox*>("cbBaudrate");
+            ASSERT_NE(box, nullptr);
+            // Its arrow: the rest of the box is for typing a rate.
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+            QApplication::processEvents();
+            ASSERT_TRUE(box->view()->isVisible()) << "the list did not open";
+            const QModelIndex marked = box->view()->currentIndex();
+            EXPECT_EQ(marked.isValid() ? marked.data().toString() : QString(), c.Marked);
+            box->hidePopup();
+        });
+        Choose({"Decoders1", "RS232Decoder"});
     }
 }
 

@@ -29,11 +29,20 @@ TEST(TfrmMain, FirstStartWithoutSettings) {
         EXPECT_EQ(main.DataHold().ItemCount(), 1048576);
         EXPECT_EQ(main.DataHold().LastPosition(), 1048575);
         EXPECT_EQ(main.StatusText(0).toStdString(), "HW Not Detected");
-        QTimer::singleShot(0, [] {
-            if (QWidget* m = QApplication::activeModalWidget()) m->close(); // the first run's about box
+        QRect about;
+        QTimer::singleShot(0, [&about] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                about = m->frameGeometry();
+                m->close(); // the first run's about box
+            }
         });
         main.FinishStartup();
         EXPECT_FALSE(main.FirstRun()); // cleared once the about box had its turn
+        // Over the main window, with its menus in sight.
+        ASSERT_TRUE(about.isValid());
+        const QRect menu(main.menuBar()->mapToGlobal(QPoint(0, 0)), main.menuBar()->size());
+        EXPECT_FALSE(about.intersects(menu)) << "the about box covers the menu bar";
+        EXPECT_TRUE(main.frameGeometry().intersects(about));
         EXPECT_EQ(main.width(), 900);
         EXPECT_EQ(main.height(), 600);
         EXPECT_TRUE(SettingsFileOpen());
@@ -173,7 +182,7 @@ TEST(TfrmMain, WindowsAreCreatedInTheirOrder) {
         "frmMain",       "frmGroup",  "frmChannel",    "frmChannelList", "frmTrigger",    "frmColors",
         "frmSetZoomPos", "frmIO_LPT", "frmIO_USB",     "frmHWSetup",     "frmSetup",      "AboutBox",
         "frmList",       "frmWave",   "frmDecDisplay", "frmDecI2C",      "frmPortStatus", "frmDecSPI",
-        "frmDec232",     "frmDecPWM", "frmDecFreq"};
+        "frmDec232",     "frmDecPWM", "frmDecFreq",    "frmDecParallel"};
     const auto& order = f.Main->CreationOrder();
     std::vector<std::string> expected;
     for (const auto& name : canonical)
@@ -412,6 +421,8 @@ TEST(TfrmMain, StatusPanelsAreDrawnInCursorColours) {
     f.Start();
     TStatusBar* bar = f.Main->StatusBar1();
     EXPECT_EQ(bar->objectName(), "StatusBar1");
+    // Where the window has the room (a narrow one gives up the room for longer texts first).
+    f.Main->resize(1600, 600);
     for (int i = 0; i < 5; ++i)
         EXPECT_GE(bar->PanelRect(i).width(), TStatusBar::Widths[std::size_t(i)]); // wider for a larger font
 

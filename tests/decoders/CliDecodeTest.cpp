@@ -4,10 +4,12 @@
 #include "TRecordingMessages.h"
 #include "TTempDir.h"
 #include "cli/uCli.h"
+#include "core/TChannelModel.h"
 #include "core/TDataHold.h"
 #include "core/TRecord.h"
 #include "decoders/TDec232.h"
 #include "files/uFileUtils.h"
+#include "files/uLayoutFile.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -240,5 +242,49 @@ TEST_F(CliDecode, UsageAndFileErrors) {
     const auto help = Cli({"--help"});
     EXPECT_EQ(help.Code, 0);
     EXPECT_NE(help.Out.find("--parity none|odd|even|mark|space"), std::string::npos);
+}
+} // namespace
+
+namespace {
+// A byte bus on channels 1..8 counting from 0x41, latched by a strobe on channel 9 that rises mid-step,
+// with a select on channel 14 low for the second half of the record.
+TRecordBuilder ParallelBus() {
+    TRecordBuilder b;
+    for (uint32_t k = 0; k < 8; ++k) {
+        const uint32_t word = (0x41 + k) | (k < 4 ? 1u << 13 : 0u);
+        b.Hold(word, 5).Hold(word | 1u << 8, 5);
+    }
+    return b;
+}
+
+TEST_F(CliDecode, ParallelBusOnAStrobeWithASelect) {
+    const std::string path = Write(ParallelBus());
+    const auto r = Cli({"parallel", path, "--channels", "1-8", "--clock", "9", "--edge", "rising", "--enable",
+                        "14", "--active", "low", "--rate", "1000000"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "0 (0.00s) start of decoding\n45 (45.00us) 0x45 E\n55 (55.00us) 0x46 F\n"
+                     "65 (65.00us) 0x47 G\n75 (75.00us) 0x48 H\n79 (79.00us) end of decoding\n");
+    const auto csv = Cli({"parallel", path, "--clock", "9", "--enable", "14", "--format", "csv"});
+    EXPECT_NE(csv.Out.find("\n45,4.5e-07,0x45 E,35,45,data\n"), std::string::npos) << csv.Out;
+
+    EXPECT_EQ(Cli({"parallel", path, "--channels", "1-40"}).Err, "qubrix-cli: Invalid bus channels\n");
+    EXPECT_EQ(Cli({"parallel", path, "--clock", "3"}).Err, "qubrix-cli: Invalid channel selection\n");
+    EXPECT_EQ(Cli({"parallel", path, "--edge", "up"}).Err, "qubrix-cli: Invalid clock edge\n");
+}
+
+TEST_F(CliDecode, ParallelBusFromAGroupOfTheLayout) {
+    const std::string path = Write(ParallelBus());
+    TChannelModel model;
+    const int g = model.NewGroup("DATA");
+    model.SetGroupRadix(g, 2);
+    for (int c = 0; c < 8; ++c)
+        model.SetChannelGroup(c, g);
+    ASSERT_TRUE(SaveLayout(model, Dir.File("bus.aly")).Ok());
+    const auto r =
+        Cli({"parallel", path, "--group", "DATA", "--clock", "9", "--layout", Dir.File("bus.aly")});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find("\n5 (50.00ns) 65 A\n"), std::string::npos) << r.Out;
+    // Without a layout there is no such group.
+    EXPECT_EQ(Cli({"parallel", path, "--group", "DATA"}).Err, "qubrix-cli: Invalid bus group\n");
 }
 } // namespace

@@ -5,7 +5,9 @@
 #include "decoders/TDec232.h"
 #include "decoders/TDecI2C.h"
 #include "decoders/TDecPWM.h"
+#include "decoders/TDecParallel.h"
 #include "decoders/TDecSPI.h"
+#include "decoders/uDecUtils.h"
 #include "device/emulator/TDemoChannels.h"
 #include "device/emulator/TDeviceModel.h"
 #include "device/emulator/TSignalSource.h"
@@ -129,6 +131,22 @@ TEST_F(DemoSignals, NamedChannelsCarryTheirSignals) {
     }
     EXPECT_EQ(model.Channel(members.front().Channel).Description, "CNT0");
     EXPECT_EQ(model.Channel(members.back().Channel).Description, "CNT7");
+}
+
+TEST_F(DemoSignals, CounterBusLatchedOnItsStrobe) {
+    TChannelModel model;
+    TDemoChannels::Apply(model);
+    TDecParallelOptions o;
+    int radix = -1;
+    o.Channels = TDecParallel::GroupChannels(model, TDemoChannels::CounterGroup, &radix);
+    o.Radix = radix;
+    o.Clock = std::to_string(TDemoSource::Strobe + 1);
+    const TDecItems items = TDecParallel::DecodeItems(Store, Context, o);
+    (void)CheckedLines(items);
+    // One value per step of 64 samples, each one more than the one before.
+    ASSERT_EQ(items.Size(), 2u + Samples / 64);
+    for (std::size_t i = 1; i + 1 < items.Size(); ++i)
+        EXPECT_EQ(items.Text(items[i], 2), std::string(DecHex(uint32_t(i - 1) & 0xFF, 2)).substr(2)) << i;
 }
 
 // The demo captured by the emulated device at slower timebases: the same traffic at a lower resolution

@@ -94,6 +94,17 @@ TEST(SPIDecode, ClocksBeforeTheFirstSelectAreIgnored) {
     EXPECT_EQ(l[1], "245 (2.45us) MISO:MOSI  0x00   : 0x41 A");
 }
 
+TEST(SPIDecode, AFrameUnderWayAtTheFirstSampleIsDecoded) {
+    SPIFixture f;
+    auto s = f.Signal(0, true);
+    f.B.Level(3, false, 0);
+    s.Byte(0x41, 0x0A).Byte(0x42, 0x0B).Deselect().Idle(5).Select().Byte(0x43, 0x0C).Deselect();
+    EXPECT_EQ(f.Decode(), (Lines{"0 (0.00s) start of decoding", "110 (1.10us) MISO:MOSI  0x0A   : 0x41 A",
+                                 "230 (2.30us) MISO:MOSI  0x0B   : 0x42 B", "240 (2.40us) ---",
+                                 "365 (3.65us) MISO:MOSI  0x0C   : 0x43 C", "375 (3.75us) ---",
+                                 "379 (3.79us) end of decoding"}));
+}
+
 TEST(SPIDecode, IgnoreSlaveSelectCollectsFromTheStartAndStillEndsFrames) {
     SPIFixture f;
     f.O.IgnoreSS = true;

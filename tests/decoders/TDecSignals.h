@@ -3,6 +3,7 @@
 
 #include "TRecordBuilder.h"
 
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 
@@ -80,7 +81,8 @@ public:
     int64_t H;
 };
 
-// UART frames with edges placed at the nearest sample of their ideal times.
+// UART frames; an edge shows at the first sample at or after its ideal time, and a character that follows
+// another one at once starts at the ideal end of the one before, between samples as a real sender does.
 class TUartSignal {
 public:
     TUartSignal(TRecordBuilder& b, int channel, double samplesPerBit)
@@ -92,12 +94,14 @@ public:
     // parity: 0 none, 1 odd, 2 even, 3 mark, 4 space; badParity flips the parity bit.
     TUartSignal& Char(unsigned value, int dataBits = 8, int parity = 0, int stopBits = 1,
                       bool badParity = false) {
-        const int64_t start = B.SampleCount();
+        const double now = double(B.SampleCount());
+        const double start = End > now - 1 && End <= now ? End : now;
         int k = 0;
-        auto bit = [&](bool level) {
+        auto bit = [&](bool level, double length = 1) {
+            const double at = start + (k + length) * Bit;
             ++k;
-            const int64_t until = start + static_cast<int64_t>(k * Bit + 0.5);
-            B.Level(Ch, level, until - B.SampleCount());
+            B.Level(Ch, level, static_cast<int64_t>(std::ceil(at - 1e-9)) - B.SampleCount());
+            End = at;
         };
         bit(false);
         unsigned ones = 0;
@@ -111,13 +115,20 @@ public:
             bit(badParity ? !p : p);
         }
         for (int i = 0; i < stopBits; ++i)
-            bit(true);
+            bit(true, i + 1 == stopBits ? LastStop : 1);
+        return *this;
+    }
+    TUartSignal& Text(const char* text, int stopBits = 1) {
+        for (const char* c = text; *c; ++c)
+            Char(static_cast<uint8_t>(*c), 8, 0, stopBits);
         return *this;
     }
 
     TRecordBuilder& B;
     int Ch;
     double Bit;
+    double LastStop = 1; // the length of the last stop bit, in bits
+    double End = -2;     // the ideal end of the last character
 };
 
 // PWM periods: high for high samples, then low to the end of the period.

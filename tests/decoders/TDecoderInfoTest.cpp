@@ -22,7 +22,8 @@ TEST(DecoderTable, RowsAreInKindOrderWithDistinctNames) {
         EXPECT_TRUE(menus.insert(d.MenuName).second) << d.MenuName;
         EXPECT_TRUE(dialogs.insert(d.DialogName).second) << d.DialogName;
         EXPECT_TRUE(words.insert(d.CliName).second) << d.CliName;
-        EXPECT_FALSE(d.Channels.empty()) << d.Name;
+        // Its lines are channel boxes, or (the parallel bus) the first of its options names them.
+        EXPECT_FALSE(d.Channels.empty() && d.Options.empty()) << d.Name;
     }
     EXPECT_EQ(DecoderOfCliName("uart"), nullptr);
 }

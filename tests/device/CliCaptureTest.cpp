@@ -2,6 +2,8 @@
 #include "TCliRun.h"
 #include "TTempDir.h"
 #include "cli/uCli.h"
+#include "device/TTransportFactory.h"
+#include "device/emulator/TDemoDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +133,52 @@ TEST(CliCapture, SaRecordGoesToANativeFileOrToRawRunLengthWords) {
     EXPECT_EQ(Cli({"info", alg, "--run-length"}).Code, CliUsage);
 }
 
+// In real time: a poll every 250 ms, so the trigger at 0.82 s (timebase 12, 100 us a sample) is seen
+// before the stop after one second, and a capture stopped after its trigger succeeds.
+TEST(CliCapture, RealTimeStopAfterTheTrigger) {
+    const TRun r = Cli({"capture", "--timebase", "12", "--timeout", "1"});
+    EXPECT_EQ(r.Code, CliOk) << r.Err;
+    EXPECT_NE(r.Out.find("Capturing...\ncapture not complete within 1 s: stopping\nReading...\n"),
+              std::string::npos)
+        << r.Out;
+    EXPECT_NE(r.Out.find("captured 1048568 words, trigger at item 8192, rate 10000 Hz\n"), std::string::npos)
+        << r.Out;
+}
+
+// Faults of the demo device as the command line meets them.
+TEST(CliCapture, DeviceFaultsExitThree) {
+    {
+        TTransportFactory transports;
+        transports.Demo().Model.MissedRuns = 1;
+        std::ostringstream out, err;
+        EXPECT_EQ(CliCaptureOn(transports, {"--instant"}, out, err), CliDeviceFailure);
+        EXPECT_EQ(err.str(), "qubrix-cli: the device went idle without handing over its memory\n");
+    }
+    // A device slow to act on the stop is polled with the stop and eight more times, then given up.
+    for (const int reads : {9, 10}) {
+        TTransportFactory transports;
+        transports.Demo().Model.StopReads = reads;
+        std::ostringstream out, err;
+        const int code = CliCaptureOn(
+            transports, {"--instant", "--trigger", "1=r", "--length", "2", "--timeout", "1"}, out, err);
+        if (reads == 9) {
+            EXPECT_EQ(code, CliNoTrigger) << err.str();
+        } else {
+            EXPECT_EQ(code, CliDeviceFailure);
+            EXPECT_EQ(err.str(), "qubrix-cli: the device does not end the capture\n");
+        }
+    }
+    {
+        TTransportFactory transports;
+        std::ostringstream out, err;
+        // Two reads synchronise the open, two more find the device; the sixth is the status of the first
+        // poll of the capture.
+        transports.Demo().Ftdi.LateByte(6);
+        EXPECT_EQ(CliCaptureOn(transports, {"--instant", "--transport", "usb"}, out, err), CliDeviceFailure);
+        EXPECT_EQ(err.str(), std::string("qubrix-cli: ") + TUsbTransport::ShortReadText + "\n") << out.str();
+    }
+}
+
 TEST(CliCapture, UsageErrors) {
     const std::vector<std::vector<std::string>> bad = {
         {"--transport", "spi"},
@@ -143,6 +191,7 @@ TEST(CliCapture, UsageErrors) {
         {"--bogus"},
         {"-o"},
         {"--firmware", "sa", "--timebase", "3"},
+        {"-o", "c.vcd"}, // raw words under a name that promises a dump
     };
     for (const auto& args : bad) {
         const TRun r = Capture(args);

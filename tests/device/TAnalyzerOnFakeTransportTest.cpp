@@ -105,6 +105,30 @@ TEST(TAnalyzerOnFakeTransport, FailuresGoThroughOnErrorAndStopTheTraffic) {
     }
 }
 
+TEST(TAnalyzerOnFakeTransport, FailedStopReportsNoDevice) {
+    TFakeWires w;
+    TAnalyzer& a = w.Analyzer;
+    int callbacks = 0;
+    a.OnStateChange = [&](TAnalyzer&) { ++callbacks; };
+    a.Connect();
+    a.PollTick();
+    a.StartCapture();
+    ASSERT_EQ(a.State, Running);
+    callbacks = 0;
+    w.Fakes.Lpt.FailAt = static_cast<int>(w.Fakes.Lpt.Log.size()) + 1;
+    a.StopCapture();
+    EXPECT_EQ(w.Fakes.Lpt.Log.back(), "w0=136 failed");
+    EXPECT_EQ(w.Errors, TLog{"fake failure"});
+    EXPECT_TRUE(a.CommFailed);
+    EXPECT_EQ(a.State, NotDetected);
+    EXPECT_EQ(callbacks, 1) << "no later poll would report the change";
+    const size_t calls = w.Fakes.Lpt.Log.size();
+    a.PollTick();
+    EXPECT_EQ(a.State, NotDetected);
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_EQ(w.Fakes.Lpt.Log.size(), calls);
+}
+
 TEST(TAnalyzerOnFakeTransport, ReadBackTakesTheCountAndClampsProgress) {
     TFakeWires w;
     TAnalyzer& a = w.Analyzer;

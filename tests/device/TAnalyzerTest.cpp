@@ -266,10 +266,11 @@ TEST(TAnalyzer, PollDecodesTheStatusFirstMatchWins) {
 
 // A device that is done: reg 0 gives the bytes of consecutive words, register 3 a fixed status.
 struct TDoneDevice {
-    explicit TDoneDevice(TFakeRig& rig, uint8_t status) {
-        rig.Port.Answer = [this, status, &rig](uint8_t reg) -> uint8_t {
+    // markAt: the status shows the mark once so many advances have been made (-1: as status says).
+    explicit TDoneDevice(TFakeRig& rig, uint8_t status, int64_t markAt = -1) {
+        rig.Port.Answer = [this, status, markAt, &rig](uint8_t reg) -> uint8_t {
             if (reg == 1) return 0x17;
-            if (reg == 3) return status;
+            if (reg == 3) return markAt >= 0 && Advances == markAt ? status | 0x08 : status;
             if (reg != 0) return 0xFF;
             const uint8_t b = static_cast<uint8_t>((1000 + ByteReads / 4) >> (8 * (ByteReads % 4)));
             ++ByteReads;
@@ -331,6 +332,28 @@ TEST(TAnalyzerReadBack, NoMarkInTheWholeMemoryGivesOneWord) {
     EXPECT_EQ(device.ByteReads, 0);
     EXPECT_EQ(device.Advances, 1048577 + 3);
     EXPECT_TRUE(rig.Errors.empty());
+}
+
+// The mark near the end of the memory, found after so many advances: the words left after the three
+// steps past it, or one word when none is left.
+TEST(TAnalyzerReadBack, MarkAtTheEndOfTheMemory) {
+    const struct {
+        int64_t at;
+        int32_t count;
+        int64_t wordsRead;
+    } cases[] = {{1048571, 1, 2}, {1048572, 0, 1}, {1048573, 1, 0}, {1048577, 1, 0}};
+    for (const auto& c : cases) {
+        TFakeRig rig;
+        TDoneDevice device(rig, 0xC0, c.at);
+        rig.A().PollTick();
+        rig.A().State = Running;
+        rig.A().ControlShadow = 0x80;
+        rig.A().PollTick();
+        EXPECT_EQ(rig.A().SampleCount, c.count) << c.at;
+        EXPECT_EQ(device.ByteReads, 4 * c.wordsRead) << c.at;
+        EXPECT_EQ(device.Advances, c.at + 3) << c.at;
+        EXPECT_TRUE(rig.Errors.empty());
+    }
 }
 
 TEST(TAnalyzerReadBack, SkipWritesBeforeTheSearchPerTransport) {

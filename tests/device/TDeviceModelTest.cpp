@@ -1,7 +1,10 @@
 // TDeviceModel: trigger engine, status sequence and read-out order of the emulated analyzer.
 #include "device/emulator/TDeviceModel.h"
 #include "TimebaseRates.h"
+#include "device/emulator/TEmulatedFtdi.h"
 #include "device/emulator/TEmulatedPort.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -111,8 +114,8 @@ TEST(TDeviceModel, RunNeedsTheResetFirstAndSAItemsNeverCrossTheTrigger) {
     m.Firmware = TDeviceModel::FirmwareSA;
     Arm(m, {1, 0, 1, 0, 1, 0}); // high on channel 1, length 1
     ASSERT_TRUE(m.Triggered());
-    m.Write(0, 0x88); // stop: complete at once
-    ASSERT_EQ(m.Phase(), TDeviceModel::TPhase::Done);
+    while (m.Phase() == TDeviceModel::TPhase::Running)
+        (void)m.Read(3);
     const int32_t at = m.RecordStart() + m.TriggerItem();
     EXPECT_EQ(m.Memory()[at], 1u) << "the one-sample pulse at 9000 is an item of its own";
     EXPECT_EQ(m.Memory()[at + 1], 0u | 98u << 16) << "then 99 samples of 0 up to 9099";
@@ -214,5 +217,133 @@ TEST(TEmulatedPort, Ps2HandshakeMustBeComplete) {
     EXPECT_EQ(port.Read(0x379) & 1, 1) << "time-out flag";
     port.Write(0x379, 0x01);
     EXPECT_EQ(port.Read(0x379) & 1, 0) << "cleared by writing it";
+}
+} // namespace
+
+namespace {
+// A stop in the middle of a slow capture: only the words sampled before it are new, the rest of the
+// memory holds the words of the capture before.
+TEST(TDeviceModel, StopKeepsOnlyTheSamplesTakenBeforeIt) {
+    for (const bool sa : {false, true}) {
+        TCounterSource counter;
+        const TScriptedSource constant({0xABCD});
+        TDeviceModel m(&constant);
+        m.Firmware = sa ? TDeviceModel::FirmwareSA : TDeviceModel::FirmwareTA;
+        Arm(m, TArm{});
+        while (m.Phase() == TDeviceModel::TPhase::Running)
+            (void)m.Read(3);
+        const std::vector<uint32_t> before(m.Memory(), m.Memory() + DeviceMemoryWords);
+
+        m.SetSource(&counter);
+        m.Instant = false;
+        int64_t host = 0;
+        m.HostNanos = [&] { return host; };
+        m.Write(3, 12); // TA: 100 us a sample; SA samples at the device clock, 10 ns
+        Arm(m, TArm{});
+        host = sa ? 5000000 : 2000000000; // the trigger has come, the memory is not full
+        ASSERT_EQ(m.Read(3), 0x50) << sa;
+        m.Write(0, 0x88);
+        ASSERT_EQ(m.Phase(), TDeviceModel::TPhase::Done);
+        const int64_t period = sa ? 1 : 10000; // counter steps a sample
+        const int64_t taken = host / 10 / period + 1;
+        const int64_t trigger = m.TriggerSample();
+        const int32_t at = m.RecordStart() + m.TriggerItem();
+        // TA: address a holds sample first + a. SA: the counter changes at every sample, so each item is
+        // one sample, from the trigger's at address at on.
+        const int64_t first = trigger - at;
+        const int32_t lastNew = static_cast<int32_t>(taken - 1 - first);
+        const uint32_t mask = sa ? 0xFFFF : 0xFFFFFFFF;
+        for (int32_t a : {at, at + 1000, lastNew})
+            EXPECT_EQ(m.Memory()[a], static_cast<uint32_t>((first + a) * period) & mask) << sa << " " << a;
+        for (int32_t a : {lastNew + 1, 900000, DeviceMemoryWords - 1})
+            EXPECT_EQ(m.Memory()[a], before[a]) << sa << " " << a;
+    }
+}
+
+// Bytes the device must ignore: each would hide a transport fault if it had an effect.
+TEST(EmulatorChecks, WrongBytesHaveNoEffect) {
+    struct TRig {
+        TCounterSource Counter;
+        TDeviceModel Model{&Counter};
+        TEmulatedFtdi Ftdi{Model};
+        TEmulatedPort Port{Model};
+        std::vector<uint8_t> Send(std::vector<uint8_t> bytes) {
+            uint32_t n = 0, q = 0;
+            Ftdi.Write(bytes.data(), static_cast<uint32_t>(bytes.size()), n);
+            Ftdi.GetQueueStatus(q);
+            std::vector<uint8_t> got(q);
+            Ftdi.Read(got.data(), q, n);
+            return got;
+        }
+        void Done() {
+            Arm(Model, TArm{});
+            while (Model.Phase() == TDeviceModel::TPhase::Running)
+                (void)Model.Read(3);
+        }
+    };
+    const struct {
+        const char* name;
+        std::function<bool(TRig&)> unaffected;
+    } cases[] = {
+        {"read at a wrong high address byte",
+         [](TRig& r) {
+             return r.Send({0x91, 0x02, 1, 0x87}) == std::vector<uint8_t>{0xFF};
+         }},
+        {"short read after a long write keeps the write page",
+         [](TRig& r) {
+             return r.Send({0x93, 0x00, 5, 1, 0x90, 1, 0x87}) == std::vector<uint8_t>{0xFF};
+         }},
+        {"write at a wrong high address byte",
+         [](TRig& r) {
+             r.Send({0x93, 0x01, 5, 0x11});
+             return r.Model.Register(5) == 0;
+         }},
+        {"answers without 0x87 stay in the chip",
+         [](TRig& r) {
+             return r.Send({0x91, 0x01, 1, 0x90, 3}).empty();
+         }},
+        {"USB opening byte over the parallel port",
+         [](TRig& r) {
+             r.Done();
+             for (int i = 0; i < 4; ++i)
+                 r.Model.Write(0, 0x20);
+             r.Model.Write(4, 0x1F, TDeviceModel::TBus::Lpt);
+             return !(r.Model.Read(3) & 0x08);
+         }},
+        {"parallel-port opening byte over USB",
+         [](TRig& r) {
+             r.Done();
+             for (int i = 0; i < 4; ++i)
+                 r.Model.Write(0, 0x20, TDeviceModel::TBus::Usb);
+             r.Model.Write(4, 0xFF, TDeviceModel::TBus::Usb);
+             return !(r.Model.Read(3) & 0x08);
+         }},
+        {"a command restarts the word's bytes",
+         [](TRig& r) {
+             r.Done();
+             (void)r.Model.Read(0);
+             (void)r.Model.Read(0);
+             r.Model.Write(0, 0x10);
+             uint32_t w = 0;
+             for (int i = 0; i < 4; ++i)
+                 w |= static_cast<uint32_t>(r.Model.Read(0)) << (8 * i);
+             return w == r.Model.Memory()[0];
+         }},
+        {"EPP cycles in PS/2 mode",
+         [](TRig& r) {
+             r.Port.Open(0x378);
+             r.Port.Write(0x378 + 0x402, 0x20);
+             r.Port.Write(0x37B, 5);
+             r.Port.Write(0x37C, 0x11);
+             return r.Port.Selected() == 0 && r.Model.RegisterWrites == 0 && r.Port.Read(0x37C) == 0xFF &&
+                    r.Model.RegisterReads == 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        TRig r;
+        r.Ftdi.OpenByDescription(r.Ftdi.Descriptions.front());
+        r.Ftdi.SetBitMode(0, 0x08);
+        EXPECT_TRUE(c.unaffected(r)) << c.name;
+    }
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include "TTempDir.h"
 #include "core/uINIfile.h"
 #include "device/TDeviceError.h"
+#include "device/TDirectPortIo.h"
 #include "device/TPpdevPortIo.h"
 
 #include <gtest/gtest.h>
@@ -40,12 +41,14 @@ public:
     std::vector<std::string> Log;
 };
 
-// A direct path that the operating system refuses.
+// A direct path that the operating system refuses, for the reason given.
 class TRefusedPort : public TPortIo {
 public:
+    explicit TRefusedPort(std::string why = "refused") : Why(std::move(why)) {}
     void Open(uint16_t) override {}
-    uint8_t Read(uint16_t) override { throw TPrivilegedInstruction("refused"); }
-    void Write(uint16_t, uint8_t) override { throw TPrivilegedInstruction("refused"); }
+    uint8_t Read(uint16_t) override { throw TPrivilegedInstruction(Why); }
+    void Write(uint16_t, uint8_t) override { throw TPrivilegedInstruction(Why); }
+    std::string Why;
 };
 
 struct LptFixture : ::testing::Test {
@@ -137,7 +140,9 @@ TEST_F(LptFixture, RefusedDirectAccessFallsBackOnceAndIsStoredAsKernelDriver) {
         lpt.Open(); // the set-up goes through the driver: no refusal yet
         EXPECT_TRUE(Messages.empty());
         EXPECT_EQ(lpt.ReadRegister(1), 0x5A) << "the access still succeeds through the driver";
-        EXPECT_EQ(Messages, std::vector<std::string>{TLptTransport::PrivilegedText});
+        EXPECT_EQ(Messages,
+                  std::vector<std::string>{std::string(TLptTransport::PrivilegedText) + "\nrefused"})
+            << "the reason on a line of its own";
         EXPECT_TRUE(lpt.DriverForced);
         lpt.ReadRegister(3);
         lpt.WriteRegister(2, 1);
@@ -150,6 +155,35 @@ TEST_F(LptFixture, RefusedDirectAccessFallsBackOnceAndIsStoredAsKernelDriver) {
     EXPECT_FALSE(Settings().ReadBool("HW", "DIRECTIO", true));
     EXPECT_TRUE(Settings().ReadBool("HW", "EPP_MODE", false));
     CloseSettingsFile();
+}
+
+// Refused without a privilege problem (a kernel without port permissions): the driver takes over all the
+// same, and the first access says so.
+TEST_F(LptFixture, EveryRefusalOfDirectAccessFallsBack) {
+    TRefusedPort refused("Direct access to port 0x37C refused: Function not implemented.");
+    Lpt.SetBackEnds(&Port, &refused);
+    Lpt.DirectIO = true;
+    Open(true);
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(Lpt.ReadRegister(0), 0x5A) << "the first access is a read";
+    EXPECT_EQ(Messages,
+              std::vector<std::string>{std::string(TLptTransport::PrivilegedText) + "\n" + refused.Why});
+    EXPECT_EQ(Port.Log, (std::vector<std::string>{"R4", "R1"})) << "through the driver";
+}
+
+TEST_F(LptFixture, BaseWhoseRegistersPassTheTopIsRefused) {
+    Lpt.BaseAddress = 0xFC62; // its extended control register would be port 0x64
+    try {
+        Lpt.Open();
+        FAIL() << "opened";
+    } catch (const TDeviceError& e) {
+        EXPECT_STREQ(e.what(), "Parallel port 0xFC62: its registers do not fit below 0x10000.");
+    }
+    EXPECT_TRUE(Port.Log.empty()) << "no port touched";
+    EXPECT_THROW(TDirectPortIo().Open(0xFC62), TDeviceError);
+    Lpt.BaseAddress = 0xFBFD; // the highest that fits
+    Lpt.Open();
+    EXPECT_EQ(Lpt.EcrPort, 0xFFFF);
 }
 
 TEST(TLptTransportSettings, KeysReadAndWritten) {
@@ -236,7 +270,6 @@ TEST_F(PpdevFixture, SwitchedOffDeviceTimesOutInsteadOfHanging) {
     A.Connect();
     ASSERT_TRUE(Errors.empty());
     EXPECT_TRUE(Kernel.Flags & O_NONBLOCK);
-    EXPECT_EQ(Kernel.TimeoutUs, TPpdevPortIo::EppTimeoutUs);
     A.PollTick();
     EXPECT_EQ(A.State, Ready) << "a device that answers is found";
     Kernel.DeviceAnswers = false;
@@ -245,13 +278,18 @@ TEST_F(PpdevFixture, SwitchedOffDeviceTimesOutInsteadOfHanging) {
     EXPECT_EQ(Errors, std::vector<std::string>{"EPP Timeout detected."});
     EXPECT_TRUE(A.CommFailed);
     EXPECT_EQ(A.State, NotDetected);
+    // A write nobody answers moves no byte: the driver returns 0, which is the time-out as well.
+    A.Connect();
+    Errors.clear();
+    EXPECT_THROW(Transports.Lpt().WriteRegister(0, 0x40), TDeviceError);
+    EXPECT_FALSE(Kernel.Hung);
 }
 
-TEST_F(PpdevFixture, PortHeldByAnotherProgramGivesUpAfterOneSecond) {
+TEST_F(PpdevFixture, PortHeldByAnotherProgramFailsAtOnce) {
     Kernel.HeldElsewhere = true;
     A.Connect();
     EXPECT_FALSE(Kernel.Hung);
-    EXPECT_EQ(Kernel.WaitedMs, 1000);
+    EXPECT_EQ(Kernel.WaitedMs, 0) << "an exclusive claim does not sleep";
     EXPECT_EQ(Errors, std::vector<std::string>{"Parallel port 0x378 (" + Dir.Path() +
                                                "/dev/parport0) is in use by another program."});
     EXPECT_EQ(Kernel.OpenFds, 0);
@@ -268,12 +306,62 @@ TEST_F(PpdevFixture, PortHeldByAnotherProgramGivesUpAfterOneSecond) {
     EXPECT_EQ(A.State, Ready);
 }
 
+TEST_F(PpdevFixture, ClaimCutShortByASignalIsAskedAgainOnANewFile) {
+    Kernel.InterruptClaims = 1;
+    A.Connect();
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_TRUE(Kernel.Claimed);
+    EXPECT_FALSE(Kernel.ClaimedTwiceOnFile);
+    EXPECT_EQ(Kernel.Opened.size(), 2u);
+    EXPECT_EQ(Kernel.OpenFds, 1);
+    // A signal at every attempt: the claim gives up in the end.
+    Kernel.InterruptClaims = 100;
+    A.Connect();
+    EXPECT_EQ(Errors.size(), 1u);
+    EXPECT_FALSE(Kernel.ClaimedTwiceOnFile);
+    EXPECT_EQ(Kernel.OpenFds, 0);
+}
+
+TEST_F(PpdevFixture, CloseLeavesThePortInCompatibilityModeAndReleased) {
+    for (const bool epp : {true, false}) {
+        Transports.Lpt().EppMode = epp;
+        A.Connect();
+        ASSERT_TRUE(Errors.empty());
+        EXPECT_NE(Kernel.PortMode, IEEE1284_MODE_COMPAT);
+        Io.Close();
+        EXPECT_EQ(Kernel.OpenFds, 0);
+        EXPECT_FALSE(Kernel.Claimed);
+        EXPECT_FALSE(Kernel.ReclaimedOnClose) << epp << ": the close would claim the port again";
+        EXPECT_FALSE(Kernel.ReleasedOnClose) << epp << ": released only by the close";
+        EXPECT_EQ(Kernel.PortMode, IEEE1284_MODE_COMPAT);
+    }
+    // A release the driver refuses still ends with the file closed.
+    A.Connect();
+    Kernel.FailRequest = PPRELEASE;
+    Io.Close();
+    EXPECT_EQ(Kernel.OpenFds, 0);
+    EXPECT_FALSE(Kernel.ReclaimedOnClose);
+}
+
+TEST_F(PpdevFixture, Ps2ReadsTheDeviceOnlyWithTheLinesTurned) {
+    Transports.Lpt().EppMode = false;
+    A.Connect();
+    ASSERT_TRUE(Errors.empty());
+    Kernel.Value = 0x5C;
+    EXPECT_EQ(Transports.Lpt().ReadRegister(3), 0x5C);
+    EXPECT_TRUE(Kernel.Reverse);
+    EXPECT_EQ(Kernel.Control, 0x00) << "the direction is not a control line";
+    Transports.Lpt().WriteRegister(2, 0x11);
+    EXPECT_EQ(Kernel.Data, 0x11);
+    EXPECT_TRUE(Kernel.Reverse) << "the write ends with the lines released";
+}
+
 TEST_F(PpdevFixture, DirectIoSetsTheChipsModeAndNeedsNoDriverPort) {
     Transports.Lpt().DirectIO = true;
     Direct.Base = 0x378; // the driver opened the port: the direct path logs against the same base
     A.Connect();
     ASSERT_TRUE(Errors.empty());
-    EXPECT_EQ(Kernel.Mode, IEEE1284_MODE_EPP) << "the driver's own setting";
+    EXPECT_EQ(Kernel.PortMode, IEEE1284_MODE_EPP) << "the driver's own setting";
     ASSERT_FALSE(Direct.Log.empty());
     EXPECT_EQ(Direct.Log.front(), "W402=80") << "and the chip's extended control register";
 

@@ -114,6 +114,61 @@ TEST_F(UsbFixture, ShortReadReportsTheByteCount) {
     EXPECT_EQ(Usb.QueueRead(3, true), 4);
 }
 
+TEST_F(UsbFixture, LateAnswerDoesNotShiftTheStream) {
+    Usb.Open();
+    Ftdi.LateByte(1); // the version arrives after the read has given up
+    EXPECT_EQ(Message([&] { Usb.ReadRegister(1); }), TUsbTransport::ShortReadText);
+    EXPECT_EQ(Usb.ReadRegister(3), 0x60) << "the late byte is no answer to the next read";
+    EXPECT_EQ(Usb.ReadRegister(1), TDeviceModel::FirmwareTA);
+    // Port values read with one answer late: an error, and the stream is straight again.
+    Ftdi.LateByte(1);
+    EXPECT_EQ(Message([&] { Usb.ReadPortValues(0); }), TUsbTransport::ShortReadText);
+    EXPECT_EQ(Usb.ReadRegister(1), TDeviceModel::FirmwareTA);
+}
+
+// Takes at most Limit bytes of the next write, then all again.
+class TPartialWrite : public TEmulatedFtdi {
+public:
+    using TEmulatedFtdi::TEmulatedFtdi;
+    int Write(const uint8_t* data, uint32_t size, uint32_t& written) override {
+        const uint32_t n = Limit ? std::min(size, Limit) : size;
+        Limit = 0;
+        return TEmulatedFtdi::Write(data, n, written);
+    }
+    uint32_t Limit = 0;
+};
+
+TEST(TUsbTransportWrite, PartialWriteKeepsTheUnsentTail) {
+    TCounterSource counter;
+    TDeviceModel model(&counter);
+    TPartialWrite ftdi(model);
+    TUsbTransport usb;
+    usb.SetApi(&ftdi);
+    usb.Open();
+    usb.LastAccess = 0;
+    usb.QueueWrite(5, 0x11, false); // 93 00 05 11
+    usb.QueueWrite(6, 0x22, false); // 92 06 22
+    ftdi.Limit = 4;
+    usb.QueueWrite(7, 0x33, true); // 92 07 33: only the first write goes out
+    EXPECT_EQ(usb.TxLength, 6);
+    EXPECT_EQ(std::vector<uint8_t>(usb.TxBuffer, usb.TxBuffer + 6),
+              (std::vector<uint8_t>{0x92, 6, 0x22, 0x92, 7, 0x33}));
+    EXPECT_EQ(model.Register(5), 0x11);
+    EXPECT_EQ(model.Register(6), 0);
+    usb.QueueWrite(8, 0x44, true); // the tail goes first, in its order
+    EXPECT_EQ(usb.TxLength, 0);
+    EXPECT_EQ(model.Register(6), 0x22);
+    EXPECT_EQ(model.Register(7), 0x33);
+    EXPECT_EQ(model.Register(8), 0x44);
+    usb.SetApi(nullptr);
+}
+
+TEST_F(UsbFixture, QueueStatusFailureAfterOpen) {
+    Ftdi.FailCall(TEmulatedFtdi::CallQueue, FtStatus::IoError);
+    EXPECT_EQ(Message([&] { Usb.Open(); }), "FT_GetQueueStatus - General IO Error...");
+    EXPECT_FALSE(Usb.DeviceOpen);
+}
+
 TEST(TUsbStatusTexts, EveryStatusNumber) {
     struct Case {
         int status;
@@ -170,6 +225,23 @@ TEST(TLibFtdi, NoDeviceAttached) {
     EXPECT_FALSE(usb.DeviceOpen);
     EXPECT_EQ(TLibFtdi::MapError(-666), FtStatus::DeviceNotFound);
     EXPECT_EQ(TLibFtdi::MapError(5), FtStatus::Ok);
+}
+
+// A transfer's failure as libusb names it: an unplugged bridge is not found, not "not opened".
+TEST(TLibFtdi, TransferErrorsByTheirMeaning) {
+    const struct {
+        int result, status;
+    } cases[] = {{-4, FtStatus::DeviceNotFound},         // LIBUSB_ERROR_NO_DEVICE
+                 {-666, FtStatus::DeviceNotFound},       // no device behind the context
+                 {-1, FtStatus::IoError},                // LIBUSB_ERROR_IO
+                 {-9, FtStatus::IoError},                // LIBUSB_ERROR_PIPE
+                 {-3, FtStatus::DeviceNotOpened},        // LIBUSB_ERROR_ACCESS
+                 {-11, FtStatus::InsufficientResources}, // LIBUSB_ERROR_NO_MEM
+                 {-99, FtStatus::OtherError},            // LIBUSB_ERROR_OTHER
+                 {12, FtStatus::Ok}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TLibFtdi::MapUsbError(c.result), c.status) << c.result;
+    EXPECT_EQ(TUsbTransport::StatusText(TLibFtdi::MapUsbError(-4)), " - Device Not Found....");
 }
 TEST(UdevRule, OpensOnlyTheAnalyzersBridgeToPlugdev) {
     const std::string rules = TTempDir::ReadAll(std::string(QUBRIX_PACKAGING_DIR) + "/60-qubrix.rules");

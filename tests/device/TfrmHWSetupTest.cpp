@@ -77,6 +77,8 @@ TEST(HardwareDialog, DefaultSubversionMustBeChosenBeforeOk) {
     THardwareRig rig;
     auto& d = *rig.Dialog;
     d.show();
+    // A real interface needs its clock table.
+    Find<QRadioButton>(d, "rbLPTPort")->click();
     EXPECT_EQ(d.windowTitle(), "Hardware setup");
     EXPECT_EQ(rig.Subversion()->currentIndex(), -1);
     EXPECT_EQ(rig.Freq()->text(), "100");
@@ -92,6 +94,7 @@ TEST(HardwareDialog, DefaultSubversionMustBeChosenBeforeOk) {
     EXPECT_EQ(rig.Freq()->text(), "abc");
     rig.Subversion()->setCurrentIndex(2); // "40"
     EXPECT_EQ(rig.Freq()->text(), "40");
+    Find<QRadioButton>(d, "rbDemoDevice")->click();
     rig.Ok();
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), QDialog::Accepted);

@@ -279,6 +279,49 @@ TEST(CaptureFaults, ShortUsbBatchKeepsTheWordsOfTheEarlierBatches) {
     EXPECT_EQ(rig.Model().Phase(), TDeviceModel::TPhase::Done) << "no closing writes after a short batch";
 }
 
+TEST(CaptureFaults, LateStatusDuringACaptureIsNoEndOfIt) {
+    TEmulatedRig rig(TWire::Usb);
+    rig.A().PollTick();
+    rig.A().SampleCount = 77;
+    rig.A().StartCapture();
+    rig.A().PollTick();
+    ASSERT_EQ(rig.A().State, Running);
+    rig.States.clear();
+    rig.Ftdi().LateByte(2); // the tick reads the version, then the status: its answer comes late
+    rig.A().PollTick();
+    EXPECT_EQ(rig.Errors, std::vector<std::string>{TUsbTransport::ShortReadText});
+    EXPECT_EQ(rig.A().State, NotDetected);
+    EXPECT_EQ(rig.States, std::vector<TAnalyzerState>{NotDetected}) << "never Ready over the old buffer";
+    EXPECT_EQ(rig.A().SampleCount, 77);
+    rig.A().Connect();
+    rig.A().PollTick();
+    EXPECT_EQ(rig.A().StateText(), "FW 1.7(TA) Ready ...");
+}
+
+// The device that never started (a run command it missed) or that reset itself in the middle: it
+// reads idle, and the controller is Ready without a read-back, the old buffer untouched.
+TEST_P(WireSuite, DeviceIdleWithoutItsMemory) {
+    for (const bool missed : {true, false}) {
+        TEmulatedRig rig(GetParam());
+        rig.A().PollTick();
+        rig.A().SampleCount = 77;
+        rig.Model().MissedRuns = missed ? 1 : 0;
+        rig.A().StartCapture();
+        if (!missed) {
+            rig.A().PollTick();
+            ASSERT_EQ(rig.A().State, Running);
+            rig.Model().SelfReset();
+        }
+        rig.States.clear();
+        rig.A().PollTick();
+        EXPECT_EQ(rig.Model().Read(3), 0x60);
+        EXPECT_EQ(rig.A().State, Ready) << missed;
+        EXPECT_EQ(rig.States, std::vector<TAnalyzerState>{Ready}) << missed;
+        EXPECT_EQ(rig.A().SampleCount, 77) << missed;
+        EXPECT_TRUE(rig.Errors.empty());
+    }
+}
+
 TEST(CaptureFaults, FailingLibraryStatusDuringReadBack) {
     TEmulatedRig rig(TWire::Usb);
     rig.A().PollTick();

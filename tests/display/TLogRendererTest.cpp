@@ -6,6 +6,7 @@
 #include "TRecordBuilder.h"
 #include "TRecordingCanvas.h"
 #include "core/TDataHold.h"
+#include "core/uUtils.h"
 #include "display/TViewModel.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +199,72 @@ TEST_F(RendererTest, ScaleLabelsCountFromTheTriggerAndArePulledInAtTheRight) {
     Render();
     EXPECT_EQ(Canvas.Only("text 296,179").front(), "text 296,179 0 s");
     EXPECT_EQ(Canvas.Only("text").front(), "text 5,179 -300 us");
+}
+
+// The scale's labels of a rendering: left edge and text, left to right.
+struct TLabel {
+    int Left;
+    std::string Text;
+};
+
+TEST_F(RendererTest, ScaleLabelsNeverRunTogetherAndEveryStepKeepsItsTick) {
+    struct Case {
+        const char* Name;
+        int Width;
+        int64_t Position;
+        double Zoom; // 0: the largest
+        bool Samples;
+    };
+    TRecordBuilder().Hold(0, 1000001).LoadInto(Store);
+    Channel(0, 0, 65280);
+    Rec.SetTriggerPosition(300000);
+    Rec.SetSampleRate(1e8);
+    for (const Case& c :
+         {Case{"narrow, whole record", 500, 0, 100, false}, Case{"narrow, zoomed", 300, 500000, 3200, false},
+          Case{"full detail far from the trigger", 500, 800000, 0, false},
+          Case{"full detail in samples", 400, 800000, 0, true},
+          Case{"full detail, very narrow", 105, 800000, 0, false}, Case{"wide", 1010, 0, 100, false}}) {
+        SCOPED_TRACE(c.Name);
+        Width = c.Width;
+        View.AdjustSize(c.Width, 223 + TViewport::ScrollBarHeight);
+        View.ResetView(0, 100);
+        View.SetView(c.Position, c.Zoom > 0 ? c.Zoom : View.Viewport().MaxZoom());
+        View.Renderer().SampleUnits = c.Samples;
+        Render();
+        std::vector<TLabel> labels;
+        for (const std::string& t : Canvas.Only("text ")) {
+            const std::size_t comma = t.find(',');
+            const std::size_t blank = t.find(' ', comma);
+            labels.push_back({std::stoi(t.substr(5, comma - 5)), t.substr(blank + 1)});
+        }
+        // A view a few labels wide still has the one at its left end.
+        ASSERT_GE(labels.size(), c.Width > 200 ? 2u : 1u);
+        for (std::size_t i = 1; i < labels.size(); ++i) {
+            const int end = labels[i - 1].Left + int(labels[i - 1].Text.size()) * Canvas.CharWidth;
+            // Two digits apart at least.
+            EXPECT_GE(labels[i].Left - end, 2 * Canvas.CharWidth)
+                << "\"" << labels[i - 1].Text << "\" and \"" << labels[i].Text << "\"";
+        }
+        // Inside the picture, with the margins kept.
+        EXPECT_GE(labels.front().Left, 5);
+        EXPECT_LE(labels.back().Left + int(labels.back().Text.size()) * Canvas.CharWidth, c.Width - 5);
+        // One tick per grid step whether labelled or not: the steps are those of the span.
+        const int w = c.Width - 10;
+        const auto span = RoundHalfEven(w * double(View.Viewport().SamplesPerPixel()));
+        const int64_t step = GridStep(span);
+        int ticks = 0;
+        for (int64_t s = ((View.Position() - 300000) / step) * step;; s += step) {
+            const int x = View.Viewport().SampleToPixel(300000 + s);
+            if (x > w) break;
+            if (x >= 0) ++ticks;
+        }
+        const int base = 200 - View.Renderer().RowHeight() - 5;
+        int drawn = 0;
+        for (const std::string& l : Canvas.Only("line "))
+            if (l.find("," + std::to_string(base + 5) + " ") != std::string::npos) ++drawn;
+        EXPECT_EQ(drawn, ticks);
+        EXPECT_LE(labels.size(), std::size_t(ticks));
+    }
 }
 
 TEST_F(RendererTest, MinorTicksOnlyBelowHalfASamplePerPixel) {

@@ -151,7 +151,9 @@ TEST_F(ViewInputTest, LeftDragPansAndUserCursorDragStopsAtTheBorders) {
     View.Input().CursorMouseMove(TCursorId::Cursor1, -50, 20);
     EXPECT_EQ(View.CursorSample(0), View.Viewport().PixelToSampleRounded(0, View.Position()));
     View.Input().CursorMouseMove(TCursorId::Cursor1, 5000, 20);
-    EXPECT_EQ(View.CursorSample(0), View.Viewport().PixelToSampleRounded(1010 - 3 - 5, View.Position()));
+    // The right border is the last pixel of the drawing width, where the cursor is still shown.
+    EXPECT_EQ(View.CursorSample(0), View.Viewport().PixelToSample(1010 - 10, View.Position()));
+    EXPECT_TRUE(View.CursorVisible(0));
     View.Input().CursorMouseRelease(TCursorId::Cursor1, 5000, 20);
     EXPECT_FALSE(View.Input().Dragging(TCursorId::Cursor1));
 

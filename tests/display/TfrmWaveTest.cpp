@@ -17,8 +17,10 @@
 #include "display/windows/TfrmSetZoomPos.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QSplitter>
 #include <QTableWidget>
@@ -30,6 +32,7 @@
 
 #include "core/uUtils.h"
 #include <QPushButton>
+#include <QRegion>
 #include <QTimer>
 
 namespace {
@@ -109,16 +112,35 @@ TEST_F(WaveTest, ControlsAndCaptions) {
     QStringList wave;
     for (auto* a : Wave->WaveMenu()->actions())
         wave << (a->text() + "|" + a->shortcut().toString());
-    EXPECT_EQ(wave, (QStringList{"Zoom &In|I", "Zoom &Out|O", "View &All|A", "View &Between Cursors|C",
-                                 "View &Full Detail|F", "|", "Center To Cursor &1|1", "Center To Cursor &2|2",
-                                 "Center To &Trigger Cursor|T", "|", "Scale units|"}));
+    EXPECT_EQ(wave, (QStringList{"Zoom &In|I",
+                                 "Zoom &Out|O",
+                                 "View &All|A",
+                                 "View &Between Cursors|C",
+                                 "View &Full Detail|F",
+                                 "|",
+                                 "Center To Cursor &1|1",
+                                 "Center To Cursor &2|2",
+                                 "Center To &Trigger Cursor|T",
+                                 "|",
+                                 "Scale units|",
+                                 "|",
+                                 "Add &Marker at Pointer|M",
+                                 "&Next Marker|N",
+                                 "Pre&vious Marker|Shift+N",
+                                 "Meas&ure at Pointer|",
+                                 "Measurements|",
+                                 "|",
+                                 "Fin&d...|Ctrl+F",
+                                 "Find Ne&xt|F3",
+                                 "Find &Previous|Shift+F3"}));
     EXPECT_EQ(Wave->WaveMenu()->title(), "W&ave");
     QStringList popup;
     for (auto* a : Wave->DisplayPopupMenu()->actions())
         popup << a->text();
-    EXPECT_EQ(popup, (QStringList{"Place Cursor 1", "Place Cursor 2", "", "Move cursor to next change",
-                                  "Move cursor to previous change", "", "Set Zoom...", "Set Position...",
-                                  "View All", "View Between Cursors", "View Full Detail"}));
+    EXPECT_EQ(popup,
+              (QStringList{"Place Cursor 1", "Place Cursor 2", "Add marker here", "",
+                           "Move cursor to next change", "Move cursor to previous change", "", "Set Zoom...",
+                           "Set Position...", "View All", "View Between Cursors", "View Full Detail"}));
     EXPECT_EQ(Wave->SetPosPopupMenu()->actions().front()->text(), "Set Position...");
 }
 
@@ -253,9 +275,10 @@ TEST_F(WaveTest, MarkersFollowTheCursors) {
     Model().MoveCursor(0, 10000);
     auto* marker = Wave->LogPanel()->CursorMarker(0);
     EXPECT_TRUE(marker->isVisible());
-    // The 3-pixel marker with its grab area either side.
+    // The 3-pixel marker with its grab area either side takes the mouse over its whole height.
     EXPECT_EQ(marker->x() + TCursor::GrabMargin, Model().Viewport().SampleToPixel(10000) + 5 - 1);
-    EXPECT_EQ(marker->width(), 3 + 2 * TCursor::GrabMargin);
+    EXPECT_TRUE(
+        QRegion(0, 0, 3 + 2 * TCursor::GrabMargin, marker->height()).subtracted(marker->mask()).isEmpty());
     EXPECT_EQ(marker->height(), Wave->LogPanel()->height() - 27);
     EXPECT_EQ(Status.Panels[1], "Trigger: 5 000  (5.00ms)");
     EXPECT_EQ(Wave->Scrollbar()->Model().CursorPosition(0), 10000);
@@ -289,6 +312,141 @@ TEST_F(WaveTest, MouseOnTheAreaZoomsByMiddleDragAndDragsUserCursors) {
     QTest::mouseRelease(marker, Qt::LeftButton, {}, QPoint(1, 10));
     EXPECT_FALSE(Model().Input().Dragging(TCursorId::Cursor1));
     EXPECT_TRUE(Wave->LogPanel()->CursorMarker(3)->isVisible());
+}
+
+TEST_F(WaveTest, MKeyMarksThePointerAndNStepsCursor1ThroughTheMarkers) {
+    auto* display = Wave->LogPanel()->Display();
+    Wave->LogPanel()->setFocus();
+    const QImage before = display->grab().toImage();
+    QTest::mouseMove(display, QPoint(300, 40));
+    const int64_t first = Model().Cursors().Sample(TCursorId::CrossVertical);
+    QTest::keyClick(Wave->LogPanel(), Qt::Key_M);
+    QTest::mouseMove(display, QPoint(700, 40));
+    const int64_t second = Model().Cursors().Sample(TCursorId::CrossVertical);
+    QTest::keyClick(Wave->LogPanel(), Qt::Key_M);
+    const TMarkerList& markers = Rec.Markers();
+    ASSERT_EQ(markers.Count(), 2);
+    EXPECT_EQ(markers[0].Position, first);
+    EXPECT_EQ(markers[0].Name, "M1");
+    EXPECT_EQ(markers[1].Position, second);
+    EXPECT_GT(second, first);
+    QApplication::processEvents();
+    EXPECT_NE(display->grab().toImage(), before); // the flags are drawn on the scale
+
+    Model().MoveCursor(TCursorId::Cursor1, 0);
+    QTest::keyClick(Wave->LogPanel(), Qt::Key_N);
+    EXPECT_EQ(Model().Cursors().Sample(TCursorId::Cursor1), first);
+    QTest::keyClick(Wave->LogPanel(), Qt::Key_N);
+    EXPECT_EQ(Model().Cursors().Sample(TCursorId::Cursor1), second);
+    QTest::keyClick(Wave->LogPanel(), Qt::Key_N, Qt::ShiftModifier);
+    EXPECT_EQ(Model().Cursors().Sample(TCursorId::Cursor1), first);
+}
+
+TEST_F(WaveTest, FindBarFindsAValueAndF3MovesCursor1AndTheView) {
+    auto* panel = Wave->LogPanel();
+    panel->setFocus();
+    Model().MoveCursor(TCursorId::Cursor1, 0);
+    Model().SetView(0, 20000); // a few hundred samples in view
+    QApplication::processEvents();
+    auto* bar = Find<QWidget>("FindBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible());
+    const int logHeight = Find<QWidget>("pnLog")->height();
+    QTest::keyClick(panel, Qt::Key_F, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_LT(Find<QWidget>("pnLog")->height(), logHeight); // the bar takes its room from the rows' area
+    auto* value = Find<QLineEdit>("edFindValue");
+    EXPECT_TRUE(value->hasFocus());
+    EXPECT_EQ(Find<QComboBox>("cbFindRow")->currentText(), "COUNT");
+    QTest::keyClicks(value, "3");
+    QTest::keyClick(value, Qt::Key_F3);
+    // COUNT steps every 40 samples: 3 first at 120, then every 640 samples, 32 times in 20,000.
+    EXPECT_EQ(Model().Cursors().Sample(TCursorId::Cursor1), 120);
+    EXPECT_EQ(Find<QLabel>("lbFindCount")->text(), "1 of 32");
+    const int64_t before = Model().Position();
+    QTest::keyClick(value, Qt::Key_F3);
+    EXPECT_EQ(Model().Cursors().Sample(TCursorId::Cursor1), 760);
+    EXPECT_EQ(Find<QLabel>("lbFindCount")->text(), "2 of 32");
+    EXPECT_NE(Model().Position(), before); // 760 lay outside the view
+    QTest::keyClick(value, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(Model().Cursors().Sample(TCursorId::Cursor1), 120);
+
+    auto* list = Find<QListWidget>("lwFindMatches");
+    ASSERT_EQ(list->count(), 32);
+    EXPECT_TRUE(list->item(5)->text().endsWith("COUNT = 3h")) << list->item(5)->text().toStdString();
+    list->scrollToItem(list->item(5));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(5)).center());
+    EXPECT_EQ(Model().Cursors().Sample(TCursorId::Cursor1), 120 + 5 * 640);
+    EXPECT_EQ(Find<QLabel>("lbFindCount")->text(), "6 of 32");
+
+    // A value the group cannot hold is refused in words; the matches stay.
+    value->clear();
+    QTest::keyClicks(value, "1F");
+    QTest::keyClick(value, Qt::Key_Return);
+    EXPECT_EQ(Find<QLabel>("lbFindCount")->text(),
+              "value '1F' is wider than the group (1 hexadecimal digit at most)");
+    EXPECT_EQ(list->count(), 32);
+}
+
+TEST_F(WaveTest, MeasureAtPointerBracketsThePulseUnderThePointer) {
+    auto* display = Wave->LogPanel()->Display();
+    Model().SetView(0, 20000);
+    QApplication::processEvents();
+    auto* toggle = Find<QAction>("mnMeasureAtPointer");
+    ASSERT_TRUE(toggle->isCheckable());
+    const int clkRow = 1; // COUNT, then CLK: 10 samples high, 10 low at 1 MHz
+    QTest::mouseMove(display, QPoint(300, RowY(clkRow)));
+    EXPECT_EQ(Model().Renderer().PointerMeasureText(), ""); // off until chosen
+    toggle->trigger();
+    QTest::mouseMove(display, QPoint(310, RowY(clkRow)));
+    const std::string text = Model().Renderer().PointerMeasureText();
+    EXPECT_TRUE(text == "high 10.00us, period 20.00us, 50.00KHz, duty 50.0%" ||
+                text == "low 10.00us, period 20.00us, 50.00KHz, duty 50.0%")
+        << text;
+    const QImage measured = display->grab().toImage();
+    toggle->trigger();
+    QTest::mouseMove(display, QPoint(311, RowY(clkRow)));
+    EXPECT_EQ(Model().Renderer().PointerMeasureText(), "");
+    EXPECT_NE(display->grab().toImage(), measured); // the bracket and its figures are gone
+}
+
+TEST_F(WaveTest, TheIntervalBetweenTheCursorsIsDrawnAndFollowsThem) {
+    auto* display = Wave->LogPanel()->Display();
+    Model().MoveCursor(TCursorId::Cursor1, 2000);
+    Model().MoveCursor(TCursorId::Cursor2, 2000);
+    QApplication::processEvents();
+    const QImage none = display->grab().toImage();
+    Model().MoveCursor(TCursorId::Cursor2, 6000);
+    QApplication::processEvents();
+    EXPECT_NE(display->grab().toImage(), none);
+}
+
+TEST_F(WaveTest, MeasurementsFollowACursorDrag) {
+    Model().SetView(0, 100);
+    Model().SetHoverRow(-1);
+    Model().MoveCursor(TCursorId::Cursor1, 0);
+    Model().MoveCursor(TCursorId::Cursor2, 2000);
+    Find<QAction>("mnMeasurements")->trigger();
+    QApplication::processEvents();
+    auto* panel = Find<QWidget>("MeasurePanel");
+    ASSERT_TRUE(panel->isVisible());
+    auto* row = Find<QComboBox>("cbMeasureRow");
+    row->setCurrentIndex(row->findText("CLK"));
+    auto* table = Find<QTableWidget>("tblMeasurements");
+    ASSERT_GE(table->rowCount(), 7);
+    EXPECT_EQ(table->item(0, 0)->text(), "rising edges");
+    EXPECT_EQ(table->item(0, 1)->text(), "100"); // CLK rises at 10, 30, ... up to 1990
+    EXPECT_EQ(table->item(2, 3)->text(), "10.00us");
+    EXPECT_EQ(table->item(5, 3)->text(), "50.00KHz");
+
+    auto* marker = Wave->LogPanel()->CursorMarker(1);
+    QTest::mousePress(marker, Qt::LeftButton, {}, QPoint(1, 10));
+    QTest::mouseMove(marker, QPoint(201, 10));
+    QTest::mouseRelease(marker, Qt::LeftButton, {}, QPoint(201, 10));
+    const int64_t to = Model().Cursors().Sample(TCursorId::Cursor2);
+    ASSERT_GT(to, 2200);
+    EXPECT_EQ(table->item(0, 1)->text().toLongLong(), (to - 10) / 20 + 1);
 }
 
 // Writes the Wave window at 1200 x 700 into a PNG (QUBRIX_WAVE_PNG, default /tmp) for looking at.

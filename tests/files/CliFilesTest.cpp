@@ -209,8 +209,9 @@ TEST(CliFiles, ReadersRefuseAFifoWithoutWaiting) {
         std::string Err;
     } cases[] = {
         {{"info", alg}, alg + ": cannot be opened: not a regular file\n"},
-        {{"info", bin}, bin + ": not a regular file\n"},
-        {{"info", vcd}, vcd + ": not a regular file\n"},
+        {{"info", bin}, bin + ": cannot be opened: not a regular file\n"},
+        {{"info", vcd}, vcd + ": cannot be opened: not a regular file\n"},
+        {{"decode", "i2c", vcd}, vcd + ": cannot be opened: not a regular file\n"},
         {{"convert", vcd, out}, vcd + ": cannot be opened: not a regular file\n"},
         {{"layout", aly}, aly + ": cannot be opened: not a regular file\n"},
         {{"convert", alg, out}, alg + ": cannot be opened: not a regular file\n"},
@@ -348,6 +349,8 @@ TEST(CliFiles, LoadFailuresGiveTheReason) {
         std::string Err;
     } cases[] = {
         {{"info", alg}, "qubrix-cli: " + alg + missing},
+        {{"info", dir.File("missing.bin")}, "qubrix-cli: " + dir.File("missing.bin") + missing},
+        {{"info", dir.File("missing.vcd")}, "qubrix-cli: " + dir.File("missing.vcd") + missing},
         {{"convert", alg, dir.File("o.vcd")}, "qubrix-cli: " + alg + missing},
         {{"decode", "i2c", alg}, "qubrix-cli: " + alg + missing},
         {{"layout", aly}, "qubrix-cli: " + aly + missing},
@@ -358,6 +361,169 @@ TEST(CliFiles, LoadFailuresGiveTheReason) {
         const auto r = Cli(c.Args);
         EXPECT_EQ(r.Code, 2);
         EXPECT_EQ(r.Err, c.Err);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(CliFiles, ARecordAndItsDescriptionAreWrittenBothOrNeither) {
+    TTempDir dir;
+    const std::string in = dir.File("in.bin");
+    TTempDir::WriteAll(in, Words({1, 2, 3}));
+    const std::string old = dir.File("old.bin");
+    TTempDir::WriteAll(old, "previous");
+    const auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.File("")))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    // The description cannot be written: the record keeps its previous file, a new one is not left.
+    for (const std::string& target : {old, dir.File("new.bin")}) {
+        SCOPED_TRACE(target);
+        const auto r = Cli({"convert", in, target, "--ini", dir.File("missing/x.ini")});
+        EXPECT_EQ(r.Code, 2);
+        EXPECT_EQ(r.Err, "qubrix-cli: " + dir.File("missing/x.ini") +
+                             ": cannot be written: No such file or directory\n");
+        EXPECT_EQ(TTempDir::ReadAll(old), "previous");
+        EXPECT_EQ(entries(), (std::vector<std::string>{"in.bin", "old.bin"}));
+    }
+    const auto r = Cli({"convert", in, old, "--ini", dir.File("x.ini")});
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(TTempDir::ReadAll(old), Words({1, 2, 3}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"in.bin", "old.bin", "x.ini"}));
+}
+
+TEST(CliFiles, ADumpToStandardOutputLeavesTheStatusToTheErrorStream) {
+    TTempDir dir;
+    const std::string in = dir.File("in.bin");
+    TTempDir::WriteAll(in, Words({0, 1, 1, 0}));
+    const std::string file = dir.File("f.vcd");
+    ASSERT_EQ(Cli({"convert", in, file}).Code, 0);
+    const auto r = Cli({"convert", in, "-"});
+    EXPECT_EQ(r.Code, 0);
+    // The same dump as the file, but for the date.
+    const auto body = [](const std::string& s) { return s.substr(s.find("$timescale")); };
+    EXPECT_EQ(body(r.Out), body(TTempDir::ReadAll(file)));
+    EXPECT_EQ(r.Err, "wrote -: 4 items, 100.0000MHz, trigger at 0\n");
+    EXPECT_EQ(Cli({"convert", in, "-", "--ini", dir.File("x.ini")}).Code, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CliFiles, EveryCommandNamesAnUnknownOptionAlike) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"info", "x.vcd", "--frob"},
+                                                 {"convert", "x.vcd", "--frob"},
+                                                 {"layout", "x.aly", "--frob"},
+                                                 {"capture", "--frob"}}) {
+        SCOPED_TRACE(args[0]);
+        const auto r = Cli(args);
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_EQ(r.Err.substr(0, r.Err.find('\n')), "qubrix-cli: unknown option --frob");
+    }
+}
+
+TEST(CliFiles, DownsampleKeepsEveryNthStepOfADump) {
+    TTempDir dir;
+    const std::string in = dir.File("in.vcd");
+    TTempDir::WriteAll(in, "$timescale 1 us $end $var wire 1 a x $end $enddefinitions $end "
+                           "#0 0a #1 1a #2 0a #3 1a #4 0a #5 1a #6");
+    auto r = Cli({"convert", in, dir.File("out.bin"), "--downsample", "2"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "wrote " + dir.File("out.bin") + ": 3 items, 500.0000KHz, trigger at 0\n");
+    r = Cli({"info", in, "--downsample", "3"});
+    EXPECT_NE(r.Out.find("sample rate: 333.3333KHz\n"), std::string::npos) << r.Out;
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"convert", in, dir.File("o.bin"), "--downsample", "0"},
+          {"convert", dir.File("o.bin"), dir.File("o.vcd"), "--downsample", "2"},
+          {"info", in, "--downsample", "x"}})
+        EXPECT_EQ(Cli(bad).Code, 1) << bad[0];
+}
+
+} // namespace
+
+namespace {
+
+TEST(CliFiles, ASigrokDumpOfAUartDecodesAsTheCapture) {
+    // sigrok-cli's dump of a 1 MHz capture of "Hello" at 9600 baud: changes 104 or 105 us apart.
+    const std::string dump = std::string(QUBRIX_FILES_REGRESSIONS) + "/vcd/sigrok-uart.vcd";
+    const auto r = Cli({"decode", "rs232", dump, "--channel", "1"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    // Each bit is sampled in its middle counted from the start edge.
+    EXPECT_EQ(r.Out, "0 (0.00s) start of decoding\n"
+                     "1302 (1.30ms) 0x48   H\n"
+                     "2344 (2.34ms) 0x65   e\n"
+                     "3385 (3.39ms) 0x6C   l\n"
+                     "4427 (4.43ms) 0x6C   l\n"
+                     "5469 (5.47ms) 0x6F   o\n"
+                     "5832 (5.83ms) end of decoding\n");
+    EXPECT_NE(Cli({"info", dump}).Out.find("items: 5833\n"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CliFiles, ADumpWithStepsOverASecondHasItsRateAndFiniteTimes) {
+    TTempDir dir;
+    const std::string slow = dir.File("slow.vcd");
+    TTempDir::WriteAll(slow, "$timescale 1 s $end $var wire 1 a x $end $enddefinitions $end "
+                             "#0 1a #2 0a #4 1a #6 0a #8 1a #10");
+    EXPECT_NE(Cli({"info", slow}).Out.find("sample rate: 500.0000mHz\n"), std::string::npos);
+    auto r = Cli({"decode", "freq", slow, "--channel", "1"});
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_NE(r.Out.find("1 (2.00s) first edge\n"), std::string::npos) << r.Out;
+    EXPECT_EQ(r.Out.find("nan"), std::string::npos);
+    EXPECT_EQ(r.Out.find("inf"), std::string::npos);
+    // A trigger past the end is the last sample, as convert clamps it.
+    r = Cli({"decode", "freq", slow, "--channel", "1", "--trigger", "999"});
+    EXPECT_NE(r.Out.find("-3 (-6.00s) first edge\n"), std::string::npos) << r.Out;
+    // A rate out of the device's range names the range.
+    r = Cli({"decode", "freq", slow, "--rate", "0"});
+    EXPECT_EQ(r.Err.substr(0, r.Err.find('\n')),
+              "qubrix-cli: --rate takes 1 to 10000000000 samples per second");
+    TTempDir::WriteAll(dir.File("r.bin"), Words({1}));
+    r = Cli({"convert", dir.File("r.bin"), dir.File("o.alg"), "--rate", "2e10"});
+    EXPECT_EQ(r.Err.substr(0, r.Err.find('\n')),
+              "qubrix-cli: invalid sample rate '2e10' (1 to 10000000000 Hz)");
+}
+
+} // namespace
+
+namespace {
+
+TEST(CliFiles, ARefusedLayoutSaysWhichCheckFailed) {
+    TTempDir dir;
+    // One group of channels 1 and 2, whose member texts ("1. ...", "2. ...") are then changed.
+    TChannelModel model;
+    const int g = model.NewGroup("G");
+    model.SetChannelGroup(0, g);
+    model.SetChannelGroup(1, g);
+    const std::string good = LayoutBytes(model);
+    const auto member = [&](int k) { return good.find(std::to_string(k + 1) + ".", 7 + 4 + 256 + 8); };
+    ASSERT_NE(member(0), std::string::npos);
+    ASSERT_NE(member(1), std::string::npos);
+    struct TCase {
+        std::string Bytes;
+        std::string Reason;
+    };
+    std::string twice = good, past = good;
+    twice[member(1)] = '1';
+    past.replace(member(1), 2, "99");
+    for (const TCase& c :
+         {TCase{twice, "group 1: channel 1 twice"}, TCase{past, "group 1: a member past channel 32"},
+          TCase{good.substr(0, good.size() - 3), "the file ends early"}}) {
+        SCOPED_TRACE(c.Reason);
+        TTempDir::WriteAll(dir.File("l.aly"), c.Bytes);
+        const auto r = Cli({"layout", dir.File("l.aly")});
+        EXPECT_EQ(r.Code, 2);
+        EXPECT_EQ(r.Err, "qubrix-cli: " + dir.File("l.aly") +
+                             ": not a valid Qubrix layout file: " + c.Reason + "\n");
     }
 }
 

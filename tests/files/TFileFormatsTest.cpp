@@ -16,7 +16,7 @@ struct TKept {
     bool Rate;    // else the rate before the read stays
     bool Trigger; // else the trigger position is 0 after the read
     bool TriggerSetup;
-    bool LastLength; // else the last value lasts one sample: a dump has no end time
+    bool LastLength; // else the last value lasts one sample
 };
 
 TKept KeptBy(TFileFormatId id) {
@@ -27,8 +27,8 @@ TKept KeptBy(TFileFormatId id) {
         return {true, false, false, false, true};
     case TFileFormatId::Sigrok: // every sample, at the session's rate
         return {false, true, false, false, true};
-    default: // a dump keeps the samples as values in time, not the items
-        return {false, true, false, false, false};
+    default: // a dump keeps the samples as values in time, not the items; its end time the last length
+        return {false, true, false, false, true};
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/TChannelModel.h"
 #include "core/uUtils.h"
+#include "files/uLayoutFile.h"
 #include "files/uVcdExport.h"
 
 #include <sstream>
@@ -64,7 +65,7 @@ TEST_F(TVcdExport, WritesTheWholeFileExactly) {
     for (int i = 2; i < 16; ++i)
         model.SetEnabled(i, false);
     model.SetDescription(0, "CLK");
-    model.SetDescription(1, "D 1"); // names are written as they are
+    model.SetDescription(1, "D 1"); // a blank would end the name
     Rows(model);
     Record({0, 1, 3, 3, 2});
     Rec.SetSampleRate(100000000.0);
@@ -79,14 +80,15 @@ TEST_F(TVcdExport, WritesTheWholeFileExactly) {
                                        "$scope module qubrix $end\r\n"
                                        "$var real 1 * sample $end\r\n"
                                        "$var reg 1 A CLK $end\r\n"
-                                       "$var reg 1 B D 1 $end\r\n"
+                                       "$var reg 1 B D_1 $end\r\n"
                                        "$upscope $end\r\n"
                                        "$enddefinitions $end\r\n"
                                        "#0\r\nr-1 *\r\n0A\r\n0B\r\n"
                                        "#1\r\nr0 *\r\n1A\r\n"
                                        "#2\r\nr1 *\r\n1B\r\n"
                                        "#3\r\nr2 *\r\n"
-                                       "#4\r\nr3 *\r\n0A\r\n");
+                                       "#4\r\nr3 *\r\n0A\r\n"
+                                       "#5\r\n");
 }
 
 TEST_F(TVcdExport, TimesFollowTheSampleRate) {
@@ -94,9 +96,9 @@ TEST_F(TVcdExport, TimesFollowTheSampleRate) {
     Record({0, 0, 0});
     Rec.SetSampleRate(20000000.0);
     const auto body = Body();
-    const std::vector<std::string> expected = {"#0", "r0 *", "0A", "0B",   "0C",  "0D",  "0E", "0F",
-                                               "0G", "0H",   "0I", "0J",   "0K",  "0L",  "0M", "0N",
-                                               "0O", "0P",   "#5", "r1 *", "#10", "r2 *"};
+    const std::vector<std::string> expected = {"#0", "r0 *", "0A", "0B",   "0C",  "0D",   "0E", "0F",
+                                               "0G", "0H",   "0I", "0J",   "0K",  "0L",   "0M", "0N",
+                                               "0O", "0P",   "#5", "r1 *", "#10", "r2 *", "#15"};
     EXPECT_EQ(body, expected);
 }
 
@@ -109,7 +111,8 @@ TEST_F(TVcdExport, RunLengthItemsAreTimedAtTheirFirstSample) {
     Record({0x00030001, 0x00000000, 0x00090000}, true);
     Rec.SetSampleRate(20000000.0);
     Rec.SetTriggerPosition(4);
-    const std::vector<std::string> expected = {"#0", "r-4 *", "1A", "#20", "r0 *", "0A", "#25", "r1 *"};
+    const std::vector<std::string> expected = {"#0", "r-4 *", "1A",   "#20", "r0 *",
+                                               "0A", "#25",   "r1 *", "#75"};
     EXPECT_EQ(Body(), expected);
 }
 
@@ -136,7 +139,7 @@ TEST_F(TVcdExport, GroupRowsAreVectorsInBinary) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "$var reg 1 C channel $end"), lines.end());
     const std::vector<std::string> expected = {"#0",     "r0 *", "b0 A", "b0 B", "0C",     "#1",   "r1 *",
                                                "b101 B", "#2",   "r2 *", "1C",   "#3",     "r3 *", "b10 B",
-                                               "0C",     "#4",   "r4 *", "b1 A", "b111 B", "1C"};
+                                               "0C",     "#4",   "r4 *", "b1 A", "b111 B", "1C",   "#5"};
     EXPECT_EQ(Body(), expected);
 }
 
@@ -163,7 +166,7 @@ TEST_F(TVcdExport, WithoutVectorsEveryChannelIsABitWithAUniqueName) {
                                         "$var reg 1 E 3_channel $end", "$upscope $end"}));
     const std::vector<std::string> expected = {"#0", "r0 *", "0A", "0B", "0C",   "0D", "0E",
                                                "#1", "r1 *", "1A", "#2", "r2 *", "1B", "1E",
-                                               "#3", "r3 *", "0A", "1C", "0E"};
+                                               "#3", "r3 *", "0A", "1C", "0E",   "#4"};
     EXPECT_EQ(Body(), expected);
 }
 
@@ -185,11 +188,58 @@ TEST_F(TVcdExport, GroupValuesMatchBinTextWithoutLeadingZeros) {
         EXPECT_EQ(values[i], "b" + BinText(words[i], 32, true) + " A");
 }
 
+TEST_F(TVcdExport, NamesAreSingleUtf8WordsThatOurImportReadsBack) {
+    TChannelModel model;
+    model.SetDescription(0, "");
+    model.SetDescription(1, "$end");
+    model.SetDescription(2, "Gr\xFC\xDF"
+                            "e");
+    model.SetDescription(3, "a\tb c");
+    for (int i = 4; i < 16; ++i)
+        model.SetEnabled(i, false);
+    for (const bool vectors : {true, false}) {
+        SCOPED_TRACE(vectors);
+        Files.VcdGroupsAsVectors = vectors;
+        Rows(model);
+        Record({0, 15});
+        const auto lines = Export();
+        for (const char* declared : {"$var reg 1 A 1 $end", "$var reg 1 B _end $end",
+                                     "$var reg 1 C Gr\xC3\xBC\xC3\x9F"
+                                     "e $end",
+                                     "$var reg 1 D a_b_c $end"})
+            EXPECT_NE(std::find(lines.begin(), lines.end(), declared), lines.end()) << declared;
+        TLayout layout;
+        ASSERT_EQ(Files.ImportVcd(Dir.File("out.vcd"), layout).Code, 0);
+        EXPECT_EQ(layout.Channels[2].Description, "Gr\xFC\xDF"
+                                                  "e");
+        EXPECT_EQ(Store.ItemCount(), 2);
+    }
+    Files.VcdGroupsAsVectors = true;
+}
+
+TEST(VcdTimeGrid, WholePeriodsStayAndOthersBecomeWholeInAFinerUnit) {
+    struct TCase {
+        double Rate;
+        int64_t End;
+        const char* Text;
+        double Period;
+    };
+    for (const TCase& c : {TCase{20e6, 100, "10 ns", 5}, TCase{10e9, 100, "100 ps", 1},
+                           TCase{7e6, 1000, "1 fs", 142857143}, TCase{333333, 1000, "1 fs", 3000003000},
+                           // 2^62 fs would not hold the last time: a coarser unit.
+                           TCase{333333, int64_t(1) << 40, "1 ps", 3000003}}) {
+        SCOPED_TRACE(c.Rate);
+        const TVcdTimescale t = VcdTimeGrid(c.Rate, c.End);
+        EXPECT_EQ(t.Text, c.Text);
+        EXPECT_DOUBLE_EQ(t.Period, c.Period);
+    }
+}
+
 TEST_F(TVcdExport, EmptyListAndEmptyRecord) {
     List = {};
     Record({5, 6});
     Rec.SetTriggerPosition(0);
-    EXPECT_EQ(Body(), (std::vector<std::string>{"#0", "r0 *", "#1", "r1 *"}));
+    EXPECT_EQ(Body(), (std::vector<std::string>{"#0", "r0 *", "#1", "r1 *", "#2"}));
     Record({});
     EXPECT_TRUE(Body().empty());
     const auto lines = Export();
@@ -202,7 +252,7 @@ TEST_F(TVcdExport, UnchangingChannelIsWrittenOnce) {
     Record(std::vector<uint32_t>(1000, 0x8000));
     const auto body = Body();
     EXPECT_EQ(std::count(body.begin(), body.end(), "1P"), 1);
-    EXPECT_EQ(body.size(), 2 * 1000u + 16);
+    EXPECT_EQ(body.size(), 2 * 1000u + 16 + 1);
 }
 
 } // namespace

@@ -68,14 +68,15 @@ const char* const Simulator = "$date\n  today\n$end\n"
 
 TEST_F(TVcdImport, ReadsADumpAsSimulatorsWriteIt) {
     ASSERT_EQ(Import(Simulator), 0);
-    // clk is channel 1, count channels 2..4, valid channel 5; one sample per 500 ps.
-    EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{0, 1 | 2 | 16, 2 | 16, 1 | 12 | 16, 1 | 12 | 16}));
+    // clk is channel 1, count channels 2..4, valid channel 5; one sample per 500 ps, the last time the end.
+    EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{0, 1 | 2 | 16, 2 | 16, 1 | 12 | 16}));
     EXPECT_FALSE(Store.RunLengthMode());
     EXPECT_DOUBLE_EQ(Rec.SampleRate(), 2e9);
     EXPECT_EQ(Rec.TriggerPosition(), 0);
     EXPECT_EQ(Names(Rows()), (std::vector<std::string>{"count 1 2 3", "clk", "valid"}));
     EXPECT_EQ(Files.FileName, Dir.File("in.vcd"));
-    EXPECT_EQ(Messages.Texts(), (std::vector<std::string>{"2 values x or z were read as 0."}));
+    EXPECT_EQ(Messages.Texts(), (std::vector<std::string>{"Variables of type real are not loaded.",
+                                                          "2 values x or z were read as 0."}));
 }
 
 TEST_F(TVcdImport, EveryTimescale) {
@@ -100,13 +101,17 @@ TEST_F(TVcdImport, EveryTimescale) {
                   0);
         EXPECT_DOUBLE_EQ(Rec.SampleRate(), c.Rate ? c.Rate : 123);
         EXPECT_EQ(Messages.Shown.size(), c.Rate ? 0u : 1u);
-        EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{0, 1, 1}));
+        EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{0, 1}));
     }
-    // Closer than the device's 100 ps: one sample, the later value.
+    // Closer than the device's 100 ps: each sample the value at its time, and a word about it.
+    Messages.Shown.clear();
     ASSERT_EQ(
         Import("$timescale 1 ps $end $var wire 1 a x $end $enddefinitions $end #0 0a #1 1a #150 0a #300"), 0);
     EXPECT_DOUBLE_EQ(Rec.SampleRate(), 1e10);
-    EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{1, 0, 0, 0}));
+    EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{0, 1, 0}));
+    EXPECT_EQ(Messages.Texts(),
+              (std::vector<std::string>{
+                  "Changes closer than the device's shortest period of 100 ps share a sample."}));
 }
 
 TEST_F(TVcdImport, TheSmallestStepBetweenChangesIsOneSample) {
@@ -116,6 +121,114 @@ TEST_F(TVcdImport, TheSmallestStepBetweenChangesIsOneSample) {
               0);
     EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{0, 0, 0, 0, 1, 0, 0, 1}));
     EXPECT_DOUBLE_EQ(Rec.SampleRate(), 1e8);
+}
+
+TEST_F(TVcdImport, TheGridOfTheChangeTimesIsTheSamplePeriod) {
+    struct TCase {
+        const char* Name;
+        std::string Body; // after "$timescale 1 ns $end" and the variables a (1 bit) and w (real)
+        double Rate;
+        std::vector<uint32_t> Words;
+    };
+    for (const TCase& c : {
+             // A 5 ns clock and a change at 12 ns: 1 ns steps, the clock's edges where they were.
+             TCase{"clock and an odd change",
+                   "#0 0a #5 1a #10 0a #12 1a #15 0a #16",
+                   1e9,
+                   {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 0}},
+             // Gaps of 4 and 6: a period of 2, where the smallest gap would move every other edge.
+             TCase{"gaps without a common smallest",
+                   "#0 0a #4 1a #10 0a #14 1a #16",
+                   5e8,
+                   {0, 0, 1, 1, 1, 0, 0, 1}},
+             // The first time is the origin.
+             TCase{"from the first time", "#7 1a #10 0a #13 1a #16", 1e9 / 3, {1, 0, 1}},
+             // A real changing at odd times leaves the grid to the bits.
+             TCase{"a real does not count", "#0 0a r1 w #3 r2 w #10 1a #20 0a #25 r3 w #30", 1e8, {0, 1, 0}},
+         }) {
+        SCOPED_TRACE(c.Name);
+        Messages.Shown.clear();
+        ASSERT_EQ(
+            Import("$timescale 1 ns $end $var wire 1 a x $end $var real 64 w r $end $enddefinitions $end " +
+                   c.Body),
+            0);
+        EXPECT_DOUBLE_EQ(Rec.SampleRate(), c.Rate);
+        EXPECT_EQ(StoredWords(), c.Words);
+    }
+    // Bits past the 32 channels do not count either.
+    std::string wide =
+        "$timescale 1 us $end $var reg 32 a n $end $var wire 1 b late $end $enddefinitions $end";
+    ASSERT_EQ(Import(wide + " #0 b0 a 0b #1 1b #10 b1 a #11 0b #20 b0 a #30"), 0);
+    EXPECT_DOUBLE_EQ(Rec.SampleRate(), 1e5);
+    EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{0, 1, 0}));
+}
+
+TEST_F(TVcdImport, DownsamplingKeepsEveryNthStep) {
+    std::string text = "$timescale 1 us $end $var wire 4 a n [3:0] $end $enddefinitions $end";
+    for (int t = 0; t < 12; ++t)
+        text += " #" + std::to_string(t) + " b" + std::string(1, char('0' + (t & 1))) +
+                std::to_string(t % 2) + " a";
+    text += " #12";
+    Files.VcdDownsample = 3;
+    ASSERT_EQ(Import(text), 0);
+    Files.VcdDownsample = 1;
+    // Samples at 0, 3, 6 and 9 us, each the value at its time.
+    EXPECT_DOUBLE_EQ(Rec.SampleRate(), 1e6 / 3);
+    EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{0, 3, 0, 3}));
+    EXPECT_TRUE(Messages.Texts().empty());
+}
+
+TEST_F(TVcdImport, EveryBitTypeIsLoadedAndTheOthersNamedOnce) {
+    std::string text = "$timescale 1 ns $end";
+    const std::vector<std::string> loaded = {"wire",  "reg",   "tri",     "wand",    "wor",     "triand",
+                                             "trior", "tri0",  "tri1",    "supply0", "supply1", "trireg",
+                                             "bit",   "logic", "integer", "int",     "time"};
+    for (std::size_t i = 0; i < loaded.size(); ++i)
+        text +=
+            " $var " + loaded[i] + " 1 " + std::string(1, char('a' + i)) + " v" + std::to_string(i) + " $end";
+    text += " $var parameter 1 P p $end $var real 64 R r $end $var event 1 E e $end $var real 64 S s $end"
+            " $var strange 1 U u $end $enddefinitions $end #0";
+    for (std::size_t i = 0; i < loaded.size(); ++i)
+        text += " 1" + std::string(1, char('a' + i));
+    ASSERT_EQ(Import(text + " 1E #1"), 0);
+    EXPECT_EQ(StoredWords(), (std::vector<uint32_t>{(1u << loaded.size()) - 1}));
+    EXPECT_EQ(Rows().Count, static_cast<int>(loaded.size()));
+    EXPECT_EQ(Messages.Texts(), (std::vector<std::string>{
+                                    "Variables of type parameter, real, event and strange are not loaded."}));
+    Messages.Shown.clear();
+    ASSERT_EQ(Import("$var real 64 R r $end $enddefinitions $end #0 r1 R #1"), 0);
+    EXPECT_EQ(Messages.Texts(), (std::vector<std::string>{"Variables of type real are not loaded.",
+                                                          "The file holds no signal that can be loaded."}));
+}
+
+TEST_F(TVcdImport, ASimulatorsDumpKeepsItsSignalsApart) {
+    // iverilog's dump of iverilog.v: clk declared in three scopes, data and d in two units, 5 ns clock
+    // steps and changes at 12 and 22 ns.
+    const std::string path = std::string(QUBRIX_FILES_REGRESSIONS) + "/vcd/iverilog.vcd";
+    ASSERT_EQ(Files.ImportVcd(path, Layout).Code, 0);
+    EXPECT_DOUBLE_EQ(Rec.SampleRate(), 1e9);
+    EXPECT_EQ(Store.ItemCount(), 43);
+    const std::vector<std::string> names = Names(Rows());
+    EXPECT_EQ(names, (std::vector<std::string>{"a 5 6 7 8", "b 9 10 11 12", "u1.d 14 15 16 17",
+                                               "u1.data 18 19 20 21", "u2.d 22 23 24 25",
+                                               "u2.data 26 27 28 29", "s0", "s1", "t", "wa", "wo", "clk"}));
+    // clk (channel 14) rises every 10 ns from 5 ns on; a becomes 5 at 12 ns.
+    for (int s = 0; s < 43; ++s) {
+        EXPECT_EQ((Store.Items()[s] >> 13) & 1u, s >= 5 && (s - 5) % 10 < 5 ? 1u : 0u) << s;
+        EXPECT_EQ((Store.Items()[s] >> 5) & 0xFu, s >= 12 ? 5u : 0u) << s;
+    }
+    EXPECT_EQ(Messages.Texts(), (std::vector<std::string>{"Variables of type event and real are not loaded.",
+                                                          "2 values x or z were read as 0."}));
+}
+
+TEST_F(TVcdImport, NamesFromOtherToolsAreUtf8) {
+    ASSERT_EQ(Import("$scope module top $end $var wire 1 a Gr\xC3\xBC\xC3\x9F"
+                     "e $end $var wire 1 b \xE2\x82\xAC $end"
+                     " $var wire 1 c \xFC $end $upscope $end $enddefinitions $end #0 1a #1"),
+              0);
+    EXPECT_EQ(Names(Rows()), (std::vector<std::string>{"Gr\xFC\xDF"
+                                                       "e",
+                                                       "?", "\xFC"}));
 }
 
 TEST_F(TVcdImport, ABadFileSaysWhereAndChangesNothing) {
@@ -153,6 +266,7 @@ TEST_F(TVcdImport, ABadFileSaysWhereAndChangesNothing) {
     }
     for (const TCase& c : {
              TCase{"hello world", "line 1: not a value change dump: 'hello'"},
+             TCase{"\xEF\xBB\xBF$date x $end", "line 1: not a value change dump: '\\xEF\\xBB\\xBF$date'"},
              TCase{"$timescale 3 ns $end", "line 1: invalid timescale '3ns'"},
              TCase{"\n$var wire 0 a x $end", "line 2: invalid width '0' of $var"},
              TCase{"$var wire 1 $end", "line 1: $var needs a type, a width and an identifier code"},
@@ -252,7 +366,7 @@ TEST_F(TVcdImport, OurOwnExportComesBackTheSame) {
     EXPECT_DOUBLE_EQ(Rec.SampleRate(), 20000000.0);
     const TDisplayList after = Rows();
     EXPECT_EQ(Names(after),
-              (std::vector<std::string>{"BUS 0 1 2", "ONE 3", "CLK", "D 1", "channel", "channel", "channel",
+              (std::vector<std::string>{"BUS 0 1 2", "ONE 3", "CLK", "D_1", "channel", "channel", "channel",
                                         "channel", "channel", "channel", "channel", "channel", "channel",
                                         "channel", "channel", "high"}));
     ASSERT_EQ(after.Count, before.Count);
@@ -263,8 +377,44 @@ TEST_F(TVcdImport, OurOwnExportComesBackTheSame) {
                       RowValue(before.Rows[static_cast<std::size_t>(r)], words[static_cast<std::size_t>(s)]))
                 << "sample " << s << " row " << r;
     for (int r = 0; r < before.Count; ++r)
-        EXPECT_EQ(after.Rows[static_cast<std::size_t>(r)].Name,
-                  before.Rows[static_cast<std::size_t>(r)].Name);
+        if (r != 3) { // "D 1" comes back as the one word "D_1"
+            EXPECT_EQ(after.Rows[static_cast<std::size_t>(r)].Name,
+                      before.Rows[static_cast<std::size_t>(r)].Name);
+        }
+}
+
+TEST_F(TVcdImport, OurOwnExportKeepsEverySampleAtEveryRate) {
+    // Channels 1..16 as rows of their own, which a dump gives back as the same channels.
+    TChannelModel model;
+    BuildDisplayList(List, model);
+    std::vector<uint32_t> words;
+    uint32_t x = 99;
+    for (int i = 0; i < 120000; ++i) {
+        x = x * 1103515245u + 12345u;
+        words.push_back(i % 5 ? x >> 8 : words.empty() ? 0 : words.back());
+    }
+    const std::string path = Dir.File("rates.vcd");
+    for (const double rate : {7e6, 3e6, 30e6, 333333.0, 1234567.0, 100e6, 10e9}) {
+        SCOPED_TRACE(rate);
+        Record(words);
+        Rec.SetSampleRate(rate);
+        ASSERT_EQ(Files.ExportVcd(path, &List).Code, 0);
+        Record({0});
+        ASSERT_EQ(Files.ImportVcd(path, Layout).Code, 0);
+        EXPECT_NEAR(Rec.SampleRate() / rate, 1.0, 1e-6);
+        ASSERT_EQ(Store.ItemCount(), 120000);
+        int differ = 0;
+        for (int s = 0; s < 120000; ++s)
+            differ += (Store.Items()[s] ^ words[static_cast<std::size_t>(s)]) & 0xFFFFu ? 1 : 0;
+        EXPECT_EQ(differ, 0);
+    }
+    // A run-length record keeps the length of its last run.
+    Record({0x0000'0001u, 0xFFFF'0002u, 0x1234'0003u}, true);
+    Rec.SetSampleRate(7e6);
+    ASSERT_EQ(Files.ExportVcd(path, &List).Code, 0);
+    ASSERT_EQ(Files.ImportVcd(path, Layout).Code, 0);
+    EXPECT_EQ(Store.LastPosition(), 1 + 65536 + 0x1234);
+    EXPECT_EQ(Store.ValueAt(Store.LastPosition()), 3u);
 }
 
 TEST(TVcdReader, WordsCutBetweenPiecesReadAsWhole) {

@@ -4,6 +4,7 @@
 #include "core/TMessages.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ public:
 
     void Show(TMessageKind kind, const std::string& caption, const std::string& text) override {
         Shown.push_back({kind, caption, text});
+        if (OnShow) OnShow();
     }
     bool Ask(const std::string& caption, const std::string& text) override {
         Questions.push_back({TMessageKind::Information, caption, text});
@@ -35,6 +37,8 @@ public:
     }
 
     std::vector<TEntry> Shown;
+    // Called as each box is shown (what else is on the screen then).
+    std::function<void()> OnShow;
     std::vector<TEntry> Questions;
     std::deque<bool> Answers; // answers to the next questions, then DefaultAnswer
     bool DefaultAnswer = true;

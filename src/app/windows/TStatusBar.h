@@ -11,7 +11,7 @@ class TStatusBar : public QStatusBar {
     Q_OBJECT
 public:
     static constexpr int PanelCount = 6;
-    // The widths of the window design; a panel is never narrower.
+    // The widths of the window design; a panel is narrower only where the window is too narrow for all.
     static constexpr std::array<int, PanelCount> Widths{135, 160, 140, 140, 145, 50};
 
     explicit TStatusBar(QWidget* parent = nullptr);
@@ -39,6 +39,16 @@ protected:
     [[nodiscard]] QSize sizeHint() const override;
 
 private:
+    // The text stands 2 pixels into the inner rectangle, which lies inside a bevel and a gap on each side.
+    static constexpr int Frame = 7;
+    static constexpr int Spare = 4;
+    // The device panel elided in a narrow window keeps at least this width.
+    static constexpr int MinimumDevicePanel = 60;
+    // The width panel's current text needs.
+    [[nodiscard]] int TextNeed(int panel) const;
+    // The panels' widths in the bar as it is now (the last one takes the rest).
+    [[nodiscard]] std::array<int, PanelCount> ShownWidths() const;
+
     std::array<QString, PanelCount> FTexts;
     std::array<int, PanelCount> FWidths = Widths;
     int FProgressPercent = -1; // -1: no progress bar

@@ -22,8 +22,11 @@ void TWindowTiling::Tile(bool sideBySide) {
     const int total = sideBySide ? area.width() : area.height();
     // Equal shares, but no window below its minimum; the others share what is left.
     std::vector<int> minimum, share(shown.size(), 0);
-    for (QMdiSubWindow* w : shown)
-        minimum.push_back(sideBySide ? w->minimumWidth() : w->minimumHeight());
+    // A window's minimum is the larger of the one set and the one its controls need.
+    for (QMdiSubWindow* w : shown) {
+        const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint());
+        minimum.push_back(sideBySide ? least.width() : least.height());
+    }
     std::vector<bool> fixed(shown.size(), false);
     for (bool changed = true; changed;) {
         changed = false;

@@ -284,20 +284,27 @@ void TfrmMain::UseDemoDeviceForThisRun() {
 void TfrmMain::FinishStartup() {
     FWiring->NameDemoChannels();
     FWiring->ApplyChannelSetup();
-    FCapture->Start();
-    FWiring->RefreshList();
-    FitStatusPanels();
-    UpdateNoDeviceHint();
     const auto& s = Settings();
     FFirstRun = s.ReadBool("MAIN", "FIRSTPROGRAMRUN", true);
     resize(width(), s.ReadInteger("MAIN", "HEIGHT", 600));
     resize(s.ReadInteger("MAIN", "WIDTH", 900), height());
+    // On the screen before the first connection, so that its error box stands over the window it
+    // belongs to.
     show();
+    FCapture->Start();
+    FWiring->RefreshList();
+    FitStatusPanels();
+    UpdateNoDeviceHint();
     // A settings file moved aside, or settings that stay in memory, are said once, over the window.
     if (const std::string notice = TakeSettingsNotice(); !notice.empty())
         FMessages->Warning(QubrixTitle, notice);
     if (FFirstRun) {
-        // The about box follows the main window on the screen.
+        // The about box follows the main window on the screen, over its child windows, below its menu
+        // and tool bars.
+        FAboutBox->adjustSize();
+        const QRect area(FMdiArea->mapToGlobal(QPoint(0, 0)), FMdiArea->size());
+        const QPoint at = area.center() - QRect(QPoint(0, 0), FAboutBox->size()).center();
+        FAboutBox->move(at.x(), std::max(at.y(), area.top()));
         FAboutBox->exec();
         FFirstRun = false;
     }

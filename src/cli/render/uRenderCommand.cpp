@@ -57,7 +57,7 @@ int ColumnWidth(const std::string& text) {
 int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     TCliArgs a(args, {.Values = {"-o", "--width", "--from", "--to", "--layout"},
                       .OptionPrefix = "-",
-                      .UnknownOption = [](const std::string& o) { return "unknown option '" + o + "'"; },
+                      .UnknownOption = [](const std::string& o) { return "unknown option " + o; },
                       .MissingValue = [](const std::string& o) { return o + " needs a value"; }});
     if (!a.Error().empty()) return CliUsageError(err, a.Error());
     if (a.Operands().size() != 1) return CliUsageError(err, "render takes one record FILE");

@@ -12,9 +12,7 @@
 TfrmDec232::TfrmDec232(const TDecEnvironment& env, QWidget* parent)
     : TfrmDecBase(TDecKind::RS232, env, parent) {
     const int row = OptionRow();
-    cbBaudrate = AddCombo(row, "cbBaudrate", "Baudrate",
-                          {"110", "300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "38400",
-                           "56000", "57600", "115200", "128000", "256000"});
+    cbBaudrate = AddCombo(row, "cbBaudrate", "Baudrate", StandardRates());
     cbBaudrate->setEditable(true);
     cbBaudrate->setInsertPolicy(QComboBox::NoInsert);
     cbParity = AddCombo(row + 1, "cbParity", "Parity", {"None", "Odd", "Even", "Mark", "Space"});
@@ -42,12 +40,33 @@ TfrmDec232::~TfrmDec232() {
     s.WriteBool(Section(), "BURSTDIV", FBurstDiv);
 }
 
+QStringList TfrmDec232::StandardRates() {
+    return {"110",   "300",   "600",   "1200",  "2400",   "4800",   "9600",  "14400",
+            "19200", "38400", "56000", "57600", "115200", "128000", "256000"};
+}
+
 void TfrmDec232::StartOnBaudrate(const std::string& baudrate) {
     if (!Settings().ValueExists(Section(), "BAUDRATE")) FBaudrate = baudrate;
 }
 
 void TfrmDec232::ActivateOptions() {
-    cbBaudrate->setEditText(QString::fromLatin1(FBaudrate.c_str()));
+    // The list marks the rate set: a rate of its own stands in it at its place by value, so that the
+    // list never marks another one.
+    const QString rate = QString::fromLatin1(FBaudrate.c_str());
+    const QStringList standard = StandardRates();
+    for (int i = cbBaudrate->count() - 1; i >= 0; --i)
+        if (!standard.contains(cbBaudrate->itemText(i))) cbBaudrate->removeItem(i);
+    int at = cbBaudrate->findText(rate, Qt::MatchExactly);
+    bool number = false;
+    const qlonglong value = rate.toLongLong(&number);
+    if (at < 0 && number && value > 0) {
+        at = 0;
+        while (at < cbBaudrate->count() && cbBaudrate->itemText(at).toLongLong() < value)
+            ++at;
+        cbBaudrate->insertItem(at, rate);
+    }
+    cbBaudrate->setCurrentIndex(at);
+    cbBaudrate->setEditText(rate);
     cbParity->setCurrentIndex(FParity);
     cbStopbit->setCurrentIndex(FStopBits);
     cbDataBits->setCurrentIndex(FDataBits);

@@ -3,6 +3,8 @@
 
 #include "TfrmDecBase.h"
 
+#include <QStringList>
+
 class TfrmDec232 final : public TfrmDecBase {
     Q_OBJECT
 public:
@@ -17,6 +19,8 @@ protected:
     void StoreOptions() override;
 
 private:
+    // The rates the list offers.
+    static QStringList StandardRates();
     std::string FBaudrate;
     int FParity, FStopBits, FDataBits;
     bool FBurstDiv;

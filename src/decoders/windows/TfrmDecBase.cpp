@@ -141,6 +141,7 @@ std::string TfrmDecBase::Validate() {
     }
     FValues.Conflict = FChannelSel->Conflict();
     ReadOptions(FValues);
+    if (Info().Resolve && FEnv.Channels) Info().Resolve(FValues, *FEnv.Channels);
     return Info().Validate(FValues);
 }
 

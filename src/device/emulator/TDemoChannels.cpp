@@ -21,10 +21,11 @@ void TDemoChannels::Apply(TChannelModel& model) {
         model.SetDescription(TDemoSource::Counter + bit, std::string(CounterGroup) + std::to_string(bit));
         model.SetChannelGroup(TDemoSource::Counter + bit, group); // appended: bit 0 is the LSB
     }
-    const std::pair<int, const char*> lines[] = {{TDemoSource::SCL, "SCL"},   {TDemoSource::SDA, "SDA"},
-                                                 {TDemoSource::SCLK, "SCLK"}, {TDemoSource::MOSI, "MOSI"},
-                                                 {TDemoSource::MISO, "MISO"}, {TDemoSource::CS, "/CS"},
-                                                 {TDemoSource::TXD, "TXD"},   {TDemoSource::PWM, "PWM"}};
+    const std::pair<int, const char*> lines[] = {
+        {TDemoSource::SCL, "SCL"},   {TDemoSource::SDA, "SDA"},   {TDemoSource::SCLK, "SCLK"},
+        {TDemoSource::MOSI, "MOSI"}, {TDemoSource::MISO, "MISO"}, {TDemoSource::CS, "/CS"},
+        {TDemoSource::TXD, "TXD"},   {TDemoSource::PWM, "PWM"},   {TDemoSource::Strobe, "STB"}};
     for (const auto& [channel, name] : lines)
         model.SetDescription(channel, name);
+    model.SetEnabled(TDemoSource::Strobe, true); // the counter bus's clock, for the parallel decoder
 }

@@ -10,7 +10,7 @@ public:
 
     // True while the model is as created: every description the default, no groups.
     [[nodiscard]] static bool Untouched(const TChannelModel& model);
-    // Names channels 1..16 after the demo signals and collects the counter bits, least significant
+    // Names channels 1..17 after the demo signals and collects the counter bits, least significant
     // first, in one hexadecimal group. The caller applies the channel setup.
     static void Apply(TChannelModel& model);
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 namespace {
 constexpr int32_t Mask = DeviceMemoryWords - 1;
@@ -24,7 +25,7 @@ int64_t SteadyNanos() {
 
 TDeviceModel::TDeviceModel(const TSignalSource* source)
     : HostNanos(SteadyNanos), FSource(source ? source : &DefaultSource),
-      FMemory(new uint32_t[DeviceMemoryWords]()) {}
+      FMemory(new uint32_t[DeviceMemoryWords]()), FPending(new uint32_t[DeviceMemoryWords]()) {}
 
 int32_t TDeviceModel::MarkAt(int32_t bias) const {
     const int32_t skipped = SkippedWords(FSizeCode);
@@ -99,6 +100,12 @@ uint8_t TDeviceModel::Status() {
     case TPhase::Reset:
         return Reg::StIdle | Reg::StAlive;
     case TPhase::Running: {
+        if (FStopReads > 0) {
+            // A stop the device is slow to act on: running until the status has been read so often.
+            if (--FStopReads > 0) return Reg::StAlive;
+            Complete();
+            return Status();
+        }
         const int64_t now = EmulatedPs();
         // Without a sample clock or a trigger the device waits for ever (or for a stop).
         if (FPeriodPs == 0 || !FTriggered || now < FTriggerPs) {
@@ -141,8 +148,12 @@ void TDeviceModel::Write(uint8_t reg, uint8_t value, TBus bus) {
         return;
     }
     if (value & Reg::CmdRun) {
-        if (FPhase == TPhase::Reset && !(value & Reg::CmdStop))
+        if (FPhase == TPhase::Reset && !(value & Reg::CmdStop) && MissedRuns > 0)
+            --MissedRuns;
+        else if (FPhase == TPhase::Reset && !(value & Reg::CmdStop))
             Run();
+        else if (FPhase == TPhase::Running && (value & Reg::CmdStop) && StopReads > 0)
+            FStopReads = StopReads;
         else if (FPhase == TPhase::Running && (value & Reg::CmdStop))
             Complete();
         return;
@@ -185,6 +196,7 @@ void TDeviceModel::Run() {
     FExternal = FRegs[Reg::External];
     Clock();
     FPhase = TPhase::Running;
+    FStopReads = 0;
     FReadAddress = 0;
     FReadMode = false;
     FOpened = false;
@@ -233,8 +245,24 @@ void TDeviceModel::Fill(int64_t trigger) {
     FFilled = true;
 }
 
+void TDeviceModel::SelfReset() {
+    FPhase = TPhase::Idle;
+    FReadMode = false;
+    FOpened = false;
+    FByte = 0;
+}
+
+int64_t TDeviceModel::TakenBy(int64_t ps) const {
+    if (FPeriodPs == 0 || ps < FPhasePs) return 0;
+    return (ps - FPhasePs) / FPeriodPs + 1;
+}
+
 void TDeviceModel::Complete() {
+    // A stop ends the sampling now: what the clock had not reached by then was never written.
+    const int64_t now = EmulatedPs();
+    const bool whole = FFilled && now >= FEndPs;
     if (!FFilled && FPeriodPs != 0) Fill(FTriggerSample);
+    if (FPeriodPs != 0) Commit(whole ? INT64_MAX : TakenBy(now));
     FPhase = TPhase::Done;
     FReadAddress = 0;
     FReadMode = false;
@@ -244,8 +272,38 @@ void TDeviceModel::Complete() {
 int64_t TDeviceModel::FillTA(int64_t trigger) {
     const int64_t first = trigger - (RecordStartAt(0) + TriggerItem());
     for (int32_t a = 0; a < DeviceMemoryWords; ++a)
-        FMemory[a] = Sample(first + a);
+        FPending[a] = Sample(first + a);
     return first + DeviceMemoryWords;
+}
+
+void TDeviceModel::Commit(int64_t taken) {
+    // Only the words of samples below taken reach the memory; the others keep what they held.
+    const int64_t trigger = FTriggerSample;
+    const int32_t at = RecordStartAt(0) + TriggerItem();
+    if (!SAFirmware()) {
+        const int64_t first = trigger - at;
+        for (int32_t a = 0; a < DeviceMemoryWords && first + a < taken; ++a)
+            FMemory[a] = FPending[a];
+        return;
+    }
+    // Run-length items: an item still running at the stop ends with the last sample taken.
+    const auto store = [&](int32_t a, int64_t from, int64_t to) {
+        if (from >= taken) return;
+        const int64_t last = std::min(to, taken - 1);
+        FMemory[a] = (FPending[a] & 0xFFFF) | static_cast<uint32_t>(last - from) << 16;
+    };
+    int64_t t = trigger;
+    for (int32_t a = at; a < DeviceMemoryWords && t < taken; ++a) {
+        const int64_t to = t + (FPending[a] >> 16);
+        store(a, t, to);
+        t = to + 1;
+    }
+    int64_t end = trigger - 1;
+    for (int32_t pos = at - 1; pos >= 0 && end >= 0; --pos) {
+        const int64_t from = end - (FPending[pos] >> 16);
+        store(pos, from, end);
+        end = from - 1;
+    }
 }
 
 int64_t TDeviceModel::FillSA(int64_t trigger) {
@@ -256,15 +314,15 @@ int64_t TDeviceModel::FillSA(int64_t trigger) {
     int32_t pos = at - 1;
     for (; pos >= 0 && end >= 0; --pos) {
         const int64_t from = FSource->PreviousChange(end, 0xFFFF, std::max<int64_t>(end - 65536, -1)) + 1;
-        FMemory[pos] = (FSource->Word(end) & 0xFFFF) | static_cast<uint32_t>(end - from) << 16;
+        FPending[pos] = (FSource->Word(end) & 0xFFFF) | static_cast<uint32_t>(end - from) << 16;
         end = from - 1;
     }
     for (; pos >= 0; --pos)
-        FMemory[pos] = 0;
+        FPending[pos] = 0;
     int64_t t = trigger;
     for (int32_t a = at; a < DeviceMemoryWords; ++a) {
         const int64_t next = FSource->NextChange(t, 0xFFFF, t + 65536);
-        FMemory[a] = (FSource->Word(t) & 0xFFFF) | static_cast<uint32_t>(next - t - 1) << 16;
+        FPending[a] = (FSource->Word(t) & 0xFFFF) | static_cast<uint32_t>(next - t - 1) << 16;
         t = next;
     }
     return t;

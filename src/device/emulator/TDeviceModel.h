@@ -61,7 +61,10 @@
 // instead, at each status read while running, to the next moment the status changes: the first read
 // reports 0x40, the next one 0x50 (when a trigger was found) and the one after it the complete
 // capture. A stop command (0x88) completes the capture at once; without a trigger the record is taken
-// as if the trigger had come at the earliest sample.
+// as if the trigger had come at the earliest sample. The memory then holds only the samples taken
+// before the stop (the sample at emulated time 0 and one per period after it); every other word
+// keeps what it held before, as the device's memory does. A run-length item still running at the
+// stop ends with the last sample taken.
 class TDeviceModel {
 public:
     static constexpr uint8_t FirmwareTA = 0x17; // 1.7, TA mode
@@ -85,6 +88,12 @@ public:
 
     uint8_t Firmware = FirmwareTA; // version register value; change it to inject a firmware change
     bool Vanished = false;         // every register reads 0xFF, writes are lost
+    // Fault: so many of the next run commands go unheard (the device stays reset, status 0x60).
+    int MissedRuns = 0;
+    // Fault: a stop ends the capture only at the n-th status read after it (0: at once).
+    int StopReads = 0;
+    // Fault: the device resets itself, in the middle of a capture too: idle, status 0x60.
+    void SelfReset();
     int32_t MarkOffset = DefaultMarkOffset;
     int64_t ClockPs = DefaultClockPs;            // the device clock's period
     int64_t ExternalClockPs = DefaultExternalPs; // the period of the clock on the external input
@@ -122,6 +131,9 @@ private:
     void Run();
     void Clock();
     void Complete();
+    // Samples taken by emulated time ps; the pending record's words of those reach the memory.
+    [[nodiscard]] int64_t TakenBy(int64_t ps) const;
+    void Commit(int64_t taken);
     [[nodiscard]] bool Match(int64_t n) const;
     void Fill(int64_t trigger);
     // Both return the sample after the last one the memory holds.
@@ -137,7 +149,8 @@ private:
     bool FFilled = false;
     int64_t FPeriodPs = DefaultClockPs, FPhasePs = 0;
     int64_t FRunNanos = 0, FNowPs = 0, FTriggerPs = 0, FEndPs = 0;
-    int32_t FBias = 0; // USB's one-word shift of the read-out, from the opening to the next run
+    int FStopReads = 0; // status reads left until a slow stop acts
+    int32_t FBias = 0;  // USB's one-word shift of the read-out, from the opening to the next run
     bool FTriggered = false;
     int64_t FTriggerSample = 0;
     bool FOpened = false;   // read-back opened by register 4
@@ -147,4 +160,5 @@ private:
     uint32_t FLatched = 0;
     int64_t FNow = 0; // live sample for port value reads
     std::unique_ptr<uint32_t[]> FMemory;
+    std::unique_ptr<uint32_t[]> FPending; // the whole record of the run, as the memory will hold it
 };

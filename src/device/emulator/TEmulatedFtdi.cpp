@@ -138,6 +138,7 @@ int TEmulatedFtdi::Read(uint8_t* data, uint32_t size, uint32_t& got) {
     uint32_t n = std::min<uint32_t>(size, static_cast<uint32_t>(FVisible.size()));
     const bool shortRead = FShortAt && FReads == FShortAt && n > 0;
     if (shortRead) --n;
+    if (FLateAt && FReads == FLateAt && n > 0) --n; // stays in the queue for whoever reads next
     for (uint32_t i = 0; i < n; ++i) {
         data[i] = FVisible.front();
         FVisible.pop_front();

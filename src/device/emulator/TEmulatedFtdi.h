@@ -48,6 +48,9 @@ public:
 
     // Faults. The k-th Read from now on (1 = the next) returns one byte fewer than asked; 0 = never.
     void ShortRead(int64_t k) { FShortAt = k ? FReads + k : 0; }
+    // The k-th Read from now on (1 = the next) times out one byte early: that byte comes after it, in front
+    // of the next read's answers; 0 = never.
+    void LateByte(int64_t k) { FLateAt = k ? FReads + k : 0; }
     // The n-th call of that kind from now on returns status; n = 0 clears it.
     void FailCall(TCall call, int status, int64_t n = 1);
     // Unplugged: the device list is empty and every call on the handle gives a general I/O error.
@@ -79,7 +82,7 @@ private:
     bool FOpen = false;
     uint8_t FMode = 0, FLatency = 0;
     uint32_t FReadTimeout = 0;
-    int64_t FWrites = 0, FReads = 0, FShortAt = 0;
+    int64_t FWrites = 0, FReads = 0, FShortAt = 0, FLateAt = 0;
     int64_t FCalls[CallKinds] = {};
     int64_t FFailAt[CallKinds] = {};
     int FFailStatus[CallKinds] = {};

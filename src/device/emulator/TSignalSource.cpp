@@ -109,6 +109,8 @@ uint32_t TDemoSource::Word(int64_t t) const {
     w |= SpiBits(t) << SCLK;
     w |= (UartBit(t) ? 1u : 0u) << TXD;
     w |= (PwmBit(t) ? 1u : 0u) << PWM;
-    w |= static_cast<uint32_t>((t / 16384) & 0xFFFF) << 16;
+    // The counter settles in the first half of its step, so the strobe's rise latches a steady value.
+    w |= (t % 64 >= 32 ? 1u : 0u) << Strobe;
+    w |= static_cast<uint32_t>((t / 16384) & 0x7FFF) << (Strobe + 1);
     return w;
 }

@@ -52,13 +52,15 @@ public:
 //   channels 11..14  SPI SCLK, MOSI, MISO, /CS at 1 MHz: four-byte frames, mode 0, every 50 us
 //   channel 15       UART TX, 8N1, "Qubrix demo\r\n" at 1 Mbaud
 //   channel 16       PWM-coded "Qubrix" in bursts: a bit every 20 us, 25 %/75 % duty, 50 % preambles
-//   channels 17..32  the counter's high bits (step / 16384)
+//   channel 17       the counter's strobe: rises 320 ns into each counter step, falls at its end
+//   channels 18..32  the counter's high bits (step / 16384)
 //   external input   high for 10 us every 1 ms
 class TDemoSource : public TSignalSource {
 public:
     // Channel indexes (bit numbers) of the demo signals; the counter bus takes CounterBits channels.
     static constexpr int Counter = 0, CounterBits = 8;
     static constexpr int SCL = 8, SDA = 9, SCLK = 10, MOSI = 11, MISO = 12, CS = 13, TXD = 14, PWM = 15;
+    static constexpr int Strobe = 16;
     // The UART's bit rate, as the RS-232 decoder's dialog takes it.
     static constexpr const char* Baudrate = "1000000";
 

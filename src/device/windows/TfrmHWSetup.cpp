@@ -129,7 +129,9 @@ void TfrmHWSetup::btnOKClick() {
     FFreq->setText(ToQt(text));
     const auto hz = THWSetup::FrequencyOfText(text, dp);
     const int sub = SubversionIndex();
-    const std::string error = THWSetup::ValidationError(hz.has_value(), sub, FAnalyzer.SAMode);
+    // The demo device keeps the stored clock table when none is chosen: its first start needs no subversion.
+    const bool anySubversion = FAnalyzer.SAMode || FDemo->isChecked();
+    const std::string error = THWSetup::ValidationError(hz.has_value(), sub, anySubversion);
     if (!error.empty()) {
         FMessages.Error("Error", "Invalid " + error);
         return;

@@ -7,6 +7,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 
 TCursor::TCursor(TViewModel& model, TCursorId id, QWidget* parent) : QWidget(parent), FModel(model), FId(id) {
@@ -29,7 +30,22 @@ int TCursor::Margin() const {
 void TCursor::Sync() {
     const auto& c = FModel.Cursors()[FId];
     const int m = Margin();
-    setGeometry(c.Left - m, c.Top, std::max(c.Width, 1) + 2 * m, std::max(c.Height, 1));
+    QRect line(c.Left - m, c.Top, std::max(c.Width, 1) + 2 * m, std::max(c.Height, 1));
+    QRect whole = line;
+    const int number = TWavePicture::FlagNumber(FId);
+    QRect flag;
+    if (number > 0 && !c.Horizontal) {
+        flag = TWavePicture::MarkerFlag(c, font(), number);
+        whole = whole.united(flag);
+    }
+    setGeometry(whole);
+    // Only the line with its grab margin and the flag take the mouse; the rest of the rectangle is the
+    // waveforms'.
+    if (flag.isValid()) {
+        QRegion mask(line.translated(-whole.topLeft()));
+        mask += flag.translated(-whole.topLeft());
+        setMask(mask);
+    }
     setVisible(c.Visible);
     update();
 }
@@ -38,7 +54,8 @@ void TCursor::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // The marker is drawn in the panel's coordinates, as a picture of the view draws it.
     p.translate(-pos());
-    TWavePicture::PaintMarker(p, FModel.Cursors()[FId], FId == FModel.Cursors().Active());
+    TWavePicture::PaintMarker(p, FModel.Cursors()[FId], FId == FModel.Cursors().Active(),
+                              TWavePicture::FlagNumber(FId));
 }
 
 void TCursor::mousePressEvent(QMouseEvent* event) {

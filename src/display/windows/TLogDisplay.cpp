@@ -33,6 +33,8 @@ void TLogDisplay::paintEvent(QPaintEvent* event) {
 void TLogDisplay::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pt = event->position().toPoint();
     FModel.Input().CursorMouseMove(TCursorId::CrossVertical, pt.x(), pt.y());
+    // The pulse under the pointer is drawn into the picture, so it is drawn again as the pointer moves.
+    if (FModel.Renderer().MeasureAtPointer) RenderPicture();
 }
 
 // The cross cursor lies under the pointer, so a click on the picture is a click on it.

@@ -50,8 +50,28 @@ int KeyCode(const QKeyEvent* e) {
     }
     const int k = e->key();
     if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z)) return k;
+    // The desktop's own codes of the keys that have no table entry: a modifier pressed on its own must
+    // not read as End or an arrow (Alt is 0x01000023).
+    switch (k) {
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    default:
+        break;
+    }
     if (e->nativeVirtualKey() != 0) return static_cast<int>(e->nativeVirtualKey());
-    return k & 0xFFFF;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
+    // Other special keys count as no key the view acts on.
+    return k < Qt::Key_Escape ? (k & 0xFFFF) : 0;
 }
 } // namespace
 

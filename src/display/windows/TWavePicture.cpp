@@ -8,12 +8,17 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
 
 #include <algorithm>
 #include <cerrno>
+
+int TWavePicture::FlagNumber(TCursorId id) {
+    return TCursorSet::IsUserCursor(id) ? TCursorSet::Index(id) + 1 : 0;
+}
 
 void TWavePicture::PaintCell(QPainter& p, const QRect& cell, const QFont& font, const QString& text,
                              const TViewModel& model, int row) {
@@ -35,7 +40,26 @@ void TWavePicture::PaintCell(QPainter& p, const QRect& cell, const QFont& font, 
     p.drawText(area, (keepStart ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, text);
 }
 
-void TWavePicture::PaintMarker(QPainter& p, const TCursorState& c, bool active) {
+QRect TWavePicture::MarkerFlag(const TCursorState& c, const QFont& font, int number) {
+    const QFontMetrics m(font);
+    const QString text = QString::number(number);
+    const int w = m.horizontalAdvance(text) + 4;
+    const int h = m.height();
+    const int line = c.Left + (std::max(c.Width, 1) + 1) / 2 - 1;
+    // Right of the line, cursor 1's foot level with the line's and cursor 2's above it, so that both
+    // show when the cursors meet.
+    return {line + 1, c.Top + std::max(c.Height, 1) - number * h, w, h};
+}
+
+void TWavePicture::PaintMarker(QPainter& p, const TCursorState& c, bool active, int number) {
+    if (number > 0 && !c.Horizontal) {
+        const QRect flag = MarkerFlag(c, p.font(), number);
+        const QColor colour = ToQColor(c.Color);
+        p.fillRect(flag, colour);
+        // The number in black or white, whichever stands out from the cursor's colour.
+        p.setPen(qGray(colour.rgb()) < 128 ? Qt::white : Qt::black);
+        p.drawText(flag, Qt::AlignCenter, QString::number(number));
+    }
     p.setPen(ToQColor(c.Color));
     const int w = std::max(c.Width, 1);
     const int h = std::max(c.Height, 1);
@@ -61,9 +85,10 @@ void TWavePicture::Paint(QPainter& p, TViewModel& model, const TWavePictureLayou
     p.save();
     p.translate(layout.Panel);
     PaintDisplay(p, model, layout.DisplayFont, layout.Display);
+    p.setFont(layout.DisplayFont);
     for (const TCursorId id : {TCursorId::Trigger, TCursorId::Cursor1, TCursorId::Cursor2}) {
         const TCursorState& c = model.Cursors()[id];
-        if (c.Visible) PaintMarker(p, c, id == model.Cursors().Active());
+        if (c.Visible) PaintMarker(p, c, id == model.Cursors().Active(), FlagNumber(id));
     }
     p.restore();
 

@@ -34,8 +34,13 @@ public:
     // One cell of the name or value column, as the grids draw it.
     static void PaintCell(QPainter& p, const QRect& cell, const QFont& font, const QString& text,
                           const TViewModel& model, int row);
-    // One cursor marker, in the waveform panel's coordinates.
-    static void PaintMarker(QPainter& p, const TCursorState& c, bool active);
+    // One cursor marker, in the waveform panel's coordinates; a user cursor (number 1 or 2) carries a flag
+    // with its number at the foot of its line, over the scale, in the painter's font.
+    static void PaintMarker(QPainter& p, const TCursorState& c, bool active, int number = 0);
+    // The number in a cursor's flag: 1 and 2 for the user cursors, 0 (no flag) for the others.
+    [[nodiscard]] static int FlagNumber(TCursorId id);
+    // The flag of a user cursor's marker, in the waveform panel's coordinates.
+    [[nodiscard]] static QRect MarkerFlag(const TCursorState& c, const QFont& font, int number);
     // The waveform picture (background, scale, grid, rows) with the renderer, from the painter's origin.
     static void PaintDisplay(QPainter& p, TViewModel& model, const QFont& font, QSize size);
 

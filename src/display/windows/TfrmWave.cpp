@@ -2,8 +2,10 @@
 #include "TfrmWave.h"
 #include "qtsupport/uQtColor.h"
 
+#include "TFindBar.h"
 #include "TLogDisplay.h"
 #include "TLogPanel.h"
+#include "TMeasurePanel.h"
 #include "TQPainterCanvas.h"
 #include "TWOwnrScrllBar.h"
 #include "TfrmSetZoomPos.h"
@@ -60,7 +62,8 @@ QTableWidget* MakeGrid(const QString& name, QWidget* parent) {
 TfrmWave::TfrmWave(TRecord& record, QWidget* parent) : QWidget(parent), FRecord(record) {
     setObjectName("frmWave");
     setWindowTitle("Wave View");
-    setMinimumSize(510, 410);
+    // Low enough that a tile beside the Text view keeps both whole in the smallest main window.
+    setMinimumSize(MinimumWidth, MinimumHeight);
     resize(800, 500);
 
     FSplitter2 = new QSplitter(Qt::Horizontal, this);
@@ -98,9 +101,11 @@ TfrmWave::TfrmWave(TRecord& record, QWidget* parent) : QWidget(parent), FRecord(
     FSplitter2->addWidget(FPnLog);
     FSplitter2->setStretchFactor(1, 1);
     FSplitter2->setSizes({169, width() - 169});
-    auto* top = new QHBoxLayout(this);
+    // The find bar sits under the rows, so it never covers one.
+    auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(FSplitter2);
+    top->setSpacing(0);
+    top->addWidget(FSplitter2, 1);
 
     FScrollbar = new TWOwnrScrllBar(FPnLog, osbHorizontal);
     FScrollbar->setObjectName("Scrollbar");
@@ -112,6 +117,10 @@ TfrmWave::TfrmWave(TRecord& record, QWidget* parent) : QWidget(parent), FRecord(
     // FormCreate: the view model inside pnLog.
     FLogPanel = new TLogPanel(record, FPnLog);
     Model().SetScrollBar(&FScrollbar->Model());
+    FFindBar = new TFindBar(Model(), this);
+    top->addWidget(FFindBar);
+    FMeasurePanel = new TMeasurePanel(Model(), this);
+    top->addWidget(FMeasurePanel);
     connect(FScrollbar, &TWOwnrScrllBar::Change, this, &TfrmWave::ScrollbarChange);
     connect(FLogPanel, &TLogPanel::ValuesChanged, this, &TfrmWave::RefreshValues);
     connect(FLogPanel, &TLogPanel::SelectionChanged, this, [this] {
@@ -347,6 +356,26 @@ void TfrmWave::BuildMenus() {
     FScaleTime->setCheckable(true);
     FScaleSample->setCheckable(true);
     FScaleTime->setChecked(true);
+    FWaveMenu->addSeparator();
+    AddAction(FWaveMenu, "mnAddMarker", "Add &Marker at Pointer", "M", [&m] { m.AddMarkerAtPointer(); });
+    AddAction(FWaveMenu, "mnNextMarker", "&Next Marker", "N", [&m] { m.JumpToMarker(true); });
+    AddAction(FWaveMenu, "mnPrevMarker", "Pre&vious Marker", "Shift+N", [&m] { m.JumpToMarker(false); });
+    QAction* measure = AddAction(FWaveMenu, "mnMeasureAtPointer", "Meas&ure at Pointer", {}, [] {});
+    measure->setCheckable(true);
+    connect(measure, &QAction::toggled, this, [this](bool on) {
+        Model().Renderer().MeasureAtPointer = on;
+        FLogPanel->Display()->RenderPicture();
+    });
+    QAction* panel = AddAction(FWaveMenu, "mnMeasurements", "Measurements", {}, [] {});
+    panel->setCheckable(true);
+    connect(panel, &QAction::toggled, this, [this](bool on) {
+        FMeasurePanel->setVisible(on);
+        FMeasurePanel->FillRows();
+    });
+    FWaveMenu->addSeparator();
+    AddAction(FWaveMenu, "mnFind", "Fin&d...", "Ctrl+F", [this] { FFindBar->Open(); });
+    AddAction(FWaveMenu, "mnFindNext", "Find Ne&xt", "F3", [this] { FFindBar->Step(true); });
+    AddAction(FWaveMenu, "mnFindPrev", "Find &Previous", "Shift+F3", [this] { FFindBar->Step(false); });
 
     FSetPosPopup = new QMenu(this);
     FSetPosPopup->setObjectName("SetPosPopupMenu");
@@ -368,6 +397,7 @@ void TfrmWave::BuildMenus() {
               [&m] { m.PlaceCursor(TCursorId::Cursor1, m.Cursors().Sample(TCursorId::CrossVertical)); });
     AddAction(FDisplayPopup, "mnPlaceCursor2", "Place Cursor 2", {},
               [&m] { m.PlaceCursor(TCursorId::Cursor2, m.Cursors().Sample(TCursorId::CrossVertical)); });
+    AddAction(FDisplayPopup, "mnAddMarkerHere", "Add marker here", {}, [&m] { m.AddMarkerAtPointer(); });
     FDisplayPopup->addSeparator();
     AddAction(FDisplayPopup, "mnNextChange", "Move cursor to next change", {},
               [this] { JumpToChange(true); });
@@ -451,6 +481,7 @@ void TfrmWave::FormResize() {
 
 void TfrmWave::RefreshValues() {
     auto& m = Model();
+    if (FMeasurePanel) FMeasurePanel->FillRows(); // the user cursors moved or the rows changed
     const int rh = std::max(m.Renderer().RowHeight(), 1);
     const int n = m.DisplayList().Count;
     for (auto* g : {FNames, FValues}) {

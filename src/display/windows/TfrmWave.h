@@ -19,6 +19,8 @@ class QTableWidget;
 class TCursorLineListener;
 class TRecord;
 class TLogPanel;
+class TFindBar;
+class TMeasurePanel;
 class TStatusSink;
 class TViewModel;
 class TWOwnrScrllBar;
@@ -27,10 +29,14 @@ class TfrmSetZoomPos;
 class TfrmWave : public QWidget, public TNameColumnListener {
     Q_OBJECT
 public:
+    static constexpr int MinimumWidth = 510;
+    static constexpr int MinimumHeight = 200;
+
     explicit TfrmWave(TRecord& record, QWidget* parent = nullptr);
     ~TfrmWave() override;
 
     [[nodiscard]] TLogPanel* LogPanel() const { return FLogPanel; }
+    [[nodiscard]] TFindBar* FindBar() const { return FFindBar; }
     [[nodiscard]] TViewModel& Model() const;
     [[nodiscard]] TWOwnrScrllBar* Scrollbar() const { return FScrollbar; }
     [[nodiscard]] QMenu* WaveMenu() const { return FWaveMenu; }
@@ -129,6 +135,8 @@ private:
     QTableWidget* FValues = nullptr;
     TWOwnrScrllBar* FScrollbar = nullptr;
     TLogPanel* FLogPanel = nullptr;
+    TFindBar* FFindBar = nullptr;
+    TMeasurePanel* FMeasurePanel = nullptr;
     QMenu* FWaveMenu = nullptr;
     QMenu* FDisplayPopup = nullptr;
     QMenu* FSigChanPopup = nullptr;

@@ -1,0 +1,91 @@
+// qubrix-cli measure: a channel's or a group's figures between two samples, as the Measurements dock shows
+// them.
+#include "uCli.h"
+
+#include "TCliArgs.h"
+#include "core/TRecord.h"
+#include "core/uUtils.h"
+#include "files/uLayoutFile.h"
+#include "find/TChannelMeasure.h"
+#include "uCliValues.h"
+
+#include <algorithm>
+#include <ostream>
+
+int CliMeasure(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    TCliArgs a(
+        args,
+        {.Values = {"--channel", "--group", "--layout", "--rate", "--trigger", "--from", "--to", "--format"},
+         .Flags = {CliRunLengthFlag},
+         .OptionPrefix = "--",
+         .MaxOperands = 1,
+         .UnknownOption = [](const std::string& o) { return "measure: unknown option " + o; },
+         .MissingValue = [](const std::string& o) { return "option " + o + " needs a value"; },
+         .ExtraOperand = [](const std::string&) { return std::string("measure takes one FILE"); }});
+    if (!a.Error().empty()) return CliUsageError(err, a.Error());
+    if (a.Operands().empty() || a.Operands()[0].empty()) return CliUsageError(err, "measure needs a FILE");
+    if (a.Has("--channel") == a.Has("--group"))
+        return CliUsageError(err, "measure takes --channel N or --group NAME");
+    const std::string format = a.Text("--format", "text");
+    if (format != "text" && format != "csv") return CliUsageError(err, "--format takes text or csv");
+    const auto rate = a.Get("--rate", DefaultSampleRate, ParseCReal);
+    if (!rate || !IsValidSampleRate(*rate))
+        return CliUsageError(err, "--rate takes a positive number of samples per second");
+    const auto trigger = a.Get("--trigger", int64_t(0), ParseDecimal);
+    if (!trigger) return CliUsageError(err, "--trigger takes a sample number");
+    const auto from = a.Get("--from", INT64_MIN / 2, ParseDecimal);
+    const auto to = a.Get("--to", INT64_MAX / 2, ParseDecimal);
+    if (!from || !to) return CliUsageError(err, "--from and --to take sample numbers");
+    if (*from > *to) return CliUsageError(err, "--from lies after --to");
+    const auto channel = a.Get("--channel", int64_t(1), Within(ParseDecimal, 1, 32));
+    if (!channel) return CliUsageError(err, "--channel takes a channel of 1..32");
+
+    TLayout layout;
+    bool haveLayout = false;
+    if (a.Has("--layout")) {
+        const std::string path = a.Text("--layout");
+        if (const TFileResult r = ReadLayout(path, layout); !r.Ok())
+            return CliFileFailure(err, path,
+                                  r.Code == FileBadContent ? "not a valid Qubrix layout file"
+                                                           : CliLoadReason(r, path));
+        haveLayout = true;
+    }
+    const std::string& path = a.Operands()[0];
+    TRecord record;
+    TLayout dumpRows;
+    if (const std::string reason = CliLoadRecord(path, record, a.Has(CliRunLengthFlag), &dumpRows, err);
+        !reason.empty())
+        return CliFileFailure(err, path, reason);
+    if (!haveLayout) layout = std::move(dumpRows);
+    TDataHold& store = record.Store();
+    const double sampleRate = a.Has("--rate") ? *rate : record.SampleRate();
+    if (!IsValidSampleRate(sampleRate)) return CliUsageError(err, path + " has no sample rate: give --rate");
+    const int64_t triggerAt = a.Has("--trigger") ? *trigger : record.TriggerPosition();
+    const int64_t first = std::clamp<int64_t>(*from + triggerAt, 0, store.LastPosition());
+    const int64_t last = std::clamp<int64_t>(*to + triggerAt, 0, store.LastPosition());
+
+    TChannelMeasure measure(store);
+    std::vector<TFigureRow> rows;
+    std::string heading;
+    if (a.Has("--channel")) {
+        if (store.RunLengthMode() && *channel > 16)
+            return CliUsageError(err,
+                                 "channel " + std::to_string(*channel) + ": the record has channels 1..16");
+        rows = FigureRows(measure.Channel(int(*channel - 1), first, last), sampleRate);
+        heading = "channel " + std::to_string(*channel);
+    } else {
+        const std::string name = a.Text("--group");
+        const auto g = std::find_if(layout.Groups.begin(), layout.Groups.end(),
+                                    [&](const TGroupList& e) { return e.Name == name; });
+        if (g == layout.Groups.end()) return CliUsageError(err, "no group named '" + name + "'");
+        rows = FigureRows(measure.Group(g->Mask(), first, last));
+        heading = "group " + name;
+    }
+    const std::string text =
+        format == "csv"
+            ? FiguresCsv(rows)
+            : FiguresText(heading + " " + RangeHeading(first - triggerAt, last - triggerAt, sampleRate),
+                          rows);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return CliOk;
+}
