@@ -3,6 +3,7 @@
 
 #include "TCliRun.h"
 #include "TTempDir.h"
+#include "decoders/TDecoderInfo.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,9 +13,11 @@ using testing::HasSubstr;
 TEST(CliDecoders, WithoutThePluginOursAreListedAndSigrokSaysHowToGetIt) {
     const TCliRun all = RunCapturing(RunCli, {"decoders"});
     EXPECT_EQ(all.Code, CliOk);
-    EXPECT_EQ(all.Out.substr(0, all.Out.find("sigrok")),
-              "Qubrix decoders:\n  i2c  I2C Decoder\n  spi  SPI Decoder\n  rs232  RS-232 Decoder\n  pwm  PWM "
-              "Decoder\n  freq  Frequency Measurement\n");
+    std::string ours = "Qubrix decoders:\n";
+    for (const auto& d : Decoders())
+        ours += std::string("  ") + d.CliName + "  " + d.DialogCaption + "\n";
+    EXPECT_EQ(all.Out.substr(0, all.Out.find("sigrok")), ours);
+    EXPECT_THAT(ours, testing::StartsWith("Qubrix decoders:\n  i2c  I2C Decoder\n  spi  SPI Decoder\n"));
     EXPECT_THAT(all.Out, HasSubstr("sigrok decoders: The sigrok decoders need the package qubrix-sigrok"));
 
     TTempDir dir;
