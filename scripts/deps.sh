@@ -9,7 +9,7 @@ packages=(
   fonts-dejavu-core
   dpkg-dev desktop-file-utils appstream file lintian
   clang libclang-rt-14-dev
-  sigrok-cli iverilog
+  libsigrokdecode-dev sigrok-cli python3 iverilog
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -249,6 +249,7 @@ std::string OutputText(const TDecItems& items, bool csv) {
 } // namespace
 
 int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args[0].rfind("sigrok:", 0) == 0) return CliDecodePlugin(args, out, err);
     if (args.size() < 2) {
         std::string names;
         for (const auto& d : Decoders())
@@ -384,8 +385,13 @@ const std::string& CliDecodeSynopsis() {
                "lines do; the rate lies from 1 to 10000000000; defaults: rate 100000000 and trigger 0 (an "
                ".alg: its own; a .vcd or .sr: its rate), range all," +
                defaults +
-               " format text. --format csv prints the header sample,time,text,first,last,kind and one row "
-               "per line: the "
+               " format text. sigrok:ID[:CHANNEL=N|:OPTION=VALUE]...[,ID...] FILE [--rate HZ] [-A CLASSES] "
+               "[--format text|csv] runs a stack of the plugin's decoders (see qubrix-cli decoders) and "
+               "prints "
+               "its annotations as sigrok-cli does; -A as sigrok-cli takes it (ID[=CLASS|ROW[:...]][,...]); "
+               "its "
+               "csv has the columns start,end,decoder,class,text. --format csv prints the header "
+               "sample,time,text,first,last,kind and one row per line: the "
                "sample and the time in seconds from the trigger (empty for a line without them) and the text "
                "after them, quoted as RFC 4180 has it, then the first and the last sample of what the line "
                "reports "

@@ -22,6 +22,9 @@ const TCliCommand Commands[] = {
      CliInfo},
     {"decode", CliDecodeSynopsis().c_str(),
      "decode a record with a protocol decoder; prints the results window's lines", CliDecode},
+    {"decoders", "[sigrok:ID]",
+     "list the decoders: Qubrix's own and, with the plugin qubrix-sigrok, sigrok's; one of sigrok's in full",
+     CliDecoders},
     {"convert",
      "IN OUT [--layout FILE.aly] [--run-length] [--rate HZ] [--trigger POS] [--ini FILE.ini] [--no-vectors] "
      "[--downsample N]",
@@ -81,7 +84,8 @@ void PrintHelp(std::ostream& out) {
     }
     out << "\nExit codes: 0 success, 1 wrong usage, 2 a file that cannot be read or written,\n"
            "3 a device that fails, does not answer or hands over no record (capture),\n"
-           "4 a capture stopped before its trigger came.\n";
+           "4 a capture stopped before its trigger came,\n"
+           "5 the sigrok decoders are not installed or a sigrok decoder failed.\n";
 }
 } // namespace
 

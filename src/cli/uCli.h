@@ -20,7 +20,14 @@ struct TFileResult;
 struct TLayout;
 
 // Exit codes of every command.
-enum TCliExit : int { CliOk = 0, CliUsage = 1, CliFileError = 2, CliDeviceFailure = 3, CliNoTrigger = 4 };
+enum TCliExit : int {
+    CliOk = 0,
+    CliUsage = 1,
+    CliFileError = 2,
+    CliDeviceFailure = 3,
+    CliNoTrigger = 4,
+    CliDecoderFailure = 5, // the sigrok decoders are not there, or a decoder failed
+};
 
 // Runs the tool on its arguments (without the program name).
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
@@ -81,6 +88,11 @@ int CliCaptureOn(TTransportFactory& transports, const std::vector<std::string>& 
 int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 // decode's synopsis for --help, from the table of decoders.
 const std::string& CliDecodeSynopsis();
+// decode sigrok:ID[:KEY=VALUE]...[,ID...] FILE: the plugin's decoders; exit 5 when they fail or are not
+// there.
+int CliDecodePlugin(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// decoders [sigrok:ID]: every decoder, or one of the plugin's in full.
+int CliDecoders(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 // render is the one command that draws: it runs the drawing helper qubrix-cli-render, which alone loads Qt.
 int CliRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
