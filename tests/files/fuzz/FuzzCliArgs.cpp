@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (s.find("/") != std::string::npos) s = "x"; // no paths outside the current folder
     std::ostringstream out, err;
     const int code = RunCli(args, out, err);
-    if (code < 0 || code > 4) std::abort();
+    if (code < CliOk || code > CliDecoderFailure) std::abort();
     if (code != 0 && err.str().rfind("qubrix-cli: ", 0) != 0) std::abort();
     return 0;
 }
