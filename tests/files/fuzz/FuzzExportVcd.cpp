@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     unlink(in.c_str());
     const std::string out = in.substr(0, in.size() - 4) + ".vcd";
     if (files.ExportVcd(out, &list).Code != 0) std::abort();
-    // One time line per stored item, after the header.
+    // One time line per stored item after the header, and the time that ends the last one.
     std::ifstream dump(out, std::ios::binary);
     std::string line;
     int64_t times = 0;
@@ -50,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (line == "$enddefinitions $end\r") body = true;
     }
     unlink(out.c_str());
-    if (!body || times != store.ItemCount()) std::abort();
+    if (!body || times != int64_t(store.ItemCount()) + (store.ItemCount() > 0 ? 1 : 0)) std::abort();
     return 0;
 }
