@@ -82,7 +82,7 @@ function value(t, summary,    r, lo, hi, list) {
             takes = 0
             if (t !~ /\]/ && i < n && bare(w[i + 1]) !~ /^-/ && w[i + 1] !~ /:$/) {
                 takes = 1
-                spec = value(bare(w[i + 1]), summary)
+                choices = value(bare(w[i + 1]), summary)
                 last = last || w[i + 1] ~ /[^.]\.$/
                 ++i
             }
@@ -91,7 +91,7 @@ function value(t, summary,    r, lo, hi, list) {
                 if (alt[j] !~ /^-/) continue
                 if (index(opts[section] " ", " " alt[j] " ") == 0) opts[section] = opts[section] " " alt[j]
                 key = cmd " " alt[j]
-                if (takes && !(key in values)) values[key] = spec
+                if (takes && !(key in values)) values[key] = choices
             }
         } else if (leading) {
             if (core ~ /^[a-z0-9]+(\|[a-z0-9]+)+$/) operands = operands ";" words(core)
@@ -109,16 +109,16 @@ END {
 
 cat >>"$out.tmp" <<'FUNCTIONS'
 
-# Completes the current word from a spec: "w:WORD..." or "f:EXTENSION..." (files of those extensions and
+# Completes the current word from its choices: "w:WORD..." or "f:EXTENSION..." (files of those extensions and
 # folders to reach them).
 _qubrix_cli_complete() {
-    local spec=$1 cur=${COMP_WORDS[COMP_CWORD]} ext
-    case $spec in
-    w:*) mapfile -t COMPREPLY < <(compgen -W "${spec#w:}" -- "$cur") ;;
+    local choices=$1 cur=${COMP_WORDS[COMP_CWORD]} ext
+    case $choices in
+    w:*) mapfile -t COMPREPLY < <(compgen -W "${choices#w:}" -- "$cur") ;;
     f:*)
         compopt -o filenames 2>/dev/null
         mapfile -t COMPREPLY < <(compgen -d -- "$cur")
-        for ext in ${spec#f:}; do
+        for ext in ${choices#f:}; do
             mapfile -t -O "${#COMPREPLY[@]}" COMPREPLY < <(compgen -f -X "!*.$ext" -- "$cur")
             mapfile -t -O "${#COMPREPLY[@]}" COMPREPLY < <(compgen -f -X "!*.${ext^^}" -- "$cur")
         done

@@ -29,9 +29,9 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 }
 
 // "i2c:scl=9:sda=10,eeprom24xx" into the stack, channels by our numbers 1..32; "" or the usage error.
-std::string ReadStack(const std::string& spec, TDecoderPlugin& plugin,
+std::string ReadStack(const std::string& stackText, TDecoderPlugin& plugin,
                       std::vector<TPluginStackEntry>& stack) {
-    for (const std::string& part : Split(spec, ',')) {
+    for (const std::string& part : Split(stackText, ',')) {
         const std::vector<std::string> fields = Split(part, ':');
         std::string why;
         const TPluginDecoder* d = plugin.Find(fields[0], &why);
