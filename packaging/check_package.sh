@@ -2,21 +2,8 @@
 # Builds the Debian package from a finished build and checks its files, control data and metadata.
 # Usage: check_package.sh BUILD_DIR VERSION
 set -euo pipefail
-build="$1"
-version="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || {
-    cat "$work/cpack.log" >&2
-    exit 1
-}
-arch="$(dpkg --print-architecture)"
+# shellcheck source=package_check_common.sh
+source "$(dirname "$0")/package_check_common.sh" "$@"
 deb="$work/qubrix_${version}_${arch}.deb"
 [ -f "$deb" ] || {
     echo "FAIL: no $(basename "$deb"); made: $(cd "$work" && ls ./*.deb 2>/dev/null)" >&2

@@ -3,21 +3,8 @@
 # core package and programs stay free of libsigrokdecode and Python, and that the installed programs find it.
 # Usage: check_plugin_package.sh BUILD_DIR VERSION
 set -euo pipefail
-build="$1"
-version="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || {
-    cat "$work/cpack.log" >&2
-    exit 1
-}
-arch="$(dpkg --print-architecture)"
+# shellcheck source=package_check_common.sh
+source "$(dirname "$0")/package_check_common.sh" "$@"
 core="$work/qubrix_${version}_${arch}.deb"
 plugin="$work/qubrix-sigrok_${version}_${arch}.deb"
 for deb in "$core" "$plugin"; do

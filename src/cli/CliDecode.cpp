@@ -251,10 +251,7 @@ std::string OutputText(const TDecItems& items, bool csv) {
 int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && args[0].rfind("sigrok:", 0) == 0) return CliDecodePlugin(args, out, err);
     if (args.size() < 2) {
-        std::string names;
-        for (const auto& d : Decoders())
-            names += (names.empty() ? "" : ", ") + std::string(d.CliName);
-        return CliUsageError(err, "decode takes a decoder (" + names + ") and a FILE");
+        return CliUsageError(err, "decode takes a decoder (" + DecoderCliNames(", ") + ") and a FILE");
     }
     const std::string& kind = args[0];
     const TDecoderInfo* decoder = DecoderOfCliName(kind);
@@ -368,10 +365,10 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
 const std::string& CliDecodeSynopsis() {
     static const std::string synopsis = [] {
-        std::string names, lines, defaults;
+        const std::string names = DecoderCliNames("|");
+        std::string lines, defaults;
         const auto all = Decoders();
         for (const auto& d : all) {
-            names += (names.empty() ? "" : "|") + std::string(d.CliName);
             lines +=
                 " " + std::string(d.CliName) + ": " + DecoderSynopsis(d) + (&d == &all.back() ? "." : ";");
             if (*d.CliDefaults) defaults += " " + std::string(d.CliName) + " " + d.CliDefaults + ",";

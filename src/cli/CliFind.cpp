@@ -63,23 +63,11 @@ int CliFind(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                       .ExtraOperand = [](const std::string&) { return std::string("find takes one FILE"); }});
     if (!a.Error().empty()) return BadInput(err, a.Error());
     if (a.Operands().empty() || a.Operands()[0].empty()) return BadInput(err, "find needs a FILE");
-    if (a.Has("--decoder") && !decoder) {
-        std::string names;
-        for (const auto& d : Decoders())
-            names += (names.empty() ? "" : ", ") + std::string(d.CliName);
-        return BadInput(err, "unknown decoder '" + a.Text("--decoder") + "' (" + names + ")");
-    }
-    const std::string format = a.Text("--format", "text");
-    if (format != "text" && format != "csv") return BadInput(err, "--format takes text or csv");
-    const auto rate = a.Get("--rate", DefaultSampleRate, ParseCReal);
-    if (!rate || !IsValidSampleRate(*rate))
-        return BadInput(err, "--rate takes a positive number of samples per second");
-    const auto trigger = a.Get("--trigger", int64_t(0), ParseDecimal);
-    if (!trigger) return BadInput(err, "--trigger takes a sample number");
-    const auto from = a.Get("--from", INT64_MIN / 2, ParseDecimal);
-    const auto to = a.Get("--to", INT64_MAX / 2, ParseDecimal);
-    if (!from || !to) return BadInput(err, "--from and --to take sample numbers");
-    if (*from > *to) return BadInput(err, "--from lies after --to");
+    if (a.Has("--decoder") && !decoder)
+        return BadInput(err, "unknown decoder '" + a.Text("--decoder") + "' (" + DecoderCliNames(", ") + ")");
+    TCliSpanOptions span;
+    if (std::string e = CliSpanOptions(a, span); !e.empty()) return BadInput(err, e);
+    const std::string& format = span.Format;
 
     TDecValues decValues;
     if (decoder) {
@@ -129,9 +117,9 @@ int CliFind(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     if (!haveLayout) layout = std::move(dumpRows);
     TDataHold& store = record.Store();
-    const double sampleRate = a.Has("--rate") ? *rate : record.SampleRate();
+    const double sampleRate = span.Rate.value_or(record.SampleRate());
     if (!IsValidSampleRate(sampleRate)) return BadInput(err, path + " has no sample rate: give --rate");
-    const int64_t triggerAt = a.Has("--trigger") ? *trigger : record.TriggerPosition();
+    const int64_t triggerAt = span.Trigger.value_or(record.TriggerPosition());
 
     TFindTarget target;
     target.Channels = store.RunLengthMode() ? 16 : 32;
@@ -145,8 +133,8 @@ int CliFind(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     TFindCondition condition;
     if (const std::string e = ParseFindQuery(q, target, condition); !e.empty()) return BadInput(err, e);
 
-    const int64_t first = std::max<int64_t>(0, *from + triggerAt);
-    const int64_t last = std::min(store.LastPosition(), *to + triggerAt);
+    const int64_t first = std::max<int64_t>(0, span.From + triggerAt);
+    const int64_t last = std::min(store.LastPosition(), span.To + triggerAt);
     std::vector<TFindMatch> matches;
     if (condition.OnItems()) {
         TDecContext context{.SampleRate = sampleRate, .TriggerSample = triggerAt, .FullRange = true};

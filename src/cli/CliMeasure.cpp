@@ -26,17 +26,9 @@ int CliMeasure(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (a.Operands().empty() || a.Operands()[0].empty()) return CliUsageError(err, "measure needs a FILE");
     if (a.Has("--channel") == a.Has("--group"))
         return CliUsageError(err, "measure takes --channel N or --group NAME");
-    const std::string format = a.Text("--format", "text");
-    if (format != "text" && format != "csv") return CliUsageError(err, "--format takes text or csv");
-    const auto rate = a.Get("--rate", DefaultSampleRate, ParseCReal);
-    if (!rate || !IsValidSampleRate(*rate))
-        return CliUsageError(err, "--rate takes a positive number of samples per second");
-    const auto trigger = a.Get("--trigger", int64_t(0), ParseDecimal);
-    if (!trigger) return CliUsageError(err, "--trigger takes a sample number");
-    const auto from = a.Get("--from", INT64_MIN / 2, ParseDecimal);
-    const auto to = a.Get("--to", INT64_MAX / 2, ParseDecimal);
-    if (!from || !to) return CliUsageError(err, "--from and --to take sample numbers");
-    if (*from > *to) return CliUsageError(err, "--from lies after --to");
+    TCliSpanOptions span;
+    if (std::string e = CliSpanOptions(a, span); !e.empty()) return CliUsageError(err, e);
+    const std::string& format = span.Format;
     const auto channel = a.Get("--channel", int64_t(1), Within(ParseDecimal, 1, 32));
     if (!channel) return CliUsageError(err, "--channel takes a channel of 1..32");
 
@@ -58,11 +50,11 @@ int CliMeasure(const std::vector<std::string>& args, std::ostream& out, std::ost
         return CliFileFailure(err, path, reason);
     if (!haveLayout) layout = std::move(dumpRows);
     TDataHold& store = record.Store();
-    const double sampleRate = a.Has("--rate") ? *rate : record.SampleRate();
+    const double sampleRate = span.Rate.value_or(record.SampleRate());
     if (!IsValidSampleRate(sampleRate)) return CliUsageError(err, path + " has no sample rate: give --rate");
-    const int64_t triggerAt = a.Has("--trigger") ? *trigger : record.TriggerPosition();
-    const int64_t first = std::clamp<int64_t>(*from + triggerAt, 0, store.LastPosition());
-    const int64_t last = std::clamp<int64_t>(*to + triggerAt, 0, store.LastPosition());
+    const int64_t triggerAt = span.Trigger.value_or(record.TriggerPosition());
+    const int64_t first = std::clamp<int64_t>(span.From + triggerAt, 0, store.LastPosition());
+    const int64_t last = std::clamp<int64_t>(span.To + triggerAt, 0, store.LastPosition());
 
     TChannelMeasure measure(store);
     std::vector<TFigureRow> rows;

@@ -3,12 +3,16 @@
 
 #include "core/TDataHold.h"
 #include "core/TRecord.h"
+#include "core/uTimebase.h"
+#include "core/uUtils.h"
 
+#include "TCliArgs.h"
 #include "TStreamMessages.h"
 #include "core/QubrixVersion.h"
 #include "files/uFileFormats.h"
 #include "files/uFileUtils.h"
 #include "files/uLayoutFile.h"
+#include "uCliValues.h"
 
 #include <cerrno>
 #include <cstring>
@@ -134,11 +138,19 @@ int CliLoadLayout(TChannelModel& model, const std::string& path, std::ostream& e
     return CliOk;
 }
 
+namespace {
+// "" for a regular file (its facts in st), else the reason the imports give for it.
+std::string NoRegularFile(const std::string& path, struct stat& st) {
+    if (stat(path.c_str(), &st) != 0) return FileResultText(FileCannotOpen) + ": " + std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return FileResultText(FileCannotOpen) + ": not a regular file";
+    return {};
+}
+} // namespace
+
 std::string CliImportBin(const std::string& path, TRecord& record, int64_t* fileWords, std::ostream* warnings,
                          bool runLength) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return FileResultText(FileCannotOpen) + ": " + std::strerror(errno);
-    if (!S_ISREG(st.st_mode)) return FileResultText(FileCannotOpen) + ": not a regular file";
+    if (std::string why = NoRegularFile(path, st); !why.empty()) return why;
     std::ostream quiet(nullptr); // info says in its own words what is not loaded
     TStreamMessages messages(warnings ? *warnings : quiet);
     TFileRequest context{.Record = record, .Messages = &messages, .Options = {.RunLength = runLength}};
@@ -151,8 +163,7 @@ std::string CliImportBin(const std::string& path, TRecord& record, int64_t* file
 std::string CliImportVcd(const std::string& path, TRecord& record, double* rate, TLayout* layout,
                          std::ostream* warnings, uint32_t downsample) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return FileResultText(FileCannotOpen) + ": " + std::strerror(errno);
-    if (!S_ISREG(st.st_mode)) return FileResultText(FileCannotOpen) + ": not a regular file";
+    if (std::string why = NoRegularFile(path, st); !why.empty()) return why;
     std::ostream quiet(nullptr);
     TStreamMessages messages(warnings ? *warnings : quiet);
     // A step the device cannot have keeps the record's rate; the tool still says the dump's own.
@@ -174,8 +185,7 @@ std::string CliImportVcd(const std::string& path, TRecord& record, double* rate,
 std::string CliImportSigrok(const std::string& path, TRecord& record, double* rate, TLayout* layout,
                             std::ostream* warnings) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return FileResultText(FileCannotOpen) + ": " + std::strerror(errno);
-    if (!S_ISREG(st.st_mode)) return FileResultText(FileCannotOpen) + ": not a regular file";
+    if (std::string why = NoRegularFile(path, st); !why.empty()) return why;
     std::ostream quiet(nullptr);
     TStreamMessages messages(warnings ? *warnings : quiet);
     // A session without a rate keeps the rate so far: 0 here, as none was read.
@@ -186,6 +196,24 @@ std::string CliImportSigrok(const std::string& path, TRecord& record, double* ra
         return r.ReadFailure();
     if (rate) *rate = record.SampleRate();
     if (layout) *layout = std::move(read);
+    return {};
+}
+
+std::string CliSpanOptions(TCliArgs& a, TCliSpanOptions& o) {
+    o.Format = a.Text("--format", "text");
+    if (o.Format != "text" && o.Format != "csv") return "--format takes text or csv";
+    const auto rate = a.Get("--rate", DefaultSampleRate, ParseCReal);
+    if (!rate || !IsValidSampleRate(*rate)) return "--rate takes a positive number of samples per second";
+    const auto trigger = a.Get("--trigger", int64_t(0), ParseDecimal);
+    if (!trigger) return "--trigger takes a sample number";
+    const auto from = a.Get("--from", o.From, ParseDecimal);
+    const auto to = a.Get("--to", o.To, ParseDecimal);
+    if (!from || !to) return "--from and --to take sample numbers";
+    if (*from > *to) return "--from lies after --to";
+    if (a.Has("--rate")) o.Rate = *rate;
+    if (a.Has("--trigger")) o.Trigger = *trigger;
+    o.From = *from;
+    o.To = *to;
     return {};
 }
 

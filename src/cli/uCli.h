@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -109,6 +110,18 @@ std::string CliDecoderValues(const TDecoderInfo& decoder, TCliArgs& args, TDecVa
 // (--run-length); --rate and --trigger override. "" or the reason; layout receives a dump's rows.
 std::string CliLoadRecord(const std::string& path, TRecord& record, bool runLength, TLayout* layout,
                           std::ostream& warnings);
+
+// The options find and measure share: the output format, a rate and a trigger that override the file's,
+// and the span, counted from the trigger.
+struct TCliSpanOptions {
+    std::string Format = "text";
+    std::optional<double> Rate;
+    std::optional<int64_t> Trigger;
+    int64_t From = INT64_MIN / 2;
+    int64_t To = INT64_MAX / 2;
+};
+// Reads --format, --rate, --trigger, --from and --to; "" or the usage error.
+std::string CliSpanOptions(TCliArgs& args, TCliSpanOptions& options);
 
 int CliFind(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 const std::string& CliFindSynopsis();

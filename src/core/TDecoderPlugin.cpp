@@ -3,6 +3,7 @@
 
 #include "QubrixDecoderPlugin.h"
 #include "TDataHold.h"
+#include "uSharedLibrary.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -154,15 +155,14 @@ void TDecoderPlugin::Load() {
         return;
     }
     // Global, so that the Python modules the library opens find the interpreter's symbols.
-    FLibrary = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    FLibrary = OpenSharedLibrary({path.c_str()}, true);
     if (!FLibrary) {
         const char* why = dlerror();
         FProblem = "The sigrok decoder plugin cannot be loaded: " + std::string(why ? why : path) + ".";
         return;
     }
-    void* entry = dlsym(FLibrary, QUBRIX_DECODER_PLUGIN_ENTRY);
     QxDecoderPluginEntry get = nullptr;
-    std::memcpy(&get, &entry, sizeof get); // object to function pointer, as dlsym means it
+    LoadFunction(FLibrary, QUBRIX_DECODER_PLUGIN_ENTRY, get);
     const QxDecoderPluginApi* api = get ? get() : nullptr;
     if (!api || api->Abi != QUBRIX_DECODER_PLUGIN_ABI) {
         FProblem = "The sigrok decoder plugin " + path + " does not fit this version of Qubrix.";

@@ -390,6 +390,13 @@ const TDecoderInfo& Decoder(TDecKind kind) {
     return Decoders()[std::size_t(kind)];
 }
 
+std::string DecoderCliNames(const std::string& separator) {
+    std::string names;
+    for (const TDecoderInfo& d : Decoders())
+        names += (names.empty() ? "" : separator) + std::string(d.CliName);
+    return names;
+}
+
 const TDecoderInfo* DecoderOfCliName(const std::string& name) {
     for (const auto& d : Decoders())
         if (name == d.CliName) return &d;

@@ -102,3 +102,5 @@ struct TDecoderInfo {
 [[nodiscard]] const TDecoderInfo& Decoder(TDecKind kind);
 // The decoder of qubrix-cli's word, or nullptr.
 [[nodiscard]] const TDecoderInfo* DecoderOfCliName(const std::string& name);
+// The command-line names of every decoder in table order, separator between them ("i2c, spi, ...").
+[[nodiscard]] std::string DecoderCliNames(const std::string& separator);

@@ -3,9 +3,10 @@
 
 #include "TFtdiCalls.h"
 
+#include "core/uSharedLibrary.h"
 #include <chrono>
+
 #include <cstring>
-#include <dlfcn.h>
 #include <ftdi.h>
 #include <libusb.h>
 #include <thread>
@@ -16,16 +17,11 @@ namespace {
 // not installed.
 const TFtdiCalls* LoadedCalls() {
     static const TFtdiCalls* const calls = []() -> const TFtdiCalls* {
-        void* lib = dlopen("libftdi1.so.2", RTLD_NOW | RTLD_LOCAL);
+        void* lib = OpenSharedLibrary({"libftdi1.so.2"});
         if (!lib) return nullptr;
         static TFtdiCalls c;
         bool all = true;
-        auto get = [&](auto& f, const char* name) {
-            void* p = dlsym(lib, name);
-            all = all && p;
-            std::memcpy(&f, &p, sizeof f); // object to function pointer, as dlsym means it
-        };
-#define QUBRIX_FTDI_LOAD(member, function) get(c.member, #function);
+#define QUBRIX_FTDI_LOAD(member, function) all = LoadFunction(lib, #function, c.member) && all;
         QUBRIX_FTDI_CALLS(QUBRIX_FTDI_LOAD)
 #undef QUBRIX_FTDI_LOAD
         return all ? &c : nullptr;

@@ -5,18 +5,13 @@
 #include "TStatusBar.h"
 #include "app/TTimebaseList.h"
 #include "device/TAnalyzer.h"
+#include "qtsupport/uQtText.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QTimer>
 #include <QToolButton>
-
-namespace {
-QString Latin1(const std::string& s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-} // namespace
 
 TCaptureControl::TCaptureControl(TAnalyzer& analyzer, TStatusBar& status, QComboBox& timebase,
                                  QToolButton& decrease, QToolButton& increase, QWidget& parent)
@@ -72,7 +67,7 @@ void TCaptureControl::ReadProgress(int32_t done, int32_t total) {
 void TCaptureControl::DeviceStateChanged(TAnalyzer& sender) {
     const TStateReaction r =
         FStates.DeviceStateChanged(sender.State, sender.PreviousState, sender.FirmwareVersion, sender.SAMode);
-    FStatus.SetText(0, Latin1(r.Panel0));
+    FStatus.SetText(0, ToQt(r.Panel0));
     if (sender.State != TAnalyzerState::ReadingBack) {
         FStatus.SetProgress(0, 0);
     }
@@ -98,7 +93,7 @@ void TCaptureControl::RebuildTimebaseList() {
     const auto entries = TTimebaseList::Entries(sa, FAnalyzer.Frequency, FAnalyzer.SampleRates);
     FTimebase.clear();
     for (const auto& e : entries)
-        FTimebase.addItem(Latin1(e));
+        FTimebase.addItem(ToQt(e));
     FTimebase.setCurrentIndex(TTimebaseList::SelectionAfterRebuild(sa, remembered, FTimebase.count()));
     FStates.TimebaseRebuilt(sa);
     ApplyTimebaseEnabled();

@@ -5,16 +5,11 @@
 #include "TStatusBar.h"
 #include "app/TCommandStates.h"
 #include "display/TViewModel.h"
+#include "qtsupport/uQtText.h"
 
 #include <QPainter>
 
 #include <array>
-
-namespace {
-QString Latin1(const std::string& s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-} // namespace
 
 TStatusPanels::TStatusPanels(TStatusBar& bar, const QWidget& colours) : FBar(bar), FColours(colours) {}
 
@@ -24,11 +19,11 @@ void TStatusPanels::Fit() {
     widest[0] = QStringList{"HW Not Detected", "Capturing...", "Reading..."};
     for (uint16_t version = 0; version < 128; ++version)
         for (const bool sa : {false, true})
-            widest[0] << Latin1(TCommandStates::ReadyText(version, sa));
+            widest[0] << ToQt(TCommandStates::ReadyText(version, sa));
     const auto cursors = FView->WidestStatusTexts();
     for (std::size_t i = 0; i < cursors.size(); ++i)
         for (const auto& text : cursors[i])
-            widest[i + 1] << Latin1(text);
+            widest[i + 1] << ToQt(text);
     FBar.FitPanels(widest);
 }
 

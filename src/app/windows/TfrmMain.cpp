@@ -26,6 +26,7 @@
 #include "display/windows/TLogPanel.h"
 #include "display/windows/TfrmWave.h"
 #include "files/uFileUtils.h"
+#include "qtsupport/uQtText.h"
 #include "trigger/windows/TfrmTrigger.h"
 
 #include <QAction>
@@ -36,12 +37,6 @@
 #include <QMenuBar>
 #include <QSlider>
 #include <QToolButton>
-
-namespace {
-QString Latin1(const std::string& s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-} // namespace
 
 TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* parent, TMessages* messages)
     : QMainWindow(parent) {
@@ -318,7 +313,7 @@ void TfrmMain::SetCaption(const std::string& caption) {
 // ---------------------------------------------------------------- status bar
 
 void TfrmMain::SetStatusText(int panel, const std::string& text) {
-    FStatusBar->SetText(panel, Latin1(text));
+    FStatusBar->SetText(panel, ToQt(text));
 }
 void TfrmMain::SetStatusText(int panel, const QString& text) {
     FStatusBar->SetText(panel, text);
