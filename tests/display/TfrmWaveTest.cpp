@@ -359,8 +359,11 @@ TEST_F(WaveTest, FindBarFindsAValueAndF3MovesCursor1AndTheView) {
     auto* value = Find<QLineEdit>("edFindValue");
     EXPECT_TRUE(value->hasFocus());
     EXPECT_EQ(Find<QComboBox>("cbFindRow")->currentText(), "COUNT");
+    auto* list = Find<QListWidget>("lwFindMatches");
+    EXPECT_FALSE(list->isVisible()); // no matches yet: the rows keep the height
     QTest::keyClicks(value, "3");
     QTest::keyClick(value, Qt::Key_F3);
+    EXPECT_TRUE(list->isVisible());
     // COUNT steps every 40 samples: 3 first at 120, then every 640 samples, 32 times in 20,000.
     EXPECT_EQ(Model().Cursors().Sample(TCursorId::Cursor1), 120);
     EXPECT_EQ(Find<QLabel>("lbFindCount")->text(), "1 of 32");
@@ -372,7 +375,6 @@ TEST_F(WaveTest, FindBarFindsAValueAndF3MovesCursor1AndTheView) {
     QTest::keyClick(value, Qt::Key_F3, Qt::ShiftModifier);
     EXPECT_EQ(Model().Cursors().Sample(TCursorId::Cursor1), 120);
 
-    auto* list = Find<QListWidget>("lwFindMatches");
     ASSERT_EQ(list->count(), 32);
     EXPECT_TRUE(list->item(5)->text().endsWith("COUNT = 3h")) << list->item(5)->text().toStdString();
     list->scrollToItem(list->item(5));

@@ -71,6 +71,8 @@ TFindBar::TFindBar(TViewModel& view, QWidget* parent) : QWidget(parent), FView(v
     FList = new QListWidget(this);
     FList->setObjectName("lwFindMatches");
     FList->setMaximumHeight(90);
+    // Shown with the first matches: an empty list would only take height from the rows.
+    FList->hide();
 
     auto* line = new QHBoxLayout;
     line->setContentsMargins(2, 2, 2, 2);
@@ -227,6 +229,7 @@ void TFindBar::ShowMatches() {
                                         m.Text);
     }
     FList->addItems(lines);
+    FList->setVisible(!lines.isEmpty());
     FCount->setText(QString::fromStdString(FSession.CountText()));
     std::vector<int64_t>& ticks = FView.Renderer().FindTicks;
     ticks.clear();
