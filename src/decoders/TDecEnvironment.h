@@ -2,6 +2,7 @@
 #pragma once
 
 #include "TDecRun.h"
+#include "TDecSetup.h"
 #include "core/TDecItems.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@ struct TDecDecoded {
     std::string Caption; // the results window's caption
     TDecItems Items;
     int64_t TriggerSample = 0; // where the samples of the items count from
+    TDecSetup Setup;           // how to run it again
 };
 
 struct TDecEnvironment {

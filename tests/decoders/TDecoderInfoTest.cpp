@@ -2,6 +2,7 @@
 // names.
 #include "decoders/TDecoderInfo.h"
 #include "core/TDataHold.h"
+#include "decoders/TDecSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,37 @@ TEST(DecoderTable, RowNamesLeaveOutTheLinesNotInUse) {
     EXPECT_EQ(spi.RowName(v), "SPI 10/9/1");
     EXPECT_EQ(Decoder(TDecKind::RS232).RowName(Decoder(TDecKind::RS232).Defaults()), "RS-232 1");
     EXPECT_FALSE(Decoder(TDecKind::Freq).HasRow());
+}
+
+// A stored setup runs again as the decoder runs on its values, at the rate and trigger of the record it
+// is run on; values that do not fit the decoder or fail its checks give the dialog's message, no items.
+TEST(DecoderSetup, RunsAgainAsTheDecoderOrNamesWhatIsWrong) {
+    TDataHold store;
+    uint32_t x = 777;
+    for (int i = 0; i < 20000; ++i) {
+        if (i % 5 == 0) x = x * 1103515245u + 12345u;
+        store.Items()[i] = x >> 8;
+    }
+    store.Load(20000, false);
+    const TDecoderInfo& uart = Decoder(TDecKind::RS232);
+    TDecSetup setup{TDecKind::RS232, uart.Defaults(), {}};
+    setup.Context.SampleRate = 1; // not the record's: the run takes the rate it is given
+    TDecContext context;
+    context.SampleRate = 1e6;
+    context.TriggerSample = 300;
+    const TDecSetupRun run = RunDecSetup(store, setup, 1e6, 300);
+    ASSERT_EQ(run.Error, "");
+    EXPECT_EQ(run.Name, uart.RowName(setup.Values));
+    EXPECT_EQ(run.Items.Lines(), uart.Run(store, context, setup.Values).Lines());
+
+    TDecSetup shortValues = setup;
+    shortValues.Values.Options.pop_back();
+    EXPECT_EQ(RunDecSetup(store, shortValues, 1e6, 0).Error, "Invalid settings");
+    TDecSetup noChannel = setup;
+    noChannel.Values.Channels[0] = -1;
+    const TDecSetupRun refused = RunDecSetup(store, noChannel, 1e6, 0);
+    EXPECT_EQ(refused.Error, "Invalid " + uart.Validate(noChannel.Values));
+    EXPECT_EQ(refused.Items.Size(), 0u);
 }
 
 } // namespace

@@ -137,19 +137,13 @@ void TWindowWiring::CreateWindows() {
         FMain.Frame()->resizeDocks({w.DecDisplay}, {280}, Qt::Horizontal);
         w.DecDisplay->hide();
         env.Results = w.DecDisplay;
-        env.Decoded = [this](TDecDecoded&& d) {
-            // A measurement has nothing to place on the time axis: its results are its statistics.
-            const TDecoderInfo& info = Decoder(d.Kind);
-            if (!info.HasRow()) return;
-            TDecoderRow row;
-            row.Key = info.Section;
-            row.Name = std::move(d.Name);
-            row.Caption = std::move(d.Caption);
-            row.Items = std::move(d.Items);
-            row.Offset = d.TriggerSample;
-            FShownRowKey = row.Key;
-            FWindows.Wave->PutDecoderRow(std::move(row));
-        };
+        env.Decoded = [this](TDecDecoded&& d) { PutDecoded(std::move(d)); };
+        QObject::connect(w.Wave, &TfrmWave::DecoderRowRemoved, w.Wave, [this](int) {
+            // A removed row's decoding is not run again.
+            const TDecoderRows& rows = View().Renderer().DecoderRows();
+            std::erase_if(FDecSetups,
+                          [&rows](const TDecSetup& s) { return rows.Find(Decoder(s.Kind).Section) < 0; });
+        });
         QObject::connect(w.Wave, &TfrmWave::DecoderItemClicked, w.Wave,
                          [this](int row, int item) { ClickDecoderItem(row, item); });
         QObject::connect(w.DecDisplay, &TfrmDecDisplay::LineSelected, w.DecDisplay,
@@ -379,6 +373,59 @@ void TWindowWiring::PrintPage(QPrinter& printer) {
 
 void TWindowWiring::RefreshList() {
     FWindows.List->RefreshList();
+}
+
+void TWindowWiring::PutDecoded(TDecDecoded&& d) {
+    // A measurement has nothing to place on the time axis: its results are its statistics.
+    const TDecoderInfo& info = Decoder(d.Kind);
+    if (!info.HasRow()) return;
+    KeepDecoderSetup(d.Setup);
+    TDecoderRow row;
+    row.Key = info.Section;
+    row.Name = std::move(d.Name);
+    row.Caption = std::move(d.Caption);
+    row.Items = std::move(d.Items);
+    row.Offset = d.TriggerSample;
+    FShownRowKey = row.Key;
+    FWindows.Wave->PutDecoderRow(std::move(row));
+}
+
+void TWindowWiring::KeepDecoderSetup(const TDecSetup& setup) {
+    for (TDecSetup& s : FDecSetups)
+        if (s.Kind == setup.Kind) {
+            s = setup;
+            return;
+        }
+    FDecSetups.push_back(setup);
+}
+
+std::vector<std::string> TWindowWiring::RerunDecoders() {
+    std::vector<std::string> errors;
+    TRecord& record = FMain.Record();
+    // The results window keeps showing the row it showed, with its new lines.
+    const std::string shown = FShownRowKey;
+    const std::vector<TDecSetup> setups = FDecSetups;
+    for (const TDecSetup& s : setups) {
+        const TDecoderInfo& info = Decoder(s.Kind);
+        TDecSetupRun run =
+            RunDecSetup(record.Store(), s, record.SampleRate(), record.TriggerPosition(), &Channels());
+        if (!run.Error.empty()) {
+            errors.push_back(std::string(info.Name) + ": " + run.Error);
+            continue;
+        }
+        TDecSetup kept = s;
+        kept.Context.SampleRate = record.SampleRate();
+        kept.Context.TriggerSample = record.TriggerPosition();
+        PutDecoded({s.Kind, std::move(run.Name), info.ResultsCaption, std::move(run.Items),
+                    record.TriggerPosition(), kept});
+    }
+    if (!shown.empty()) FShownRowKey = shown;
+    const int row = View().Renderer().DecoderRows().Find(FShownRowKey);
+    if (row >= 0) {
+        const TDecoderRow& r = View().Renderer().DecoderRows()[row];
+        FWindows.DecDisplay->ShowResults(r.Caption, r.Items.Lines());
+    }
+    return errors;
 }
 
 void TWindowWiring::ClickDecoderItem(int row, int item) {

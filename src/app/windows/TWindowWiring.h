@@ -4,6 +4,7 @@
 #include "TMainParts.h"
 #include "app/TFileCommandEnvironment.h"
 #include "core/TRecord.h"
+#include "decoders/TDecSetup.h"
 #include "decoders/TDecoderInfo.h"
 
 #include <cstdint>
@@ -15,6 +16,7 @@ class QPrinter;
 class TChannelModel;
 class TColorsSink;
 class TViewModel;
+struct TDecDecoded;
 struct TMainWindows;
 
 class TWindowWiring final : public TFileCommandEnvironment, public TRecordObserver {
@@ -73,6 +75,14 @@ public:
     void RunChannelSetup();
     bool RunHardwareSetup(); // true on OK
 
+    // The decodings the user set up, one per decoder row key, in the order they were first made; they
+    // outlive the record (a new record clears the rows, not these).
+    [[nodiscard]] const std::vector<TDecSetup>& DecoderSetups() const { return FDecSetups; }
+    void SetDecoderSetups(std::vector<TDecSetup> setups) { FDecSetups = std::move(setups); }
+    // Runs every setup on the record again and puts its row; returns the errors, one per setup that
+    // could not run ("I2C: Invalid SDA channel").
+    std::vector<std::string> RerunDecoders();
+
 private:
     // The Wave view's view model.
     [[nodiscard]] TViewModel& View() const;
@@ -82,6 +92,9 @@ private:
     std::unique_ptr<TColorsSink> FColorsSink;
     // The decoder row whose lines the results window shows (its key), or "".
     std::string FShownRowKey;
+    std::vector<TDecSetup> FDecSetups;
+    void KeepDecoderSetup(const TDecSetup& setup);
+    void PutDecoded(TDecDecoded&& d);
     void ClickDecoderItem(int row, int item);
     void HighlightResultsLine(int line);
     bool FLayoutLoaded = false;

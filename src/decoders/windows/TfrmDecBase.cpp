@@ -201,8 +201,12 @@ void TfrmDecBase::btnOKClick() {
             return items.Lines();
         });
     if (done && FEnv.Decoded)
-        FEnv.Decoded(
-            {FKind, Info().RowName(FValues), Info().ResultsCaption, std::move(items), context.TriggerSample});
+        FEnv.Decoded({FKind,
+                      Info().RowName(FValues),
+                      Info().ResultsCaption,
+                      std::move(items),
+                      context.TriggerSample,
+                      {FKind, FValues, context}});
     if (done) accept();
 }
 
