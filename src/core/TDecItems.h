@@ -35,6 +35,7 @@ struct TDecItem {
     std::size_t TextBegin = 0, TextSize = 0; // the line's text in its TDecItems
     // The shorter texts follow the line's text in the buffer; 0 when the item has none.
     uint16_t MiddleSize = 0, ShortSize = 0;
+    uint8_t Lane = 0; // the lane of its decoder row it is drawn in (TDecoderRow::Lanes)
 };
 
 class TDecItems {

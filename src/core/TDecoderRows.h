@@ -14,6 +14,8 @@ struct TDecoderRow {
     TDecItems Items;
     int64_t Offset = 0; // the trigger's position at the decoding: item sample + Offset is a position
     int Highlight = -1; // the item marked from the results window, or -1
+    // The names of the row's lanes, one above the other ("MOSI", "MISO"); empty: one lane.
+    std::vector<std::string> Lanes;
 
     // Filled by TDecoderRows: the items a row draws, by last sample, and the widest span among them.
     std::vector<uint32_t> Order;
