@@ -419,6 +419,8 @@ TEST_F(AtTheMain, DecoderDialogIsGoneFromTheScreenBeforeTheDecodingStarts) {
 
 // ---------------------------------------------------------------- exit
 
+constexpr const char* UnsavedText = "The data has not been saved. Do you want to save it first?";
+
 // What a case does to the record before Exit.
 enum class TBefore { Nothing, Capture, CaptureThenSave, CaptureThenExport, Import, CaptureThenOpen };
 struct TExitCase {
@@ -455,9 +457,9 @@ protected:
     void Key(Qt::Key key) { QTest::keyClick(f.Main->windowHandle(), key, Qt::ControlModifier); }
     std::size_t ExitQuestions() {
         std::size_t n = 0;
-        for (const auto& q : f.Messages.Questions)
+        for (const auto& q : f.Messages.SaveQuestions)
             if (q.Caption == "Exit") {
-                EXPECT_EQ(q.Text, "The data has not been saved. Do you want to exit anyway?");
+                EXPECT_EQ(q.Text, UnsavedText);
                 ++n;
             }
         return n;
@@ -493,15 +495,14 @@ TEST_P(ExitQuestion, AsksOnlyWhenARecordWouldBeLost) {
         break;
     }
     ASSERT_TRUE(f.Messages.Shown.empty()) << f.Messages.Shown.front().Text;
-    f.Messages.Answers.clear();
-    f.Messages.DefaultAnswer = false;
+    f.Messages.DefaultSaveAnswer = TSaveAnswer::Cancel;
     Key(Qt::Key_X);
     const bool asks = GetParam().Asks;
     EXPECT_EQ(ExitQuestions(), asks ? 1u : 0u);
-    EXPECT_EQ(f.Main->isVisible(), asks) << "No keeps the program open";
+    EXPECT_EQ(f.Main->isVisible(), asks) << "Cancel keeps the program open";
     if (!asks) return;
-    // The close box asks the same; Yes ends.
-    f.Messages.DefaultAnswer = true;
+    // The close box asks the same; Discard ends.
+    f.Messages.DefaultSaveAnswer = TSaveAnswer::Discard;
     f.Main->windowHandle()->close();
     EXPECT_EQ(ExitQuestions(), 2u);
     EXPECT_FALSE(f.Main->isVisible());
