@@ -16,7 +16,7 @@ constexpr const char* OpenErrorCaption = "Open File Error";
 constexpr const char* SaveErrorCaption = "File Save Error";
 constexpr const char* SaveErrorText = "A file save error occured. Please try again.";
 
-constexpr const char* UnsavedText = "The data has not been saved. Do you want to save it first?";
+constexpr const char* UnsavedText = "The data has not been saved.\nDo you want to save it first?";
 
 // The formats a file is opened as: those read here and the layout.
 bool Openable(const TFileFormat& f) {

@@ -423,7 +423,17 @@ TEST_F(AtTheMain, DecoderDialogIsGoneFromTheScreenBeforeTheDecodingStarts) {
 
 // ---------------------------------------------------------------- exit
 
-constexpr const char* UnsavedText = "The data has not been saved. Do you want to save it first?";
+constexpr const char* UnsavedText = "The data has not been saved.\nDo you want to save it first?";
+
+// A case of a table of cases goes by its name, in failures and in the test's name.
+template <class TCase>
+requires requires(const TCase& c) {
+    std::string(c.Name);
+}
+void PrintTo(const TCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+const auto CaseName = [](const auto& info) { return std::string(info.param.Name); };
 
 // What a case does to the record before Exit.
 enum class TBefore { Nothing, Capture, CaptureThenSave, CaptureThenExport, Import, CaptureThenOpen };
@@ -432,10 +442,6 @@ struct TExitCase {
     TBefore Before;
     bool Asks;
 };
-
-void PrintTo(const TExitCase& c, std::ostream* os) {
-    *os << c.Name;
-}
 
 class ExitQuestion : public ::testing::TestWithParam<TExitCase> {
 protected:
@@ -512,15 +518,15 @@ TEST_P(ExitQuestion, AsksOnlyWhenARecordWouldBeLost) {
     EXPECT_FALSE(f.Main->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Record, ExitQuestion,
-    ::testing::Values(TExitCase{"FreshStart", TBefore::Nothing, false},
-                      TExitCase{"Captured", TBefore::Capture, true},
-                      TExitCase{"CapturedAndSaved", TBefore::CaptureThenSave, false},
-                      TExitCase{"CapturedAndExported", TBefore::CaptureThenExport, false},
-                      TExitCase{"Imported", TBefore::Import, true},
-                      TExitCase{"CapturedThenOpened", TBefore::CaptureThenOpen, false}),
-    [](const ::testing::TestParamInfo<TExitCase>& i) { return std::string(i.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Record, ExitQuestion,
+                         ::testing::Values(TExitCase{"FreshStart", TBefore::Nothing, false},
+                                           TExitCase{"Captured", TBefore::Capture, true},
+                                           TExitCase{"CapturedAndSaved", TBefore::CaptureThenSave, false},
+                                           TExitCase{"CapturedAndExported", TBefore::CaptureThenExport,
+                                                     false},
+                                           TExitCase{"Imported", TBefore::Import, true},
+                                           TExitCase{"CapturedThenOpened", TBefore::CaptureThenOpen, false}),
+                         CaseName);
 
 // ---------------------------------------------------------------- unsaved records
 
@@ -532,10 +538,6 @@ struct TUnsavedCase {
     TCommandGiven Command;
     TAnswerGiven Answer;
 };
-
-void PrintTo(const TUnsavedCase& c, std::ostream* os) {
-    *os << c.Name;
-}
 
 class UnsavedQuestion : public ::testing::TestWithParam<TUnsavedCase> {
 protected:
@@ -635,7 +637,7 @@ INSTANTIATE_TEST_SUITE_P(
         TUnsavedCase{"ExitSaveDialogCancelled", TCommandGiven::Exit, TAnswerGiven::SaveDialogCancelled},
         TUnsavedCase{"ExitDiscard", TCommandGiven::Exit, TAnswerGiven::Discard},
         TUnsavedCase{"ExitCancel", TCommandGiven::Exit, TAnswerGiven::Cancel}),
-    [](const ::testing::TestParamInfo<TUnsavedCase>& i) { return std::string(i.param.Name); });
+    CaseName);
 
 // After a capture or an import Ctrl+S asks for a name: the file opened before, or the imported one, keeps
 // its bytes.
