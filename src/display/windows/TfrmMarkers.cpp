@@ -29,6 +29,8 @@ TfrmMarkers::TfrmMarkers(TRecord& record, TViewModel& view, QWidget* parent)
     tblMarkers->setObjectName("tblMarkers");
     tblMarkers->setHorizontalHeaderLabels({"Name", "Sample", "Time", "Note"});
     tblMarkers->verticalHeader()->hide();
+    // Rows as high as their text, so many markers fit in the narrow dock.
+    tblMarkers->verticalHeader()->setDefaultSectionSize(tblMarkers->fontMetrics().height() + 6);
     tblMarkers->horizontalHeader()->setStretchLastSection(true);
     tblMarkers->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblMarkers->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -83,7 +85,8 @@ void TfrmMarkers::Fill() {
             tblMarkers->setItem(r, c, item);
         }
     }
-    tblMarkers->resizeColumnsToContents();
+    for (int c = ColName; c < ColNote; ++c)
+        tblMarkers->resizeColumnToContents(c);
     FFilling = false;
     btnMarkerDelete->setEnabled(markers.Count() > 0);
 }

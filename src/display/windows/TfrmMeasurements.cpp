@@ -43,6 +43,8 @@ TfrmMeasurements::TfrmMeasurements(TViewModel& view, QWidget* parent) : QDockWid
     tblMeasurements->setObjectName("tblMeasurements");
     tblMeasurements->setHorizontalHeaderLabels({"Row", "Quantity", "Count", "Min", "Mean", "Max"});
     tblMeasurements->verticalHeader()->hide();
+    tblMeasurements->verticalHeader()->setDefaultSectionSize(tblMeasurements->fontMetrics().height() + 6);
+    tblMeasurements->horizontalHeader()->setStretchLastSection(true);
     tblMeasurements->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     auto* split = new QSplitter(Qt::Horizontal, body);
@@ -128,5 +130,6 @@ void TfrmMeasurements::Recompute() {
             }
         }
     }
-    tblMeasurements->resizeColumnsToContents();
+    for (int c = 0; c < 5; ++c) // the last one stretches
+        tblMeasurements->resizeColumnToContents(c);
 }
