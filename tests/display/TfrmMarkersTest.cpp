@@ -93,6 +93,14 @@ TEST_F(MarkersTest, RenameByTypingNoteJumpAndDelete) {
     QApplication::processEvents();
     EXPECT_NE(display->grab().toImage(), before);
 
+    // An emptied name is refused: the flag keeps its name.
+    ClickCell(0, TfrmMarkers::ColName);
+    QTest::keyClick(Table, Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    Type("\b");
+    EXPECT_EQ(Rec.Markers()[0].Name, "start");
+    EXPECT_EQ(Cell(0, TfrmMarkers::ColName), "start");
+
     ClickCell(1, TfrmMarkers::ColNote);
     Type("second edge");
     EXPECT_EQ(Rec.Markers()[1].Note, "second edge");

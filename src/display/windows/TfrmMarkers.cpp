@@ -93,9 +93,15 @@ void TfrmMarkers::Fill() {
 
 void TfrmMarkers::CellEdited(int row, int column) {
     if (FFilling || row < 0 || row >= FRecord.Markers().Count()) return;
-    const QTableWidgetItem* item = tblMarkers->item(row, column);
+    QTableWidgetItem* item = tblMarkers->item(row, column);
     if (!item) return;
     const QByteArray text = item->text().toLatin1();
+    if (column == ColName && item->text().trimmed().isEmpty()) {
+        // A flag needs a name: an emptied one is the old name again.
+        const QSignalBlocker block(tblMarkers);
+        item->setText(Text8(FRecord.Markers()[row].Name));
+        return;
+    }
     FOwnEdit = true;
     if (column == ColName)
         FRecord.Markers().Rename(row, text.toStdString());

@@ -44,7 +44,6 @@ TfrmMeasurements::TfrmMeasurements(TViewModel& view, QWidget* parent) : QDockWid
     tblMeasurements->setHorizontalHeaderLabels({"Row", "Quantity", "Count", "Min", "Mean", "Max"});
     tblMeasurements->verticalHeader()->hide();
     tblMeasurements->verticalHeader()->setDefaultSectionSize(tblMeasurements->fontMetrics().height() + 6);
-    tblMeasurements->horizontalHeader()->setStretchLastSection(true);
     tblMeasurements->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     auto* split = new QSplitter(Qt::Horizontal, body);
@@ -130,6 +129,5 @@ void TfrmMeasurements::Recompute() {
             }
         }
     }
-    for (int c = 0; c < 5; ++c) // the last one stretches
-        tblMeasurements->resizeColumnToContents(c);
+    tblMeasurements->resizeColumnsToContents();
 }
