@@ -3,10 +3,12 @@
 #include "TMainCommands.h"
 
 #include "TFileCommandEnvironment.h"
+#include "TSessionEnvironment.h"
 #include "core/QubrixVersion.h"
 #include "core/TFileRollback.h"
 #include "core/TMessages.h"
 #include "core/TStatusSink.h"
+#include "session/uSessionFile.h"
 
 #include <cerrno>
 
@@ -16,14 +18,19 @@ constexpr const char* OpenErrorCaption = "Open File Error";
 constexpr const char* SaveErrorCaption = "File Save Error";
 constexpr const char* SaveErrorText = "A file save error occured. Please try again.";
 
-// A sigrok session by its extension, in any case.
-bool IsSessionPath(const std::string& path) {
+// The lower-case extension of the path's file name, "" for none.
+std::string LowerExtension(const std::string& path) {
     const std::string stem = WithoutExtension(path);
-    if (stem.size() == path.size()) return false;
+    if (stem.size() == path.size()) return {};
     std::string ext = path.substr(stem.size() + 1);
     for (char& c : ext)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return ext == "sr";
+    return ext;
+}
+
+// A sigrok session by its extension, in any case.
+bool IsSessionPath(const std::string& path) {
+    return LowerExtension(path) == "sr";
 }
 } // namespace
 
@@ -47,6 +54,10 @@ void TMainCommands::Open() {
     if (!path) return;
     if (IsSessionPath(*path)) {
         ImportSigrokFile(*path);
+        return;
+    }
+    if (LowerExtension(*path) == SessionExtension) {
+        OpenSession(*path);
         return;
     }
     Progress("Loading data ...");
@@ -224,4 +235,56 @@ void TMainCommands::ExportImage() {
 
 bool TMainCommands::ConfirmExit() {
     return !FUnsaved || FMessages.Ask("Exit", "The data has not been saved. Do you want to exit anyway?");
+}
+
+void TMainCommands::SaveSession() {
+    if (!FSessions) return;
+    const std::string preset = FSessionPath.empty() ? WithoutExtension(FHost.FileName()) : FSessionPath;
+    const auto path = FHost.RunFileDialog(TFileDialogKind::SaveSession, preset);
+    if (!path) return;
+    const std::string file = WithDefaultExtension(*path, SessionExtension);
+    Progress("Saving session ...");
+    if (const TFileResult r = FSessions->SaveSession(file); !r.Ok()) {
+        SaveError(r);
+    } else {
+        FUnsaved = false;
+        FSessionPath = file;
+        FHost.SetCaption(CaptionFor(file));
+    }
+    Progress("");
+}
+
+void TMainCommands::OpenSession() {
+    if (!FSessions) return;
+    if (const auto path = FHost.RunFileDialog(TFileDialogKind::OpenSession, "")) OpenSession(*path);
+}
+
+void TMainCommands::OpenSession(const std::string& path) {
+    if (!FSessions) return;
+    Progress("Loading session ...");
+    std::vector<std::string> warnings;
+    if (const TFileResult r = FSessions->OpenSession(path, warnings); !r.Ok()) {
+        const std::string detail = r.Detail();
+        FMessages.Error(OpenErrorCaption, detail.empty()
+                                              ? "An error occured while loading the session."
+                                              : "An error occured while loading the session.\n" + detail);
+    } else {
+        FUnsaved = false;
+        FSessionPath = path;
+        FHost.SetCaption(CaptionFor(path));
+        if (!warnings.empty()) {
+            std::string text = "Parts of the session could not be restored:";
+            for (const std::string& w : warnings)
+                text += "\n" + w;
+            FMessages.Warning("Open session", text);
+        }
+    }
+    Progress("");
+}
+
+void TMainCommands::RestoreLastSession() {
+    if (!FSessions || !FSessions->OpenLastSessionAtStart()) return;
+    const std::string last = FSessions->LastSession();
+    // A session moved away since is no error at start.
+    if (!last.empty() && FHost.FileExists(last)) OpenSession(last);
 }

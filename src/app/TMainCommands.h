@@ -8,6 +8,7 @@
 #include <string>
 
 class TFileCommandEnvironment;
+class TSessionEnvironment;
 class TMessages;
 class TStatusSink;
 
@@ -29,6 +30,13 @@ public:
     void ExportVcd();
     void ExportSigrok();
     void ExportImage();
+    // Sessions; without SetSessions they do nothing.
+    void SetSessions(TSessionEnvironment* sessions) { FSessions = sessions; }
+    void SaveSession();
+    void OpenSession();
+    void OpenSession(const std::string& path);
+    // At start without a file: the last session, when the general setup says so and it is still there.
+    void RestoreLastSession();
 
     // The record holds data that is in no file: a capture or an import since the last open, save or export.
     [[nodiscard]] bool RecordUnsaved() const { return FUnsaved; }
@@ -55,4 +63,6 @@ private:
     TStatusSink& FStatus;
     TMessages& FMessages;
     bool FUnsaved = false;
+    TSessionEnvironment* FSessions = nullptr;
+    std::string FSessionPath; // the session saved or opened last, the save dialog's preset
 };

@@ -16,7 +16,8 @@ namespace {
 std::string LoadSession(const std::string& path, TRecord& record, TChannelModel& model, TSession& session,
                         std::ostream& err) {
     TSessionRead read;
-    if (const TFileResult r = ReadSession(path, read); !r.Ok()) return CliLoadReason(r, path);
+    if (const TFileResult r = ReadSession(path, read); !r.Ok())
+        return r.Reason.empty() ? CliLoadReason(r, path) : r.Reason;
     std::vector<std::string> warnings = read.Warnings;
     ApplySessionRecord(read, record, warnings);
     for (const std::string& w : warnings)

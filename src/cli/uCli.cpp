@@ -29,7 +29,7 @@ const TCliCommand Commands[] = {
     {"decode", CliDecodeSynopsis().c_str(),
      "decode a record with a protocol decoder; prints the results window's lines. decode --session FILE.qbs "
      "[--format text|csv] runs the session's decoders, each after a line \"decoder: NAME\" (csv: NAME in a "
-     "first column \"decoder\")",
+     "first column \"decoder\"; exit 5: one of them cannot run)",
      CliDecode},
     {"decoders", "[sigrok:ID]",
      "list the decoders: Qubrix's own and, with the plugin qubrix-sigrok, sigrok's; one of sigrok's in full",
@@ -96,8 +96,7 @@ void PrintHelp(std::ostream& out) {
     out << "\nExit codes: 0 success, 1 wrong usage, 2 a file that cannot be read or written,\n"
            "3 a device that fails, does not answer or hands over no record (capture),\n"
            "4 a capture stopped before its trigger came,\n"
-           "5 the sigrok decoders are not installed or a sigrok decoder failed,\n"
-           "  or a decoder of a session cannot run (decode --session).\n";
+           "5 the sigrok decoders are not installed or a sigrok decoder failed.\n";
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "TMainWindows.h"
 #include "TPrintCommands.h"
 #include "TQtMessages.h"
+#include "TSessionWiring.h"
 #include "TStatusBar.h"
 #include "TStatusPanels.h"
 #include "TToolPictures.h"
@@ -120,6 +121,8 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
     for (const auto& name : FWindows->Names())
         FCreationOrder.push_back(name);
     FAboutBox = FWindows->About;
+    FSessions = std::make_unique<TSessionWiring>(*FWiring, *FWindows, *FRecord, FFileUtils->FileName);
+    FCommands->SetSessions(FSessions.get());
     // The menu item's check mark follows the window.
     QAction* portValues = Action("ViewPort1");
     portValues->setCheckable(true);
@@ -151,6 +154,7 @@ TfrmMain::~TfrmMain() {
     FAnalyzer.reset();   // writes the controller's HW keys
     FTransports.reset(); // writes the transports' HW keys
     FCommands.reset();
+    FSessions.reset();
     FWiring.reset();
     FFileUtils.reset();
     FRecord.reset();
@@ -175,6 +179,10 @@ std::function<void()> TfrmMain::Target(TCommand command) {
         return [&files] { files.Save(); };
     case TCommand::SaveAs:
         return [&files] { files.SaveAs(); };
+    case TCommand::OpenSession:
+        return [&files] { files.OpenSession(); };
+    case TCommand::SaveSession:
+        return [&files] { files.SaveSession(); };
     case TCommand::Print:
         return [this] { FPrint->Print(); };
     case TCommand::PrinterSetup:
@@ -303,6 +311,14 @@ void TfrmMain::FinishStartup() {
         FAboutBox->exec();
         FFirstRun = false;
     }
+}
+
+void TfrmMain::RestoreLastSession() {
+    FCommands->RestoreLastSession();
+}
+
+TMainCommands& TfrmMain::Commands() {
+    return *FCommands;
 }
 
 void TfrmMain::SetCaption(const std::string& caption) {

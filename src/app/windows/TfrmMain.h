@@ -27,6 +27,7 @@ class TCommandBars;
 class TDataHold;
 class TFileUtils;
 class TMainCommands;
+class TSessionWiring;
 class TWindowWiring;
 class TMessages;
 class TPrintCommands;
@@ -52,6 +53,11 @@ public:
     // Before FinishStartup: this run uses the demo device; the stored interface is written back at exit.
     void UseDemoDeviceForThisRun();
     void FinishStartup();
+    // After FinishStartup, when the program starts without a file: the last session, as the general setup
+    // says.
+    void RestoreLastSession();
+    // The file and session commands (File > Open Session, OpenSession(path), ...).
+    [[nodiscard]] TMainCommands& Commands();
 
     // TStatusSink
     void SetStatusText(int panel, const std::string& text) override;
@@ -112,6 +118,7 @@ private:
     std::unique_ptr<TMainWindows> FWindows;
     std::unique_ptr<TWindowWiring> FWiring;
     std::unique_ptr<TMainCommands> FCommands;
+    std::unique_ptr<TSessionWiring> FSessions;
     std::unique_ptr<TCommandBars> FBars;
     std::unique_ptr<TCaptureControl> FCapture;
     std::unique_ptr<TStatusPanels> FPanels;

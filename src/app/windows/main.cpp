@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     // "--demo": this run captures from the built-in demo device, whatever interface is stored.
     if (TDemoRun::Requested(std::vector<std::string>(argv + 1, argv + argc))) main->UseDemoDeviceForThisRun();
     main->FinishStartup();
+    main->RestoreLastSession();
     const int rc = QApplication::exec();
     main.reset();
     return rc;

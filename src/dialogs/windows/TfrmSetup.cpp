@@ -25,6 +25,10 @@ TfrmSetup::TfrmSetup(QWidget* parent) : QDialog(parent) {
     FConfirm->setObjectName("cbConfirmBefore");
     FSave = new QCheckBox("Save Layout with File", loadSave);
     FSave->setObjectName("cbSaveLayoutWFile");
+    // No wider than the other boxes: the dialog keeps its size.
+    FLastSession = new QCheckBox("Open last session", loadSave);
+    FLastSession->setObjectName("cbOpenLastSession");
+    FLastSession->setToolTip("A start without a file opens the session saved or opened last");
     auto* ll = new QVBoxLayout(loadSave);
     ll->addWidget(FLoad);
     auto* indent = new QHBoxLayout;
@@ -32,6 +36,7 @@ TfrmSetup::TfrmSetup(QWidget* parent) : QDialog(parent) {
     indent->addWidget(FConfirm);
     ll->addLayout(indent);
     ll->addWidget(FSave);
+    ll->addWidget(FLastSession);
 
     auto* waves = new QGroupBox("Waveforms", this);
     waves->setObjectName("gbWaveforms");
@@ -78,6 +83,7 @@ void TfrmSetup::FormShow() {
     FGrid->setChecked(FValues.ShowGrid);
     FScrolls->setChecked(FValues.WheelScrolls);
     FZooms->setChecked(!FValues.WheelScrolls);
+    FLastSession->setChecked(FValues.OpenLastSession);
     UpdateConfirmLoad();
 }
 
@@ -91,6 +97,7 @@ void TfrmSetup::btnOKClick() {
     FValues.SaveLayoutWithFile = FSave->isChecked();
     FValues.ShowGrid = FGrid->isChecked();
     FValues.WheelScrolls = FScrolls->isChecked();
+    FValues.OpenLastSession = FLastSession->isChecked();
     if (FOnChanged) FOnChanged();
     accept();
 }

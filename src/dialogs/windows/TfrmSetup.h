@@ -38,4 +38,5 @@ private:
     QCheckBox* FGrid;
     QRadioButton* FScrolls;
     QRadioButton* FZooms;
+    QCheckBox* FLastSession;
 };
