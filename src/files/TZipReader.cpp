@@ -57,8 +57,8 @@ uint64_t TZipReader::PartSize(int64_t index) const {
     return st.size;
 }
 
-std::string TZipReader::Read(int64_t index, const std::string& name, uint64_t limit,
-                             const TTake& take) const {
+std::string TZipReader::OpenPart(int64_t index, const std::string& name, uint64_t limit, zip_file_t*& f,
+                                 uint64_t& size) const {
     zip_stat_t st;
     FZ.StatInit(&st);
     if (FZ.StatIndex(FZip, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
@@ -67,37 +67,75 @@ std::string TZipReader::Read(int64_t index, const std::string& name, uint64_t li
     if ((st.valid & ZIP_STAT_COMP_SIZE) && st.size > st.comp_size * MaxRatio + 4096)
         return name + ": declares " + std::to_string(st.size) + " bytes from " +
                std::to_string(st.comp_size) + " packed ones";
-    zip_file_t* f = FZ.FopenIndex(FZip, static_cast<zip_uint64_t>(index), 0);
+    f = FZ.FopenIndex(FZip, static_cast<zip_uint64_t>(index), 0);
     if (!f) return name + ": cannot be read";
-    std::vector<uint8_t> buffer(
-        static_cast<std::size_t>(std::min<zip_uint64_t>(Block, std::max<zip_uint64_t>(st.size, 1))));
-    zip_uint64_t got = 0;
+    size = st.size;
+    return {};
+}
+
+std::string TZipReader::FinishPart(zip_file_t* f, const std::string& name, uint64_t size) const {
+    uint8_t extra = 0;
+    const zip_int64_t n = FZ.Fread(f, &extra, 1);
     std::string error;
-    bool stopped = false;
-    while (got < st.size && !stopped) {
-        const zip_uint64_t want = std::min<zip_uint64_t>(buffer.size(), st.size - got);
-        const zip_int64_t n = FZ.Fread(f, buffer.data(), want);
-        if (n < 0) {
-            error = name + ": " + FZ.FileStrerror(f);
-            break;
-        }
-        if (n == 0) {
-            error =
-                name + ": truncated, " + std::to_string(got) + " of " + std::to_string(st.size) + " bytes";
-            break;
-        }
-        got += static_cast<zip_uint64_t>(n);
-        stopped = !take(buffer.data(), static_cast<std::size_t>(n));
-    }
-    // The end is read as well: libzip checks the part's CRC there, and a part holds no more than it says.
-    if (error.empty() && !stopped) {
-        uint8_t extra = 0;
-        const zip_int64_t n = FZ.Fread(f, &extra, 1);
-        if (n < 0) error = name + ": " + FZ.FileStrerror(f);
-        if (n > 0) error = name + ": holds more than its declared " + std::to_string(st.size) + " bytes";
-    }
+    if (n < 0) error = name + ": " + FZ.FileStrerror(f);
+    if (n > 0) error = name + ": holds more than its declared " + std::to_string(size) + " bytes";
     FZ.Fclose(f);
     return error;
+}
+
+std::string TZipReader::Read(int64_t index, const std::string& name, uint64_t limit,
+                             const TTake& take) const {
+    zip_file_t* f = nullptr;
+    uint64_t size = 0;
+    if (std::string e = OpenPart(index, name, limit, f, size); !e.empty()) return e;
+    std::vector<uint8_t> buffer(
+        static_cast<std::size_t>(std::min<zip_uint64_t>(Block, std::max<zip_uint64_t>(size, 1))));
+    zip_uint64_t got = 0;
+    while (got < size) {
+        const zip_uint64_t want = std::min<zip_uint64_t>(buffer.size(), size - got);
+        const zip_int64_t n = FZ.Fread(f, buffer.data(), want);
+        std::string error;
+        if (n < 0) error = name + ": " + FZ.FileStrerror(f);
+        if (n == 0)
+            error = name + ": truncated, " + std::to_string(got) + " of " + std::to_string(size) + " bytes";
+        // Stopped early: the rest, and so the CRC at the end, is not read.
+        const bool stop = error.empty() && !take(buffer.data(), static_cast<std::size_t>(n));
+        if (stop || !error.empty()) {
+            FZ.Fclose(f);
+            return error;
+        }
+        got += static_cast<zip_uint64_t>(n);
+    }
+    return FinishPart(f, name, size);
+}
+
+std::string TZipReader::ReadInto(int64_t index, const std::string& name, uint64_t limit,
+                                 std::span<const std::span<uint8_t>> pieces) const {
+    zip_file_t* f = nullptr;
+    uint64_t size = 0;
+    if (std::string e = OpenPart(index, name, limit, f, size); !e.empty()) return e;
+    uint64_t total = 0;
+    for (const auto& p : pieces)
+        total += p.size();
+    if (total != size) {
+        FZ.Fclose(f);
+        return name + ": " + std::to_string(size) + " bytes where " + std::to_string(total) + " are needed";
+    }
+    uint64_t got = 0;
+    for (const auto& p : pieces)
+        for (std::size_t at = 0; at < p.size();) {
+            const zip_int64_t n = FZ.Fread(f, p.data() + at, p.size() - at);
+            if (n <= 0) {
+                const std::string error = n < 0 ? name + ": " + FZ.FileStrerror(f)
+                                                : name + ": truncated, " + std::to_string(got) + " of " +
+                                                      std::to_string(size) + " bytes";
+                FZ.Fclose(f);
+                return error;
+            }
+            at += static_cast<std::size_t>(n);
+            got += static_cast<uint64_t>(n);
+        }
+    return FinishPart(f, name, size);
 }
 
 std::string TZipReader::ReadText(const char* name, uint64_t limit, const std::string& missing,

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 class TZipReader {
@@ -33,11 +34,21 @@ public:
     // that declares far more bytes than its packed size is refused before anything is inflated.
     [[nodiscard]] std::string Read(int64_t index, const std::string& name, uint64_t limit,
                                    const TTake& take) const;
+    // As Read, straight into the pieces one after the other, without a copy between; their sizes must add up
+    // to the part's size.
+    [[nodiscard]] std::string ReadInto(int64_t index, const std::string& name, uint64_t limit,
+                                       std::span<const std::span<uint8_t>> pieces) const;
     // The whole part by name; "" or why not (missing: missing).
     [[nodiscard]] std::string ReadText(const char* name, uint64_t limit, const std::string& missing,
                                        std::string& text) const;
 
 private:
+    // Opens the part after the size and ratio checks; "" or why not.
+    std::string OpenPart(int64_t index, const std::string& name, uint64_t limit, zip_file_t*& f,
+                         uint64_t& size) const;
+    // The read's end: libzip checks the CRC there, and a part holds no more than it says.
+    std::string FinishPart(zip_file_t* f, const std::string& name, uint64_t size) const;
+
     const TLibZip& FZ;
     zip_t* FZip = nullptr;
 };

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <span>
 
 namespace {
 constexpr uint64_t MaxRecordBytes = DataHeaderSize + uint64_t(4) * TDataHold::Capacity;
@@ -26,59 +27,34 @@ TFileResult Bad(const std::string& reason) {
     return TFileResult::Refused(FileBadContent, reason);
 }
 
-// The record part: the header checked as a data file's, then the words straight into the room.
+// The record part: read straight into the header and the room for the words, then the header checked as a
+// data file's.
 std::string ReadRecord(const TZipReader& zip, TSessionRead& read) {
     const int64_t index = zip.Locate(SessionRecordPart);
     if (index < 0) return std::string("no ") + SessionRecordPart + " part: not a Qubrix session";
     const uint64_t size = zip.PartSize(index);
     uint8_t header[DataHeaderSize]{};
-    std::size_t headerGot = 0;
-    std::string error;
-    uint8_t* words = nullptr;
-    uint64_t wordBytes = 0, wordsGot = 0;
-    const auto parseHeader = [&]() {
-        std::FILE* f = fmemopen(header, headerGot, "rb");
-        if (!f) return std::string(SessionRecordPart) + ": " + std::strerror(errno);
-        const TFileResult r =
-            ReadDataFileHeader(f, int64_t(std::min<uint64_t>(size, INT64_MAX)), read.Header,
-                               DefaultSampleRates(), [&] { read.Warnings.push_back(LegacyWarning); });
-        std::fclose(f);
-        if (!r.Ok()) return std::string(SessionRecordPart) + ": " + r.Text();
-        if (read.Header.Count > TDataHold::Capacity)
-            return std::string(SessionRecordPart) + ": " + std::to_string(read.Header.Count) +
-                   " words is more than a record holds";
-        read.Count = read.Header.Count;
-        wordBytes = uint64_t(4) * uint64_t(read.Count);
-        words = reinterpret_cast<uint8_t*>(read.Words.get());
-        return std::string();
-    };
-    const std::string e =
-        zip.Read(index, SessionRecordPart, MaxRecordBytes, [&](const uint8_t* p, std::size_t n) {
-            if (!words) {
-                const std::size_t want = std::min<std::size_t>(n, DataHeaderSize - headerGot);
-                std::memcpy(header + headerGot, p, want);
-                headerGot += want;
-                p += want;
-                n -= want;
-                // A legacy header is shorter: its first words are in the header's room already.
-                if (headerGot < DataHeaderSize && headerGot < size) return true;
-                error = parseHeader();
-                if (!error.empty()) return false;
-                const std::size_t extra = headerGot - std::size_t(read.Header.HeaderSize);
-                std::memcpy(words, header + read.Header.HeaderSize, std::min<uint64_t>(extra, wordBytes));
-                wordsGot = extra;
-            }
-            const std::size_t take =
-                std::size_t(std::min<uint64_t>(n, wordBytes - std::min(wordBytes, wordsGot)));
-            std::memcpy(words + wordsGot, p, take);
-            wordsGot += n;
-            return true;
-        });
-    if (!error.empty()) return error;
-    if (!e.empty()) return e;
-    if (!words) {
-        error = parseHeader(); // a part shorter than a header
-        if (!error.empty()) return error;
+    const std::size_t head = std::size_t(std::min<uint64_t>(size, DataHeaderSize));
+    uint8_t* words = reinterpret_cast<uint8_t*>(read.Words.get());
+    const std::size_t room = std::size_t(4) * TDataHold::Capacity;
+    const std::size_t rest = std::size_t(std::min<uint64_t>(size - head, room));
+    const std::span<uint8_t> pieces[] = {{header, head}, {words, rest}};
+    if (std::string e = zip.ReadInto(index, SessionRecordPart, MaxRecordBytes, pieces); !e.empty()) return e;
+    std::FILE* f = fmemopen(header, std::max<std::size_t>(head, 1), "rb");
+    if (!f) return std::string(SessionRecordPart) + ": " + std::strerror(errno);
+    const TFileResult r = ReadDataFileHeader(f, int64_t(size), read.Header, DefaultSampleRates(),
+                                             [&] { read.Warnings.push_back(LegacyWarning); });
+    std::fclose(f);
+    if (!r.Ok()) return std::string(SessionRecordPart) + ": " + r.Text();
+    if (read.Header.Count > TDataHold::Capacity)
+        return std::string(SessionRecordPart) + ": " + std::to_string(read.Header.Count) +
+               " words is more than a record holds";
+    read.Count = read.Header.Count;
+    // A shorter (legacy) header leaves the first words in the header's room.
+    const std::size_t extra = head - std::size_t(read.Header.HeaderSize);
+    if (extra > 0) {
+        std::memmove(words + extra, words, std::size_t(read.Count) * 4 - extra);
+        std::memcpy(words, header + read.Header.HeaderSize, extra);
     }
     if constexpr (std::endian::native != std::endian::little) {
         for (int32_t i = 0; i < read.Count; ++i)
@@ -109,7 +85,7 @@ TFileResult SaveSession(const std::string& path, const TRecord& record, const TC
                 *out++ = static_cast<uint8_t>(w >> (8 * b));
         }
         std::vector<TZipEntry> entries{{SessionTextPart, text.data(), text.size(), false},
-                                       {SessionRecordPart, alg.data(), alg.size(), false}};
+                                       {SessionRecordPart, alg.data(), alg.size(), true}};
         if (channels) entries.push_back({SessionLayoutPart, layout.data(), layout.size(), false});
         if (!BuildZip(*z, entries, bytes)) return TFileResult::Failed(FileCannotOpen, ENOMEM);
     } catch (const std::bad_alloc&) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/stat.h>
 
 namespace {
@@ -353,4 +355,32 @@ TEST_F(SessionFile, AFailedSaveLeavesTheFileAsItWas) {
     EXPECT_EQ(ZipEntry(path, SessionRecordPart), Alg({1, 2}));
 }
 
+} // namespace
+
+namespace {
+TEST(SessionSeeds, EveryKeptInputReadsOrIsRefusedWithAReason) {
+    int inputs = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(QUBRIX_SESSION_SEEDS)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string path = entry.path().string();
+        SCOPED_TRACE(path);
+        ++inputs;
+        TSessionRead read;
+        const TFileResult r = ReadSession(path, read);
+        if (entry.path().extension() == ".qbs") {
+            ASSERT_TRUE(r.Ok()) << r.Reason;
+            TRecord record;
+            std::vector<std::string> warnings;
+            ApplySessionRecord(read, record, warnings);
+            EXPECT_GT(record.Store().ItemCount(), 0);
+        } else {
+            EXPECT_EQ(r.Code, FileBadContent);
+            EXPECT_FALSE(r.Reason.empty());
+            TSession s;
+            std::vector<std::string> warnings;
+            EXPECT_EQ(ParseSessionText(TTempDir::ReadAll(path), s, warnings), "");
+        }
+    }
+    EXPECT_GT(inputs, 4);
+}
 } // namespace
