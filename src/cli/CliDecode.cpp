@@ -250,7 +250,10 @@ std::string OutputText(const TDecItems& items, bool csv) {
 
 int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && args[0].rfind("sigrok:", 0) == 0) return CliDecodePlugin(args, out, err);
-    if (!args.empty() && args[0] == "--session") return CliDecodeSession(args, out, err);
+    // A session names its decoders itself: decode [--format F] --session FILE.qbs.
+    if (!args.empty() && !DecoderOfCliName(args[0]) &&
+        std::find(args.begin(), args.end(), "--session") != args.end())
+        return CliDecodeSession(args, out, err);
     if (args.size() < 2) {
         return CliUsageError(err, "decode takes a decoder (" + DecoderCliNames(", ") + ") and a FILE");
     }

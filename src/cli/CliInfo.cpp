@@ -93,7 +93,11 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (!a.Error().empty()) return CliUsageError(err, a.Error());
     if (a.Operands().size() != 1) return CliUsageError(err, "info takes exactly one FILE");
     const std::string& path = a.Operands()[0];
-    if (CliExtension(path) == SessionExtension) return CliInfoSession(path, out, err);
+    if (CliExtension(path) == SessionExtension) {
+        if (a.Has(CliRunLengthFlag)) return CliUsageError(err, "--run-length applies to a .bin file only");
+        if (a.Has("--downsample")) return CliUsageError(err, "--downsample applies to a .vcd file only");
+        return CliInfoSession(path, out, err);
+    }
     const TFileFormat* const format = RecordFormatFor(CliExtension(path), true);
     if (!format)
         return CliFileFailure(err, path,

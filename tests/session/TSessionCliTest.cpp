@@ -91,7 +91,7 @@ TEST_F(SessionCli, DecodeRunsTheSessionsDecodersAsByHand) {
     EXPECT_GE(Lines(pwm.Out, "").size(), 3u);
     EXPECT_EQ(r.Out, "decoder: PWM 1\n" + pwm.Out + "decoder: RS-232 2\n" + rs232.Out);
 
-    const TCliRun csv = Cli({"decode", "--session", Path, "--format", "csv"});
+    const TCliRun csv = Cli({"decode", "--format", "csv", "--session", Path});
     ASSERT_EQ(csv.Code, CliOk) << csv.Err;
     const TCliRun pwmCsv = Cli({"decode", "pwm", Alg, "--channel", "1", "--format", "csv"});
     const auto lines = Lines(csv.Out, "");
@@ -124,6 +124,7 @@ TEST_F(SessionCli, BadSessionsAndUsage) {
         {{"decode", "--session", Path, "--channel", "3"}, CliUsage, "does not apply to decode --session"},
         {{"decode", "--session", Path, "more.alg"}, CliUsage, "decode --session takes no other FILE"},
         {{"decode", "--session", Path, "--format", "xml"}, CliUsage, "--format takes text or csv"},
+        {{"info", Path, "--run-length"}, CliUsage, "--run-length applies to a .bin file only"},
         {{"decode", "--session", Dir.File("bad.qbs")}, CliOk, "decoder 1: unknown decoder 'xyz'"},
         {{"convert", Dir.File("bad.qbs"), Dir.File("o.bin")}, CliOk, "decoder 1: unknown decoder 'xyz'"},
     };
