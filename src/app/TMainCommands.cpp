@@ -3,10 +3,12 @@
 #include "TMainCommands.h"
 
 #include "TFileCommandEnvironment.h"
+#include "TSessionEnvironment.h"
 #include "core/QubrixVersion.h"
 #include "core/TFileRollback.h"
 #include "core/TMessages.h"
 #include "core/TStatusSink.h"
+#include "session/uSessionFile.h"
 
 #include <cerrno>
 
@@ -16,11 +18,21 @@ constexpr const char* OpenErrorCaption = "Open File Error";
 constexpr const char* SaveErrorCaption = "File Save Error";
 constexpr const char* SaveErrorText = "A file save error occured. Please try again.";
 
+// The lower-case extension of the path's file name, "" for none.
+std::string LowerExtension(const std::string& path) {
+    const std::string stem = WithoutExtension(path);
+    if (stem.size() == path.size()) return {};
+    std::string ext = path.substr(stem.size() + 1);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return ext;
+}
+
 constexpr const char* UnsavedText = "The data has not been saved.\nDo you want to save it first?";
 
-// The formats a file is opened as: those read here and the layout.
+// The formats a file is opened as: those read here, the layout and the session.
 bool Openable(const TFileFormat& f) {
-    return f.Reader != nullptr || f.Id == TFileFormatId::Layout;
+    return f.Reader != nullptr || f.Id == TFileFormatId::Layout || f.Id == TFileFormatId::Session;
 }
 
 std::vector<const TFileFormat*> OpenableFormats() {
@@ -32,11 +44,8 @@ std::vector<const TFileFormat*> OpenableFormats() {
 
 // The format a file is opened as by its extension, in any case; nullptr when none.
 const TFileFormat* OpenableFormat(const std::string& path) {
-    const std::string stem = WithoutExtension(path);
-    if (stem.size() == path.size()) return nullptr;
-    std::string ext = path.substr(stem.size() + 1);
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    const std::string ext = LowerExtension(path);
+    if (ext.empty()) return nullptr;
     for (const TFileFormat* f : OpenableFormats())
         if (f->HasExtension(ext)) return f;
     return nullptr;
@@ -329,6 +338,8 @@ bool TMainCommands::OpenAs(TFileFormatId id, const std::string& path) {
         return ImportVcdFile(path);
     case TFileFormatId::Sigrok:
         return ImportSigrokFile(path);
+    case TFileFormatId::Session:
+        return OpenSession(path);
     case TFileFormatId::BinDescription: // written only
     case TFileFormatId::Image:
         break;
@@ -339,4 +350,62 @@ bool TMainCommands::OpenAs(TFileFormatId id, const std::string& path) {
 
 void TMainCommands::Remember(const std::string& path) {
     if (FRecent.Add(path) && OnRecentChanged) OnRecentChanged();
+}
+
+void TMainCommands::SaveSession() {
+    if (!FSessions) return;
+    const std::string preset = FSessionPath.empty() ? WithoutExtension(FHost.FileName()) : FSessionPath;
+    const auto path = FHost.RunFileDialog(TFileDialogKind::SaveSession, preset);
+    if (!path) return;
+    const std::string file = WithDefaultExtension(*path, SessionExtension);
+    Progress("Saving session ...");
+    if (const TFileResult r = FSessions->SaveSession(file); !r.Ok()) {
+        SaveError(r);
+    } else {
+        FUnsaved = false;
+        FSessionPath = file;
+        FHost.SetCaption(CaptionFor(file));
+    }
+    Progress("");
+}
+
+void TMainCommands::OpenSession() {
+    if (!FSessions || !ConfirmDiscard("Open Session")) return;
+    if (const auto path = FHost.RunFileDialog(TFileDialogKind::OpenSession, "")) {
+        if (OpenSession(*path)) Remember(*path);
+    }
+}
+
+bool TMainCommands::OpenSession(const std::string& path) {
+    if (!FSessions) return false;
+    Progress("Loading session ...");
+    std::vector<std::string> warnings;
+    const TFileResult r = FSessions->OpenSession(path, warnings);
+    const bool opened = r.Ok();
+    if (!opened) {
+        const std::string detail = r.Detail();
+        FMessages.Error(OpenErrorCaption, detail.empty()
+                                              ? "An error occured while loading the session."
+                                              : "An error occured while loading the session.\n" + detail);
+    } else {
+        FUnsaved = false;
+        FSavePath.clear(); // Save writes a data file only where the user names one
+        FSessionPath = path;
+        FHost.SetCaption(CaptionFor(path));
+        if (!warnings.empty()) {
+            std::string text = "Parts of the session could not be restored:";
+            for (const std::string& w : warnings)
+                text += "\n" + w;
+            FMessages.Warning("Open session", text);
+        }
+    }
+    Progress("");
+    return opened;
+}
+
+void TMainCommands::RestoreLastSession() {
+    if (!FSessions || !FSessions->OpenLastSessionAtStart()) return;
+    const std::string last = FSessions->LastSession();
+    // A session moved away since is no error at start.
+    if (!last.empty() && FHost.FileExists(last)) OpenSession(last);
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 class TFileCommandEnvironment;
+class TSessionEnvironment;
 class TMessages;
 class TStatusSink;
 
@@ -35,6 +36,13 @@ public:
     void ExportVcd();
     void ExportSigrok();
     void ExportImage();
+    // Sessions; without SetSessions they do nothing.
+    void SetSessions(TSessionEnvironment* sessions) { FSessions = sessions; }
+    void SaveSession();
+    void OpenSession();
+    bool OpenSession(const std::string& path); // true when opened
+    // At start without a file: the last session, when the general setup says so and it is still there.
+    void RestoreLastSession();
 
     // The record holds data that is in no file: a capture or an import since the last open, save or export.
     [[nodiscard]] bool RecordUnsaved() const { return FUnsaved; }
@@ -80,4 +88,6 @@ private:
     // The native data file that holds the record, where Save writes; empty after a capture or an import.
     std::string FSavePath;
     TRecentFiles FRecent;
+    TSessionEnvironment* FSessions = nullptr;
+    std::string FSessionPath; // the session saved or opened last, the save dialog's preset
 };

@@ -12,6 +12,7 @@ constexpr const char* KeyConfirmBefore = "CONFIRMBEFORE";
 constexpr const char* KeyShowGrid = "SHOWGRID";
 constexpr const char* KeyWheelScrolls = "MOUSEWHEELSCROLLS";
 constexpr const char* KeyAskUnsaved = "ASKUNSAVED";
+constexpr const char* KeyOpenLastSession = "OPENLASTSESSION";
 } // namespace
 
 void TGeneralSetup::Read() {
@@ -22,6 +23,7 @@ void TGeneralSetup::Read() {
     ShowGrid = s.ReadBool(Section, KeyShowGrid, true);
     WheelScrolls = s.ReadBool(Section, KeyWheelScrolls, false);
     AskUnsaved = s.ReadBool(Section, KeyAskUnsaved, true);
+    OpenLastSession = s.ReadBool(Section, KeyOpenLastSession, false);
 }
 
 void TGeneralSetup::Write() const {
@@ -32,4 +34,5 @@ void TGeneralSetup::Write() const {
     s.WriteBool(Section, KeyShowGrid, ShowGrid);
     s.WriteBool(Section, KeyWheelScrolls, WheelScrolls);
     s.WriteBool(Section, KeyAskUnsaved, AskUnsaved);
+    s.WriteBool(Section, KeyOpenLastSession, OpenLastSession);
 }

@@ -8,6 +8,7 @@ struct TGeneralSetup {
     bool ShowGrid = true;           // SHOWGRID
     bool WheelScrolls = false;      // MOUSEWHEELSCROLLS: false "Zooms In/Out"
     bool AskUnsaved = true;         // ASKUNSAVED: ask before a record in no file is replaced or dropped
+    bool OpenLastSession = false;   // OPENLASTSESSION: a start without a file opens the last session
 
     // Through Settings().
     void Read();

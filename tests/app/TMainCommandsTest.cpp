@@ -84,8 +84,8 @@ struct MainCommands : ::testing::Test {
     TMainCommands commands{host, host, messages};
 };
 
-constexpr const char* DataDialog =
-    "Dialog Logic Analyzer Data (*.alg)|*.alg|sigrok session (*.sr)|*.sr|All files (*.*)|*.*";
+constexpr const char* DataDialog = "Dialog Logic Analyzer Data (*.alg)|*.alg|Qubrix session "
+                                   "(*.qbs)|*.qbs|sigrok session (*.sr)|*.sr|All files (*.*)|*.*";
 
 TEST_F(MainCommands, OpenWithLayoutConfirmed) {
     host.Answers = {"/d/run.1.alg"};

@@ -680,7 +680,7 @@ TEST_F(AtTheMain, ABadFileAtStartIsSaidAndTheProgramGoesOn) {
     EXPECT_EQ(f.Messages.Texts(),
               (std::vector<std::string>{"The file \"" + f.Dir.File("missing.alg") + "\" does not exist.",
                                         "\"" + text +
-                                            "\" is not a file Qubrix opens (.alg, .aly, .bin, .vcd or .sr).",
+                                            "\" is not a file Qubrix opens (.alg, .aly, .bin, .vcd, .sr or .qbs).",
                                         "An error occured while loading data."}));
     EXPECT_TRUE(f.Main->isVisible());
     EXPECT_EQ(f.Main->Caption(), QubrixCaption);

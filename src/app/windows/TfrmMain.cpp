@@ -8,6 +8,7 @@
 #include "TPrintCommands.h"
 #include "TQtMessages.h"
 #include "TRecentFilesMenu.h"
+#include "TSessionWiring.h"
 #include "TStatusBar.h"
 #include "TStatusPanels.h"
 #include "TToolPictures.h"
@@ -122,6 +123,8 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
     for (const auto& name : FWindows->Names())
         FCreationOrder.push_back(name);
     FAboutBox = FWindows->About;
+    FSessions = std::make_unique<TSessionWiring>(*FWiring, *FWindows, *FRecord, FFileUtils->FileName);
+    FCommands->SetSessions(FSessions.get());
     // The menu item's check mark follows the window.
     QAction* portValues = Action("ViewPort1");
     portValues->setCheckable(true);
@@ -160,6 +163,7 @@ TfrmMain::~TfrmMain() {
     FAnalyzer.reset();   // writes the controller's HW keys
     FTransports.reset(); // writes the transports' HW keys
     FCommands.reset();
+    FSessions.reset();
     FWiring.reset();
     FFileUtils.reset();
     FRecord.reset();
@@ -184,6 +188,10 @@ std::function<void()> TfrmMain::Target(TCommand command) {
         return [&files] { files.Save(); };
     case TCommand::SaveAs:
         return [&files] { files.SaveAs(); };
+    case TCommand::OpenSession:
+        return [&files] { files.OpenSession(); };
+    case TCommand::SaveSession:
+        return [&files] { files.SaveSession(); };
     case TCommand::Print:
         return [this] { FPrint->Print(); };
     case TCommand::PrinterSetup:
@@ -318,6 +326,14 @@ void TfrmMain::FinishStartup() {
 
 void TfrmMain::OpenPath(const std::string& path) {
     FCommands->OpenPath(path);
+}
+
+void TfrmMain::RestoreLastSession() {
+    FCommands->RestoreLastSession();
+}
+
+TMainCommands& TfrmMain::Commands() {
+    return *FCommands;
 }
 
 void TfrmMain::SetCaption(const std::string& caption) {

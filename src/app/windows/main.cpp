@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
                            .absoluteFilePath()
                            .toLocal8Bit()
                            .toStdString());
+    else
+        main->RestoreLastSession();
     const int rc = QApplication::exec();
     main.reset();
     return rc;

@@ -27,6 +27,10 @@ TfrmSetup::TfrmSetup(QWidget* parent) : QDialog(parent) {
     FSave->setObjectName("cbSaveLayoutWFile");
     FAskUnsaved = new QCheckBox("Ask before Data is Lost", loadSave);
     FAskUnsaved->setObjectName("cbAskUnsaved");
+    // No wider than the other boxes: the dialog keeps its size.
+    FLastSession = new QCheckBox("Open last session", loadSave);
+    FLastSession->setObjectName("cbOpenLastSession");
+    FLastSession->setToolTip("A start without a file opens the session saved or opened last");
     auto* ll = new QVBoxLayout(loadSave);
     ll->addWidget(FLoad);
     auto* indent = new QHBoxLayout;
@@ -35,6 +39,7 @@ TfrmSetup::TfrmSetup(QWidget* parent) : QDialog(parent) {
     ll->addLayout(indent);
     ll->addWidget(FSave);
     ll->addWidget(FAskUnsaved);
+    ll->addWidget(FLastSession);
 
     auto* waves = new QGroupBox("Waveforms", this);
     waves->setObjectName("gbWaveforms");
@@ -82,6 +87,7 @@ void TfrmSetup::FormShow() {
     FGrid->setChecked(FValues.ShowGrid);
     FScrolls->setChecked(FValues.WheelScrolls);
     FZooms->setChecked(!FValues.WheelScrolls);
+    FLastSession->setChecked(FValues.OpenLastSession);
     UpdateConfirmLoad();
 }
 
@@ -96,6 +102,7 @@ void TfrmSetup::btnOKClick() {
     FValues.AskUnsaved = FAskUnsaved->isChecked();
     FValues.ShowGrid = FGrid->isChecked();
     FValues.WheelScrolls = FScrolls->isChecked();
+    FValues.OpenLastSession = FLastSession->isChecked();
     if (FOnChanged) FOnChanged();
     accept();
 }

@@ -39,4 +39,5 @@ private:
     QCheckBox* FGrid;
     QRadioButton* FScrolls;
     QRadioButton* FZooms;
+    QCheckBox* FLastSession;
 };
