@@ -1,0 +1,109 @@
+// TStopConditions: checking the stop conditions and trying them on a record.
+#include "TStopConditions.h"
+
+#include "core/TDataHold.h"
+#include "core/TDecoderRows.h"
+#include "find/TItemFinder.h"
+#include "find/TSampleFinder.h"
+#include "find/uFindParse.h"
+
+#include <cstdio>
+
+bool TStopSetup::HasFind() const {
+    const TFindQuery& q = Find;
+    for (const std::string* f : {&q.Channel, &q.Level, &q.Edge, &q.Pulse, &q.Min, &q.Max, &q.Group, &q.Value,
+                                 &q.Pattern, &q.Text, &q.Regex, &q.Bytes})
+        if (!f->empty()) return true;
+    return false;
+}
+
+std::string TStopConditions::Compile(const TStopSetup& setup, const TFindTarget& target) {
+    std::optional<TFindCondition> result, find;
+    const int given = int(!setup.Text.empty()) + int(!setup.Regex.empty()) + int(!setup.Bytes.empty());
+    if (given > 1) return "Give one of text, regular expression and bytes";
+    if (given == 1) {
+        TFindQuery q;
+        q.Text = setup.Text;
+        q.Regex = setup.Regex;
+        q.Bytes = setup.Bytes;
+        TFindCondition c;
+        if (std::string e = ParseFindQuery(q, target, c); !e.empty()) return e;
+        result = std::move(c);
+    }
+    if (setup.HasFind()) {
+        TFindCondition c;
+        if (std::string e = ParseFindQuery(setup.Find, target, c); !e.empty()) return e;
+        find = std::move(c);
+    }
+    if (setup.Records < 0) return "Invalid number of records";
+    if (!(setup.Seconds >= 0)) return "Invalid time";
+    FSetup = setup;
+    FResult = std::move(result);
+    FFind = std::move(find);
+    return {};
+}
+
+namespace {
+std::optional<TStopHit> FindInRows(const TDecoderRows& rows, const TFindCondition& c, TStopReason reason) {
+    for (int r = 0; r < rows.Count(); ++r) {
+        const TDecoderRow& row = rows[r];
+        TItemFinder finder(row.Items, c, row.Offset);
+        const auto m = finder.FindAll(INT64_MIN / 2, INT64_MAX / 2, 1);
+        if (!m.empty()) return TStopHit{reason, m[0].Text, m[0].At, r};
+    }
+    return std::nullopt;
+}
+
+bool IsFault(TDecItemKind kind) {
+    return kind == TDecItemKind::Error || kind == TDecItemKind::NotAcknowledge;
+}
+} // namespace
+
+std::optional<TStopHit> TStopConditions::CheckRecord(TDataHold& store, double sampleRate,
+                                                     const TDecoderRows& rows) const {
+    if (FResult)
+        if (auto hit = FindInRows(rows, *FResult, TStopReason::Match)) return hit;
+    if (FSetup.Fault) {
+        for (int r = 0; r < rows.Count(); ++r) {
+            const TDecoderRow& row = rows[r];
+            for (std::size_t i = 0; i < row.Items.Size(); ++i) {
+                const TDecItem& item = row.Items[i];
+                if (DecoderRowDraws(item) && IsFault(item.Kind)) {
+                    const std::string_view shortText = row.Items.Text(item, 2);
+                    const std::string_view text = shortText.empty() ? row.Items.Text(item) : shortText;
+                    return TStopHit{TStopReason::Fault, std::string(text), item.Sample + row.Offset, r};
+                }
+            }
+        }
+    }
+    if (FFind) {
+        if (FFind->OnItems()) return FindInRows(rows, *FFind, TStopReason::Find);
+        TSampleFinder finder(store, *FFind, sampleRate);
+        const auto m = finder.FindAll(0, store.LastPosition(), 1);
+        if (!m.empty()) return TStopHit{TStopReason::Find, m[0].Text, m[0].At, -1};
+    }
+    return std::nullopt;
+}
+
+std::optional<TStopHit> TStopConditions::CheckCount(int64_t records, double seconds) const {
+    if (FSetup.Records > 0 && records >= FSetup.Records) return TStopHit{TStopReason::Records, {}, -1, -1};
+    if (FSetup.Seconds > 0 && seconds >= FSetup.Seconds) return TStopHit{TStopReason::Seconds, {}, -1, -1};
+    return std::nullopt;
+}
+
+std::string StopHitText(const TStopHit& hit) {
+    const std::string at = " at " + std::to_string(hit.Position);
+    switch (hit.Reason) {
+    case TStopReason::Match:
+        return "matched " + hit.Text + at;
+    case TStopReason::Fault:
+        return "fault " + hit.Text + at;
+    case TStopReason::Find:
+        return "found " + hit.Text + at;
+    case TStopReason::Records:
+        return "record limit reached";
+    case TStopReason::Seconds:
+        return "time limit reached";
+    }
+    return {};
+}
