@@ -40,17 +40,16 @@ struct TCaptureOptions {
 
 TCliSyntax CaptureSyntax(const std::vector<std::string>& args) {
     const auto unknown = [](const std::string& a) { return "unknown option " + a; };
-    TCliSyntax syntax{
-        .Values = {"--interface", "--transport", "--firmware", "--source", "-o", "--output", "--description",
-                   "--port", "--timeout", "--timebase", "--size-code", "--events", "--length", "--external",
-                   "--trigger"},
-        .Flags = {"--falling-edge", "--invert", "--direct-io", "--instant"},
-        .Aliases = {{"--output", "-o"}},
-        .OptionPrefix = "-",
-        .MaxOperands = 0,
-        .UnknownOption = unknown,
-        .ExtraOperand = [](const std::string& a) { return "unexpected argument " + a; },
-        .CheckEveryOccurrence = true};
+    TCliSyntax syntax{.Values = {"--interface", "--transport", "--firmware", "--source", "-o", "--output",
+                                 "--description", "--port", "--timeout", "--timebase", "--size-code",
+                                 "--events", "--length", "--external", "--trigger"},
+                      .Flags = {"--falling-edge", "--invert", "--direct-io", "--instant"},
+                      .Aliases = {{"--output", "-o"}},
+                      .OptionPrefix = "-",
+                      .MaxOperands = 0,
+                      .UnknownOption = unknown,
+                      .ExtraOperand = [](const std::string& a) { return "unexpected argument " + a; },
+                      .CheckEveryOccurrence = true};
     TCliRepeat::AddSyntax(args, syntax.Values, syntax.Flags);
     for (const auto& [alias, name] : CliDecoderAliases())
         if (std::find(args.begin(), args.end(), "--decoder") != args.end()) syntax.Aliases[alias] = name;
@@ -294,7 +293,8 @@ int CliCaptureOn(TTransportFactory& transports, const std::vector<std::string>& 
         std::string summary;
         hit = repeat.Check(record, number, summary);
         err << summary << "\n";
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         const TRepeatStep step = repeat.Run.RecordDone(hit, repeat.Conditions, seconds);
         if (pattern && (!repeat.KeepMatch() || hit))
             if (const int w = save(TCliRepeat::FileName(o.Output, number)); w != CliOk) return w;

@@ -10,42 +10,10 @@
 #include <sstream>
 
 namespace {
-const char* const RepeatValues[] = {"--repeat", "--until-text", "--until-regex", "--until-bytes",
-                                    "--until-find", "--seconds", "--decoder"};
+const char* const RepeatValues[] = {"--repeat",     "--until-text", "--until-regex", "--until-bytes",
+                                    "--until-find", "--seconds",    "--decoder"};
 const char* const RepeatFlags[] = {"--until-fault", "--keep-match"};
 
-// "edge=rising channel=9": the fields of a find condition by the names find's options have.
-std::string ParseFindFields(const std::string& text, TFindQuery& q) {
-    std::istringstream in(text);
-    std::string field;
-    bool any = false;
-    while (in >> field) {
-        const auto eq = field.find('=');
-        if (eq == std::string::npos || eq == 0 || eq + 1 == field.size())
-            return "--until-find takes NAME=VALUE fields (channel, level, edge, pulse, min, max, group, value, "
-                   "relation, pattern, text, regex, bytes)";
-        const std::string name = field.substr(0, eq), value = field.substr(eq + 1);
-        std::string* f = name == "channel"    ? &q.Channel
-                         : name == "level"    ? &q.Level
-                         : name == "edge"     ? &q.Edge
-                         : name == "pulse"    ? &q.Pulse
-                         : name == "min"      ? &q.Min
-                         : name == "max"      ? &q.Max
-                         : name == "group"    ? &q.Group
-                         : name == "value"    ? &q.Value
-                         : name == "relation" ? &q.Relation
-                         : name == "pattern"  ? &q.Pattern
-                         : name == "text"     ? &q.Text
-                         : name == "regex"    ? &q.Regex
-                         : name == "bytes"    ? &q.Bytes
-                                              : nullptr;
-        if (!f) return "--until-find: unknown field " + name;
-        if (!f->empty()) *f += ' ';
-        *f += value;
-        any = true;
-    }
-    return any ? std::string() : std::string("--until-find takes NAME=VALUE fields");
-}
 } // namespace
 
 void TCliRepeat::AddSyntax(const std::vector<std::string>& args, std::set<std::string>& values,
@@ -71,11 +39,12 @@ std::string TCliRepeat::Parse(TCliArgs& a) {
     FSetup.Bytes = a.Text("--until-bytes");
     FSetup.Fault = a.Has("--until-fault");
     FSetup.Records = FLimit;
-    FSetup.Seconds = static_cast<double>(a.Value<int64_t>("--seconds", 0, Within(ParseCInteger, 1, 1000000),
-                                                          "--seconds takes 1..1000000"));
+    FSetup.Seconds = static_cast<double>(
+        a.Value<int64_t>("--seconds", 0, Within(ParseCInteger, 1, 1000000), "--seconds takes 1..1000000"));
     if (!a.Error().empty()) return a.Error();
     if (a.Has("--until-find"))
-        if (std::string e = ParseFindFields(a.Text("--until-find"), FSetup.Find); !e.empty()) return e;
+        if (std::string e = ParseFindFields(a.Text("--until-find"), FSetup.Find); !e.empty())
+            FConditionError = "--until-find " + e;
     const bool onItems = !FSetup.Text.empty() || !FSetup.Regex.empty() || !FSetup.Bytes.empty() ||
                          FSetup.Fault || !FSetup.Find.Text.empty() || !FSetup.Find.Regex.empty() ||
                          !FSetup.Find.Bytes.empty();
@@ -96,6 +65,7 @@ std::string TCliRepeat::Parse(TCliArgs& a) {
 }
 
 std::string TCliRepeat::Compile(int channels, double sampleRate) {
+    if (!FConditionError.empty()) return FConditionError;
     TFindTarget target;
     target.Channels = channels;
     target.SampleRate = sampleRate;
@@ -143,7 +113,8 @@ std::optional<TStopHit> TCliRepeat::Check(TRecord& record, int64_t number, std::
     line << "record " << number << ": " << record.Store().ItemCount() << " words";
     if (FDecoder) {
         const TDecoderInfo& info = Decoder(FDecoder->Kind);
-        TDecSetupRun run = RunDecSetup(record.Store(), *FDecoder, record.SampleRate(), record.TriggerPosition());
+        TDecSetupRun run =
+            RunDecSetup(record.Store(), *FDecoder, record.SampleRate(), record.TriggerPosition());
         if (run.Error.empty()) {
             line << ", " << run.Name << " " << run.Items.Size() << " items";
             TDecoderRow row;

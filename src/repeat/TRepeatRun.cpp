@@ -11,8 +11,8 @@ void TRepeatRun::Start(bool repeat, double now) {
     FHit.reset();
 }
 
-TRepeatStep TRepeatRun::RecordDone(const std::optional<TStopHit>& contentHit, const TStopConditions& conditions,
-                                   double now) {
+TRepeatStep TRepeatRun::RecordDone(const std::optional<TStopHit>& contentHit,
+                                   const TStopConditions& conditions, double now) {
     TRepeatStep step;
     if (!FRunning) return step;
     ++FRecords;

@@ -7,13 +7,11 @@
 #include "find/TSampleFinder.h"
 #include "find/uFindParse.h"
 
-#include <cstdio>
+#include <sstream>
 
 bool TStopSetup::HasFind() const {
-    const TFindQuery& q = Find;
-    for (const std::string* f : {&q.Channel, &q.Level, &q.Edge, &q.Pulse, &q.Min, &q.Max, &q.Group, &q.Value,
-                                 &q.Pattern, &q.Text, &q.Regex, &q.Bytes})
-        if (!f->empty()) return true;
+    for (const auto& [name, member] : FindQueryFields())
+        if (member != &TFindQuery::Relation && !(Find.*member).empty()) return true;
     return false;
 }
 
@@ -69,9 +67,8 @@ std::optional<TStopHit> TStopConditions::CheckRecord(TDataHold& store, double sa
             for (std::size_t i = 0; i < row.Items.Size(); ++i) {
                 const TDecItem& item = row.Items[i];
                 if (DecoderRowDraws(item) && IsFault(item.Kind)) {
-                    const std::string_view shortText = row.Items.Text(item, 2);
-                    const std::string_view text = shortText.empty() ? row.Items.Text(item) : shortText;
-                    return TStopHit{TStopReason::Fault, std::string(text), item.Sample + row.Offset, r};
+                    return TStopHit{TStopReason::Fault, std::string(row.Items.Text(item)),
+                                    item.Sample + row.Offset, r};
                 }
             }
         }
@@ -106,4 +103,36 @@ std::string StopHitText(const TStopHit& hit) {
         return "time limit reached";
     }
     return {};
+}
+
+// "edge=rising channel=9": the fields of a find condition by the names find's options have.
+std::string ParseFindFields(const std::string& text, TFindQuery& q) {
+    std::istringstream in(text);
+    std::string field;
+    bool any = false;
+    while (in >> field) {
+        const auto eq = field.find('=');
+        if (eq == std::string::npos || eq == 0 || eq + 1 == field.size())
+            return "takes NAME=VALUE fields (channel, level, edge, pulse, min, max, group, value, "
+                   "relation, pattern, text, regex, bytes)";
+        const std::string name = field.substr(0, eq), value = field.substr(eq + 1);
+        std::string* f = nullptr;
+        for (const auto& [fieldName, member] : FindQueryFields())
+            if (name == fieldName) f = &(q.*member);
+        if (!f) return "unknown field " + name;
+        if (!f->empty()) *f += ' ';
+        *f += value;
+        any = true;
+    }
+    return any ? std::string() : std::string("takes NAME=VALUE fields");
+}
+
+std::span<const TFindQueryField> FindQueryFields() {
+    static constexpr TFindQueryField Fields[] = {
+        {"channel", &TFindQuery::Channel}, {"level", &TFindQuery::Level}, {"edge", &TFindQuery::Edge},
+        {"pulse", &TFindQuery::Pulse},     {"min", &TFindQuery::Min},     {"max", &TFindQuery::Max},
+        {"group", &TFindQuery::Group},     {"value", &TFindQuery::Value}, {"relation", &TFindQuery::Relation},
+        {"pattern", &TFindQuery::Pattern}, {"text", &TFindQuery::Text},   {"regex", &TFindQuery::Regex},
+        {"bytes", &TFindQuery::Bytes}};
+    return Fields;
 }

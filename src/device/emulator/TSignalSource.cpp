@@ -51,7 +51,7 @@ uint32_t I2cBits(int64_t t, bool nack) {
     static const uint8_t Bytes[3] = {0xA0, 0x12, 0xC5};
     if (bit < 27) {
         const int byte = static_cast<int>(bit / 9), pos = static_cast<int>(bit % 9);
-        const bool released = nack && byte == 2;                                         // no ack
+        const bool released = nack && byte == 2;                                      // no ack
         const bool sda = pos == 8 ? released : ((Bytes[byte] >> (7 - pos)) & 1) != 0; // ack drives low
         const bool scl = phase >= Quarter && phase < 3 * Quarter;
         return (scl ? 1u : 0u) | (sda ? 2u : 0u);
@@ -83,7 +83,7 @@ bool UartBit(int64_t t, const char* Text, bool framing) {
     const int64_t c = p / (Frame + Gap), q = p % (Frame + Gap);
     if (c >= Chars || q >= Frame) return true; // idle high
     const int64_t bit = q / Bit;
-    if (bit == 0) return false; // start
+    if (bit == 0) return false;                        // start
     if (bit == 9) return !(framing && c == Chars - 1); // stop
     return (static_cast<uint8_t>(Text[c]) >> (bit - 1)) & 1u;
 }

@@ -28,6 +28,8 @@ public:
     // Cursor 1 and the view to the next or previous match from cursor 1 (searching first when needed).
     void Step(bool forward);
     [[nodiscard]] const TFindSession& Session() const { return FSession; }
+    // A new record is shown: the last search, if the bar is open, runs on it.
+    void RecordChanged();
 
 private:
     void FillRows();
