@@ -204,9 +204,8 @@ TEST(TfrmMain, MenusCaptionsShortcutsAndSeparators) {
         top.removeAll("W&ave"); // merged in while the Wave view is active, tested below
         return top;
     };
-    EXPECT_EQ(topMenus(),
-              (QStringList{"&File", "&Trigger", "&Go!", "&Repeat", "Re&cords", "Decoders", "T&ools", "&Setup",
-                           "&Window", "&Help"}));
+    EXPECT_EQ(topMenus(), (QStringList{"&File", "&Trigger", "&Go!", "&Repeat", "Re&cords", "Decoders",
+                                       "T&ools", "&Setup", "&Window", "&Help"}));
 
     struct Item {
         const char *name, *caption, *shortcut;
