@@ -48,7 +48,9 @@ TEST(TStopConditions, ContentConditionsMatchWhereTheRecordHoldsThem) {
         if (!hit) continue;
         EXPECT_EQ(hit->Reason, *c.Reason) << c.Name;
         EXPECT_EQ(hit->Position, c.Position) << c.Name;
-        if (!c.Text.empty()) EXPECT_NE(hit->Text.find(c.Text), std::string::npos) << c.Name << hit->Text;
+        if (!c.Text.empty()) {
+            EXPECT_NE(hit->Text.find(c.Text), std::string::npos) << c.Name << hit->Text;
+        }
     }
 }
 

@@ -108,8 +108,12 @@ void TCaptureControl::RecordTaken() {
     const TRepeatStep step = FRun.RecordDone(hit, FConditions, Seconds());
     if (repeating || step.Hit) FStatus.SetText(TStatusBar::PanelCount - 1, ToQt(FRun.StatusText()));
     if (step.Hit && step.Hit->Position >= 0 && OnStopHit) OnStopHit(*step.Hit);
-    // Armed again from the event loop, once this poll tick has ended.
-    if (step.Rearm) QTimer::singleShot(0, FPollTimer, [this] { Arm(); });
+    // Armed again from the event loop, once this poll tick has ended; the commands stay as while capturing.
+    if (step.Rearm) {
+        FStates.CaptureStarted();
+        QTimer::singleShot(0, FPollTimer, [this] { Arm(); });
+    }
+    OnStatesChanged();
 }
 
 void TCaptureControl::Arm() {
@@ -118,10 +122,11 @@ void TCaptureControl::Arm() {
     if (FInDevice || a.State != Ready) {
         FRun.Failed();
         FStatus.SetText(TStatusBar::PanelCount - 1, ToQt(FRun.StatusText()));
+        // The commands were kept locked for this arming.
+        FStates.DeviceStateChanged(a.State, TAnalyzerState::Running, a.FirmwareVersion, a.SAMode);
+        OnStatesChanged();
         return;
     }
-    FStates.CaptureStarted();
-    OnStatesChanged();
     a.TimebaseIndex = FRunTimebase;
     a.SetTriggerSettings(FRunTrigger);
     RunDeviceCall([&a] { a.StartCapture(); });

@@ -90,7 +90,7 @@ void TRepeatWiring::ApplyStates() {
             if (QToolButton* b = FBars.Button(button)) b->setEnabled(on);
     };
     enable("Repeat1", "btnRepeat", s.GoEnabled && !s.GoIsStop);
-    enable("Stop1", nullptr, s.GoIsStop);
+    enable("Stop1", nullptr, s.GoIsStop || FCapture.Run().Repeating());
     enable("StopConditions1", nullptr, s.CommandsEnabled);
     enable("PreviousRecord1", "btnPrevRecord", idle && FHistory.CanStep(-1));
     enable("NextRecord1", "btnNextRecord", idle && FHistory.CanStep(1));
