@@ -29,14 +29,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     long fullAt = -1, low = 0, high = 0;
+    std::size_t count = 0;
     std::printf("record  resident KiB  history records  history KiB\n");
     for (int n = 1; n <= records; ++n) {
         h.Record(n, false);
         const long rss = ResidentKiB();
-        // Full: the next record pushes the oldest out; from then on the memory must stay flat.
-        const bool full =
-            h.History().Bytes() + h.History().Bytes() / std::max<std::size_t>(1, h.History().Count()) >
-            h.History().Limit();
+        // Full: this record pushed the oldest out (whose words the next one reuses); from then on the
+        // memory must stay flat.
+        const bool full = n > 1 && h.History().Count() <= count;
+        count = h.History().Count();
         if (full && fullAt < 0) {
             fullAt = n;
             low = high = rss;
