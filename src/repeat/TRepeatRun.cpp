@@ -42,6 +42,12 @@ void TRepeatRun::Failed() {
     FEnd = TRepeatEnd::Fault;
 }
 
+void TRepeatRun::StoppedBetween() {
+    if (!FRunning) return;
+    FRunning = false;
+    FEnd = TRepeatEnd::User;
+}
+
 std::string TRepeatRun::StatusText() const {
     std::string s = "record " + std::to_string(FRecords);
     switch (FEnd) {

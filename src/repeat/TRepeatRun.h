@@ -42,6 +42,8 @@ public:
                            double now);
     // The device failed: the run ends, the record before stays.
     void Failed();
+    // Stop! came between two records: the run ends with the record it has.
+    void StoppedBetween();
 
     // "record 17"; at the end the reason follows ("record 17: matched 0x12 at 1234").
     [[nodiscard]] std::string StatusText() const;

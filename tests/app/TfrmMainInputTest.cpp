@@ -732,7 +732,10 @@ TEST_F(AtTheMain, StopEndsARepeatAfterItsRecordAndADeviceFaultKeepsTheLastGoodOn
     Start();
     QTest::keyClick(Window(), Qt::Key_F9, Qt::ShiftModifier);
     ASSERT_TRUE(RunUntil(f, [&] { return f.Main->StatusText(5) == "record 2"; }));
+    QApplication::processEvents(); // armed for the third record
+    ASSERT_EQ(f.A().State, Running);
     QTest::keyClick(Window(), Qt::Key_F10);
+    EXPECT_EQ(f.A().State, Running) << "the record being captured is finished";
     ASSERT_TRUE(RunUntil(f, [&] { return !f.Main->Capture().Run().Running(); }));
     EXPECT_EQ(f.Main->StatusText(5), "record 3: stopped");
     EXPECT_EQ(f.A().State, Ready);

@@ -54,6 +54,12 @@ TEST(TRepeatRun, EndsByCountTimeStopAndFault) {
         EXPECT_FALSE(step.Rearm);
         EXPECT_EQ(step.End, TRepeatEnd::User);
         EXPECT_EQ(run.StatusText(), "record 1: stopped");
+        // Stop! between two records ends the run with the record it has.
+        run.Start(true, 0);
+        EXPECT_TRUE(run.RecordDone(std::nullopt, Limits(0, 0), 1).Rearm);
+        run.StoppedBetween();
+        EXPECT_FALSE(run.Running());
+        EXPECT_EQ(run.StatusText(), "record 1: stopped");
     }
     {
         TRepeatRun run;

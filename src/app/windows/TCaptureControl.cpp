@@ -119,8 +119,11 @@ void TCaptureControl::RecordTaken() {
 void TCaptureControl::Arm() {
     TAnalyzer& a = FAnalyzer;
     if (!FRun.Repeating()) return;
-    if (FInDevice || a.State != Ready) {
-        FRun.Failed();
+    if (FInDevice || a.State != Ready || FRun.StopRequested()) {
+        if (FRun.StopRequested())
+            FRun.StoppedBetween();
+        else
+            FRun.Failed();
         FStatus.SetText(TStatusBar::PanelCount - 1, ToQt(FRun.StatusText()));
         // The commands were kept locked for this arming.
         FStates.DeviceStateChanged(a.State, TAnalyzerState::Running, a.FirmwareVersion, a.SAMode);
@@ -148,7 +151,7 @@ void TCaptureControl::StartRun(bool repeat) {
 
 void TCaptureControl::Repeat() {
     if (FInDevice) return;
-    if (FAnalyzer.State != Ready) {
+    if (FRun.Repeating() || FAnalyzer.State != Ready) {
         StopRun();
         return;
     }
@@ -191,11 +194,13 @@ void TCaptureControl::StepTimebase(int step) {
 void TCaptureControl::Go() {
     TAnalyzer& a = FAnalyzer;
     if (FInDevice) return; // an error box of the running transaction is open
+    // While a repeat runs, Go! is its Stop!, between two records too.
+    if (FRun.Repeating()) {
+        StopRun();
+        return;
+    }
     if (a.State != Ready) {
-        if (FRun.Repeating())
-            StopRun();
-        else
-            RunDeviceCall([&a] { a.StopCapture(); });
+        RunDeviceCall([&a] { a.StopCapture(); });
         return;
     }
     StartRun(false);
