@@ -136,3 +136,11 @@ std::span<const TFindQueryField> FindQueryFields() {
         {"bytes", &TFindQuery::Bytes}};
     return Fields;
 }
+
+std::string FindFieldsText(const TFindQuery& query) {
+    std::string text;
+    for (const auto& [name, member] : FindQueryFields())
+        if (!(query.*member).empty())
+            text += (text.empty() ? "" : " ") + std::string(name) + "=" + query.*member;
+    return text;
+}

@@ -65,6 +65,8 @@ private:
 // A find condition written as fields, "edge=rising channel=9" (the names of find's options); "" or the
 // reason it is refused.
 std::string ParseFindFields(const std::string& text, TFindQuery& query);
+// The fields of query as ParseFindFields reads them.
+[[nodiscard]] std::string FindFieldsText(const TFindQuery& query);
 
 // The fields of a find condition by the names of find's options, in the order find lists them.
 struct TFindQueryField {

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -754,4 +755,36 @@ TEST_F(AtTheMain, StopEndsARepeatAfterItsRecordAndADeviceFaultKeepsTheLastGoodOn
     EXPECT_GT(f.Main->Record().Store().ItemCount(), 1) << "the last good record is shown";
     EXPECT_EQ(f.Main->StatusText(0), "HW Not Detected");
     model.OnRun = demo;
+}
+
+TEST_F(AtTheMain, StopConditionsDialogRefusesWhatCannotBeUsedAndKeepsItsDialogOpen) {
+    Start();
+    bool stillOpen = false;
+    OnNextDialog([&](QDialog& d) {
+        auto* kind = d.findChild<QComboBox*>("cbResultKind");
+        auto* result = d.findChild<QLineEdit*>("edResult");
+        auto* find = d.findChild<QLineEdit*>("edFind");
+        ASSERT_TRUE(kind && result && find);
+        kind->setCurrentIndex(1); // regular expression
+        QTest::keyClicks(result, "0x1[");
+        ClickOk(d);
+        stillOpen = d.isVisible();
+        result->clear();
+        QTest::keyClicks(result, "0x1[0-9]");
+        QTest::keyClicks(find, "edge=rising channel=40");
+        ClickOk(d);
+        stillOpen = stillOpen && d.isVisible();
+        find->clear();
+        QTest::keyClicks(find, "edge=rising channel=9");
+        ClickOk(d);
+    });
+    Choose({"Records1", "StopConditions1"});
+    EXPECT_TRUE(stillOpen);
+    const auto texts = f.Messages.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].rfind("Invalid stop condition: ", 0), 0u) << texts[0];
+    const TStopSetup& s = f.Main->Repeat().Setup();
+    EXPECT_EQ(s.Regex, "0x1[0-9]");
+    EXPECT_EQ(s.Find.Channel, "9");
+    EXPECT_EQ(s.Find.Edge, "rising");
 }

@@ -10,6 +10,7 @@
 #include "core/QubrixVersion.h"
 #include "core/TMessages.h"
 #include "core/TRecord.h"
+#include "core/uINIfile.h"
 #include "decoders/windows/TfrmDecDisplay.h"
 #include "display/TViewModel.h"
 #include "display/windows/TFindBar.h"
@@ -17,7 +18,10 @@
 #include "find/uFindTarget.h"
 
 #include <QAction>
+#include <QString>
 #include <QToolButton>
+
+#include <algorithm>
 
 TRepeatWiring::TRepeatWiring(TRecord& record, TWindowWiring& wiring, TMainWindows& windows,
                              TCaptureControl& capture, TCommandBars& bars, TMessages& messages,
@@ -28,6 +32,31 @@ TRepeatWiring::TRepeatWiring(TRecord& record, TWindowWiring& wiring, TMainWindow
         return AfterRecord(number, c, check);
     };
     FCapture.OnStopHit = [this](const TStopHit& hit) { GoToHit(hit); };
+    const auto& ini = Settings();
+    const int mb = ini.ReadInteger("REPEAT", "HISTORY_MB", int(TRecordHistory::DefaultLimit >> 20));
+    FHistory.SetLimit(static_cast<std::size_t>(std::clamp(mb, 0, 65536)) << 20);
+    TStopSetup s;
+    s.Text = ini.ReadString("REPEAT", "STOP_TEXT", "");
+    s.Regex = ini.ReadString("REPEAT", "STOP_REGEX", "");
+    s.Bytes = ini.ReadString("REPEAT", "STOP_BYTES", "");
+    s.Fault = ini.ReadBool("REPEAT", "STOP_FAULT", false);
+    s.Records = std::max(0, ini.ReadInteger("REPEAT", "STOP_RECORDS", 0));
+    s.Seconds = std::max(0, ini.ReadInteger("REPEAT", "STOP_SECONDS", 0));
+    // Stored conditions that do not read (a hand-edited file) are left out.
+    if (!ParseFindFields(ini.ReadString("REPEAT", "STOP_FIND", ""), s.Find).empty()) s.Find = {};
+    if (!SetSetup(s).empty()) SetSetup(TStopSetup{});
+}
+
+TRepeatWiring::~TRepeatWiring() {
+    auto& ini = Settings();
+    ini.WriteInteger("REPEAT", "HISTORY_MB", static_cast<int32_t>(FHistory.Limit() >> 20));
+    ini.WriteString("REPEAT", "STOP_TEXT", FSetup.Text);
+    ini.WriteString("REPEAT", "STOP_REGEX", FSetup.Regex);
+    ini.WriteString("REPEAT", "STOP_BYTES", FSetup.Bytes);
+    ini.WriteBool("REPEAT", "STOP_FAULT", FSetup.Fault);
+    ini.WriteString("REPEAT", "STOP_FIND", FindFieldsText(FSetup.Find));
+    ini.WriteInteger("REPEAT", "STOP_RECORDS", static_cast<int32_t>(FSetup.Records));
+    ini.WriteInteger("REPEAT", "STOP_SECONDS", static_cast<int32_t>(FSetup.Seconds));
 }
 
 TFindTarget TRepeatWiring::Target() const {

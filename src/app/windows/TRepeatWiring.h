@@ -20,6 +20,10 @@ class TRepeatWiring {
 public:
     TRepeatWiring(TRecord& record, TWindowWiring& wiring, TMainWindows& windows, TCaptureControl& capture,
                   TCommandBars& bars, TMessages& messages, QWidget& parent);
+    // Writes the stop conditions and the history's limit (REPEAT section).
+    ~TRepeatWiring();
+    TRepeatWiring(const TRepeatWiring&) = delete;
+    TRepeatWiring& operator=(const TRepeatWiring&) = delete;
 
     [[nodiscard]] TRecordHistory& History() { return FHistory; }
     [[nodiscard]] const TStopSetup& Setup() const { return FSetup; }

@@ -61,11 +61,7 @@ void TfrmStopConditions::SetSetup(const TStopSetup& setup, std::size_t historyBy
                                             : kind == BytesKind ? setup.Bytes
                                                                 : setup.Text));
     FFault->setChecked(setup.Fault);
-    std::string find;
-    for (const auto& [name, member] : FindQueryFields())
-        if (!(setup.Find.*member).empty())
-            find += (find.empty() ? "" : " ") + std::string(name) + "=" + setup.Find.*member;
-    FFind->setText(QString::fromStdString(find));
+    FFind->setText(QString::fromStdString(FindFieldsText(setup.Find)));
     FRecords->setValue(static_cast<int>(setup.Records));
     FSeconds->setValue(static_cast<int>(setup.Seconds));
     FHistory->setValue(static_cast<int>(historyBytes / MiB));
