@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -680,6 +681,16 @@ TEST_F(AtTheMain, F9CapturesShiftF9RepeatsUntilThePlantedNackAndF7StepsBack) {
 
     OnNextDialog(ClickOk);
     Choose({"Decoders1", "I2CDecoder"});
+    // A search in the decoder row, which every record of the run searches again.
+    QTest::keyClick(Window(), Qt::Key_F, Qt::ControlModifier);
+    auto* what = W().Wave->findChild<QComboBox*>("cbFindWhat");
+    auto* value = W().Wave->findChild<QLineEdit*>("edFindValue");
+    auto* count = W().Wave->findChild<QLabel*>("lbFindCount");
+    ASSERT_TRUE(what && value && count);
+    what->setCurrentIndex(what->findText("Text"));
+    QTest::keyClicks(value, "no acknowledge");
+    QTest::keyClick(value, Qt::Key_Return);
+    EXPECT_EQ(count->text(), "no match");
     OnNextDialog([](QDialog& d) {
         auto* fault = d.findChild<QCheckBox*>("cbFault");
         ASSERT_NE(fault, nullptr);
@@ -710,6 +721,7 @@ TEST_F(AtTheMain, F9CapturesShiftF9RepeatsUntilThePlantedNackAndF7StepsBack) {
     const TDecoderRows& rows = view.Renderer().DecoderRows();
     ASSERT_EQ(rows.Count(), 1);
     ASSERT_EQ(ItemsOf(rows[0], TDecItemKind::NotAcknowledge) > 0, true);
+    EXPECT_TRUE(count->text().endsWith("matches")) << count->text().toStdString();
     EXPECT_EQ(QString::number(view.Cursors().Sample(TCursorId::Cursor1)), status.section(' ', -1));
     EXPECT_TRUE(f.Main->Action("PreviousRecord1")->isEnabled());
     EXPECT_FALSE(f.Main->Action("NextRecord1")->isEnabled());

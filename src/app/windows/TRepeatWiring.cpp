@@ -14,6 +14,7 @@
 #include "decoders/windows/TfrmDecDisplay.h"
 #include "display/TViewModel.h"
 #include "display/windows/TFindBar.h"
+#include "display/windows/TMeasurePanel.h"
 #include "display/windows/TfrmWave.h"
 #include "find/uFindTarget.h"
 
@@ -86,6 +87,8 @@ std::optional<TStopHit> TRepeatWiring::AfterRecord(int64_t number, const TStopCo
 
 void TRepeatWiring::RecordShown() {
     FWindows.Wave->FindBar()->RecordChanged();
+    // The figures between the cursors are the new record's.
+    if (auto* measure = FWindows.Wave->findChild<TMeasurePanel*>()) measure->Recompute();
 }
 
 void TRepeatWiring::GoToHit(const TStopHit& hit) {
