@@ -31,7 +31,8 @@ enum class TCommand : uint8_t {
     StopConditions, // the dialog of the stop conditions and the history's limit
     PreviousRecord, // the history: the record before the one shown
     NextRecord,
-    Decoder, // opens the dialog of the entry's decoder
+    Decoder,        // opens the dialog of the entry's decoder
+    PluginDecoders, // the sigrok decoders of the plugin, or how to get it
     General,
     Colors,
     Channel,

@@ -14,7 +14,7 @@
 #include "decoders/windows/TfrmDecDisplay.h"
 #include "display/TViewModel.h"
 #include "display/windows/TFindBar.h"
-#include "display/windows/TMeasurePanel.h"
+#include "display/windows/TfrmMeasurements.h"
 #include "display/windows/TfrmWave.h"
 #include "find/uFindTarget.h"
 
@@ -88,7 +88,7 @@ std::optional<TStopHit> TRepeatWiring::AfterRecord(int64_t number, const TStopCo
 void TRepeatWiring::RecordShown() {
     FWindows.Wave->FindBar()->RecordChanged();
     // The figures between the cursors are the new record's.
-    if (auto* measure = FWindows.Wave->findChild<TMeasurePanel*>()) measure->Recompute();
+    if (auto* measure = FParent.findChild<TfrmMeasurements*>()) measure->Recompute();
 }
 
 void TRepeatWiring::GoToHit(const TStopHit& hit) {

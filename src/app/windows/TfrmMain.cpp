@@ -221,6 +221,8 @@ std::function<void()> TfrmMain::Target(TCommand command) {
         return [this] { FRepeat->StepHistory(1); };
     case TCommand::Decoder: // runs with its item's decoder (see the command bars' handler)
         return {};
+    case TCommand::PluginDecoders:
+        return [this] { FWiring->RunPluginDecoders(); };
     case TCommand::General:
         return [&w] { w.Setup->exec(); };
     case TCommand::Colors:
