@@ -61,8 +61,12 @@ const TCliCommand Commands[] = {
      "[--timebase N] [--falling-edge] [--trigger CH=l|h|f|r]... [--external h|l] [--size-code N] [--events "
      "N] "
      "[--length N] [--invert] [--port ADDR] [--direct-io] [--description TEXT] [--timeout S] [--instant] "
-     "[-o OUT.alg|OUT.bin]",
-     "capture one record from the analyzer or its emulator (exit 3: device failure, 4: no trigger)",
+     "[-o OUT.alg|OUT.bin|rec-%03d.alg] [--repeat N] [--decoder NAME [DECODER OPTIONS]] [--until-text TEXT] "
+     "[--until-regex RE] [--until-bytes \"12 C5\"] [--until-fault] [--until-find \"FIELD=VALUE ...\"] "
+     "[--seconds S] [--keep-match]",
+     "capture one record from the analyzer or its emulator, or (--repeat, --until-...) one after the other "
+     "until a condition holds, a summary line per record on stderr (exit 2: a condition that cannot be used, "
+     "3: device failure, 4: no trigger, 6: no record matched)",
      CliCapture},
 };
 
@@ -96,7 +100,8 @@ void PrintHelp(std::ostream& out) {
     out << "\nExit codes: 0 success, 1 wrong usage, 2 a file that cannot be read or written,\n"
            "3 a device that fails, does not answer or hands over no record (capture),\n"
            "4 a capture stopped before its trigger came,\n"
-           "5 the sigrok decoders are not installed or a sigrok decoder failed.\n";
+           "5 the sigrok decoders are not installed or a sigrok decoder failed,\n"
+           "6 no repeated capture met its stop conditions (capture).\n";
 }
 } // namespace
 

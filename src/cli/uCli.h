@@ -30,6 +30,7 @@ enum TCliExit : int {
     CliDeviceFailure = 3,
     CliNoTrigger = 4,
     CliDecoderFailure = 5, // the sigrok decoders are not there, or a decoder failed
+    CliNoMatch = 6,        // capture: no record met its stop conditions
 };
 
 // Runs the tool on its arguments (without the program name).

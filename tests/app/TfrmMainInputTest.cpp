@@ -3,6 +3,7 @@
 #include "TMainInput.h"
 
 #include "app/windows/TMainWindows.h"
+#include "app/windows/TRepeatWiring.h"
 #include "app/windows/TStatusBar.h"
 #include "core/QubrixVersion.h"
 #include "core/TChannelModel.h"
@@ -18,10 +19,13 @@
 #include "listview/windows/TfrmList.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -813,3 +817,155 @@ TEST_F(AtTheMain, ALoadedLayoutKeepsItsNamesWhenTheDemoDeviceIsChosen) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- repeated captures
+
+namespace {
+// The device's ticks with the events between them (a run arms the device again from the event loop),
+// until pred holds.
+bool RunUntil(TMainFixture& f, const std::function<bool()>& pred, int max = 4000) {
+    for (int i = 0; i < max && !pred(); ++i) {
+        QApplication::processEvents();
+        f.Main->Capture().PollTimerTick();
+    }
+    return pred();
+}
+
+// The row's items of a kind.
+int ItemsOf(const TDecoderRow& row, TDecItemKind kind) {
+    int n = 0;
+    for (std::size_t i = 0; i < row.Items.Size(); ++i)
+        n += row.Items[i].Kind == kind;
+    return n;
+}
+} // namespace
+
+TEST_F(AtTheMain, F9CapturesShiftF9RepeatsUntilThePlantedNackAndF7StepsBack) {
+    Start();
+    QTest::keyClick(Window(), Qt::Key_F9);
+    EXPECT_EQ(f.A().State, Running);
+    EXPECT_EQ(f.Main->Action("Go1")->text(), "Stop!");
+    ASSERT_TRUE(RunUntil(f, [&] { return f.Main->CommandStates().CommandsEnabled; }));
+    EXPECT_EQ(f.Main->StatusText(5), "") << "a capture of its own counts no records";
+
+    OnNextDialog(ClickOk);
+    Choose({"Decoders1", "I2CDecoder"});
+    // A search in the decoder row, which every record of the run searches again.
+    QTest::keyClick(Window(), Qt::Key_F, Qt::ControlModifier);
+    auto* what = W().Wave->findChild<QComboBox*>("cbFindWhat");
+    auto* value = W().Wave->findChild<QLineEdit*>("edFindValue");
+    auto* count = W().Wave->findChild<QLabel*>("lbFindCount");
+    ASSERT_TRUE(what && value && count);
+    what->setCurrentIndex(what->findText("Text"));
+    QTest::keyClicks(value, "no acknowledge");
+    QTest::keyClick(value, Qt::Key_Return);
+    EXPECT_EQ(count->text(), "no match");
+    OnNextDialog([](QDialog& d) {
+        auto* fault = d.findChild<QCheckBox*>("cbFault");
+        ASSERT_NE(fault, nullptr);
+        QTest::mouseClick(fault, Qt::LeftButton, {}, QPoint(6, fault->height() / 2));
+        ClickOk(d);
+    });
+    Choose({"Records1", "StopConditions1"});
+    ASSERT_TRUE(f.Main->Repeat().Setup().Fault);
+
+    TViewModel& view = W().Wave->Model();
+    const double zoom = view.Zoom();
+    QTest::keyClick(Window(), Qt::Key_F9, Qt::ShiftModifier);
+    ASSERT_TRUE(f.Main->Capture().Run().Repeating());
+    EXPECT_FALSE(f.Main->Action("Repeat1")->isEnabled());
+    // The view stays the user's while the records come.
+    ASSERT_TRUE(RunUntil(f, [&] { return f.Main->StatusText(5) == "record 2"; }));
+    QTest::mouseMove(Window(), OnScreen(W().Wave->findChild<QWidget*>("LogDisplay")).center() -
+                                   f.Main->mapToGlobal(QPoint(0, 0)));
+    QTest::keyClick(Window(), Qt::Key_I);
+    EXPECT_NE(view.Zoom(), zoom);
+    ASSERT_TRUE(RunUntil(f, [&] { return !f.Main->Capture().Run().Running(); }));
+    ASSERT_TRUE(RunUntil(f, [&] { return f.Main->CommandStates().CommandsEnabled; }));
+
+    // The demo device leaves out the acknowledge in its fifth record since it was opened, the fourth of
+    // the run; the view went there.
+    const QString status = f.Main->StatusText(5);
+    EXPECT_TRUE(status.startsWith("record 4: fault Error, no acknowledge at ")) << status.toStdString();
+    const TDecoderRows& rows = view.Renderer().DecoderRows();
+    ASSERT_EQ(rows.Count(), 1);
+    ASSERT_EQ(ItemsOf(rows[0], TDecItemKind::NotAcknowledge) > 0, true);
+    EXPECT_TRUE(count->text().endsWith("matches")) << count->text().toStdString();
+    EXPECT_EQ(QString::number(view.Cursors().Sample(TCursorId::Cursor1)), status.section(' ', -1));
+    EXPECT_TRUE(f.Main->Action("PreviousRecord1")->isEnabled());
+    EXPECT_FALSE(f.Main->Action("NextRecord1")->isEnabled());
+
+    // One record back: acknowledged throughout, in the rows and in the results window.
+    QTest::keyClick(Window(), Qt::Key_F7);
+    EXPECT_EQ(f.Main->StatusText(5), "record 3 (3 of 4)");
+    ASSERT_EQ(rows.Count(), 1);
+    EXPECT_EQ(ItemsOf(rows[0], TDecItemKind::NotAcknowledge), 0);
+    QStringList lines;
+    for (int i = 0; i < ResultList()->count(); ++i)
+        lines << ResultList()->item(i)->text();
+    EXPECT_FALSE(lines.join("\n").contains("no acknowledge"));
+    EXPECT_TRUE(lines.join("\n").contains("Write to 0xA0"));
+    QTest::mouseClick(f.Button("btnNextRecord"), Qt::LeftButton);
+    EXPECT_EQ(f.Main->StatusText(5), "record 4 (4 of 4)");
+    EXPECT_GT(ItemsOf(rows[0], TDecItemKind::NotAcknowledge), 0);
+}
+
+TEST_F(AtTheMain, StopEndsARepeatAfterItsRecordAndADeviceFaultKeepsTheLastGoodOne) {
+    Start();
+    QTest::keyClick(Window(), Qt::Key_F9, Qt::ShiftModifier);
+    ASSERT_TRUE(RunUntil(f, [&] { return f.Main->StatusText(5) == "record 2"; }));
+    QApplication::processEvents(); // armed for the third record
+    ASSERT_EQ(f.A().State, Running);
+    QTest::keyClick(Window(), Qt::Key_F10);
+    EXPECT_EQ(f.A().State, Running) << "the record being captured is finished";
+    ASSERT_TRUE(RunUntil(f, [&] { return !f.Main->Capture().Run().Running(); }));
+    EXPECT_EQ(f.Main->StatusText(5), "record 3: stopped");
+    EXPECT_EQ(f.A().State, Ready);
+
+    // The device goes away at the third record's run command; record 2 stays.
+    TDeviceModel& model = f.Demo().Model;
+    const auto demo = model.OnRun;
+    model.OnRun = [&model, demo, runs = 0](int64_t run) mutable {
+        demo(run);
+        if (++runs == 3) model.Vanished = true;
+    };
+    QTest::mouseClick(f.Button("btnRepeat"), Qt::LeftButton);
+    ASSERT_TRUE(RunUntil(f, [&] { return !f.Main->Capture().Run().Running(); }));
+    EXPECT_EQ(f.Main->StatusText(5), "record 2: device fault");
+    EXPECT_EQ(f.Main->Repeat().History().Count(), 2u);
+    EXPECT_GT(f.Main->Record().Store().ItemCount(), 1) << "the last good record is shown";
+    EXPECT_EQ(f.Main->StatusText(0), "HW Not Detected");
+    model.OnRun = demo;
+}
+
+TEST_F(AtTheMain, StopConditionsDialogRefusesWhatCannotBeUsedAndKeepsItsDialogOpen) {
+    Start();
+    bool stillOpen = false;
+    OnNextDialog([&](QDialog& d) {
+        auto* kind = d.findChild<QComboBox*>("cbResultKind");
+        auto* result = d.findChild<QLineEdit*>("edResult");
+        auto* find = d.findChild<QLineEdit*>("edFind");
+        ASSERT_TRUE(kind && result && find);
+        kind->setCurrentIndex(1); // regular expression
+        QTest::keyClicks(result, "0x1[");
+        ClickOk(d);
+        stillOpen = d.isVisible();
+        result->clear();
+        QTest::keyClicks(result, "0x1[0-9]");
+        QTest::keyClicks(find, "edge=rising channel=40");
+        ClickOk(d);
+        stillOpen = stillOpen && d.isVisible();
+        find->clear();
+        QTest::keyClicks(find, "edge=rising channel=9");
+        ClickOk(d);
+    });
+    Choose({"Records1", "StopConditions1"});
+    EXPECT_TRUE(stillOpen);
+    const auto texts = f.Messages.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].rfind("Invalid stop condition: ", 0), 0u) << texts[0];
+    const TStopSetup& s = f.Main->Repeat().Setup();
+    EXPECT_EQ(s.Regex, "0x1[0-9]");
+    EXPECT_EQ(s.Find.Channel, "9");
+    EXPECT_EQ(s.Find.Edge, "rising");
+}

@@ -204,8 +204,8 @@ TEST(TfrmMain, MenusCaptionsShortcutsAndSeparators) {
         top.removeAll("W&ave"); // merged in while the Wave view is active, tested below
         return top;
     };
-    EXPECT_EQ(topMenus(),
-              (QStringList{"&File", "&Trigger", "&Go!", "Decoders", "T&ools", "&Setup", "&Window", "&Help"}));
+    EXPECT_EQ(topMenus(), (QStringList{"&File", "&Trigger", "&Go!", "&Repeat", "Re&cords", "Decoders",
+                                       "T&ools", "&Setup", "&Window", "&Help"}));
 
     struct Item {
         const char *name, *caption, *shortcut;
@@ -228,6 +228,12 @@ TEST(TfrmMain, MenusCaptionsShortcutsAndSeparators) {
                          Item{"SigrokExport", "sigrok session...", ""},
                          Item{"ImageExport", "Image...", ""},
                          Item{"Exit1", "E&xit", "Ctrl+X"},
+                         Item{"Go1", "&Go!", "F9"},
+                         Item{"Repeat1", "&Repeat", "Shift+F9"},
+                         Item{"Stop1", "&Stop!", "F10"},
+                         Item{"StopConditions1", "Stop &Conditions...", ""},
+                         Item{"PreviousRecord1", "&Previous Record", "F7"},
+                         Item{"NextRecord1", "&Next Record", "F8"},
                          Item{"I2CDecoder", "&I2C Decoder", ""},
                          Item{"PWMDecoder1", "&PWM Decoder", ""},
                          Item{"RS232Decoder", "&RS-232 Decoder", ""},

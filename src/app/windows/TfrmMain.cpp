@@ -8,6 +8,7 @@
 #include "TPrintCommands.h"
 #include "TQtMessages.h"
 #include "TRecentFilesMenu.h"
+#include "TRepeatWiring.h"
 #include "TSessionWiring.h"
 #include "TStatusBar.h"
 #include "TStatusPanels.h"
@@ -130,6 +131,8 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
     portValues->setCheckable(true);
     FWindows->PortStatus->SetOnShownChanged([portValues](bool shown) { portValues->setChecked(shown); });
     FPanels->SetView(&FWindows->Wave->Model());
+    FRepeat =
+        std::make_unique<TRepeatWiring>(*FRecord, *FWiring, *FWindows, *FCapture, *FBars, *FMessages, *this);
     connect(FBars->Zoom(), &QSlider::valueChanged, this,
             [this](int position) { FWindows->Wave->ZoomToTrackPosition(position); });
     FTiling = std::make_unique<TWindowTiling>(*FMdiArea, *FBars->Menu("Window1"));
@@ -162,6 +165,7 @@ TfrmMain::~TfrmMain() {
     s.WriteBool("MAIN", "FWINDOWSTATEMAX", isMaximized());
     FAnalyzer.reset();   // writes the controller's HW keys
     FTransports.reset(); // writes the transports' HW keys
+    FRepeat.reset();
     FCommands.reset();
     FSessions.reset();
     FWiring.reset();
@@ -222,6 +226,16 @@ std::function<void()> TfrmMain::Target(TCommand command) {
         return [this] { FWiring->RunTriggerDialog(); };
     case TCommand::Go:
         return [&capture] { capture.Go(); };
+    case TCommand::Repeat:
+        return [&capture] { capture.Repeat(); };
+    case TCommand::Stop:
+        return [&capture] { capture.StopRun(); };
+    case TCommand::StopConditions:
+        return [this] { FRepeat->RunStopDialog(); };
+    case TCommand::PreviousRecord:
+        return [this] { FRepeat->StepHistory(-1); };
+    case TCommand::NextRecord:
+        return [this] { FRepeat->StepHistory(1); };
     case TCommand::Decoder: // runs with its item's decoder (see the command bars' handler)
         return {};
     case TCommand::PluginDecoders:
@@ -418,6 +432,7 @@ void TfrmMain::ApplyCommandStates() {
     start->setProperty("Picture", states.StartPicture());
     Action("Go1")->setEnabled(states.GoEnabled);
     Action("Go1")->setText(states.GoCaption());
+    if (FRepeat) FRepeat->ApplyStates();
 }
 
 void TfrmMain::SubWindowActivated(QMdiSubWindow* window) {

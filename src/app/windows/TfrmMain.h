@@ -33,6 +33,7 @@ class TMessages;
 class TPrintCommands;
 class TRecentFilesMenu;
 class TRecord;
+class TRepeatWiring;
 class TStatusBar;
 class TStatusPanels;
 class TTransportFactory;
@@ -82,6 +83,7 @@ public:
     [[nodiscard]] TAboutBox* AboutBox() const { return FAboutBox; }
     [[nodiscard]] TfrmHelp* Help() const { return FHelp; }
     [[nodiscard]] TCaptureControl& Capture() { return *FCapture; }
+    [[nodiscard]] TRepeatWiring& Repeat() { return *FRepeat; }
     [[nodiscard]] const TCommandStates& CommandStates() const;
     [[nodiscard]] bool FirstRun() const { return FFirstRun; }
     // The caption the program set (the toolkit adds the maximized child's title to what it shows).
@@ -124,6 +126,7 @@ private:
     std::unique_ptr<TSessionWiring> FSessions;
     std::unique_ptr<TCommandBars> FBars;
     std::unique_ptr<TCaptureControl> FCapture;
+    std::unique_ptr<TRepeatWiring> FRepeat;
     std::unique_ptr<TStatusPanels> FPanels;
     std::unique_ptr<TWindowTiling> FTiling;
     std::unique_ptr<TPrintCommands> FPrint;

@@ -6,6 +6,7 @@
 #include "display/TLogRenderer.h"
 #include "display/TViewModel.h"
 #include "find/uFindParse.h"
+#include "find/uFindTarget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -154,17 +155,7 @@ bool TFindBar::Search() {
     TFindQuery q;
     const std::string value = FValue->text().toStdString();
     const TDisplayList& list = FView.DisplayList();
-    TFindTarget target;
-    target.Channels = FView.Store().RunLengthMode() ? 16 : 32;
-    target.SampleRate = FView.SampleRate();
-    for (int k = 0; k < list.Count; ++k) {
-        const auto& row = list.Rows[static_cast<std::size_t>(k)];
-        if (!row.IsGroup) continue;
-        TFindGroup g{row.Name, row.Radix, {}};
-        for (int b = 0; b < row.Width; ++b)
-            g.Channels.push_back(row.Channels[static_cast<std::size_t>(b)]);
-        target.Groups.push_back(std::move(g));
-    }
+    const TFindTarget target = FindTargetOf(list, FView.Store().RunLengthMode(), FView.SampleRate());
     const int row = FRow->currentIndex() >= 0 ? FRow->currentData().toInt() : -1;
     if (what == Pattern) {
         q.Pattern = value;
@@ -216,6 +207,10 @@ bool TFindBar::Search() {
     FSearchedLoad = FView.Store().LoadCount();
     ShowMatches();
     return true;
+}
+
+void TFindBar::RecordChanged() {
+    if (isVisible() && !FStale && FSearchedLoad != FView.Store().LoadCount()) Search();
 }
 
 void TFindBar::ShowMatches() {

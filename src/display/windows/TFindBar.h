@@ -34,6 +34,8 @@ public:
     [[nodiscard]] TFindFields Fields() const;
     [[nodiscard]] bool Searched() const { return FSearchedLoad != 0; }
     void SetFields(const TFindFields& fields);
+    // A new record is shown: the last search, if the bar is open, runs on it.
+    void RecordChanged();
 
 private:
     void FillRows();
