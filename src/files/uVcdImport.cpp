@@ -37,6 +37,9 @@ TFileResult ImportVcd(const std::string& path, TFileRequest& context) {
     if (r.SignalBits > r.Channels)
         Warn(context, "The file holds " + std::to_string(r.SignalBits) + " signal bits, only the first " +
                           std::to_string(r.Channels) + " will be loaded.");
+    if (r.NamedRate > 0 && !r.NamedRateKept)
+        Warn(context, "The sample rate the file names (" + FormatSI(4, r.NamedRate) +
+                          "Hz) does not fit its times; the times are kept.");
     if (r.Truncated) Warn(context, TooLargeWarning());
     if (r.Merged) Warn(context, "Changes closer than the device's shortest period of 100 ps share a sample.");
     if (r.UnknownValues > 0)

@@ -189,10 +189,6 @@ TEST_F(SigrokSession, RefusesWhatNoSessionCanHoldAndKeepsThePreviousFile) {
 
 // ------------------------------------------------------------------ sigrok-cli as a reader
 
-bool HaveSigrokCli() {
-    return std::system("command -v sigrok-cli >/dev/null 2>&1") == 0;
-}
-
 std::string RunShell(const std::string& command) {
     std::string out;
     if (FILE* p = popen((command + " 2>&1").c_str(), "r")) {
