@@ -10,6 +10,7 @@ packages=(
   dpkg-dev desktop-file-utils appstream file lintian
   clang libclang-rt-14-dev
   libsigrokdecode-dev sigrok-cli python3 iverilog
+  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do
