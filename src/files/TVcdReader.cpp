@@ -622,6 +622,7 @@ void TVcdReader::BuildRecord(TVcdResult& r) {
     const uint64_t span = FHaveTime ? FTime - FFirstTime : 0;
     // A last time without changes is the end of the dump, one with changes its last sample.
     const uint64_t samples = std::max<uint64_t>(FAnyChangeAtTime ? span / step + 1 : CeilDiv(span, step), 1);
+    r.Samples = samples;
     const auto position = [&](uint64_t time) { return CeilDiv(time - FFirstTime, step); };
 
     // The entries' positions, from the first or from the last; entries sharing a sample are merged first,

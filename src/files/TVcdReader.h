@@ -21,6 +21,7 @@ struct TVcdResult {
     int Channels = 0;                      // of them the channels 1.. that were read (at most 32)
     int64_t UnknownValues = 0;             // values holding x or z, read as 0
     bool Truncated = false;                // the record holds only the beginning of the dump
+    uint64_t Samples = 0;                  // of the whole dump at the grid kept, the record's limit aside
     bool Merged = false;                   // changes closer than the device's shortest period share a sample
     double NamedRate = 0;                  // the rate a "META samplerate:" line names, 0: none
     bool NamedRateKept = false;            // the samples follow it (false: its period does not fit the times)

@@ -243,6 +243,26 @@ TEST_F(FileCommands, VcdExportWithoutVectorsAndImportBack) {
     EXPECT_GE(Channels().FindGroup("BUS"), 0);
 }
 
+// File > Import Data > VCD with a dump longer than a record: the window asks, and yes loads all of it
+// with one sample in n kept.
+TEST_F(FileCommands, ImportingALongDumpAsksToKeepEveryNthSample) {
+    std::string text = "$timescale 1 ns $end";
+    for (int c = 0; c < 20; ++c)
+        text += " $var wire 1 " + std::string(1, char('a' + c)) + " s" + std::to_string(c) + " $end";
+    text += " $enddefinitions $end #0 0a #1 1a #3000000 1b #3000001";
+    TTempDir::WriteAll(f.Dir.File("long.vcd"), text);
+    dialogs.Answers = {f.Dir.File("long.vcd")};
+    f.Messages.Answers = {true};
+    f.Trigger("VCDImport");
+    ASSERT_EQ(f.Messages.Questions.size(), 1u);
+    EXPECT_NE(f.Messages.Questions[0].Text.find("Keep one sample in 3 "), std::string::npos);
+    EXPECT_TRUE(f.Messages.Shown.empty());
+    EXPECT_EQ(f.Main->DataHold().ItemCount(), 1000001);
+    // The last sample holds the late change, at a third of the dump's rate.
+    EXPECT_EQ(f.Main->DataHold().ValueAt(1000000) & 2u, 2u);
+    EXPECT_DOUBLE_EQ(f.Main->Record().SampleRate(), 1e9 / 3);
+}
+
 TEST_F(FileCommands, ExportFailuresShowTheSaveMessage) {
     dialogs.Answers = {f.Dir.File("no/such/raw.bin")};
     f.Trigger("INIExport");

@@ -387,6 +387,46 @@ TEST_F(TVcdImport, ALongDumpOfManyChannelsKeepsItsBeginning) {
               (std::vector<std::string>{"File too large, only 1048576 samples will be loaded."}));
 }
 
+// Where a person can answer, a dump longer than a record asks whether to keep one sample in n: yes loads
+// all of it thinned out, no its beginning, as without the question.
+TEST_F(TVcdImport, ADumpLongerThanARecordOffersToKeepEveryNthSample) {
+    // 17 channels, so no run-length record; changes at 1 us and 2 s: 2,000,002 samples of 1 us.
+    std::string text = "$timescale 1 us $end";
+    for (int c = 0; c < 17; ++c)
+        text += " $var wire 1 " + std::string(1, char('a' + c)) + " s" + std::to_string(c) + " $end";
+    text += " $enddefinitions $end #0 0a 0b #1 1a #2000000 1b #2000002";
+    const std::string question = "The file holds 2000002 samples, more than a record takes (1048576).\n"
+                                 "Keep one sample in 2 to load the whole file? No loads its beginning.";
+    Files.VcdOfferDownsample = true;
+    Messages.Answers = {true};
+    ASSERT_EQ(Import(text), 0);
+    ASSERT_EQ(Messages.Questions.size(), 1u);
+    EXPECT_EQ(Messages.Questions[0].Caption, "VCD Import");
+    EXPECT_EQ(Messages.Questions[0].Text, question);
+    EXPECT_TRUE(Messages.Texts().empty());
+    EXPECT_DOUBLE_EQ(Rec.SampleRate(), 5e5);
+    ASSERT_EQ(Store.ItemCount(), 1000001);
+    EXPECT_EQ(Store.Items()[999999], 1u);
+    EXPECT_EQ(Store.Items()[1000000], 3u);
+
+    Messages.Questions.clear();
+    Messages.Answers = {false};
+    ASSERT_EQ(Import(text), 0);
+    EXPECT_EQ(Messages.Questions.size(), 1u);
+    EXPECT_DOUBLE_EQ(Rec.SampleRate(), 1e6);
+    EXPECT_EQ(Store.ItemCount(), TDataHold::Capacity);
+    EXPECT_EQ(Messages.Texts(),
+              (std::vector<std::string>{"File too large, only 1048576 samples will be loaded."}));
+
+    // Nothing to ask where it fits, or where no one can answer.
+    Messages = TRecordingMessages{};
+    ASSERT_EQ(Import("$timescale 1 us $end $var wire 1 a x $end $enddefinitions $end #0 0a #1 1a #9"), 0);
+    Files.VcdOfferDownsample = false;
+    ASSERT_EQ(Import(text), 0);
+    EXPECT_TRUE(Messages.Questions.empty());
+    EXPECT_EQ(Store.ItemCount(), TDataHold::Capacity);
+}
+
 TEST_F(TVcdImport, RunsThatDoNotFitKeepTheBeginning) {
     // 4 channels changing every step over more than the store's items.
     std::string text = "$var wire 4 a n [3:0] $end $enddefinitions $end";

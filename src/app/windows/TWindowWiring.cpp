@@ -55,7 +55,10 @@
 #include <cmath>
 
 TWindowWiring::TWindowWiring(TMainParts main, TMainWindows& windows)
-    : FMain(std::move(main)), FWindows(windows) {}
+    : FMain(std::move(main)), FWindows(windows) {
+    // A person at the window can say whether a dump too long for a record is thinned out.
+    FMain.FileUtils().VcdOfferDownsample = true;
+}
 TWindowWiring::~TWindowWiring() {
     FMain.Record().RemoveObserver(this);
 }
