@@ -11,6 +11,7 @@ constexpr const char* KeyLoadLayout = "LOADLAYOUTWFILE";
 constexpr const char* KeyConfirmBefore = "CONFIRMBEFORE";
 constexpr const char* KeyShowGrid = "SHOWGRID";
 constexpr const char* KeyWheelScrolls = "MOUSEWHEELSCROLLS";
+constexpr const char* KeyAskUnsaved = "ASKUNSAVED";
 } // namespace
 
 void TGeneralSetup::Read() {
@@ -20,6 +21,7 @@ void TGeneralSetup::Read() {
     ConfirmLoad = s.ReadBool(Section, KeyConfirmBefore, true);
     ShowGrid = s.ReadBool(Section, KeyShowGrid, true);
     WheelScrolls = s.ReadBool(Section, KeyWheelScrolls, false);
+    AskUnsaved = s.ReadBool(Section, KeyAskUnsaved, true);
 }
 
 void TGeneralSetup::Write() const {
@@ -29,4 +31,5 @@ void TGeneralSetup::Write() const {
     s.WriteBool(Section, KeyConfirmBefore, ConfirmLoad);
     s.WriteBool(Section, KeyShowGrid, ShowGrid);
     s.WriteBool(Section, KeyWheelScrolls, WheelScrolls);
+    s.WriteBool(Section, KeyAskUnsaved, AskUnsaved);
 }

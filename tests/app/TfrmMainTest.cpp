@@ -252,7 +252,7 @@ TEST(TfrmMain, MenusCaptionsShortcutsAndSeparators) {
     // Separators after "Save &As...", "P&rinter Setup...", "Save La&yout As...", "&Export Data".
     QStringList file;
     for (QAction* a : f.Main->Menu("File1")->actions())
-        file << (a->isSeparator() ? "-" : a->text());
+        if (a->isVisible()) file << (a->isSeparator() ? "-" : a->text()); // no recent files yet
     EXPECT_EQ(file, (QStringList{"&Open...", "&Save", "Save &As...", "-", "&Print...", "P&rinter Setup...",
                                  "-", "Open &Layout...", "Save La&yout As...", "-", "&Import Data",
                                  "&Export Data", "-", "E&xit"}));

@@ -7,6 +7,7 @@
 #include "TMainWindows.h"
 #include "TPrintCommands.h"
 #include "TQtMessages.h"
+#include "TRecentFilesMenu.h"
 #include "TStatusBar.h"
 #include "TStatusPanels.h"
 #include "TToolPictures.h"
@@ -108,6 +109,7 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
     FCapture->OnLimitChannels = [this](int count) { FWiring->Channels().LimitChannels(count, false); };
     FCapture->TriggerSetup = [this] { return FWindows->Trigger->Trigger(); };
     FCapture->OnDeviceShown = [this] { UpdateNoDeviceHint(); };
+    FCapture->MayStart = [this] { return FCommands->ConfirmDiscard("Go!"); };
     FHelp = new TfrmHelp(this);
 
     // The design state: everything enabled but Go!, whose caption keeps its access key until the
@@ -132,6 +134,13 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
                                               [this](QPrinter& printer) { FWiring->PrintPage(printer); });
     for (std::size_t c = 0; c < CommandCount; ++c)
         FRun[c] = Target(TCommand(c));
+    FCommands->Recent().Read(Settings());
+    FRecentMenu = std::make_unique<TRecentFilesMenu>(*Menu("File1"), *Action("Exit1"), FCommands->Recent(),
+                                                     [this](const std::string& path) { OpenPath(path); });
+    FCommands->OnRecentChanged = [this] {
+        FCommands->Recent().Write(Settings());
+        FRecentMenu->Rebuild();
+    };
 }
 
 TfrmMain::~TfrmMain() {
@@ -305,6 +314,10 @@ void TfrmMain::FinishStartup() {
         FAboutBox->exec();
         FFirstRun = false;
     }
+}
+
+void TfrmMain::OpenPath(const std::string& path) {
+    FCommands->OpenPath(path);
 }
 
 void TfrmMain::SetCaption(const std::string& caption) {

@@ -30,6 +30,7 @@ class TMainCommands;
 class TWindowWiring;
 class TMessages;
 class TPrintCommands;
+class TRecentFilesMenu;
 class TRecord;
 class TStatusBar;
 class TStatusPanels;
@@ -52,6 +53,8 @@ public:
     // Before FinishStartup: this run uses the demo device; the stored interface is written back at exit.
     void UseDemoDeviceForThisRun();
     void FinishStartup();
+    // Opens a file by its kind (the command line's file); a bad one is said in a message box.
+    void OpenPath(const std::string& path);
 
     // TStatusSink
     void SetStatusText(int panel, const std::string& text) override;
@@ -117,6 +120,7 @@ private:
     std::unique_ptr<TStatusPanels> FPanels;
     std::unique_ptr<TWindowTiling> FTiling;
     std::unique_ptr<TPrintCommands> FPrint;
+    std::unique_ptr<TRecentFilesMenu> FRecentMenu;
     std::array<std::function<void()>, CommandCount> FRun;
 
     QMdiArea* FMdiArea = nullptr;

@@ -25,6 +25,8 @@ TfrmSetup::TfrmSetup(QWidget* parent) : QDialog(parent) {
     FConfirm->setObjectName("cbConfirmBefore");
     FSave = new QCheckBox("Save Layout with File", loadSave);
     FSave->setObjectName("cbSaveLayoutWFile");
+    FAskUnsaved = new QCheckBox("Ask before Data is Lost", loadSave);
+    FAskUnsaved->setObjectName("cbAskUnsaved");
     auto* ll = new QVBoxLayout(loadSave);
     ll->addWidget(FLoad);
     auto* indent = new QHBoxLayout;
@@ -32,6 +34,7 @@ TfrmSetup::TfrmSetup(QWidget* parent) : QDialog(parent) {
     indent->addWidget(FConfirm);
     ll->addLayout(indent);
     ll->addWidget(FSave);
+    ll->addWidget(FAskUnsaved);
 
     auto* waves = new QGroupBox("Waveforms", this);
     waves->setObjectName("gbWaveforms");
@@ -75,6 +78,7 @@ void TfrmSetup::FormShow() {
     FLoad->setChecked(FValues.LoadLayoutWithFile);
     FConfirm->setChecked(FValues.ConfirmLoad);
     FSave->setChecked(FValues.SaveLayoutWithFile);
+    FAskUnsaved->setChecked(FValues.AskUnsaved);
     FGrid->setChecked(FValues.ShowGrid);
     FScrolls->setChecked(FValues.WheelScrolls);
     FZooms->setChecked(!FValues.WheelScrolls);
@@ -89,6 +93,7 @@ void TfrmSetup::btnOKClick() {
     FValues.LoadLayoutWithFile = FLoad->isChecked();
     FValues.ConfirmLoad = FConfirm->isChecked();
     FValues.SaveLayoutWithFile = FSave->isChecked();
+    FValues.AskUnsaved = FAskUnsaved->isChecked();
     FValues.ShowGrid = FGrid->isChecked();
     FValues.WheelScrolls = FScrolls->isChecked();
     if (FOnChanged) FOnChanged();
