@@ -10,6 +10,7 @@ packages=(
   dpkg-dev desktop-file-utils appstream file lintian shared-mime-info libglib2.0-bin
   clang libclang-rt-14-dev
   libsigrokdecode-dev sigrok-cli python3 iverilog
+  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

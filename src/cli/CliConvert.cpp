@@ -85,11 +85,9 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     const bool runLength = a.Has(CliRunLengthFlag);
     if (runLength && !(input->Options & OptionRunLength))
         return CliUsageError(err, "--run-length applies to a .bin input only");
-    if (a.Has("--downsample") && input->Id != TFileFormatId::Vcd)
-        return CliUsageError(err, "--downsample applies to a .vcd input only");
-    const auto downsample = a.Get("--downsample", int64_t(1), Within(ParseDecimal, 1, INT32_MAX));
-    if (!downsample)
-        return CliUsageError(err, "--downsample takes a whole number from 1 to " + std::to_string(INT32_MAX));
+    std::string usage;
+    const auto downsample = CliDownsample(a, input->Id == TFileFormatId::Vcd, "input", usage);
+    if (!downsample) return CliUsageError(err, usage);
     if (a.Has("--ini") && output->Id != TFileFormatId::Bin)
         return CliUsageError(err, "--ini applies to a .bin output only");
     if (a.Has("--no-vectors") && !(output->Options & OptionGroupsAsVectors))
@@ -124,7 +122,7 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
                          .Layout = &dumped,
                          .Options = {.GroupsAsVectors = !a.Has("--no-vectors"),
                                      .RunLength = runLength,
-                                     .Downsample = static_cast<uint32_t>(*downsample)}};
+                                     .Downsample = *downsample}};
 
     if (const TFileResult loaded = input->Reader(in, context); !loaded.Ok())
         return CliFileFailure(err, in, loaded.Reason.empty() ? CliLoadReason(loaded, in) : loaded.Reason);

@@ -27,8 +27,8 @@ int Channel(const std::string& text) {
     return n ? int(*n - 1) : -1;
 }
 
-const std::set<std::string> CommonValues{"--rate",    "--trigger", "--range",
-                                         "--cursor1", "--cursor2", "--format"};
+const std::set<std::string> CommonValues{"--rate",    "--trigger", "--range",     "--cursor1",
+                                         "--cursor2", "--format",  "--downsample"};
 
 // Options a decoder takes, from its table entry: those with a value, and flags.
 struct TDecoderOptions {
@@ -321,6 +321,9 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
 
     const std::string ext = CliExtension(path);
+    std::string usage;
+    const auto downsample = CliDownsample(a, ext == "vcd", "file", usage);
+    if (!downsample) return CliUsageError(err, usage);
     if (ext != "bin" && ext != "alg" && ext != "vcd" && ext != "sr")
         return CliFileFailure(err, path, "unknown file type (expected .bin, .alg, .vcd or .sr)");
     TRecord record;
@@ -336,7 +339,8 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     } else if (ext == "vcd") {
         // A dump brings its own sample rate; --rate still overrides it.
         double rate = 0;
-        if (const auto reason = CliImportVcd(path, record, &rate); !reason.empty())
+        if (const auto reason = CliImportVcd(path, record, &rate, nullptr, nullptr, *downsample);
+            !reason.empty())
             return CliFileFailure(err, path, reason);
         if (!a.Has("--rate")) context.SampleRate = rate;
         if (store.ItemCount() == 0) return CliFileFailure(err, path, "empty file");
@@ -399,7 +403,9 @@ const std::string& CliDecodeSynopsis() {
             if (*d.CliDefaults) defaults += " " + std::string(d.CliName) + " " + d.CliDefaults + ",";
         }
         return names +
-               " FILE.bin|FILE.alg|FILE.vcd|FILE.sr [--run-length] [--rate HZ] [--trigger POS] [--range "
+               " FILE.bin|FILE.alg|FILE.vcd|FILE.sr [--run-length] [--downsample N] [--rate HZ] [--trigger "
+               "POS] "
+               "[--range "
                "all|cursors "
                "--cursor1 N --cursor2 N] [--format text|csv]" +
                lines +

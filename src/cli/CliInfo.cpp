@@ -108,19 +108,16 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const bool runLength = a.Has(CliRunLengthFlag);
     if (runLength && !(format->Options & OptionRunLength))
         return CliUsageError(err, "--run-length applies to a .bin file only");
-    if (a.Has("--downsample") && format->Id != TFileFormatId::Vcd)
-        return CliUsageError(err, "--downsample applies to a .vcd file only");
-    const auto downsample = a.Get("--downsample", int64_t(1), Within(ParseDecimal, 1, INT32_MAX));
-    if (!downsample)
-        return CliUsageError(err, "--downsample takes a whole number from 1 to " + std::to_string(INT32_MAX));
+    std::string usage;
+    const auto downsample = CliDownsample(a, format->Id == TFileFormatId::Vcd, "file", usage);
+    if (!downsample) return CliUsageError(err, usage);
     TRecord record;
     TDataHold& store = record.Store();
     if (format->Id == TFileFormatId::Data) return InfoData(path, record, out, err);
     if (format->Id == TFileFormatId::Vcd) {
         double rate = 0;
         TLayout layout;
-        if (const auto reason =
-                CliImportVcd(path, record, &rate, &layout, &err, static_cast<uint32_t>(*downsample));
+        if (const auto reason = CliImportVcd(path, record, &rate, &layout, &err, *downsample);
             !reason.empty())
             return CliFileFailure(err, path, reason);
         TChannelModel model;

@@ -76,6 +76,9 @@ void CliAppendUtf8(std::string& out, std::string_view text);
 std::string CliImportVcd(const std::string& path, TRecord& record, double* rate = nullptr,
                          TLayout* layout = nullptr, std::ostream* warnings = nullptr,
                          uint32_t downsample = 1);
+// --downsample N of a command that reads a dump (dump: the file it reads is one; file: "file" or "input",
+// as the usage error names it); nothing, with usage set, when it does not apply or is no whole number.
+std::optional<uint32_t> CliDownsample(TCliArgs& a, bool dump, const std::string& file, std::string& usage);
 // Loads a sigrok session as CliImportVcd loads a dump; rate receives 0 when the session has none.
 std::string CliImportSigrok(const std::string& path, TRecord& record, double* rate = nullptr,
                             TLayout* layout = nullptr, std::ostream* warnings = nullptr);

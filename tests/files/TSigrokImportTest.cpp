@@ -383,10 +383,6 @@ TEST_F(SigrokImport, CliTakesSessions) {
 
 // ------------------------------------------------------------------ sessions sigrok-cli wrote
 
-bool HaveSigrokCli() {
-    return std::system("command -v sigrok-cli >/dev/null 2>&1") == 0;
-}
-
 bool RunQuiet(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }

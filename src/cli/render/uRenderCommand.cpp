@@ -136,16 +136,14 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
 
     view.AdjustSize(displayWidth, displayHeight + TViewport::InfoStripHeight + TViewport::ScrollBarHeight);
     view.ResetView(0, TViewport::WholeRecordZoom);
-    if (a.Has("--from")) {
-        const double span = static_cast<double>(*to - *from);
-        view.SetView(*from, static_cast<double>(store.LastPosition()) * TViewport::WholeRecordZoom / span);
-    }
+    if (a.Has("--from")) view.ShowRange(*from, *to);
     if (!TWavePicture::Save(outPath, view, layout, names)) return CliSaveFailure(err, outPath, errno);
-    // The zoom shows LastPosition x 100 / Zoom samples after the first, whatever the width; the view's
-    // 32-bit samples per pixel times the drawing width can fall a sample short of that.
-    const double span =
-        static_cast<double>(store.LastPosition()) * TViewport::WholeRecordZoom / view.Viewport().Zoom();
-    const int64_t last = std::min(view.Position() + static_cast<int64_t>(span), store.LastPosition());
+    // An asked range ends at the sample of the last pixel; the whole record at its last sample, which the
+    // 32-bit samples per pixel times the width can miss by a few in a long record.
+    const int64_t last =
+        a.Has("--from") ? view.Viewport().PixelToSample(displayWidth - TViewport::DrawingMargin)
+                        : view.Position() + static_cast<int64_t>(static_cast<double>(store.LastPosition()) *
+                                                                 TViewport::WholeRecordZoom / view.Zoom());
     out << "wrote " << outPath << ": " << layout.Size.width() << "x" << layout.Size.height()
         << " pixels, samples " << view.Position() << " to " << last << "\n";
     return CliOk;
