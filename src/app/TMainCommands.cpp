@@ -165,7 +165,6 @@ bool TMainCommands::ImportBinFile(const std::string& path) {
     if (!read) {
         FMessages.Error(OpenErrorCaption, "An error occured while loading data.");
     } else {
-        FUnsaved = true;
         RecordImported();
         FHost.RenderDisplay();
     }
@@ -215,7 +214,6 @@ bool TMainCommands::ImportSigrokFile(const std::string& path) {
         FHost.RefreshCursors();
     } else {
         // The session brings its channels: the rows are built again around the start of the record.
-        FUnsaved = true;
         RecordImported();
         FHost.ResetView(0, 100);
         FHost.RefreshList();
@@ -288,6 +286,8 @@ void TMainCommands::RecordCaptured() {
 }
 
 void TMainCommands::RecordImported() {
+    // The record is in no native file yet, whatever it was read from.
+    FUnsaved = true;
     FSavePath.clear();
     FHost.SetCaption(QubrixCaption);
 }

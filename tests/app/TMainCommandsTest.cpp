@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -407,6 +409,19 @@ TEST_F(MainCommands, UnsavedRecordFollowsTheCommandsThatWriteOrReplaceIt) {
     EXPECT_EQ(messages.SaveQuestions[0].Caption, "Exit");
     messages.DefaultSaveAnswer = TSaveAnswer::Discard;
     EXPECT_TRUE(commands.ConfirmExit());
+    // Every kind of import, a value change dump as well.
+    for (const auto& [name, file, command] :
+         {std::tuple{"ImportVcd", "a.vcd", &TMainCommands::ImportVcd},
+          std::tuple{"ImportSigrok", "a.sr", &TMainCommands::ImportSigrok}}) {
+        TFakeHost h;
+        TRecordingMessages m;
+        TMainCommands cmd{h, h, m};
+        h.Answers = {std::string(file)};
+        (cmd.*command)();
+        EXPECT_TRUE(cmd.RecordUnsaved()) << name;
+        m.DefaultSaveAnswer = TSaveAnswer::Cancel;
+        EXPECT_FALSE(cmd.ConfirmExit()) << name;
+    }
 }
 
 TEST_F(MainCommands, SigrokAndImageExports) {
