@@ -256,7 +256,7 @@ int CliCaptureOn(TTransportFactory& transports, const std::vector<std::string>& 
         const uint32_t mask = a.SAMode ? 0xFFFFu : 0xFFFFFFFFu;
         int32_t broken = -1;
         for (int32_t i = 1; i < count && broken < 0; ++i)
-            if (((a.SampleBuffer[i - 1] + step) & mask) != (a.SampleBuffer[i] & mask)) broken = i;
+            if (((a.SampleBuffer()[i - 1] + step) & mask) != (a.SampleBuffer()[i] & mask)) broken = i;
         if (broken >= 0) {
             err << "qubrix-cli: counter check failed at item " << broken << "\n";
             failed = true;
