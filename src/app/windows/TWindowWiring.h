@@ -72,6 +72,8 @@ public:
     // Dialogs.
     void RunTriggerDialog();
     void RunDecoder(TDecKind kind);
+    // Decoders > sigrok decoders...: the plugin's dialog, made at its first use, or how to get the plugin.
+    void RunPluginDecoders();
     void RunChannelSetup();
     bool RunHardwareSetup(); // true on OK
 
@@ -93,9 +95,13 @@ private:
     // The decoder row whose lines the results window shows (its key), or "".
     std::string FShownRowKey;
     std::vector<TDecSetup> FDecSetups;
+    // The Markers and Measurements docks, hidden, their toggles in the Wave menu.
+    void CreateMarkDocks();
     void KeepDecoderSetup(const TDecSetup& setup);
     void PutDecoded(TDecDecoded&& d);
     void ClickDecoderItem(int row, int item);
     void HighlightResultsLine(int line);
     bool FLayoutLoaded = false;
+    class TfrmPluginDecoders* FPluginDecoders = nullptr; // made at its first use, owned by the frame
+    void PutPluginRows(const std::string& keyPrefix, std::vector<TDecoderRow> rows);
 };
