@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Whole-process decode time of qubrix-cli against sigrok-cli on one 1,048,576-sample 32-channel demo record.
+# Whole-process decode time of qubrix-cli against sigrok-cli on one 1,048,576-sample 32-channel demo record,
+# and the time of qubrix-cli render for its PNG.
 # Usage: bench/cli_vs_sigrok.sh [path/to/qubrix-cli]   (default: build/src/cli/qubrix-cli)
 # Needs sigrok-cli (Debian package sigrok-cli). RUNS sets the number of paired runs (default 41).
 set -euo pipefail
@@ -33,6 +34,7 @@ python3 - "$runs" \
     "spi" "$cli decode spi $work/rec.bin --sck 11 --mosi 12 --miso 13 --ss 14" \
     "$sr -P spi:clk=10:mosi=11:miso=12:cs=13" \
     "rs232" "$cli decode rs232 $work/rec.bin --channel 15 --baud 1000000" "$sr -P uart:rx=14:baudrate=1000000" \
+    "render" "$cli render $work/rec.bin -o $work/rec.png" "$cli --version" \
     <<'PY'
 import os, statistics, sys, time
 
@@ -52,6 +54,7 @@ def once(cmd):
     return (end - start) / 1e6
 
 print('%-6s %12s %12s %8s' % ('decoder', 'qubrix-ms', 'sigrok-ms', 'ratio'))
+# The last row: the 16-row PNG of the record, against the bare start of the tool (--version).
 for name, ours, theirs in cases:
     for _ in range(3):
         once(ours), once(theirs)
@@ -62,5 +65,8 @@ for name, ours, theirs in cases:
         else:
             a.append(once(ours)); b.append(once(theirs))
     ma, mb = statistics.median(a), statistics.median(b)
-    print('%-6s %12.2f %12.2f %7.1fx' % (name, ma, mb, mb / ma))
+    if name == 'render':
+        print('render %9.2f ms, %.2f ms for --version: %.1fx the bare start' % (ma, mb, ma / mb))
+    else:
+        print('%-6s %12.2f %12.2f %7.1fx' % (name, ma, mb, mb / ma))
 PY
