@@ -14,6 +14,8 @@ constexpr auto Menu = std::to_array<TMenuEntry>({
     {1, "Open1", "&Open...", "", false, TCommand::Open},
     {1, "Save1", "&Save", "Ctrl+S", false, TCommand::Save},
     {1, "SaveAs1", "Save &As...", "", true, TCommand::SaveAs},
+    {1, "OpenSession1", "Open Sessio&n...", "", false, TCommand::OpenSession},
+    {1, "SaveSession1", "Sa&ve Session...", "Ctrl+Shift+S", true, TCommand::SaveSession},
     {1, "Print1", "&Print...", "Ctrl+P", false, TCommand::Print},
     {1, "PrinterSetup1", "P&rinter Setup...", "", true, TCommand::PrinterSetup},
     {1, "OpenLayout1", "Open &Layout...", "Ctrl+L", false, TCommand::OpenLayout},

@@ -11,6 +11,8 @@ enum class TCommand : uint8_t {
     Open,
     Save,
     SaveAs,
+    OpenSession,
+    SaveSession,
     Print,
     PrinterSetup,
     OpenLayout,

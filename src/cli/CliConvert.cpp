@@ -11,6 +11,7 @@
 #include "core/uUtils.h"
 #include "files/uFileFormats.h"
 #include "files/uLayoutFile.h"
+#include "session/uSessionFile.h"
 #include "uCliValues.h"
 
 #include <cerrno>
@@ -56,7 +57,19 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     // "-": a value change dump on standard output, the status on the error stream.
     const bool toStream = files[1] == "-";
     const std::string& outPath = files[1];
-    const TFileFormat* const input = RecordFormatFor(CliExtension(in), true);
+    // A session is read as a record with its layout; it is no format of the table, which lists the
+    // formats a record alone can be written to.
+    static const TFileFormat SessionInput{TFileFormatId::Session,
+                                          "Qubrix session",
+                                          {SessionExtension, nullptr},
+                                          true,
+                                          LoadSessionRecord,
+                                          nullptr,
+                                          OptionNone,
+                                          {},
+                                          {}};
+    const bool qubrixSession = CliExtension(in) == SessionExtension;
+    const TFileFormat* const input = qubrixSession ? &SessionInput : RecordFormatFor(CliExtension(in), true);
     const TFileFormat* const output =
         toStream ? &FileFormat(TFileFormatId::Vcd) : RecordFormatFor(CliExtension(outPath), false);
     if (!input)
@@ -119,7 +132,8 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     // A session brings its rate; --rate still overrides it.
     if (session && a.Has("--rate")) record.SetSampleRate(*rate);
     // A dump or session names its channels; a layout given as well has the last word.
-    if ((input->Id == TFileFormatId::Vcd || session) && !layoutPath) ApplyLayout(model, dumped);
+    if ((input->Id == TFileFormatId::Vcd || session || qubrixSession) && !layoutPath)
+        ApplyLayout(model, dumped);
     BuildDisplayList(list, model);
 
     if (toStream) {

@@ -250,6 +250,10 @@ std::string OutputText(const TDecItems& items, bool csv) {
 
 int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && args[0].rfind("sigrok:", 0) == 0) return CliDecodePlugin(args, out, err);
+    // A session names its decoders itself: decode [--format F] --session FILE.qbs.
+    if (!args.empty() && !DecoderOfCliName(args[0]) &&
+        std::find(args.begin(), args.end(), "--session") != args.end())
+        return CliDecodeSession(args, out, err);
     if (args.size() < 2) {
         return CliUsageError(err, "decode takes a decoder (" + DecoderCliNames(", ") + ") and a FILE");
     }
@@ -361,6 +365,27 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const std::string text = OutputText(decoder->Run(store, context, values), format == "csv");
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     return CliOk;
+}
+
+std::string CliDecodedText(const TDecItems& items, bool csv, const std::string& name, bool header) {
+    if (!csv) {
+        std::string out = "decoder: ";
+        CliAppendUtf8(out, name);
+        return out + "\n" + OutputText(items, false);
+    }
+    std::string prefix; // a row name holds no separator ("I2C 10/9")
+    CliAppendUtf8(prefix, name);
+    prefix += ',';
+    const std::string rows = OutputText(items, true);
+    std::string out = header ? "decoder," : "";
+    std::size_t at = rows.find('\n') + 1;
+    if (header) out += rows.substr(0, at);
+    while (at < rows.size()) {
+        const std::size_t end = rows.find('\n', at);
+        out += prefix + rows.substr(at, end + 1 - at);
+        at = end + 1;
+    }
+    return out;
 }
 
 const std::string& CliDecodeSynopsis() {

@@ -10,6 +10,7 @@
 #include "files/uDataFile.h"
 #include "files/uFileFormats.h"
 #include "files/uLayoutFile.h"
+#include "session/uSessionFile.h"
 #include "uCliValues.h"
 
 #include <cstdio>
@@ -22,7 +23,9 @@ std::string Hex32(uint32_t v) {
     return buf;
 }
 
-void PrintRecord(std::ostream& out, TDataHold& store) {
+} // namespace
+
+void CliPrintRecord(std::ostream& out, TDataHold& store) {
     const int32_t n = store.ItemCount();
     out << "items: " << n << "\n";
     out << "run-length: " << (store.RunLengthMode() ? "yes" : "no") << "\n";
@@ -45,6 +48,7 @@ void PrintRecord(std::ostream& out, TDataHold& store) {
     out << "\n";
 }
 
+namespace {
 // A native data file: its header as stored, then the record as the program loads it.
 int InfoData(const std::string& path, TRecord& record, std::ostream& out, std::ostream& err) {
     TDataFileHeader h;
@@ -76,7 +80,7 @@ int InfoData(const std::string& path, TRecord& record, std::ostream& out, std::o
     out << "invert internal trigger: " << (t.InvertInternal ? "yes" : "no") << "\n";
     if (h.Count > store.ItemCount())
         out << "note: the file holds " << h.Count << " words; only " << store.ItemCount() << " are loaded\n";
-    PrintRecord(out, store);
+    CliPrintRecord(out, store);
     return CliOk;
 }
 } // namespace
@@ -89,6 +93,11 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (!a.Error().empty()) return CliUsageError(err, a.Error());
     if (a.Operands().size() != 1) return CliUsageError(err, "info takes exactly one FILE");
     const std::string& path = a.Operands()[0];
+    if (CliExtension(path) == SessionExtension) {
+        if (a.Has(CliRunLengthFlag)) return CliUsageError(err, "--run-length applies to a .bin file only");
+        if (a.Has("--downsample")) return CliUsageError(err, "--downsample applies to a .vcd file only");
+        return CliInfoSession(path, out, err);
+    }
     const TFileFormat* const format = RecordFormatFor(CliExtension(path), true);
     if (!format)
         return CliFileFailure(err, path,
@@ -121,7 +130,7 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << "sample rate: " << FormatSI(4, rate) << "Hz\n";
         for (const auto& row : model.NameColumnRows())
             out << "row: " << row << "\n";
-        PrintRecord(out, store);
+        CliPrintRecord(out, store);
         return CliOk;
     }
     if (format->Id == TFileFormatId::Sigrok) {
@@ -136,7 +145,7 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << "sample rate: " << (rate > 0 ? FormatSI(4, rate) + "Hz" : std::string("none")) << "\n";
         for (const auto& row : model.NameColumnRows())
             out << "row: " << row << "\n";
-        PrintRecord(out, store);
+        CliPrintRecord(out, store);
         return CliOk;
     }
     int64_t fileWords = 0;
@@ -147,6 +156,6 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (fileWords > store.ItemCount())
         out << "note: the file holds " << fileWords << " words; only " << store.ItemCount()
             << " are loaded\n";
-    PrintRecord(out, store);
+    CliPrintRecord(out, store);
     return CliOk;
 }

@@ -22,22 +22,29 @@
 namespace {
 // Every subcommand, in the order --help lists them.
 const TCliCommand Commands[] = {
-    {"info", "FILE [--run-length] [--downsample N]", "describe a record file (.bin, .alg, .vcd, .sr)",
+    {"info", "FILE [--run-length] [--downsample N]",
+     "describe a record file (.bin, .alg, .vcd, .sr) or a session (.qbs: its record, rows, decoders and "
+     "markers)",
      CliInfo},
     {"decode", CliDecodeSynopsis().c_str(),
-     "decode a record with a protocol decoder; prints the results window's lines", CliDecode},
+     "decode a record with a protocol decoder; prints the results window's lines. decode --session FILE.qbs "
+     "[--format text|csv] runs the session's decoders, each after a line \"decoder: NAME\" (csv: NAME in a "
+     "first column \"decoder\"; exit 5: one of them cannot run)",
+     CliDecode},
     {"decoders", "[sigrok:ID]",
      "list the decoders: Qubrix's own and, with the plugin qubrix-sigrok, sigrok's; one of sigrok's in full",
      CliDecoders},
     {"convert",
      "IN OUT [--layout FILE.aly] [--run-length] [--rate HZ] [--trigger POS] [--ini FILE.ini] [--no-vectors] "
      "[--downsample N]",
-     "convert a record (.alg, .bin, .vcd or a sigrok session .sr) into .alg, .bin, .vcd or a sigrok session "
+     "convert a record (.alg, .bin, .vcd, a sigrok session .sr or the record of a session .qbs) into .alg, "
+     ".bin, .vcd or a sigrok session "
      "(.sr), or a .vcd on standard output for OUT - (--no-vectors: every channel a bit of its own; "
      "--downsample: every Nth step of a dump's time grid)",
      CliConvert},
     {"render",
-     "FILE.alg|FILE.bin|FILE.sr -o OUT.png|OUT.svg [--width W] [--from S --to S] [--layout FILE.aly]",
+     "FILE.alg|FILE.bin|FILE.sr|FILE.qbs -o OUT.png|OUT.svg [--width W] [--from S --to S] [--layout "
+     "FILE.aly]",
      "draw a record as the Wave view shows it, into a PNG or SVG picture", CliRender},
     {"find", CliFindSynopsis().c_str(),
      "print where a condition holds in a record: one line per match (exit 0: matches, 1: none, 2: bad input)",

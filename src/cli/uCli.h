@@ -12,6 +12,8 @@
 
 class TChannelModel;
 class TCliArgs;
+class TDataHold;
+class TDecItems;
 struct TDecoderInfo;
 struct TDecValues;
 
@@ -80,6 +82,16 @@ std::string CliImportSigrok(const std::string& path, TRecord& record, double* ra
 std::string CliExtension(const std::string& path);
 
 int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// info of a session (.qbs): its record, rows, decodings and markers.
+int CliInfoSession(const std::string& path, std::ostream& out, std::ostream& err);
+// The record lines info prints of every file: items, run-length, first and last word, changing channels.
+void CliPrintRecord(std::ostream& out, TDataHold& store);
+// decode --session FILE.qbs [--format text|csv]: the session's decodings run again on its record; exit 5
+// when one of them cannot run.
+int CliDecodeSession(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// A decoding's lines as decode prints them, after a line "decoder: NAME"; csv: NAME as a first column
+// "decoder", and the header row when header is set.
+std::string CliDecodedText(const TDecItems& items, bool csv, const std::string& name, bool header);
 // capture exits 3 when the transport fails, no device answers or it hands over no memory, and 4 when
 // the capture was stopped before its trigger.
 int CliCapture(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

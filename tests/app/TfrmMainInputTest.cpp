@@ -4,6 +4,7 @@
 
 #include "app/windows/TMainWindows.h"
 #include "app/windows/TStatusBar.h"
+#include "core/QubrixVersion.h"
 #include "core/TChannelModel.h"
 #include "core/TDataHold.h"
 #include "core/uINIfile.h"
@@ -19,6 +20,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
@@ -34,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <map>
 
 namespace {
@@ -341,6 +344,18 @@ TEST_F(AtTheMain, DecoderDialogIsGoneFromTheScreenBeforeTheDecodingStarts) {
 
 // ---------------------------------------------------------------- exit
 
+constexpr const char* UnsavedText = "The data has not been saved.\nDo you want to save it first?";
+
+// A case of a table of cases goes by its name, in failures and in the test's name.
+template <class TCase>
+requires requires(const TCase& c) {
+    std::string(c.Name);
+}
+void PrintTo(const TCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+const auto CaseName = [](const auto& info) { return std::string(info.param.Name); };
+
 // What a case does to the record before Exit.
 enum class TBefore { Nothing, Capture, CaptureThenSave, CaptureThenExport, Import, CaptureThenOpen };
 struct TExitCase {
@@ -348,10 +363,6 @@ struct TExitCase {
     TBefore Before;
     bool Asks;
 };
-
-void PrintTo(const TExitCase& c, std::ostream* os) {
-    *os << c.Name;
-}
 
 class ExitQuestion : public ::testing::TestWithParam<TExitCase> {
 protected:
@@ -377,9 +388,9 @@ protected:
     void Key(Qt::Key key) { QTest::keyClick(f.Main->windowHandle(), key, Qt::ControlModifier); }
     std::size_t ExitQuestions() {
         std::size_t n = 0;
-        for (const auto& q : f.Messages.Questions)
+        for (const auto& q : f.Messages.SaveQuestions)
             if (q.Caption == "Exit") {
-                EXPECT_EQ(q.Text, "The data has not been saved. Do you want to exit anyway?");
+                EXPECT_EQ(q.Text, UnsavedText);
                 ++n;
             }
         return n;
@@ -415,29 +426,265 @@ TEST_P(ExitQuestion, AsksOnlyWhenARecordWouldBeLost) {
         break;
     }
     ASSERT_TRUE(f.Messages.Shown.empty()) << f.Messages.Shown.front().Text;
-    f.Messages.Answers.clear();
-    f.Messages.DefaultAnswer = false;
+    f.Messages.DefaultSaveAnswer = TSaveAnswer::Cancel;
     Key(Qt::Key_X);
     const bool asks = GetParam().Asks;
     EXPECT_EQ(ExitQuestions(), asks ? 1u : 0u);
-    EXPECT_EQ(f.Main->isVisible(), asks) << "No keeps the program open";
+    EXPECT_EQ(f.Main->isVisible(), asks) << "Cancel keeps the program open";
     if (!asks) return;
-    // The close box asks the same; Yes ends.
-    f.Messages.DefaultAnswer = true;
+    // The close box asks the same; Discard ends.
+    f.Messages.DefaultSaveAnswer = TSaveAnswer::Discard;
     f.Main->windowHandle()->close();
     EXPECT_EQ(ExitQuestions(), 2u);
     EXPECT_FALSE(f.Main->isVisible());
 }
 
+INSTANTIATE_TEST_SUITE_P(Record, ExitQuestion,
+                         ::testing::Values(TExitCase{"FreshStart", TBefore::Nothing, false},
+                                           TExitCase{"Captured", TBefore::Capture, true},
+                                           TExitCase{"CapturedAndSaved", TBefore::CaptureThenSave, false},
+                                           TExitCase{"CapturedAndExported", TBefore::CaptureThenExport,
+                                                     false},
+                                           TExitCase{"Imported", TBefore::Import, true},
+                                           TExitCase{"CapturedThenOpened", TBefore::CaptureThenOpen, false}),
+                         CaseName);
+
+// ---------------------------------------------------------------- unsaved records
+
+// The question before Open, Go! and Exit replace or drop a capture, and what each answer does.
+enum class TCommandGiven { Open, Go, Exit };
+enum class TAnswerGiven { Save, SaveDialogCancelled, Discard, Cancel };
+struct TUnsavedCase {
+    const char* Name;
+    TCommandGiven Command;
+    TAnswerGiven Answer;
+};
+
+class UnsavedQuestion : public ::testing::TestWithParam<TUnsavedCase> {
+protected:
+    TMainFixture f;
+    std::string Other = f.Dir.File("other.alg"), Kept = f.Dir.File("kept.alg");
+    std::vector<TFileDialogKind> Asked;
+    bool CancelSaveDialog = false;
+
+    void SetUp() override {
+        StartActive(f, TMainFixture::Demo(0, true));
+        f.Main->FileDialog = [this](TFileDialogKind kind, const std::string&) -> std::optional<std::string> {
+            Asked.push_back(kind);
+            if (kind == TFileDialogKind::SaveData && CancelSaveDialog) return std::nullopt;
+            return kind == TFileDialogKind::SaveData ? Kept : Other;
+        };
+    }
+    bool Exists(const std::string& path) { return QFileInfo::exists(QString::fromStdString(path)); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::ControlModifier) {
+        QTest::keyClick(f.Main->windowHandle(), key, mods);
+    }
+};
+
+TEST_P(UnsavedQuestion, SaveDiscardOrCancel) {
+    const TUnsavedCase& c = GetParam();
+    // A file to open, saved before the capture that is then in no file.
+    Key(Qt::Key_S);
+    ASSERT_TRUE(Exists(Kept));
+    ASSERT_TRUE(QFile::rename(QString::fromStdString(Kept), QString::fromStdString(Other)));
+    Capture(f);
+    EXPECT_EQ(f.Main->Caption(), QubrixCaption) << "the title names no file after a capture";
+    Asked.clear();
+    const uint64_t loads = f.Main->DataHold().LoadCount();
+    f.Messages.SaveAnswers = {c.Answer == TAnswerGiven::Discard  ? TSaveAnswer::Discard
+                              : c.Answer == TAnswerGiven::Cancel ? TSaveAnswer::Cancel
+                                                                 : TSaveAnswer::Save};
+    CancelSaveDialog = c.Answer == TAnswerGiven::SaveDialogCancelled;
+    switch (c.Command) {
+    case TCommandGiven::Open:
+        QTest::mouseClick(f.Button("btnOpen"), Qt::LeftButton);
+        break;
+    case TCommandGiven::Go:
+        QTest::mouseClick(f.Button("btnStart"), Qt::LeftButton);
+        break;
+    case TCommandGiven::Exit:
+        Key(Qt::Key_X);
+        break;
+    }
+    ASSERT_EQ(f.Messages.SaveQuestions.size(), 1u);
+    const char* caption = c.Command == TCommandGiven::Open ? "Open"
+                          : c.Command == TCommandGiven::Go ? "Go!"
+                                                           : "Exit";
+    EXPECT_EQ(f.Messages.SaveQuestions[0].Caption, caption);
+    EXPECT_EQ(f.Messages.SaveQuestions[0].Text, UnsavedText);
+    EXPECT_TRUE(f.Messages.Shown.empty());
+
+    const bool saves = c.Answer == TAnswerGiven::Save;
+    const bool goesOn = saves || c.Answer == TAnswerGiven::Discard;
+    const bool askedName = saves || c.Answer == TAnswerGiven::SaveDialogCancelled;
+    EXPECT_EQ(!Asked.empty() && Asked[0] == TFileDialogKind::SaveData, askedName) << "Save asks for a name";
+    EXPECT_EQ(Exists(Kept), saves);
+    switch (c.Command) {
+    case TCommandGiven::Open:
+        EXPECT_EQ(f.Main->DataHold().LoadCount() > loads, goesOn);
+        EXPECT_EQ(f.Main->Caption(), goesOn ? std::string(QubrixCaption) + " - " + Other
+                                            : std::string(QubrixCaption) + (saves ? " - " + Kept : ""));
+        break;
+    case TCommandGiven::Go:
+        EXPECT_EQ(f.Main->Action("Go1")->text().toStdString(), goesOn ? "Stop!" : "Go!");
+        if (goesOn) {
+            ASSERT_TRUE(f.PollUntil(
+                [&] { return f.A().State == Ready && f.Main->CommandStates().CommandsEnabled; }, 400));
+            EXPECT_GT(f.Main->DataHold().LoadCount(), loads);
+            // The new capture is not the file just saved.
+            EXPECT_EQ(f.Main->Caption(), QubrixCaption);
+        } else {
+            EXPECT_EQ(f.Main->DataHold().LoadCount(), loads);
+        }
+        break;
+    case TCommandGiven::Exit:
+        EXPECT_EQ(f.Main->isVisible(), !goesOn);
+        break;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Record, ExitQuestion,
-    ::testing::Values(TExitCase{"FreshStart", TBefore::Nothing, false},
-                      TExitCase{"Captured", TBefore::Capture, true},
-                      TExitCase{"CapturedAndSaved", TBefore::CaptureThenSave, false},
-                      TExitCase{"CapturedAndExported", TBefore::CaptureThenExport, false},
-                      TExitCase{"Imported", TBefore::Import, true},
-                      TExitCase{"CapturedThenOpened", TBefore::CaptureThenOpen, false}),
-    [](const ::testing::TestParamInfo<TExitCase>& i) { return std::string(i.param.Name); });
+    Capture, UnsavedQuestion,
+    ::testing::Values(
+        TUnsavedCase{"OpenSave", TCommandGiven::Open, TAnswerGiven::Save},
+        TUnsavedCase{"OpenSaveDialogCancelled", TCommandGiven::Open, TAnswerGiven::SaveDialogCancelled},
+        TUnsavedCase{"OpenDiscard", TCommandGiven::Open, TAnswerGiven::Discard},
+        TUnsavedCase{"OpenCancel", TCommandGiven::Open, TAnswerGiven::Cancel},
+        TUnsavedCase{"GoSave", TCommandGiven::Go, TAnswerGiven::Save},
+        TUnsavedCase{"GoSaveDialogCancelled", TCommandGiven::Go, TAnswerGiven::SaveDialogCancelled},
+        TUnsavedCase{"GoDiscard", TCommandGiven::Go, TAnswerGiven::Discard},
+        TUnsavedCase{"GoCancel", TCommandGiven::Go, TAnswerGiven::Cancel},
+        TUnsavedCase{"ExitSave", TCommandGiven::Exit, TAnswerGiven::Save},
+        TUnsavedCase{"ExitSaveDialogCancelled", TCommandGiven::Exit, TAnswerGiven::SaveDialogCancelled},
+        TUnsavedCase{"ExitDiscard", TCommandGiven::Exit, TAnswerGiven::Discard},
+        TUnsavedCase{"ExitCancel", TCommandGiven::Exit, TAnswerGiven::Cancel}),
+    CaseName);
+
+// After a capture or an import Ctrl+S asks for a name: the file opened before, or the imported one, keeps
+// its bytes.
+TEST_F(AtTheMain, SaveAfterACaptureOrAnImportAsksForAName) {
+    Start();
+    const std::string opened = f.Dir.File("opened.alg"), raw = f.Dir.File("raw.bin"),
+                      named = f.Dir.File("new.alg");
+    TTempDir::WriteAll(raw, std::string(4000, '\x55'));
+    std::vector<TFileDialogKind> asked;
+    std::deque<std::string> answers{opened, opened, named, raw, f.Dir.File("new2.alg")};
+    f.Main->FileDialog = [&](TFileDialogKind kind, const std::string&) -> std::optional<std::string> {
+        asked.push_back(kind);
+        const std::string a = answers.front();
+        answers.pop_front();
+        return a;
+    };
+    auto ctrl = [&](Qt::Key key) { QTest::keyClick(Window(), key, Qt::ControlModifier); };
+    ctrl(Qt::Key_S); // the start-up record becomes a file
+    QTest::mouseClick(f.Button("btnOpen"), Qt::LeftButton);
+    ASSERT_EQ(asked, (std::vector{TFileDialogKind::SaveData, TFileDialogKind::OpenData}));
+    const std::string before = TTempDir::ReadAll(opened);
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(f.Main->Caption(), std::string(QubrixCaption) + " - " + opened);
+
+    Capture();
+    EXPECT_EQ(f.Main->Caption(), QubrixCaption);
+    ctrl(Qt::Key_S);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[2], TFileDialogKind::SaveData);
+    EXPECT_EQ(TTempDir::ReadAll(opened), before) << "the file opened before the capture is not overwritten";
+    EXPECT_EQ(f.Main->Caption(), std::string(QubrixCaption) + " - " + named);
+
+    Choose({"File1", "ImportData1", "BINImport"});
+    EXPECT_EQ(f.Main->Caption(), QubrixCaption);
+    ctrl(Qt::Key_S);
+    ASSERT_EQ(asked.size(), 5u);
+    EXPECT_EQ(asked[4], TFileDialogKind::SaveData);
+    EXPECT_EQ(TTempDir::ReadAll(raw), std::string(4000, '\x55')) << "no data file written over the import";
+    EXPECT_TRUE(f.Messages.SaveQuestions.empty()) << "the record was saved each time";
+}
+
+// General Setup turns the question off: Go! over a capture starts the next one at once.
+TEST_F(AtTheMain, TheQuestionCanBeTurnedOff) {
+    Start(TMainFixture::Demo(0, true) + "[SETUP]\r\nASKUNSAVED=0\r\n");
+    Capture();
+    Capture();
+    QTest::keyClick(Window(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(f.Messages.SaveQuestions.empty());
+    EXPECT_FALSE(f.Main->isVisible());
+}
+
+// The recent files in the File menu: newest first, eight at most, each opens its file; a missing one is
+// said and leaves the list; the list is there again at the next start.
+TEST_F(AtTheMain, RecentFilesInTheFileMenu) {
+    Start();
+    std::vector<std::string> files;
+    for (int i = 1; i <= 9; ++i)
+        files.push_back(f.Dir.File("run" + std::to_string(i) + ".alg"));
+    std::string next;
+    f.Main->FileDialog = [&](TFileDialogKind, const std::string&) -> std::optional<std::string> {
+        return next;
+    };
+    for (const std::string& file : files) {
+        next = file;
+        Choose({"File1", "SaveAs1"});
+    }
+    auto shown = [&] {
+        QStringList entries;
+        for (QAction* a : f.Main->Menu("File1")->actions())
+            if (a->isVisible() && a->objectName().startsWith("RecentFile")) entries << a->text();
+        return entries;
+    };
+    auto entry = [&](int n, int file) {
+        return QString("&%1 %2").arg(n).arg(QString::fromStdString(files[std::size_t(file - 1)]));
+    };
+    EXPECT_EQ(shown(), (QStringList{entry(1, 9), entry(2, 8), entry(3, 7), entry(4, 6), entry(5, 5),
+                                    entry(6, 4), entry(7, 3), entry(8, 2)}));
+    // Between the other items and Exit, with a divider.
+    const auto items = f.Main->Menu("File1")->actions();
+    ASSERT_GE(items.size(), 2);
+    EXPECT_EQ(items.back()->objectName(), "Exit1");
+    EXPECT_TRUE(items[items.size() - 2]->isSeparator());
+
+    // The fifth entry opens its file and goes first.
+    Choose({"File1", "RecentFile5"});
+    EXPECT_EQ(f.Main->Caption(), std::string(QubrixCaption) + " - " + files[4]);
+    EXPECT_EQ(shown().front(), entry(1, 5));
+    EXPECT_EQ(shown().size(), 8);
+
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(files[7])));
+    Choose({"File1", "RecentFile3"}); // run8.alg, now third
+    ASSERT_EQ(f.Messages.Shown.size(), 1u);
+    EXPECT_EQ(f.Messages.Shown[0].Caption, "Open File Error");
+    EXPECT_EQ(f.Messages.Shown[0].Text, "The file \"" + files[7] + "\" does not exist.");
+    EXPECT_EQ(f.Main->Caption(), std::string(QubrixCaption) + " - " + files[4]);
+    const QStringList after = shown();
+    EXPECT_EQ(after.size(), 7);
+    EXPECT_FALSE(after.join("|").contains(QString::fromStdString(files[7])));
+
+    // The next start lists the same files.
+    f.Main.reset();
+    TRecordingMessages messages;
+    TfrmMain again(f.Ini, nullptr, &messages);
+    QStringList listed;
+    for (QAction* a : again.Menu("File1")->actions())
+        if (a->isVisible() && a->objectName().startsWith("RecentFile")) listed << a->text();
+    EXPECT_EQ(listed, after);
+}
+
+// A file given at start that cannot be opened is said over the window, which goes on.
+TEST_F(AtTheMain, ABadFileAtStartIsSaidAndTheProgramGoesOn) {
+    Start();
+    const std::string text = f.Dir.File("notes.txt"), fake = f.Dir.File("fake.alg");
+    TTempDir::WriteAll(text, "hello");
+    TTempDir::WriteAll(fake, "hello, not a data file");
+    f.Main->OpenPath(f.Dir.File("missing.alg"));
+    f.Main->OpenPath(text);
+    f.Main->OpenPath(fake);
+    EXPECT_EQ(f.Messages.Texts(),
+              (std::vector<std::string>{"The file \"" + f.Dir.File("missing.alg") + "\" does not exist.",
+                                        "\"" + text +
+                                            "\" is not a file Qubrix opens (.alg, .aly, .bin, .vcd, .sr or .qbs).",
+                                        "An error occured while loading data."}));
+    EXPECT_TRUE(f.Main->isVisible());
+    EXPECT_EQ(f.Main->Caption(), QubrixCaption);
+}
 
 // ---------------------------------------------------------------- the demo device
 

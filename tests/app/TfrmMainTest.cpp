@@ -213,6 +213,8 @@ TEST(TfrmMain, MenusCaptionsShortcutsAndSeparators) {
     for (const Item i : {Item{"Open1", "&Open...", ""},
                          Item{"Save1", "&Save", "Ctrl+S"},
                          Item{"SaveAs1", "Save &As...", ""},
+                         Item{"OpenSession1", "Open Sessio&n...", ""},
+                         Item{"SaveSession1", "Sa&ve Session...", "Ctrl+Shift+S"},
                          Item{"Print1", "&Print...", "Ctrl+P"},
                          Item{"PrinterSetup1", "P&rinter Setup...", ""},
                          Item{"OpenLayout1", "Open &Layout...", "Ctrl+L"},
@@ -249,13 +251,15 @@ TEST(TfrmMain, MenusCaptionsShortcutsAndSeparators) {
         EXPECT_EQ(a->shortcut(), QKeySequence(QString(i.shortcut))) << i.name;
     }
 
-    // Separators after "Save &As...", "P&rinter Setup...", "Save La&yout As...", "&Export Data".
+    // Separators after "Save &As...", "Sa&ve Session...", "P&rinter Setup...", "Save La&yout As...",
+    // "&Export Data".
     QStringList file;
     for (QAction* a : f.Main->Menu("File1")->actions())
-        file << (a->isSeparator() ? "-" : a->text());
-    EXPECT_EQ(file, (QStringList{"&Open...", "&Save", "Save &As...", "-", "&Print...", "P&rinter Setup...",
-                                 "-", "Open &Layout...", "Save La&yout As...", "-", "&Import Data",
-                                 "&Export Data", "-", "E&xit"}));
+        if (a->isVisible()) file << (a->isSeparator() ? "-" : a->text()); // no recent files yet
+    EXPECT_EQ(file,
+              (QStringList{"&Open...", "&Save", "Save &As...", "-", "Open Sessio&n...", "Sa&ve Session...",
+                           "-", "&Print...", "P&rinter Setup...", "-", "Open &Layout...",
+                           "Save La&yout As...", "-", "&Import Data", "&Export Data", "-", "E&xit"}));
     QStringList setup, help;
     for (QAction* a : f.Main->Menu("Setup1")->actions())
         setup << (a->isSeparator() ? "-" : a->text());

@@ -181,7 +181,7 @@ TEST_F(CliRender, UsageAndFileErrors) {
     } cases[] = {
         {{Alg}, 1, "render needs -o OUT.png or -o OUT.svg"},
         {{Alg, "-o", Dir.File("x.jpg")}, 1, "the output must be a .png or .svg file"},
-        {{Dir.File("x.vcd"), "-o", Dir.File("x.png")}, 1, "the input must be a .alg, .bin or .sr file"},
+        {{Dir.File("x.vcd"), "-o", Dir.File("x.png")}, 1, "the input must be a .alg, .bin, .sr or .qbs file"},
         {{Alg, "-o", Dir.File("x.png"), "--from", "5"}, 1, "--from and --to go together"},
         {{Alg, "-o", Dir.File("x.png"), "--from", "5", "--to", "5"}, 1, "--to must lie after --from"},
         {{Alg, "-o", Dir.File("x.png"), "--from", "5", "--to", "2000"},

@@ -110,6 +110,7 @@ void TCaptureControl::Go() {
         RunDeviceCall([&a] { a.StopCapture(); });
         return;
     }
+    if (MayStart && !MayStart()) return;
     FStates.CaptureStarted();
     OnStatesChanged();
     a.TimebaseIndex =

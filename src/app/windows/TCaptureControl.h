@@ -31,6 +31,8 @@ public:
     std::function<void(int)> OnLimitChannels;
     std::function<TriggerSettings()> TriggerSetup;
     std::function<void()> OnDeviceShown;
+    // Asked before a capture starts; false keeps the record and starts none.
+    std::function<bool()> MayStart;
 
     [[nodiscard]] const TCommandStates& States() const { return FStates; }
     [[nodiscard]] TCommandStates& States() { return FStates; }

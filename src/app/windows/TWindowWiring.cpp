@@ -315,6 +315,9 @@ bool TWindowWiring::LoadLayoutWithFile() const {
 bool TWindowWiring::ConfirmLoad() const {
     return FWindows.Setup->Values().ConfirmLoad;
 }
+bool TWindowWiring::AskUnsaved() const {
+    return FWindows.Setup->Values().AskUnsaved;
+}
 
 // ---------------------------------------------------------------- view
 

@@ -7,6 +7,8 @@
 #include "TMainWindows.h"
 #include "TPrintCommands.h"
 #include "TQtMessages.h"
+#include "TRecentFilesMenu.h"
+#include "TSessionWiring.h"
 #include "TStatusBar.h"
 #include "TStatusPanels.h"
 #include "TToolPictures.h"
@@ -108,6 +110,7 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
     FCapture->OnLimitChannels = [this](int count) { FWiring->Channels().LimitChannels(count, false); };
     FCapture->TriggerSetup = [this] { return FWindows->Trigger->Trigger(); };
     FCapture->OnDeviceShown = [this] { UpdateNoDeviceHint(); };
+    FCapture->MayStart = [this] { return FCommands->ConfirmDiscard("Go!"); };
     FHelp = new TfrmHelp(this);
 
     // The design state: everything enabled but Go!, whose caption keeps its access key until the
@@ -120,6 +123,8 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
     for (const auto& name : FWindows->Names())
         FCreationOrder.push_back(name);
     FAboutBox = FWindows->About;
+    FSessions = std::make_unique<TSessionWiring>(*FWiring, *FWindows, *FRecord, FFileUtils->FileName);
+    FCommands->SetSessions(FSessions.get());
     // The menu item's check mark follows the window.
     QAction* portValues = Action("ViewPort1");
     portValues->setCheckable(true);
@@ -132,6 +137,13 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
                                               [this](QPrinter& printer) { FWiring->PrintPage(printer); });
     for (std::size_t c = 0; c < CommandCount; ++c)
         FRun[c] = Target(TCommand(c));
+    FCommands->Recent().Read(Settings());
+    FRecentMenu = std::make_unique<TRecentFilesMenu>(*Menu("File1"), *Action("Exit1"), FCommands->Recent(),
+                                                     [this](const std::string& path) { OpenPath(path); });
+    FCommands->OnRecentChanged = [this] {
+        FCommands->Recent().Write(Settings());
+        FRecentMenu->Rebuild();
+    };
 }
 
 TfrmMain::~TfrmMain() {
@@ -151,6 +163,7 @@ TfrmMain::~TfrmMain() {
     FAnalyzer.reset();   // writes the controller's HW keys
     FTransports.reset(); // writes the transports' HW keys
     FCommands.reset();
+    FSessions.reset();
     FWiring.reset();
     FFileUtils.reset();
     FRecord.reset();
@@ -175,6 +188,10 @@ std::function<void()> TfrmMain::Target(TCommand command) {
         return [&files] { files.Save(); };
     case TCommand::SaveAs:
         return [&files] { files.SaveAs(); };
+    case TCommand::OpenSession:
+        return [&files] { files.OpenSession(); };
+    case TCommand::SaveSession:
+        return [&files] { files.SaveSession(); };
     case TCommand::Print:
         return [this] { FPrint->Print(); };
     case TCommand::PrinterSetup:
@@ -305,6 +322,18 @@ void TfrmMain::FinishStartup() {
         FAboutBox->exec();
         FFirstRun = false;
     }
+}
+
+void TfrmMain::OpenPath(const std::string& path) {
+    FCommands->OpenPath(path);
+}
+
+void TfrmMain::RestoreLastSession() {
+    FCommands->RestoreLastSession();
+}
+
+TMainCommands& TfrmMain::Commands() {
+    return *FCommands;
 }
 
 void TfrmMain::SetCaption(const std::string& caption) {

@@ -27,9 +27,11 @@ class TCommandBars;
 class TDataHold;
 class TFileUtils;
 class TMainCommands;
+class TSessionWiring;
 class TWindowWiring;
 class TMessages;
 class TPrintCommands;
+class TRecentFilesMenu;
 class TRecord;
 class TStatusBar;
 class TStatusPanels;
@@ -52,6 +54,13 @@ public:
     // Before FinishStartup: this run uses the demo device; the stored interface is written back at exit.
     void UseDemoDeviceForThisRun();
     void FinishStartup();
+    // Opens a file by its kind (the command line's file); a bad one is said in a message box.
+    void OpenPath(const std::string& path);
+    // After FinishStartup, when the program starts without a file: the last session, as the general setup
+    // says.
+    void RestoreLastSession();
+    // The file and session commands (File > Open Session, OpenSession(path), ...).
+    [[nodiscard]] TMainCommands& Commands();
 
     // TStatusSink
     void SetStatusText(int panel, const std::string& text) override;
@@ -113,11 +122,13 @@ private:
     std::unique_ptr<TMainWindows> FWindows;
     std::unique_ptr<TWindowWiring> FWiring;
     std::unique_ptr<TMainCommands> FCommands;
+    std::unique_ptr<TSessionWiring> FSessions;
     std::unique_ptr<TCommandBars> FBars;
     std::unique_ptr<TCaptureControl> FCapture;
     std::unique_ptr<TStatusPanels> FPanels;
     std::unique_ptr<TWindowTiling> FTiling;
     std::unique_ptr<TPrintCommands> FPrint;
+    std::unique_ptr<TRecentFilesMenu> FRecentMenu;
     std::array<std::function<void()>, CommandCount> FRun;
 
     QMdiArea* FMdiArea = nullptr;

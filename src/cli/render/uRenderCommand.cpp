@@ -1,6 +1,8 @@
 // qubrix-cli render: a record drawn as the Wave view draws it, into a PNG or SVG file, without a display.
 #include "uRenderCommand.h"
 
+#include "session/uSessionFile.h"
+
 #include "cli/uCli.h"
 
 #include "cli/TCliArgs.h"
@@ -63,8 +65,9 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (a.Operands().size() != 1) return CliUsageError(err, "render takes one record FILE");
     const std::string& in = a.Operands()[0];
     const std::string inExt = CliExtension(in);
-    if (inExt != "alg" && inExt != "bin" && inExt != "sr")
-        return CliUsageError(err, "the input must be a .alg, .bin or .sr file");
+    const bool qubrixSession = inExt == SessionExtension;
+    if (inExt != "alg" && inExt != "bin" && inExt != "sr" && !qubrixSession)
+        return CliUsageError(err, "the input must be a .alg, .bin, .sr or .qbs file");
     if (!a.Has("-o")) return CliUsageError(err, "render needs -o OUT.png or -o OUT.svg");
     const std::string outPath = a.Text("-o");
     const std::string outExt = CliExtension(outPath);
@@ -91,13 +94,15 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
     TStreamMessages messages(err);
     TFileUtils files(record, messages);
     TLayout session;
-    const TFileResult loaded = inExt == "alg"  ? files.LoadData(in)
-                               : inExt == "sr" ? files.ImportSigrok(in, session)
-                                               : files.ImportBin(in);
+    TFileRequest request{.Record = record, .Messages = &messages, .Layout = &session};
+    const TFileResult loaded = qubrixSession    ? LoadSessionRecord(in, request)
+                               : inExt == "alg" ? files.LoadData(in)
+                               : inExt == "sr"  ? files.ImportSigrok(in, session)
+                                                : files.ImportBin(in);
     if (!loaded.Ok())
         return CliFileFailure(err, in, loaded.Reason.empty() ? CliLoadReason(loaded, in) : loaded.Reason);
     // A session names its channels; a layout given as well has the last word.
-    if (inExt == "sr" && !a.Has("--layout")) ApplyLayout(channels, session);
+    if ((inExt == "sr" || qubrixSession) && !a.Has("--layout")) ApplyLayout(channels, session);
     if (a.Has("--from") && *to > store.LastPosition())
         return CliUsageError(err, "--to lies beyond the record's last sample " +
                                       std::to_string(store.LastPosition()));

@@ -256,3 +256,30 @@ void TFindBar::GoTo(int match) {
     FList->setCurrentRow(match);
     FCount->setText(QString::fromStdString(FSession.CountText()));
 }
+
+TFindFields TFindBar::Fields() const {
+    return {!isHidden(),
+            FWhat->currentText().toStdString(),
+            FRow->currentText().toStdString(),
+            FValue->text().toStdString(),
+            FMin->text().toStdString(),
+            FMax->text().toStdString(),
+            FBetween->isChecked()};
+}
+
+void TFindBar::SetFields(const TFindFields& fields) {
+    // An entry or a row this program does not have keeps the bar's own.
+    if (const int what = FWhat->findText(QString::fromStdString(fields.What)); what >= 0)
+        FWhat->setCurrentIndex(what);
+    FillRows();
+    if (const int row = FRow->findText(QString::fromStdString(fields.Row)); row >= 0)
+        FRow->setCurrentIndex(row);
+    FValue->setText(QString::fromStdString(fields.Value));
+    FMin->setText(QString::fromStdString(fields.Min));
+    FMax->setText(QString::fromStdString(fields.Max));
+    FBetween->setChecked(fields.Between);
+    FStale = true;
+    if (!fields.Open) return;
+    show();
+    Search();
+}
