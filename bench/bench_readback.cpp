@@ -36,7 +36,7 @@ void BM_ReadBack(benchmark::State& state, TWire wire) {
             a.PollTick();
         state.ResumeTiming();
         a.PollTick(); // the whole read-back
-        benchmark::DoNotOptimize(a.SampleBuffer[a.SampleCount - 1]);
+        benchmark::DoNotOptimize(a.SampleBuffer()[a.SampleCount - 1]);
     }
     state.SetItemsProcessed(state.iterations() * DeviceMemoryWords);
 }

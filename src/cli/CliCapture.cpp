@@ -309,9 +309,11 @@ int CliCaptureOn(TTransportFactory& transports, const std::vector<std::string>& 
         const uint32_t step =
             static_cast<uint32_t>(transports.Demo().Model.SamplePeriodPs() / counter.TickPs());
         const uint32_t mask = a.SAMode ? 0xFFFFu : 0xFFFFFFFFu;
+        // The record holds the words read back now; the analyzer handed them over.
+        const uint32_t* words = std::as_const(record).Store().Items();
         int32_t broken = -1;
         for (int32_t i = 1; i < count && broken < 0; ++i)
-            if (((a.SampleBuffer[i - 1] + step) & mask) != (a.SampleBuffer[i] & mask)) broken = i;
+            if (((words[i - 1] + step) & mask) != (words[i] & mask)) broken = i;
         if (broken >= 0) {
             err << "qubrix-cli: counter check failed at item " << broken << "\n";
             failed = true;

@@ -165,7 +165,8 @@ std::string CliImportBin(const std::string& path, TRecord& record, int64_t* file
     if (std::string why = NoRegularFile(path, st); !why.empty()) return why;
     std::ostream quiet(nullptr); // info says in its own words what is not loaded
     TStreamMessages messages(warnings ? *warnings : quiet);
-    TFileRequest context{.Record = record, .Messages = &messages, .Options = {.RunLength = runLength}};
+    TFileRequest context{
+        .Record = record, .Messages = &messages, .Options = {.RunLength = runLength, .MapFile = true}};
     if (const TFileResult r = FileFormat(TFileFormatId::Bin).Reader(path, context); !r.Ok())
         return r.ReadFailure();
     if (fileWords) *fileWords = static_cast<int64_t>(st.st_size) / 4;

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 constexpr std::size_t ItemBytes = std::size_t(TDataHold::Capacity) * sizeof(uint32_t);
@@ -15,9 +17,9 @@ void TDataHold::TItemsFree::operator()(uint32_t* p) const {
     munmap(p, ItemBytes);
 }
 
-TDataHold::TItems TDataHold::NewItems() {
-    // Fresh anonymous memory is zero and costs nothing until touched. Aligned to and marked for huge
-    // pages, a whole record is filled with two page faults instead of a thousand.
+namespace {
+// Room for a record, aligned to a huge page.
+uint32_t* Reserve() {
     void* raw =
         mmap(nullptr, ItemBytes + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) throw std::bad_alloc();
@@ -26,8 +28,33 @@ TDataHold::TItems TDataHold::NewItems() {
     if (aligned > begin) munmap(raw, aligned - begin);
     if (const uintptr_t tail = begin + ItemBytes + HugePage - (aligned + ItemBytes); tail > 0)
         munmap(reinterpret_cast<void*>(aligned + ItemBytes), tail);
-    madvise(reinterpret_cast<void*>(aligned), ItemBytes, MADV_HUGEPAGE); // a hint: no error matters
-    return TItems(reinterpret_cast<uint32_t*>(aligned));
+    return reinterpret_cast<uint32_t*>(aligned);
+}
+} // namespace
+
+TDataHold::TItems TDataHold::NewItems() {
+    // Fresh anonymous memory is zero and costs nothing until touched. Aligned to and marked for huge
+    // pages, a whole record is filled with two page faults instead of a thousand.
+    uint32_t* items = Reserve();
+    madvise(items, ItemBytes, MADV_HUGEPAGE); // a hint: no error matters
+    return TItems(items);
+}
+
+TDataHold::TItems TDataHold::MapFileItems(int fd, int32_t count) {
+    count = std::clamp(count, 0, Capacity);
+    TItems items(Reserve());
+    const std::size_t bytes = std::size_t(count) * sizeof(uint32_t);
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t mapped = (bytes + page - 1) / page * page;
+    if (mapped == 0) return items;
+    // The file's pages take the place of the zero pages: no copy, and no zeroing of pages that the
+    // file fills anyway. Mapped for reading first, so that filling the page table copies nothing;
+    // a page written later becomes a copy of its own then.
+    void* at = mmap(items.get(), mapped, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0);
+    if (at == MAP_FAILED || mprotect(at, mapped, PROT_READ | PROT_WRITE) != 0) return nullptr;
+    // What the last page holds past the words (trailing bytes, the file's rest) is no part of them.
+    if (mapped > bytes) std::memset(reinterpret_cast<char*>(items.get()) + bytes, 0, mapped - bytes);
+    return items;
 }
 
 TDataHold::TDataHold()

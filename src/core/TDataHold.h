@@ -18,6 +18,10 @@ public:
     // A record's worth of words, zero at first; the system supplies its pages only when they are touched.
     using TItems = std::unique_ptr<uint32_t[], TItemsFree>;
     [[nodiscard]] static TItems NewItems();
+    // A record's worth of words whose first count come straight from the file fd (little-endian words
+    // from its start, mapped, not copied) and whose rest is zero; null when the system refuses. The
+    // words follow the file until written, so this suits readers that do not outlive their file.
+    [[nodiscard]] static TItems MapFileItems(int fd, int32_t count);
 
     TDataHold();
     TDataHold(const TDataHold&) = delete;

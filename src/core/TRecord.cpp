@@ -9,7 +9,12 @@ void TRecord::SetTriggerPosition(int64_t position) {
 
 void TRecord::TakeOver(const TCapturedWords& capture) {
     const int32_t count = std::clamp<int32_t>(capture.Count, 1, TDataHold::Capacity);
-    if (capture.Words) std::copy_n(capture.Words, count, FStore.Items());
+    if (capture.Handover && *capture.Handover) {
+        FStore.SwapItems(*capture.Handover);
+        capture.Handover->reset(); // the words of the record before go now
+    } else if (capture.Words) {
+        std::copy_n(capture.Words, count, FStore.Items());
+    }
     FSampleRate = capture.SampleRate;
     FTrigger = capture.Trigger;
     FStore.Load(count, capture.RunLength);

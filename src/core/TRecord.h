@@ -30,6 +30,8 @@ public:
 // The words of a finished capture, as the device controller hands them over.
 struct TCapturedWords {
     const uint32_t* Words = nullptr;
+    // When set, the record takes these words in place of a copy and leaves this empty.
+    TDataHold::TItems* Handover = nullptr;
     int32_t Count = 0;
     bool RunLength = false;
     double SampleRate = DefaultSampleRate;

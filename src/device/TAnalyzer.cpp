@@ -41,8 +41,7 @@ bool DemoFlagKey(uint8_t connection, bool demo) {
 }
 } // namespace
 
-TAnalyzer::TAnalyzer(TTransportSelector& transports)
-    : SampleBuffer(new uint32_t[BufferWords]()), FBuffer(SampleBuffer), FTransports(transports) {
+TAnalyzer::TAnalyzer(TTransportSelector& transports) : FTransports(transports) {
     FallingEdge = Settings().ReadBool(Section, KeyFallingEdge, false);
     const int32_t connection = Settings().ReadInteger(Section, KeyConnection, 0);
     Connection = connection == 0 ? ConnectionLpt : ConnectionUsb;
@@ -158,9 +157,15 @@ int32_t TAnalyzer::TriggerItem() const {
     return PreTriggerItems(Trigger.SizeCode);
 }
 
+uint32_t* TAnalyzer::SampleBuffer() {
+    if (!FWords) FWords = TDataHold::NewItems();
+    return FWords.get();
+}
+
 TCapturedWords TAnalyzer::Captured() const {
     TCapturedWords c;
-    c.Words = SampleBuffer;
+    c.Words = FWords.get();
+    c.Handover = &FWords;
     c.Count = SampleCount;
     c.RunLength = SAMode;
     c.SampleRate = SAMode ? SampleRates[0] : SampleRates[std::min<int>(TimebaseIndex, 31)];
@@ -275,7 +280,7 @@ void TAnalyzer::Progress(int32_t done) {
 void TAnalyzer::ReadBack() {
     ControlShadow = 0;
     try {
-        SampleCount = FTransport->ReadBack(Trigger.SizeCode, SAMode, SampleBuffer,
+        SampleCount = FTransport->ReadBack(Trigger.SizeCode, SAMode, SampleBuffer(),
                                            [this](int32_t done) { Progress(done); });
     } catch (const std::exception& e) {
         Fail(e.what(), true);

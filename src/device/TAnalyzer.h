@@ -57,7 +57,7 @@ public:
     // The trigger setup the next StartCapture sends, as the start command sets it.
     void SetTriggerSettings(const TriggerSettings& t) { Trigger = t; }
     // The memory read back by the last capture, its rate, trigger item and trigger setup, for a record to
-    // take over.
+    // take over; the record takes the words themselves, not a copy.
     [[nodiscard]] TCapturedWords Captured() const;
     // The status panel text of the current state ("HW Not Detected", "FW 1.7(TA) Ready ...", ...).
     [[nodiscard]] std::string StateText() const;
@@ -88,7 +88,10 @@ public:
     uint8_t Connection = ConnectionLpt;
     TAnalyzerState State = NotDetected;
     TAnalyzerState PreviousState = NotDetected;
-    uint32_t* const SampleBuffer;
+    // The words of the last read-back until a record takes them over (then null); room for a read-back
+    // is given when one starts, so an idle controller holds no record.
+    [[nodiscard]] uint32_t* SampleBuffer();
+    [[nodiscard]] const uint32_t* SampleBuffer() const { return FWords.get(); }
     int32_t SampleCount = BufferWords;
 
     TStateCallback OnStateChange;     // called only when set
@@ -107,7 +110,7 @@ private:
     // Takes the transport of the current connection and demo choice.
     void SelectTransport();
 
-    std::unique_ptr<uint32_t[]> FBuffer;
+    mutable TDataHold::TItems FWords; // handed over by Captured, so the program holds one copy
     TTransportSelector& FTransports;
     TTransport* FTransport = nullptr;
     TTransport* FOpenTransport = nullptr; // the one the last Connect opened

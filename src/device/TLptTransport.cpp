@@ -32,6 +32,7 @@ TLptTransport::~TLptTransport() {
 void TLptTransport::SetBackEnds(TPortIo* driver, TPortIo* direct) {
     FDriver = driver;
     FDirect = direct;
+    FSettle = (driver && driver->NeedsSettling()) || (direct && direct->NeedsSettling());
 }
 
 void TLptTransport::Open() {
@@ -119,7 +120,8 @@ void TLptTransport::Refused(const TPrivilegedInstruction& why) {
     Message(reason.empty() ? std::string(PrivilegedText) : PrivilegedText + std::string("\n") + reason);
 }
 
-void TLptTransport::ShortDelay() {
+void TLptTransport::ShortDelay() const {
+    if (!FSettle) return;
     // A handful of turns that the optimiser may not remove: the port needs a moment between steps.
     volatile int sink = 0;
     for (int i = 0; i < 11; ++i)

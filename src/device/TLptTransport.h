@@ -49,7 +49,7 @@ private:
     void PortWrite(uint16_t port, uint8_t value);
     // Direct access refused: the driver for the rest of the connection, and the user is told once.
     void Refused(const TPrivilegedInstruction& why);
-    static void ShortDelay();
+    void ShortDelay() const;
     void ControlWrite(uint8_t value); // a control-register step of a PS/2 handshake
     void DataWrite(uint8_t value);
     uint32_t ReadWord(); // four data reads of register 0, low byte first
@@ -57,4 +57,5 @@ private:
     TPortIo* FDriver = nullptr;
     TPortIo* FDirect = nullptr;
     TPortIo* FSetup = nullptr; // the driver, or the direct path when no driver port exists
+    bool FSettle = true;       // a pause between handshake steps, unless neither path needs one
 };

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -28,18 +29,37 @@ struct TRenderingGuard {
 // One rendering at a time for the whole program: nested painting must not start a second one.
 bool GRendering = false;
 
-// OR of the bits that change between neighbours in p[0 .. n] (n + 1 words); eight independent
-// lanes keep the loop at memory speed.
+// OR of the bits that change between neighbours in p[0 .. n] (n + 1 words): a bit changes somewhere
+// exactly when it is neither set in every word nor clear in every word, so one read of each word
+// does, in eight independent lanes that keep the loop at memory speed.
 uint32_t ChangedBits(const uint32_t* p, int64_t n) {
-    uint32_t a[8] = {};
+    using TLanes = uint32_t __attribute__((vector_size(16)));
+    TLanes any0 = {}, any1 = {}, any2 = {}, any3 = {};
+    TLanes all0 = ~TLanes{}, all1 = all0, all2 = all0, all3 = all0;
     int64_t i = 0;
-    for (; i + 8 <= n; i += 8)
-        for (int k = 0; k < 8; ++k)
-            a[k] |= p[i + k] ^ p[i + k + 1];
-    uint32_t r = a[0] | a[1] | a[2] | a[3] | a[4] | a[5] | a[6] | a[7];
-    for (; i < n; ++i)
-        r |= p[i] ^ p[i + 1];
-    return r;
+    for (; i + 16 <= n + 1; i += 16) {
+        TLanes a, b, c, d;
+        std::memcpy(&a, p + i, sizeof a);
+        std::memcpy(&b, p + i + 4, sizeof b);
+        std::memcpy(&c, p + i + 8, sizeof c);
+        std::memcpy(&d, p + i + 12, sizeof d);
+        any0 |= a;
+        any1 |= b;
+        any2 |= c;
+        any3 |= d;
+        all0 &= a;
+        all1 &= b;
+        all2 &= c;
+        all3 &= d;
+    }
+    const TLanes any = (any0 | any1) | (any2 | any3), all = (all0 & all1) & (all2 & all3);
+    uint32_t o = any[0] | any[1] | any[2] | any[3];
+    uint32_t a = all[0] & all[1] & all[2] & all[3];
+    for (; i <= n; ++i) {
+        o |= p[i];
+        a &= p[i];
+    }
+    return o & ~a;
 }
 
 // A change, or a pixel's worth of them: the OR of the changed bits and the word after the last.

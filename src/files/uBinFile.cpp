@@ -7,6 +7,7 @@
 #include "core/uUtils.h"
 #include "uRecordWords.h"
 
+#include <bit>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -21,8 +22,11 @@ TFileResult ImportBin(const std::string& path, TFileRequest& context) {
     }
     const auto count = static_cast<int32_t>(words);
     TDataHold::TItems own;
-    TDataHold::TItems& scratch = ScratchOf(context, own);
-    const bool ok = ReadWords(f, scratch.get(), count);
+    if (context.Options.MapFile && std::endian::native == std::endian::little)
+        own = TDataHold::MapFileItems(fileno(f), count);
+    const bool mapped = own != nullptr;
+    TDataHold::TItems& scratch = mapped ? own : ScratchOf(context, own);
+    const bool ok = mapped || ReadWords(f, scratch.get(), count);
     const int error = errno;
     std::fclose(f);
     if (!ok) return TFileResult::Failed(FileReadError, error);

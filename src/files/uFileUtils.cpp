@@ -6,8 +6,7 @@
 #include "uVcdExport.h"
 #include "uVcdImport.h"
 
-TFileUtils::TFileUtils(TRecord& record, TMessages& messages)
-    : FRecord(record), FMessages(messages), FScratch(TDataHold::NewItems()) {}
+TFileUtils::TFileUtils(TRecord& record, TMessages& messages) : FRecord(record), FMessages(messages) {}
 
 TFileUtils::~TFileUtils() = default;
 

@@ -58,5 +58,6 @@ private:
 
     TRecord& FRecord;
     TMessages& FMessages;
-    TDataHold::TItems FScratch; // a whole record, so a failed read leaves the store as it was
+    TDataHold::TItems
+        FScratch; // a whole record while a reader reads, so a failed read leaves the store as it was
 };

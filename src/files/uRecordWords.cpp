@@ -51,14 +51,15 @@ bool WriteWords(TAtomicFile& file, const uint32_t* words, int32_t count) {
 }
 
 TDataHold::TItems& ScratchOf(TFileRequest& context, TDataHold::TItems& own) {
-    if (context.Scratch) return *context.Scratch;
-    own = TDataHold::NewItems();
-    return own;
+    TDataHold::TItems& scratch = context.Scratch ? *context.Scratch : own;
+    if (!scratch) scratch = TDataHold::NewItems();
+    return scratch;
 }
 
 void CommitWords(TRecord& record, TDataHold::TItems& scratch, int32_t count, bool runLength) {
     TDataHold& store = record.Store();
     store.SwapItems(scratch);
+    scratch.reset(); // the words of the record before go now, so the program holds one record
     store.Load(count, runLength);
 }
 

@@ -6,6 +6,8 @@
 #include "app/windows/TfrmMain.h"
 #include "core/TDataHold.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -88,11 +90,14 @@ TEST_P(Capture, GoThenTakeOver) {
     EXPECT_FALSE(timerRanDuringReadBack);
     EXPECT_EQ(f.Main->StatusBar1()->ProgressPercent(), -1);
 
-    // The store holds the controller's words.
+    // The store holds the controller's words, and the controller no copy of them.
     TDataHold& store = f.Main->DataHold();
     ASSERT_EQ(store.ItemCount(), f.A().SampleCount);
     EXPECT_GT(store.ItemCount(), 1000);
-    EXPECT_TRUE(std::equal(store.Items(), store.Items() + store.ItemCount(), f.A().SampleBuffer));
+    EXPECT_EQ(f.A().Captured().Words, nullptr);
+    EXPECT_NE(std::count(store.Items(), store.Items() + store.ItemCount(), store.Items()[0]),
+              store.ItemCount())
+        << "the demo signals change";
     EXPECT_FALSE(store.RunLengthMode());
     EXPECT_EQ(view.CursorSample(2), store.PositionOfItem(f.A().TriggerItem()));
     EXPECT_EQ(view.SampleRate(), f.A().SampleRates[3]);

@@ -1,10 +1,14 @@
 // Sample store: loading, clamping, cursor walks and change search in both modes.
 #include "core/TDataHold.h"
 #include "TRecordBuilder.h"
+#include "TTempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <random>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -210,3 +214,34 @@ TEST(TDataHold, RunLengthRecordBeyond32BitPositions) {
 }
 
 } // namespace
+
+// Words mapped from a file: the first count are the file's, everything after them is zero (trailing
+// bytes and the file's rest too), and writing one leaves the file as it was.
+TEST(TDataHold, MappedFileWordsAreTheFilesAndZeroPastThem) {
+    struct TCase {
+        int32_t fileWords, trailingBytes, count;
+    };
+    for (const TCase c : {TCase{1, 2, 1}, TCase{1025, 0, 1025}, TCase{3000, 3, 1024}, TCase{2, 0, 0}}) {
+        TTempDir dir;
+        const std::string path = dir.File("words.bin");
+        std::string bytes;
+        for (int32_t i = 0; i < c.fileWords; ++i) {
+            const uint32_t w = 0x01020304u * static_cast<uint32_t>(i + 1);
+            bytes.append(reinterpret_cast<const char*>(&w), 4);
+        }
+        bytes.append(static_cast<std::size_t>(c.trailingBytes), '\xAB');
+        TTempDir::WriteAll(path, bytes);
+        const int fd = open(path.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        TDataHold::TItems items = TDataHold::MapFileItems(fd, c.count);
+        close(fd);
+        ASSERT_TRUE(items) << c.fileWords;
+        for (int32_t i = 0; i < c.count; ++i)
+            ASSERT_EQ(items[static_cast<std::size_t>(i)], 0x01020304u * static_cast<uint32_t>(i + 1)) << i;
+        for (int32_t i = c.count; i < c.count + 5000; ++i)
+            ASSERT_EQ(items[static_cast<std::size_t>(i)], 0u) << c.fileWords << " word " << i;
+        EXPECT_EQ(items[TDataHold::Capacity - 1], 0u);
+        items[0] = 0xDEADBEEFu;
+        EXPECT_EQ(TTempDir::ReadAll(path), bytes) << "the file is not written";
+    }
+}

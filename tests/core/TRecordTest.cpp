@@ -48,6 +48,32 @@ TEST(Record, TakeOverCopiesTheWordsAndPlacesTheTriggerOnItsItem) {
     EXPECT_EQ(log.RowsSeen, 0);
 }
 
+TEST(Record, TakeOverTakesHandedOverWordsWithoutACopy) {
+    TRecord record;
+    TDataHold::TItems words = TDataHold::NewItems();
+    for (int32_t i = 0; i < 5; ++i)
+        words[static_cast<std::size_t>(i)] = 100u + static_cast<uint32_t>(i);
+    const uint32_t* given = words.get();
+    TCapturedWords c;
+    c.Words = words.get();
+    c.Handover = &words;
+    c.Count = 5;
+    record.TakeOver(c);
+
+    EXPECT_EQ(record.Store().Items(), given) << "the store holds the very words handed over";
+    EXPECT_FALSE(words) << "no copy is left with the giver";
+    EXPECT_EQ(record.Store().ItemCount(), 5);
+    EXPECT_EQ(record.Store().ValueAt(4), 104u);
+
+    // An empty handover (nothing was read back) keeps the store's words, as a null source does.
+    TCapturedWords none;
+    none.Handover = &words;
+    none.Count = 5;
+    record.TakeOver(none);
+    EXPECT_EQ(record.Store().Items(), given);
+    EXPECT_EQ(record.Store().ValueAt(2), 102u);
+}
+
 TEST(Record, TriggerStaysInsideTheRecordAndCountsAreClamped) {
     TRecord record;
     const std::vector<uint32_t> words(10, 5);

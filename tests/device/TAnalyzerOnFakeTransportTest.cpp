@@ -145,7 +145,7 @@ TEST(TAnalyzerOnFakeTransport, ReadBackTakesTheCountAndClampsProgress) {
     EXPECT_EQ(t.Log.back(), "readback 20 SA");
     EXPECT_EQ(a.State, Ready);
     EXPECT_EQ(a.SampleCount, 1234);
-    EXPECT_EQ(a.SampleBuffer[1233], 7000u + 1233);
+    EXPECT_EQ(a.SampleBuffer()[1233], 7000u + 1233);
     EXPECT_EQ(a.ControlShadow, 0);
     const std::vector<std::pair<int32_t, int32_t>> progress = {{16384, DeviceMemoryWords},
                                                                {DeviceMemoryWords, DeviceMemoryWords},

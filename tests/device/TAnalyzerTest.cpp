@@ -295,8 +295,8 @@ TEST(TAnalyzerReadBack, MarkAtTheFirstStatusReadKeepsAllButOneWord) {
     EXPECT_EQ(device.Advances, 0);
     EXPECT_EQ(device.ByteReads, 4 * 1048576);
     EXPECT_EQ(rig.A().SampleCount, 1048575);
-    EXPECT_EQ(rig.A().SampleBuffer[0], 1000u);
-    EXPECT_EQ(rig.A().SampleBuffer[1048575], 1000u + 1048575);
+    EXPECT_EQ(rig.A().SampleBuffer()[0], 1000u);
+    EXPECT_EQ(rig.A().SampleBuffer()[1048575], 1000u + 1048575);
     EXPECT_EQ(rig.A().ControlShadow, 0);
     const auto& w = rig.Port.Writes;
     ASSERT_GE(w.size(), 4u);

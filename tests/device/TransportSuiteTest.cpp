@@ -54,21 +54,21 @@ TEST_P(CaptureSuite, RecordHoldsTheSignalWithTheTriggerAtTriggerItem) {
     EXPECT_EQ(ti, code <= 14 ? 8192 * (code + 1) : 0);
     const int64_t t = rig.Model().TriggerSample();
     if (!sa) {
-        EXPECT_EQ(a.SampleBuffer[ti], static_cast<uint32_t>(t));
-        EXPECT_EQ(a.SampleBuffer[ti] & 0xFFFF, 0x1234u);
+        EXPECT_EQ(a.SampleBuffer()[ti], static_cast<uint32_t>(t));
+        EXPECT_EQ(a.SampleBuffer()[ti] & 0xFFFF, 0x1234u);
         int32_t bad = -1;
         for (int32_t j = 1; j < a.SampleCount && bad < 0; ++j)
-            if (a.SampleBuffer[j] != a.SampleBuffer[j - 1] + 1) bad = j;
+            if (a.SampleBuffer()[j] != a.SampleBuffer()[j - 1] + 1) bad = j;
         EXPECT_EQ(bad, -1) << "the counter breaks at item " << bad;
     } else {
         EXPECT_EQ(t % 3, 0);
-        EXPECT_EQ(a.SampleBuffer[ti], 0x1234u | 2u << 16);
+        EXPECT_EQ(a.SampleBuffer()[ti], 0x1234u | 2u << 16);
         // Items that lie before sample 0 are empty; every other one is the next value, held 3 samples.
         int32_t bad = -1;
         for (int32_t j = std::max<int32_t>(0, ti - static_cast<int32_t>(t / 3)); j < a.SampleCount && bad < 0;
              ++j) {
             const uint32_t want = (static_cast<uint32_t>(t / 3 - ti + j) & 0xFFFF) | 2u << 16;
-            if (a.SampleBuffer[j] != want) bad = j;
+            if (a.SampleBuffer()[j] != want) bad = j;
         }
         EXPECT_EQ(bad, -1) << "wrong item " << bad;
     }
@@ -106,10 +106,10 @@ TEST(SampleClock, TimebaseFallingEdgeAndExternalClockSetWhenTheDeviceSamples) {
         rig.A().FallingEdge = c.falling;
         ASSERT_GT(rig.RunCapture(), 0) << "timebase " << int(c.timebase) << " never completes";
         const TAnalyzer& a = rig.A();
-        EXPECT_EQ(a.SampleBuffer[0] % c.step, c.offset) << int(c.timebase) << " falling " << c.falling;
+        EXPECT_EQ(a.SampleBuffer()[0] % c.step, c.offset) << int(c.timebase) << " falling " << c.falling;
         int32_t bad = -1;
         for (int32_t j = 1; j < a.SampleCount && bad < 0; ++j)
-            if (a.SampleBuffer[j] - a.SampleBuffer[j - 1] != c.step) bad = j;
+            if (a.SampleBuffer()[j] - a.SampleBuffer()[j - 1] != c.step) bad = j;
         EXPECT_EQ(bad, -1) << int(c.timebase) << " falling " << c.falling;
     }
 }
@@ -134,7 +134,7 @@ TEST(ExternalTrigger, LevelOfTheInputChoosesTheTriggerSample) {
         ASSERT_GT(rig.RunCapture(), 0);
         const int32_t ti = rig.A().TriggerItem();
         // The search starts at sample 8199 (record start 7 + 8192), where the input is low.
-        EXPECT_EQ(rig.A().SampleBuffer[ti], high ? 30000u : 8199u) << (high ? "high" : "low");
+        EXPECT_EQ(rig.A().SampleBuffer()[ti], high ? 30000u : 8199u) << (high ? "high" : "low");
     }
 }
 
@@ -188,7 +188,7 @@ TEST_P(WireSuite, DeviceRemovedWhileRunning) {
     const TWire wire = GetParam();
     TEmulatedRig rig(wire);
     rig.A().PollTick();
-    rig.A().SampleBuffer[0] = 0xCAFE;
+    rig.A().SampleBuffer()[0] = 0xCAFE;
     rig.A().SampleCount = 77;
     rig.A().StartCapture();
     rig.A().PollTick();
@@ -212,7 +212,7 @@ TEST_P(WireSuite, DeviceRemovedWhileRunning) {
     EXPECT_EQ(rig.A().State, NotDetected);
     EXPECT_EQ(rig.Errors.size(), errors) << "the message is shown once";
     EXPECT_EQ(rig.A().SampleCount, 77);
-    EXPECT_EQ(rig.A().SampleBuffer[0], 0xCAFEu);
+    EXPECT_EQ(rig.A().SampleBuffer()[0], 0xCAFEu);
 }
 
 INSTANTIATE_TEST_SUITE_P(Wires, WireSuite, ::testing::Values(TWire::Epp, TWire::Ps2, TWire::Usb),
@@ -240,10 +240,10 @@ TEST(CaptureFaults, EppTimeoutInTheMiddleOfAReadBack) {
     EXPECT_TRUE(rig.A().CommFailed);
     EXPECT_EQ(rig.A().SampleCount, 1);
     // What was read before the time-out stays in the buffer.
-    const uint32_t first = rig.A().SampleBuffer[0];
+    const uint32_t first = rig.A().SampleBuffer()[0];
     for (int32_t j = 1; j < 400000; ++j)
-        ASSERT_EQ(rig.A().SampleBuffer[j], first + j) << j;
-    EXPECT_EQ(rig.A().SampleBuffer[8192], static_cast<uint32_t>(rig.Model().TriggerSample()));
+        ASSERT_EQ(rig.A().SampleBuffer()[j], first + j) << j;
+    EXPECT_EQ(rig.A().SampleBuffer()[8192], static_cast<uint32_t>(rig.Model().TriggerSample()));
 
     const int64_t reads = rig.Model().RegisterReads, cycles = rig.Port().EppCycles();
     rig.A().PollTick();
@@ -272,10 +272,10 @@ TEST(CaptureFaults, ShortUsbBatchKeepsTheWordsOfTheEarlierBatches) {
     EXPECT_FALSE(rig.A().CommFailed);
     const int32_t dropped = rig.Model().RecordStart();
     EXPECT_EQ(rig.A().SampleCount, 9 * 1536 - dropped);
-    const uint32_t first = rig.A().SampleBuffer[0];
+    const uint32_t first = rig.A().SampleBuffer()[0];
     for (int32_t j = 1; j < rig.A().SampleCount; ++j)
-        ASSERT_EQ(rig.A().SampleBuffer[j], first + j) << j;
-    EXPECT_EQ(rig.A().SampleBuffer[8192], static_cast<uint32_t>(rig.Model().TriggerSample()));
+        ASSERT_EQ(rig.A().SampleBuffer()[j], first + j) << j;
+    EXPECT_EQ(rig.A().SampleBuffer()[8192], static_cast<uint32_t>(rig.Model().TriggerSample()));
     EXPECT_EQ(rig.Model().Phase(), TDeviceModel::TPhase::Done) << "no closing writes after a short batch";
 }
 

@@ -94,6 +94,7 @@ public:
     [[nodiscard]] QAction* Action(const std::string& name) const;
     [[nodiscard]] QMenu* Menu(const std::string& name) const;
     [[nodiscard]] TMainWindows& Windows() { return *FWindows; }
+    [[nodiscard]] TWindowWiring& Wiring() { return *FWiring; }
 
     // Seams for tests and for the platform: file dialogs, the print dialog and printing's page.
     std::function<std::optional<std::string>(TFileDialogKind, const std::string&)> FileDialog;

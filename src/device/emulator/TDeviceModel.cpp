@@ -24,8 +24,7 @@ int64_t SteadyNanos() {
 } // namespace
 
 TDeviceModel::TDeviceModel(const TSignalSource* source)
-    : HostNanos(SteadyNanos), FSource(source ? source : &DefaultSource),
-      FMemory(new uint32_t[DeviceMemoryWords]()), FPending(new uint32_t[DeviceMemoryWords]()) {}
+    : HostNanos(SteadyNanos), FSource(source ? source : &DefaultSource), FMemory(TDataHold::NewItems()) {}
 
 int32_t TDeviceModel::MarkAt(int32_t bias) const {
     const int32_t skipped = SkippedWords(FSizeCode);
@@ -242,6 +241,7 @@ bool TDeviceModel::Match(int64_t n) const {
 }
 
 void TDeviceModel::Fill(int64_t trigger) {
+    if (!FPending) FPending = TDataHold::NewItems();
     const int64_t end = SAFirmware() ? FillSA(trigger) : FillTA(trigger);
     FEndPs = end * FPeriodPs;
     FFilled = true;
@@ -265,6 +265,8 @@ void TDeviceModel::Complete() {
     const bool whole = FFilled && now >= FEndPs;
     if (!FFilled && FPeriodPs != 0) Fill(FTriggerSample);
     if (FPeriodPs != 0) Commit(whole ? INT64_MAX : TakenBy(now));
+    FPending.reset(); // all of it that will ever reach the memory is there
+    FFilled = false;
     FPhase = TPhase::Done;
     FReadAddress = 0;
     FReadMode = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "TSignalSource.h"
+#include "core/TDataHold.h"
 #include "device/Registers.h"
 
 #include <cstdint>
@@ -164,6 +165,8 @@ private:
     uint32_t FLatched = 0;
     int64_t FNow = 0; // live sample for port value reads
     int64_t FRuns = 0;
-    std::unique_ptr<uint32_t[]> FMemory;
-    std::unique_ptr<uint32_t[]> FPending; // the whole record of the run, as the memory will hold it
+    // Zero pages that cost nothing until a capture writes them, so a program that never uses the demo
+    // device holds none of it.
+    TDataHold::TItems FMemory;
+    TDataHold::TItems FPending; // the whole record of the run, as the memory will hold it; gone after it
 };

@@ -140,10 +140,8 @@ int TEmulatedFtdi::Read(uint8_t* data, uint32_t size, uint32_t& got) {
     const bool shortRead = FShortAt && FReads == FShortAt && n > 0;
     if (shortRead) --n;
     if (FLateAt && FReads == FLateAt && n > 0) --n; // stays in the queue for whoever reads next
-    for (uint32_t i = 0; i < n; ++i) {
-        data[i] = FVisible.front();
-        FVisible.pop_front();
-    }
+    std::copy_n(FVisible.begin(), n, data);
+    FVisible.erase(FVisible.begin(), FVisible.begin() + n);
     if (shortRead) FVisible.pop_front(); // the missing byte is lost on the way
     got = n;
     return FtStatus::Ok;

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "TDeviceModel.h"
+#include "device/McuHostBus.h"
 #include "device/TFtdiApi.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -86,8 +88,19 @@ private:
     int64_t FCalls[CallKinds] = {};
     int64_t FFailAt[CallKinds] = {};
     int FFailStatus[CallKinds] = {};
-    std::vector<uint8_t> FCommand; // bytes of the command being parsed
-    uint8_t FHigh = 0;             // the bus address's high byte, kept by the short commands
-    std::deque<uint8_t> FVisible;  // readable by Read
-    std::vector<uint8_t> FHeld;    // answers waiting for Mcu::SendImmediate
+    // The bytes of the command being parsed: at most a long write's, kept in place since every byte of
+    // a read-back passes here.
+    struct TCommandBytes {
+        uint8_t Bytes[Mcu::WriteLongSize] = {};
+        std::size_t Count = 0;
+        void push_back(uint8_t b) { Bytes[Count++] = b; }
+        [[nodiscard]] uint8_t front() const { return Bytes[0]; }
+        [[nodiscard]] std::size_t size() const { return Count; }
+        void clear() { Count = 0; }
+        uint8_t operator[](std::size_t i) const { return Bytes[i]; }
+    };
+    TCommandBytes FCommand;
+    uint8_t FHigh = 0;            // the bus address's high byte, kept by the short commands
+    std::deque<uint8_t> FVisible; // readable by Read
+    std::vector<uint8_t> FHeld;   // answers waiting for Mcu::SendImmediate
 };

@@ -27,6 +27,7 @@ public:
     void Open(uint16_t base) override;
     uint8_t Read(uint16_t port) override;
     void Write(uint16_t port, uint8_t value) override;
+    [[nodiscard]] bool NeedsSettling() const override { return false; }
 
     // Fault: the n-th EPP cycle from now on (1 = the next) times out and is not performed; 0 = never.
     void FailEppCycle(int64_t n) { FTimeoutAt = n ? FEppCycles + n : 0; }

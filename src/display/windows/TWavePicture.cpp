@@ -1,6 +1,7 @@
 // TWavePicture: the view's parts drawn by the same calls the widgets use, and their PNG or SVG file.
 #include "TWavePicture.h"
 
+#include "TPngWriter.h"
 #include "TQPainterCanvas.h"
 #include "core/TAtomicFile.h"
 #include "display/TViewModel.h"
@@ -143,7 +144,7 @@ bool TWavePicture::Save(const std::string& path, TViewModel& model, const TWaveP
         QPainter p(&image);
         Paint(p, model, layout, names);
         p.end();
-        made = image.save(&buffer, "PNG");
+        made = TPngWriter::Write(image, bytes);
     }
     buffer.close();
     if (!made) {

@@ -1,0 +1,11 @@
+// TPngWriter: a picture as PNG bytes, written for speed: one row filter, zlib's run-length packing.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+class TPngWriter {
+public:
+    // 8-bit RGB (the image's colours without alpha); false when the encoder fails.
+    [[nodiscard]] static bool Write(const QImage& image, QByteArray& out);
+};
