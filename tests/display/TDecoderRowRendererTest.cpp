@@ -132,7 +132,7 @@ TEST_F(DecoderRowTest, RowsStandUnderTheChannelRowsOnScreenAndInPrint) {
     EXPECT_NE(std::find(c.Calls.begin(), c.Calls.end(), box), c.Calls.end());
     EXPECT_EQ(View.Renderer().DecoderRowAt(high + 2), 0);
     EXPECT_EQ(View.Renderer().DecoderRowAt(5), -1);
-    EXPECT_EQ(View.Renderer().DecoderItemAt(0, 5 + 150, 1010), 0);
+    EXPECT_EQ(View.Renderer().DecoderItemAt(0, 5 + 150, high + 2, 1010), 0);
     c.Calls.clear();
     View.Renderer().DrawNames(c, 0, 0, 120, 200);
     EXPECT_EQ(c.Only("text").back(),

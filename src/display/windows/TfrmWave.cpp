@@ -491,7 +491,7 @@ void TfrmWave::RefreshValues() {
         // One grid row per waveform row: the pitch of the two must match.
         g->verticalHeader()->setDefaultSectionSize(rh);
         for (int k = 0; k < g->rowCount(); ++k)
-            if (g->rowHeight(k) != rh) g->setRowHeight(k, rh);
+            if (const int h = m.Renderer().GridRowHeight(k); g->rowHeight(k) != h) g->setRowHeight(k, h);
     }
     for (int k = 0; k < n; ++k) {
         auto* item = FValues->item(k, 0);
