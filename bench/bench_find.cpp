@@ -4,6 +4,7 @@
 #include "core/TDecItems.h"
 #include "find/TChannelMeasure.h"
 #include "find/TItemFinder.h"
+#include "find/TMeasureSheet.h"
 #include "find/TSampleFinder.h"
 #include "find/uFindParse.h"
 
@@ -142,6 +143,25 @@ void BM_MeasureChannelPlain(benchmark::State& state) {
         benchmark::DoNotOptimize(m.Channel(8, 1000, d.LastPosition() - 1000));
     }
 }
+// The dock with several rows chosen: the eight counting channels, the clock and their group.
+void BM_MeasureSheetPlain(benchmark::State& state) {
+    FillPlain();
+    auto& d = Store();
+    std::vector<TDisplayItem> rows(10);
+    for (int c = 0; c < 9; ++c) {
+        rows[std::size_t(c)].Name = "D" + std::to_string(c);
+        rows[std::size_t(c)].Channels[0] = uint8_t(c);
+    }
+    rows[9].Name = "CNT";
+    rows[9].IsGroup = true;
+    rows[9].Mask = 0xFF;
+    for (auto _ : state) {
+        TMeasureSheet sheet(d);
+        sheet.Compute(rows, 1000, d.LastPosition() - 1000, 1e8, 0);
+        benchmark::DoNotOptimize(sheet.Csv());
+    }
+    state.counters["rows"] = double(rows.size());
+}
 } // namespace
 
 BENCHMARK(BM_FindEdgePlainWholeRecord)->Unit(benchmark::kMicrosecond);
@@ -153,4 +173,5 @@ BENCHMARK(BM_FindLevelRunLength)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindValueRunLength)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindTextInItems)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MeasureChannelPlain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeasureSheetPlain)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -172,7 +172,7 @@ int CliFind(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
 const std::string& CliFindSynopsis() {
     static const std::string synopsis =
-        "FILE.bin|FILE.alg|FILE.vcd CONDITION [--layout FILE.aly] [--run-length] [--rate HZ] [--trigger POS] "
+        "FILE.bin|FILE.alg|FILE.vcd|FILE.sr CONDITION [--layout FILE.aly] [--run-length] [--rate HZ] [--trigger POS] "
         "[--from S --to S] [--count] [--format text|csv]. CONDITION is one of: --channel N --edge "
         "rising|falling|any; --channel N --level high|low; --channel N --pulse high|low [--min W] [--max W] "
         "(W: 5us, 200ns, 1.5ms or a number of samples); --group NAME --value V [--relation =|!=|<|>] (V in "

@@ -257,22 +257,29 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
 std::string CliLoadRecord(const std::string& path, TRecord& record, bool runLength, TLayout* layout,
                           std::ostream& warnings) {
-    const std::string ext = CliExtension(path);
-    if (ext == "alg") {
+    const TFileFormat* const format = RecordFormatFor(CliExtension(path), true);
+    std::string reason;
+    switch (format ? format->Id : TFileFormatId::Image) {
+    case TFileFormatId::Data: {
         TStreamMessages messages(warnings);
         TFileUtils files(record, messages);
         if (const TFileResult r = files.LoadData(path); !r.Ok()) return CliLoadReason(r, path);
         return {};
     }
-    if (ext == "vcd") {
-        if (auto reason = CliImportVcd(path, record, nullptr, layout, &warnings); !reason.empty())
-            return reason;
-    } else if (ext == "bin") {
-        if (auto reason = CliImportBin(path, record, nullptr, &warnings, runLength); !reason.empty())
-            return reason;
-    } else {
-        return "unknown file type (expected .bin, .alg or .vcd)";
+    case TFileFormatId::Vcd:
+        reason = CliImportVcd(path, record, nullptr, layout, &warnings);
+        break;
+    case TFileFormatId::Sigrok:
+        // A session without a rate leaves the record's at 0, which asks for --rate.
+        reason = CliImportSigrok(path, record, nullptr, layout, &warnings);
+        break;
+    case TFileFormatId::Bin:
+        reason = CliImportBin(path, record, nullptr, &warnings, runLength);
+        break;
+    default:
+        return "unknown file type (expected .bin, .alg, .vcd or .sr)";
     }
+    if (!reason.empty()) return reason;
     if (record.Store().ItemCount() == 0) return "empty file";
     return {};
 }

@@ -11,8 +11,20 @@ struct TMarker {
     std::string Note;
 };
 
+class TMarkerListener {
+public:
+    virtual ~TMarkerListener() = default;
+    // A marker was added, removed, renamed or given a note, or all went.
+    virtual void MarkersChanged() = 0;
+};
+
 class TMarkerList {
 public:
+    TMarkerList() = default;
+    // The listeners are the list's own, not a copy's.
+    TMarkerList(const TMarkerList& other) : FMarkers(other.FMarkers), FNumber(other.FNumber) {}
+    TMarkerList& operator=(const TMarkerList& other);
+
     // Adds a marker at position; an empty name becomes "M<n>" with the next unused number. Returns its index.
     int Add(int64_t position, std::string name = {}, std::string note = {});
     void Remove(int index);
@@ -25,7 +37,12 @@ public:
     // The first marker after position (forward) or the last one before it, or -1.
     [[nodiscard]] int Next(int64_t position, bool forward) const;
 
+    void AddListener(TMarkerListener* listener);
+    void RemoveListener(TMarkerListener* listener);
+
 private:
     std::vector<TMarker> FMarkers;
     int FNumber = 0; // the number of the last default name given
+    std::vector<TMarkerListener*> FListeners;
+    void Changed();
 };

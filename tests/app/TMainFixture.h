@@ -83,6 +83,19 @@ struct TMainFixture {
         }
         a->trigger();
     }
+    // The events the last input caused, with a little time for the timers behind them.
+    static void Settle() {
+        for (int i = 0; i < 4; ++i) {
+            QApplication::processEvents();
+            QTest::qWait(10);
+        }
+    }
+    // Go! pressed on the demo device, polled until the record is shown.
+    void CaptureByButton() {
+        QTest::mouseClick(Button("btnStart"), Qt::LeftButton);
+        ASSERT_TRUE(PollUntil([&] { return Main->CommandStates().CommandsEnabled; }));
+        Settle();
+    }
     template <class T = QWidget> T* Find(const char* name) { return Main->findChild<T*>(name); }
     QToolButton* Button(const char* name) { return Find<QToolButton>(name); }
 };

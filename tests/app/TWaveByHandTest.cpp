@@ -1,11 +1,13 @@
-// The Wave view of the running program used by hand: mouse, keys, wheel, tiling and dialogs sent as input
-// events to the windows, checked by what the screen, the status bar and the view show.
+// The Wave view of the running program used by hand: mouse, keys, wheel, tiling, dialogs and the docks
+// beside it sent as input events to the windows, checked by what the screen, the status bar and the view
+// show.
 #include "TMainFixture.h"
 
 #include "app/windows/TMainWindows.h"
 #include "app/windows/TStatusBar.h"
 #include "core/TChannelModel.h"
 #include "core/TDataHold.h"
+#include "core/TRecord.h"
 #include "core/uUtils.h"
 #include "dialogs/windows/TfrmChannel.h"
 #include "display/TViewModel.h"
@@ -13,12 +15,15 @@
 #include "display/windows/TLogDisplay.h"
 #include "display/windows/TLogPanel.h"
 #include "display/windows/TWOwnrScrllBar.h"
+#include "display/windows/TfrmMarkers.h"
+#include "display/windows/TfrmMeasurements.h"
 #include "display/windows/TfrmWave.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -33,16 +38,14 @@
 #include <QWheelEvent>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
 
 namespace {
 
 void Settle() {
-    for (int i = 0; i < 4; ++i) {
-        QApplication::processEvents();
-        QTest::qWait(10);
-    }
+    TMainFixture::Settle();
 }
 
 class WaveByHand : public ::testing::Test {
@@ -53,9 +56,7 @@ protected:
         f.Start(TMainFixture::Demo(0, true));
         f.Poll();
         Settle();
-        QTest::mouseClick(f.Button("btnStart"), Qt::LeftButton);
-        ASSERT_TRUE(f.PollUntil([&] { return f.Main->CommandStates().CommandsEnabled; }));
-        Settle();
+        f.CaptureByButton();
     }
     TfrmWave& Wave() { return *f.Main->Windows().Wave; }
     TViewModel& View() { return Wave().Model(); }
@@ -749,4 +750,98 @@ TEST_F(ExportByHand, SigrokSessionImportedFromTheMenuShowsItsChannels) {
     EXPECT_EQ(store.ItemCount(), 1000);
 }
 
+// The Markers and Measurements docks: "Add marker here" picked from the waveform's context menu, the
+// docks opened from the Wave menu, a new capture, and a picture of both to look at.
+class MarkDocksByHand : public WaveByHand {
+protected:
+    void SetUp() override { StartWithCapture(); }
+    // The Wave menu's item as the user picks it: the menu from the menu bar, then the item.
+    void FromWaveMenu(const char* name) {
+        QMenu* menu = Wave().WaveMenu();
+        QMenuBar* bar = f.Main->menuBar();
+        ASSERT_TRUE(bar->actions().contains(menu->menuAction())) << "the Wave menu is not in the menu bar";
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(menu->isVisible());
+        for (QAction* a : menu->actions())
+            if (a->objectName() == name) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                Settle();
+                return;
+            }
+        ADD_FAILURE() << name << " is not in the Wave menu";
+    }
+    // A right press at p opens the waveform's popup; its item is clicked.
+    void FromPopup(QPoint p, const char* item) {
+        Move(p);
+        Press(p, Qt::RightButton);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "no popup on the right press";
+        QAction* hit = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->objectName() == item) hit = a;
+        ASSERT_NE(hit, nullptr) << item;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(hit).center());
+        Release(p, Qt::RightButton);
+        Settle();
+    }
+};
 } // namespace
+
+TEST_F(MarkDocksByHand, AddMarkerHereFromTheContextMenuShowsInTheMarkersDockUntilANewCapture) {
+    TfrmMarkers* dock = f.Main->Windows().Markers;
+    ASSERT_NE(dock, nullptr);
+    EXPECT_FALSE(dock->isVisible());
+    FromWaveMenu("mnMarkers");
+    ASSERT_TRUE(dock->isVisible());
+    auto* table = dock->findChild<QTableWidget*>("tblMarkers");
+
+    const QPoint p(Display()->width() / 3, Display()->height() / 3);
+    FromPopup(p, "mnAddMarkerHere");
+    const TMarkerList& markers = f.Main->Record().Markers();
+    ASSERT_EQ(markers.Count(), 1);
+    EXPECT_EQ(markers[0].Position, View().Cursors().Sample(TCursorId::CrossVertical));
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, TfrmMarkers::ColName)->text(), "M1");
+    EXPECT_EQ(table->item(0, TfrmMarkers::ColSample)->text().toLongLong(),
+              markers[0].Position - f.Main->Record().TriggerPosition());
+
+    // The menu item again closes the dock; a new capture takes the markers away.
+    FromWaveMenu("mnMarkers");
+    EXPECT_FALSE(dock->isVisible());
+    f.CaptureByButton();
+    EXPECT_EQ(markers.Count(), 0);
+    EXPECT_EQ(table->rowCount(), 0);
+}
+
+TEST_F(MarkDocksByHand, MeasurementsDockFollowsACursorKeyAndBothDocksArePictured) {
+    TfrmMeasurements* dock = f.Main->Windows().Measurements;
+    FromWaveMenu("mnMeasurements");
+    ASSERT_TRUE(dock->isVisible());
+    auto* rows = dock->findChild<QListWidget*>("lwMeasureRows");
+    ASSERT_GT(rows->count(), 1);
+    auto* second = rows->item(1);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(second).center());
+    QTest::keyClick(rows->viewport(), Qt::Key_Space);
+    EXPECT_EQ(second->checkState(), Qt::Checked);
+    EXPECT_NE(dock->Text().find(second->text().toStdString() + " from "), std::string::npos) << dock->Text();
+
+    // Cursor 2 placed with the keyboard at the pointer: the figures follow.
+    const std::string before = dock->Text();
+    QTest::mouseMove(Window(), At(Display()->width() * 3 / 4, Display()->height() / 3));
+    QTest::keyClick(Window(), Qt::Key_2, Qt::AltModifier);
+    Settle();
+    EXPECT_NE(dock->Text(), before);
+
+    FromWaveMenu("mnMarkers");
+    QTest::mouseMove(Window(), At(Display()->width() / 4, 40));
+    QTest::keyClick(Window(), Qt::Key_M);
+    QTest::mouseMove(Window(), At(Display()->width() / 2, 40));
+    QTest::keyClick(Window(), Qt::Key_M);
+    Settle();
+    EXPECT_EQ(f.Main->Windows().Markers->findChild<QTableWidget*>("tblMarkers")->rowCount(), 2);
+    f.Main->resize(1280, 800);
+    Settle();
+    const QImage image = f.Main->grab().toImage();
+    const char* path = std::getenv("QUBRIX_DOCKS_PNG");
+    EXPECT_TRUE(image.save(path ? path : "/tmp/qubrix_docks.png"));
+}

@@ -182,7 +182,7 @@ TEST(TfrmMain, WindowsAreCreatedInTheirOrder) {
         "frmMain",       "frmGroup",  "frmChannel",    "frmChannelList", "frmTrigger",    "frmColors",
         "frmSetZoomPos", "frmIO_LPT", "frmIO_USB",     "frmHWSetup",     "frmSetup",      "AboutBox",
         "frmList",       "frmWave",   "frmDecDisplay", "frmDecI2C",      "frmPortStatus", "frmDecSPI",
-        "frmDec232",     "frmDecPWM", "frmDecFreq",    "frmDecParallel"};
+        "frmDec232",     "frmDecPWM", "frmDecFreq",    "frmDecParallel", "frmMarkers",    "frmMeasurements"};
     const auto& order = f.Main->CreationOrder();
     std::vector<std::string> expected;
     for (const auto& name : canonical)

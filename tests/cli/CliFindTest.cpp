@@ -90,3 +90,28 @@ TEST_F(CliFind, MeasureChannelAndGroup) {
     EXPECT_EQ(r.Code, 1);
     EXPECT_NE(r.Err.find("measure takes --channel N or --group NAME"), std::string::npos);
 }
+
+// A sigrok session of the same record gives the same lines and figures; one without a rate asks for it.
+TEST_F(CliFind, SigrokSessionsAreSearchedAndMeasuredAsTheDump) {
+    const std::string session = Dir.File("t.sr");
+    auto r = RunCapturing(RunCli, {"convert", File, session});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"find", "--channel", "5", "--edge", "rising"},
+          std::vector<std::string>{"find", "--channel", "5", "--pulse", "high", "--format", "csv"},
+          std::vector<std::string>{"measure", "--channel", "5"}}) {
+        const TCliRun dump = Run(args);
+        std::vector<std::string> onSession = args;
+        onSession.insert(onSession.begin() + 1, session);
+        r = RunCapturing(RunCli, onSession);
+        EXPECT_EQ(r.Code, dump.Code) << r.Err;
+        EXPECT_EQ(r.Out, dump.Out) << args[0];
+    }
+    r = RunCapturing(RunCli, {"find", Dir.File("x.txt"), "--channel", "1", "--edge", "any"});
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_NE(r.Err.find("unknown file type (expected .bin, .alg, .vcd or .sr)"), std::string::npos) << r.Err;
+    TTempDir::WriteAll(Dir.File("bad.sr"), "not a zip");
+    r = RunCapturing(RunCli, {"measure", Dir.File("bad.sr"), "--channel", "1"});
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(r.Out, "");
+}

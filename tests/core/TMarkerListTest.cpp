@@ -42,3 +42,33 @@ TEST(MarkerList, ANewRecordStartsWithoutMarkers) {
     EXPECT_EQ(record.Markers().Count(), 0);
     EXPECT_EQ(record.Markers()[record.Markers().Add(5)].Name, "M1");
 }
+
+// Every change is told once; a change that is none (a wrong index, clearing an empty list) is not.
+TEST(MarkerList, ListenersHearEveryChangeAndANewRecord) {
+    struct Counter : TMarkerListener {
+        int Told = 0;
+        void MarkersChanged() override { ++Told; }
+    } counter;
+    TRecord record;
+    TMarkerList& m = record.Markers();
+    m.AddListener(&counter);
+    m.AddListener(&counter); // once only
+    m.Add(10);
+    m.Rename(0, "a");
+    m.SetNote(0, "b");
+    m.Rename(3, "x");
+    m.Remove(3);
+    EXPECT_EQ(counter.Told, 3);
+    record.Replaced(TRecordChange::Captured);
+    EXPECT_EQ(counter.Told, 4);
+    m.Clear();
+    EXPECT_EQ(counter.Told, 4);
+    TMarkerList other;
+    other.Add(7, "kept");
+    m = other;
+    EXPECT_EQ(counter.Told, 5);
+    EXPECT_EQ(m[0].Name, "kept");
+    m.RemoveListener(&counter);
+    m.Remove(0);
+    EXPECT_EQ(counter.Told, 5);
+}

@@ -6,6 +6,7 @@
 #include "DisplayFakes.h"
 #include "TRecordBuilder.h"
 #include "TTempDir.h"
+#include "WaveWindowFixture.h"
 #include "core/TChannelModel.h"
 #include "core/TDataHold.h"
 #include "core/uINIfile.h"
@@ -34,68 +35,6 @@
 #include <QPushButton>
 #include <QRegion>
 #include <QTimer>
-
-namespace {
-// A demo record: a counter bus on channels 1-4, a clock on 5, a slow enable on 6, a serial-like
-// line on 7 and PWM bursts on 8.
-void DemoRecord(TDataHold& store, int64_t samples) {
-    auto* items = store.Items();
-    for (int64_t i = 0; i < samples; ++i) {
-        uint32_t v = static_cast<uint32_t>((i / 40) & 0xF);
-        v |= ((i / 10) & 1u) << 4;
-        v |= (i > samples / 5 && i < samples * 4 / 5 ? 1u : 0u) << 5;
-        v |= (((i / 97) * 2654435761u) >> 31 & 1u) << 6;
-        v |= ((i % 300) < (i / 3000 % 5 + 1) * 40 ? 1u : 0u) << 7;
-        items[i] = v;
-    }
-    store.Load(static_cast<int32_t>(samples), false);
-}
-
-class WaveTest : public ::testing::Test {
-protected:
-    TRecord Rec;
-    TDataHold& Store = Rec.Store();
-    TChannelModel Channels;
-    TFakeStatus Status;
-    std::unique_ptr<TfrmWave> Wave;
-    int ChannelSetups = 0;
-    int RefreshLists = 0;
-
-    void SetUp() override {
-        DemoRecord(Store, 20000);
-        const char* names[8] = {"D0", "D1", "D2", "D3", "CLK", "EN", "TXD", "PWM"};
-        for (int c = 0; c < 32; ++c)
-            Channels.SetEnabled(c, c < 8);
-        for (int c = 0; c < 8; ++c)
-            Channels.SetDescription(c, names[c]);
-        const int g = Channels.NewGroup("COUNT");
-        for (int c = 0; c < 4; ++c)
-            Channels.SetChannelGroup(c, g);
-        Channels.ShowGroup(g);
-        Channels.SetPendingMembers({{TGroupList::MemberText(0), 0},
-                                    {TGroupList::MemberText(1), 1},
-                                    {TGroupList::MemberText(2), 2},
-                                    {TGroupList::MemberText(3), 3}});
-        Channels.SetPendingRadix(3);
-        Wave = std::make_unique<TfrmWave>(Rec);
-        Wave->SetChannelModel(&Channels);
-        Wave->SetStatusSink(&Status);
-        Wave->OnChannelSetup = [this] { ++ChannelSetups; };
-        Wave->OnRefreshList = [this] { ++RefreshLists; };
-        Channels.ApplyChannelSetup();
-        Wave->resize(1200, 700);
-        Wave->show();
-        QApplication::processEvents();
-        Rec.SetSampleRate(1e6);
-        Rec.SetTriggerPosition(5000);
-        Model().ResetView(0, 100);
-        Wave->FormResize();
-        QApplication::processEvents();
-    }
-    TViewModel& Model() { return Wave->Model(); }
-    template <class T> T* Find(const char* name) { return Wave->findChild<T*>(name); }
-    int RowY(int row) { return 3 + row * Model().Renderer().RowHeight() + 2; }
-};
 
 TEST_F(WaveTest, ControlsAndCaptions) {
     EXPECT_EQ(Wave->windowTitle(), "Wave View");
@@ -128,7 +67,6 @@ TEST_F(WaveTest, ControlsAndCaptions) {
                                  "&Next Marker|N",
                                  "Pre&vious Marker|Shift+N",
                                  "Meas&ure at Pointer|",
-                                 "Measurements|",
                                  "|",
                                  "Fin&d...|Ctrl+F",
                                  "Find Ne&xt|F3",
@@ -424,33 +362,6 @@ TEST_F(WaveTest, TheIntervalBetweenTheCursorsIsDrawnAndFollowsThem) {
     EXPECT_NE(display->grab().toImage(), none);
 }
 
-TEST_F(WaveTest, MeasurementsFollowACursorDrag) {
-    Model().SetView(0, 100);
-    Model().SetHoverRow(-1);
-    Model().MoveCursor(TCursorId::Cursor1, 0);
-    Model().MoveCursor(TCursorId::Cursor2, 2000);
-    Find<QAction>("mnMeasurements")->trigger();
-    QApplication::processEvents();
-    auto* panel = Find<QWidget>("MeasurePanel");
-    ASSERT_TRUE(panel->isVisible());
-    auto* row = Find<QComboBox>("cbMeasureRow");
-    row->setCurrentIndex(row->findText("CLK"));
-    auto* table = Find<QTableWidget>("tblMeasurements");
-    ASSERT_GE(table->rowCount(), 7);
-    EXPECT_EQ(table->item(0, 0)->text(), "rising edges");
-    EXPECT_EQ(table->item(0, 1)->text(), "100"); // CLK rises at 10, 30, ... up to 1990
-    EXPECT_EQ(table->item(2, 3)->text(), "10.00us");
-    EXPECT_EQ(table->item(5, 3)->text(), "50.00KHz");
-
-    auto* marker = Wave->LogPanel()->CursorMarker(1);
-    QTest::mousePress(marker, Qt::LeftButton, {}, QPoint(1, 10));
-    QTest::mouseMove(marker, QPoint(201, 10));
-    QTest::mouseRelease(marker, Qt::LeftButton, {}, QPoint(201, 10));
-    const int64_t to = Model().Cursors().Sample(TCursorId::Cursor2);
-    ASSERT_GT(to, 2200);
-    EXPECT_EQ(table->item(0, 1)->text().toLongLong(), (to - 10) / 20 + 1);
-}
-
 // Writes the Wave window at 1200 x 700 into a PNG (QUBRIX_WAVE_PNG, default /tmp) for looking at.
 TEST_F(WaveTest, PictureOfTheWindow) {
     Wave->resize(1200, 700);
@@ -526,7 +437,6 @@ TEST(WaveSettings, CursorAndRendererColoursAreReadAndWritten) {
     EXPECT_NE(text.find("CURSOR4_COLOR=16776960"), std::string::npos);
     EXPECT_NE(text.find("GRID_COLOR=4473924"), std::string::npos);
 }
-} // namespace
 
 namespace {
 

@@ -25,6 +25,8 @@ class TfrmList;
 class TfrmWave;
 class TfrmDecBase;
 class TfrmDecDisplay;
+class TfrmMarkers;
+class TfrmMeasurements;
 
 struct TMainWindows {
     // Owns a window; windows are destroyed in the reverse order of Adopt, each writing its settings.
@@ -61,6 +63,8 @@ struct TMainWindows {
     TfrmWave* Wave = nullptr;
     TfrmDecDisplay* DecDisplay = nullptr;
     TfrmPortStatus* PortStatus = nullptr;
+    TfrmMarkers* Markers = nullptr;
+    TfrmMeasurements* Measurements = nullptr;
     std::vector<TfrmDecBase*> Decoders; // the decoder dialogs, in the order of the table of decoders
     QMdiSubWindow* WaveSub = nullptr;
     QMdiSubWindow* ListSub = nullptr;

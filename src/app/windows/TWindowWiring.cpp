@@ -31,6 +31,8 @@
 #include "display/TViewModel.h"
 #include "display/windows/TLogPanel.h"
 #include "display/windows/TQPainterCanvas.h"
+#include "display/windows/TfrmMarkers.h"
+#include "display/windows/TfrmMeasurements.h"
 #include "display/windows/TfrmSetZoomPos.h"
 #include "display/windows/TfrmWave.h"
 #include "files/uFileUtils.h"
@@ -155,11 +157,30 @@ void TWindowWiring::CreateWindows() {
                 w.PortStatus = w.Adopt(std::make_unique<TfrmPortStatus>(FMain.Analyzer(), FMain.Frame()));
         }
     }
+    CreateMarkDocks();
     FColorsSink = std::make_unique<TMainColorsSink>(FMain.Status(), *w.Wave, w.List);
     w.Colors->SetSink(FColorsSink.get());
     // The record of zeros at the start stands for a capture with the trigger setup as stored.
     FMain.Record().SetTrigger(w.Trigger->Trigger());
     FMain.Record().AddObserver(this);
+}
+
+void TWindowWiring::CreateMarkDocks() {
+    TMainWindows& w = FWindows;
+    TViewModel& view = w.Wave->Model();
+    w.Markers = w.Adopt(std::make_unique<TfrmMarkers>(FMain.Record(), view, FMain.Frame()));
+    w.Measurements = w.Adopt(std::make_unique<TfrmMeasurements>(view, FMain.Frame()));
+    // Beside the rows as the results window is; the figures' table wants the width below them.
+    FMain.Frame()->addDockWidget(Qt::RightDockWidgetArea, w.Markers);
+    FMain.Frame()->addDockWidget(Qt::BottomDockWidgetArea, w.Measurements);
+    for (QDockWidget* dock : std::initializer_list<QDockWidget*>{w.Markers, w.Measurements}) {
+        dock->hide();
+        dock->toggleViewAction()->setObjectName(QString("mn") + dock->windowTitle());
+        w.Wave->AddViewToggle(dock->toggleViewAction());
+    }
+    TfrmMeasurements* measurements = w.Measurements;
+    QObject::connect(w.Wave->LogPanel(), &TLogPanel::ValuesChanged, measurements,
+                     [measurements] { measurements->Sync(); });
 }
 
 void TWindowWiring::RecordReplaced(TRecordChange change) {

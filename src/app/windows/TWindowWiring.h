@@ -93,6 +93,8 @@ private:
     // The decoder row whose lines the results window shows (its key), or "".
     std::string FShownRowKey;
     std::vector<TDecSetup> FDecSetups;
+    // The Markers and Measurements docks, hidden, their toggles in the Wave menu.
+    void CreateMarkDocks();
     void KeepDecoderSetup(const TDecSetup& setup);
     void PutDecoded(TDecDecoded&& d);
     void ClickDecoderItem(int row, int item);

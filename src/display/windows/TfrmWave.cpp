@@ -5,7 +5,6 @@
 #include "TFindBar.h"
 #include "TLogDisplay.h"
 #include "TLogPanel.h"
-#include "TMeasurePanel.h"
 #include "TQPainterCanvas.h"
 #include "TWOwnrScrllBar.h"
 #include "TfrmSetZoomPos.h"
@@ -119,8 +118,6 @@ TfrmWave::TfrmWave(TRecord& record, QWidget* parent) : QWidget(parent), FRecord(
     Model().SetScrollBar(&FScrollbar->Model());
     FFindBar = new TFindBar(Model(), this);
     top->addWidget(FFindBar);
-    FMeasurePanel = new TMeasurePanel(Model(), this);
-    top->addWidget(FMeasurePanel);
     connect(FScrollbar, &TWOwnrScrllBar::Change, this, &TfrmWave::ScrollbarChange);
     connect(FLogPanel, &TLogPanel::ValuesChanged, this, &TfrmWave::RefreshValues);
     connect(FLogPanel, &TLogPanel::SelectionChanged, this, [this] {
@@ -366,13 +363,7 @@ void TfrmWave::BuildMenus() {
         Model().Renderer().MeasureAtPointer = on;
         FLogPanel->Display()->RenderPicture();
     });
-    QAction* panel = AddAction(FWaveMenu, "mnMeasurements", "Measurements", {}, [] {});
-    panel->setCheckable(true);
-    connect(panel, &QAction::toggled, this, [this](bool on) {
-        FMeasurePanel->setVisible(on);
-        FMeasurePanel->FillRows();
-    });
-    FWaveMenu->addSeparator();
+    FDockSlot = FWaveMenu->addSeparator();
     AddAction(FWaveMenu, "mnFind", "Fin&d...", "Ctrl+F", [this] { FFindBar->Open(); });
     AddAction(FWaveMenu, "mnFindNext", "Find Ne&xt", "F3", [this] { FFindBar->Step(true); });
     AddAction(FWaveMenu, "mnFindPrev", "Find &Previous", "Shift+F3", [this] { FFindBar->Step(false); });
@@ -437,6 +428,10 @@ void TfrmWave::BuildMenus() {
     });
 }
 
+void TfrmWave::AddViewToggle(QAction* toggle) {
+    FWaveMenu->insertAction(FDockSlot, toggle);
+}
+
 bool TfrmWave::eventFilter(QObject* watched, QEvent* event) {
     if (FDestroying) return QWidget::eventFilter(watched, event);
     if (watched == FPnLog && event->type() == QEvent::Resize) {
@@ -481,7 +476,6 @@ void TfrmWave::FormResize() {
 
 void TfrmWave::RefreshValues() {
     auto& m = Model();
-    if (FMeasurePanel) FMeasurePanel->FillRows(); // the user cursors moved or the rows changed
     const int rh = std::max(m.Renderer().RowHeight(), 1);
     const int n = m.DisplayList().Count;
     for (auto* g : {FNames, FValues}) {

@@ -20,7 +20,6 @@ class TCursorLineListener;
 class TRecord;
 class TLogPanel;
 class TFindBar;
-class TMeasurePanel;
 class TStatusSink;
 class TViewModel;
 class TWOwnrScrllBar;
@@ -58,6 +57,9 @@ public:
     // The shared zoom/position dialog; without one the window uses its own.
     void SetZoomPosDialog(TfrmSetZoomPos* dialog);
     [[nodiscard]] TfrmSetZoomPos* ZoomPosDialog() const { return FDialog; }
+
+    // A dock's show/hide toggle in the Wave menu, after "Measure at Pointer".
+    void AddViewToggle(QAction* toggle);
 
     void NameColumnChanged(const std::vector<std::string>& rows) override;
 
@@ -136,7 +138,7 @@ private:
     TWOwnrScrllBar* FScrollbar = nullptr;
     TLogPanel* FLogPanel = nullptr;
     TFindBar* FFindBar = nullptr;
-    TMeasurePanel* FMeasurePanel = nullptr;
+    QAction* FDockSlot = nullptr; // the docks' toggles come before it
     QMenu* FWaveMenu = nullptr;
     QMenu* FDisplayPopup = nullptr;
     QMenu* FSigChanPopup = nullptr;
