@@ -1,6 +1,7 @@
 // The decoders' CSV, written by qubrix-cli decode and by the results window's export alike.
 #include "uDecCsv.h"
 
+#include "uCsv.h"
 #include "uDecShown.h"
 
 #include <charconv>
@@ -28,22 +29,9 @@ void PutTime(std::string& out, const TDecItems&, const TDecItem& item) {
         out.append(buf, std::to_chars(buf, buf + sizeof buf, item.Time, std::chars_format::general, 12).ptr);
 }
 
-// Quoted when it holds a separator, a quote or a line break, or starts or ends with a blank that a reader
-// might trim; quotes inside are doubled.
+// Quoted as CSV fields are, then made UTF-8: the quoting only looks at ASCII characters.
 void PutText(std::string& out, const TDecItems& items, const TDecItem& item) {
-    const std::string_view text = items.Text(item);
-    const bool quote = text.find_first_of(",\"\r\n") != std::string_view::npos ||
-                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quote) {
-        DecAppendShownUtf8(out, text);
-        return;
-    }
-    out += '"';
-    for (const char c : text) {
-        if (c == '"') out += '"';
-        DecAppendShownUtf8(out, std::string_view(&c, 1));
-    }
-    out += '"';
+    DecAppendShownUtf8(out, CsvField(items.Text(item)));
 }
 
 void PutFirst(std::string& out, const TDecItems&, const TDecItem& item) {
