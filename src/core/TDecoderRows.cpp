@@ -20,6 +20,18 @@ int TDecoderRows::Put(TDecoderRow row) {
         const TDecItem &x = row.Items[a], &y = row.Items[b];
         return x.Lane != y.Lane ? x.Lane < y.Lane : x.Last < y.Last;
     });
+    row.LineOrder.clear();
+    if (lanes > 1) {
+        for (std::size_t i = 0; i < row.Items.Size(); ++i) {
+            const TDecItem& item = row.Items[i];
+            if (item.Numbered && item.Kind != TDecItemKind::Statistics && !item.RowOnly) {
+                row.LineOrder.push_back(static_cast<uint32_t>(i));
+                row.MaxSpan = std::max(row.MaxSpan, item.Last - item.First);
+            }
+        }
+        std::stable_sort(row.LineOrder.begin(), row.LineOrder.end(),
+                         [&row](uint32_t a, uint32_t b) { return row.Items[a].Last < row.Items[b].Last; });
+    }
     row.LaneBegin.assign(static_cast<std::size_t>(lanes) + 1, 0);
     for (const uint32_t i : row.Order)
         ++row.LaneBegin[std::size_t(row.Items[i].Lane) + 1];

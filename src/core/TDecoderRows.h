@@ -23,6 +23,8 @@ struct TDecoderRow {
     // k's items are Order[LaneBegin[k]] up to Order[LaneBegin[k + 1]]; and the widest span among them.
     std::vector<uint32_t> Order;
     std::vector<uint32_t> LaneBegin;
+    // The result lines alone, by last sample: what a row too low for its lanes draws in one.
+    std::vector<uint32_t> LineOrder;
     int64_t MaxSpan = 0;
 
     // The lanes drawn, at least one.

@@ -31,15 +31,17 @@ bool IsFault(TDecItemKind kind) {
 
 using TOrderIt = std::vector<uint32_t>::const_iterator;
 
-// The end of lane's items in the drawing order.
+// The end of lane's items in the drawing order; lane -1 stands for the row's lines in one lane.
 TOrderIt LaneEnd(const TDecoderRow& row, int lane) {
+    if (lane < 0) return row.LineOrder.end();
     const std::size_t k = std::size_t(lane) + 1;
     return k < row.LaneBegin.size() ? row.Order.begin() + row.LaneBegin[k] : row.Order.end();
 }
 
 // The first position in lane's order of an item that ends at or after sample (relative to the trigger).
 TOrderIt FirstEndingFrom(const TDecoderRow& row, int lane, int64_t sample) {
-    const auto begin = std::size_t(lane) < row.LaneBegin.size()
+    const auto begin = lane < 0 ? row.LineOrder.begin()
+                       : std::size_t(lane) < row.LaneBegin.size()
                            ? row.Order.begin() + row.LaneBegin[std::size_t(lane)]
                            : row.Order.begin();
     return std::lower_bound(begin, LaneEnd(row, lane), sample,
@@ -77,6 +79,11 @@ int TDecoderRowRenderer::LaneTop(int lane, int lanes, int top, int bottom) {
     return top + static_cast<int>(int64_t(bottom - top + 1) * lane / lanes);
 }
 
+bool TDecoderRowRenderer::Collapsed(const TDecoderRow& row, int top, int bottom, int fontHeight) {
+    const int lanes = row.LaneCount();
+    return lanes > 1 && (bottom - top + 1) / lanes < fontHeight + 2;
+}
+
 int TDecoderRowRenderer::LaneAt(int y, int lanes, int top, int bottom) {
     for (int k = lanes - 1; k > 0; --k)
         if (y >= LaneTop(k, lanes, top, bottom)) return k;
@@ -86,6 +93,10 @@ int TDecoderRowRenderer::LaneAt(int y, int lanes, int top, int bottom) {
 void TDecoderRowRenderer::Draw(TCanvas& canvas, const TDecoderRow& row, const TViewport& view, int left,
                                int top, int bottom, int width) const {
     const int lanes = row.LaneCount();
+    if (Collapsed(row, top, bottom, canvas.FontHeight())) {
+        DrawLane(canvas, row, -1, view, left, top, bottom, width);
+        return;
+    }
     // A gap of a pixel between lanes keeps their boxes apart.
     for (int k = 0; k < lanes; ++k) {
         const int laneBottom = k + 1 < lanes ? LaneTop(k + 1, lanes, top, bottom) - 2 : bottom;
@@ -170,10 +181,11 @@ void TDecoderRowRenderer::DrawLane(TCanvas& canvas, const TDecoderRow& row, int 
             canvas.Line(left + a, y2 - d, left + b, y2 - d);
         }
     };
-    if (DecoderRowDraws(marked) && marked.Lane == lane && marked.Last >= viewFirst &&
-        marked.First <= viewLast)
-        frame(marked);
-    if (marked.RowOnly) return;
+    const bool drawn = lane < 0
+                           ? !marked.RowOnly && marked.Numbered && marked.Kind != TDecItemKind::Statistics
+                           : DecoderRowDraws(marked) && marked.Lane == lane;
+    if (drawn && marked.Last >= viewFirst && marked.First <= viewLast) frame(marked);
+    if (marked.RowOnly || lane < 0) return;
     // Row items lie near their line: the search looks a little beyond its span.
     const int64_t near = std::max<int64_t>(marked.Last - marked.First, 1) * 4;
     for (auto it = FirstEndingFrom(row, lane, SaturatingAdd(marked.First, -near)); it != end; ++it) {
@@ -217,7 +229,7 @@ int TDecoderRowRenderer::ItemAt(const TDecoderRow& row, const TViewport& view, i
     const int64_t to = SaturatingAdd(view.PixelToSample(std::min(x + reach, width)), 1) - off;
     const int64_t stop = SaturatingAdd(to, row.MaxSpan);
     int best = -1, bestDistance = INT_MAX;
-    lane = std::clamp(lane, 0, row.LaneCount() - 1);
+    lane = std::clamp(lane, -1, row.LaneCount() - 1);
     const TOrderIt end = LaneEnd(row, lane);
     for (auto it = FirstEndingFrom(row, lane, from); it != end; ++it) {
         const TDecItem& item = row.Items[*it];

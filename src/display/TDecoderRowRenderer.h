@@ -36,6 +36,9 @@ public:
     // wide.
     void Draw(TCanvas& canvas, const TDecoderRow& row, const TViewport& view, int left, int top, int bottom,
               int width) const;
+    // True when the row's lanes would be too low for a line of text: it then draws its lines in one lane,
+    // as lane -1.
+    [[nodiscard]] static bool Collapsed(const TDecoderRow& row, int top, int bottom, int fontHeight);
     // The item drawn at view pixel x in lane (boxes, and within a bar the nearest item), or -1.
     [[nodiscard]] static int ItemAt(const TDecoderRow& row, const TViewport& view, int x, int width,
                                     int lane = 0);

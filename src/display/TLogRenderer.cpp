@@ -181,19 +181,21 @@ int TLogRenderer::RowAt(int y) const {
 
 void TLogRenderer::ComputeRowHeight(TCanvas& canvas, int height) {
     const int decoders = DecoderRows().Count();
+    FFontHeight = canvas.FontHeight();
     int rh = (height - 10) / (FList.Count + decoders + 1);
     rh = std::min(rh, 2 * canvas.FontHeight());
     // A very short area still gets a pitch of one pixel, so that row arithmetic never divides by zero.
     FRowHeight = std::max(rh, 1);
     // The decoder rows share the height below the channel rows, down to the markers above the scale, lane
-    // by lane; a lane gets at least a channel row's pitch and at most two lines of text.
+    // by lane; a lane gets at least half a channel row and at most three lines of text.
     FDecoderTops.assign(static_cast<std::size_t>(decoders) + 1, 3 + FList.Count * FRowHeight);
     int lanes = 0;
     for (int r = 0; r < decoders; ++r)
         lanes += DecoderRows()[r].LaneCount();
     if (lanes == 0) return;
     const int free = height - FRowHeight - 5 - canvas.FontHeight() - 4 - FDecoderTops[0];
-    const int lane = std::max(FRowHeight, std::min(free / lanes, 2 * canvas.FontHeight()));
+    // Where room is short the lanes grow thin rather than push the last rows out of sight.
+    const int lane = std::max(std::min(free / lanes, 3 * canvas.FontHeight()), FRowHeight / 2);
     for (int r = 0; r < decoders; ++r) {
         const int n = DecoderRows()[r].LaneCount();
         // One lane keeps the channel rows' pitch unless there is room; more lanes get their share.
@@ -366,8 +368,10 @@ int TLogRenderer::DecoderItemAt(int r, int x, int y, int width) const {
     if (r < 0 || r >= DecoderRows().Count()) return -1;
     const TDecoderRow& row = DecoderRows()[r];
     const TRowGeometry g = DecoderRow(r, 0);
-    return TDecoderRowRenderer::ItemAt(row, FView.Viewport(), x - DrawingLeft, width - DrawingMargin,
-                                       TDecoderRowRenderer::LaneAt(y, row.LaneCount(), g.High, g.Low));
+    const int lane = TDecoderRowRenderer::Collapsed(row, g.High, g.Low, FFontHeight)
+                         ? -1
+                         : TDecoderRowRenderer::LaneAt(y, row.LaneCount(), g.High, g.Low);
+    return TDecoderRowRenderer::ItemAt(row, FView.Viewport(), x - DrawingLeft, width - DrawingMargin, lane);
 }
 
 bool TLogRenderer::WalkEvent(TCanvas& canvas, int k, const TRowGeometry& g, int x0, int width, TWalkState& s,

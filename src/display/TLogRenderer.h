@@ -119,6 +119,7 @@ private:
     int FRowHeight = 1;
     // The decoder rows' tops in the control, and the end of the last one.
     std::vector<int> FDecoderTops;
+    int FFontHeight = 0; // the drawing's, for the lanes' hit test
     // Per-pixel summary of the view for the fast path: OR of the changed bits and the last word.
     std::vector<uint32_t> FChanged;
     std::vector<uint32_t> FLast;

@@ -60,6 +60,7 @@ TfrmDecDisplay::TfrmDecDisplay(TMessages& messages, QWidget* parent)
             lbResults->setColumnWidth(c, fm.horizontalAdvance(widest[c]) + fm.horizontalAdvance("00"));
     header->setSectionResizeMode(TDecResultTable::Text, QHeaderView::Stretch);
     lbResults->installEventFilter(this);
+    lbResults->viewport()->installEventFilter(this);
     connect(lbResults, &QTableView::doubleClicked, this, [this] { lbResultsDblClick(); });
     connect(lbResults->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { emit LineSelected(CurrentLine()); });
@@ -192,7 +193,23 @@ void TfrmDecDisplay::lbResultsDblClick() {
                   FRecord->TriggerPosition(), *FView);
 }
 
+void TfrmDecDisplay::FitColumns() {
+    // The text keeps room for an SPI line; the span and kind columns give way in a narrow window and come
+    // back when it is widened.
+    const QFontMetrics fm(lbResults->font());
+    int room = lbResults->viewport()->width() - fm.horizontalAdvance(QString(28, QChar('0')));
+    for (const int c : {TDecResultTable::Sample, TDecResultTable::Time})
+        room -= lbResults->columnWidth(c);
+    for (const int c : {TDecResultTable::Kind, TDecResultTable::First, TDecResultTable::Last}) {
+        const int width =
+            fm.horizontalAdvance(c == TDecResultTable::Kind ? "not-acknowledge00" : "-104857600");
+        lbResults->setColumnHidden(c, room < width);
+        room -= width;
+    }
+}
+
 bool TfrmDecDisplay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lbResults->viewport() && event->type() == QEvent::Resize) FitColumns();
     if (watched == lbResults && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

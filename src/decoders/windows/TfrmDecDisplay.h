@@ -62,6 +62,7 @@ private:
     std::string ChooseFile(const char* title, const char* suffix, const QStringList& filters);
     void Shown(const std::string& caption);
     void ApplyFilter();
+    void FitColumns();
     [[nodiscard]] int CurrentLine() const;
 
     TMessages& FMessages;
