@@ -207,6 +207,8 @@ BENCHMARK(BM_RenderDecoderRow)
     ->Args({100, 0})
     ->Args({1600, 0})
     ->Args({25600, 0})
+    ->Args({100, 1})
+    ->Args({1600, 1})
     ->Args({25600, 1})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderFullImage)->Arg(25600)->Unit(benchmark::kMicrosecond);
