@@ -129,7 +129,12 @@ std::span<const TMenuEntry> MainMenuEntries() {
             all.push_back(e);
             const std::string name = e.Name;
             std::vector<TMenuEntry> items;
-            if (name == "Decoders1") items = DecoderItems(TDecMenu::Decoders);
+            if (name == "Decoders1") {
+                items = DecoderItems(TDecMenu::Decoders);
+                if (!items.empty()) items.back().SeparatorAfter = true;
+                items.push_back(
+                    {1, "SigrokDecoders1", "sigrok decoders...", "", false, TCommand::PluginDecoders});
+            }
             if (name == "Tools1") items = DecoderItems(TDecMenu::Tools);
             all.insert(all.end(), items.begin(), items.end());
         }

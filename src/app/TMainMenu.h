@@ -26,7 +26,8 @@ enum class TCommand : uint8_t {
     Exit,
     Trigger,
     Go,
-    Decoder, // opens the dialog of the entry's decoder
+    Decoder,        // opens the dialog of the entry's decoder
+    PluginDecoders, // the sigrok decoders of the plugin, or how to get it
     General,
     Colors,
     Channel,

@@ -70,10 +70,7 @@ std::string ReadStack(const std::string& stackText, TDecoderPlugin& plugin,
                 return d->Id + " needs its channel " + c.Id + " (" + c.Id + "=N)";
         if (!stack.empty()) {
             const TPluginDecoder* below = plugin.Find(stack.back().Id);
-            const bool fits = std::any_of(d->Inputs.begin(), d->Inputs.end(), [&](const std::string& in) {
-                return std::find(below->Outputs.begin(), below->Outputs.end(), in) != below->Outputs.end();
-            });
-            if (!fits) return d->Id + " cannot be stacked on " + below->Id;
+            if (!d->TakesOutputOf(*below)) return d->Id + " cannot be stacked on " + below->Id;
         }
         stack.push_back(std::move(e));
     }

@@ -136,6 +136,12 @@ const TPluginOption* TPluginDecoder::Option(const std::string& id) const {
     return it == Options.end() ? nullptr : &*it;
 }
 
+bool TPluginDecoder::TakesOutputOf(const TPluginDecoder& below) const {
+    return std::any_of(Inputs.begin(), Inputs.end(), [&](const std::string& in) {
+        return std::find(below.Outputs.begin(), below.Outputs.end(), in) != below.Outputs.end();
+    });
+}
+
 TDecoderPlugin& TDecoderPlugin::Instance() {
     static TDecoderPlugin plugin{{}};
     return plugin;
@@ -241,10 +247,7 @@ std::string TDecoderPlugin::Run(const TDataHold& store, const TPluginRun& run, T
         if (!d) return why;
         if (i == 0) continue;
         const TPluginDecoder* below = Find(run.Stack[i - 1].Id);
-        const bool fits = std::any_of(d->Inputs.begin(), d->Inputs.end(), [&](const std::string& in) {
-            return std::find(below->Outputs.begin(), below->Outputs.end(), in) != below->Outputs.end();
-        });
-        if (!fits) return d->Id + " cannot be stacked on " + below->Id;
+        if (!d->TakesOutputOf(*below)) return d->Id + " cannot be stacked on " + below->Id;
     }
     std::vector<std::vector<QxSetting>> settings;
     std::vector<QxStackEntry> stack;

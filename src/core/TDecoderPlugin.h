@@ -44,6 +44,8 @@ struct TPluginDecoder {
 
     [[nodiscard]] const TPluginChannel* Channel(const std::string& id) const;
     [[nodiscard]] const TPluginOption* Option(const std::string& id) const;
+    // It takes one of the outputs of below, so it can be stacked on it.
+    [[nodiscard]] bool TakesOutputOf(const TPluginDecoder& below) const;
 };
 
 // One decoder of a stack with its settings: channels as bits 0..31, options as texts.

@@ -72,6 +72,8 @@ public:
     // Dialogs.
     void RunTriggerDialog();
     void RunDecoder(TDecKind kind);
+    // Decoders > sigrok decoders...: the plugin's dialog, made at its first use, or how to get the plugin.
+    void RunPluginDecoders();
     void RunChannelSetup();
     bool RunHardwareSetup(); // true on OK
 
@@ -100,4 +102,6 @@ private:
     void ClickDecoderItem(int row, int item);
     void HighlightResultsLine(int line);
     bool FLayoutLoaded = false;
+    class TfrmPluginDecoders* FPluginDecoders = nullptr; // made at its first use, owned by the frame
+    void PutPluginRows(const std::string& keyPrefix, std::vector<TDecoderRow> rows);
 };

@@ -207,6 +207,8 @@ std::function<void()> TfrmMain::Target(TCommand command) {
         return [&capture] { capture.Go(); };
     case TCommand::Decoder: // runs with its item's decoder (see the command bars' handler)
         return {};
+    case TCommand::PluginDecoders:
+        return [this] { FWiring->RunPluginDecoders(); };
     case TCommand::General:
         return [&w] { w.Setup->exec(); };
     case TCommand::Colors:
