@@ -24,7 +24,7 @@ int TDecoderRows::Put(TDecoderRow row) {
     if (lanes > 1) {
         for (std::size_t i = 0; i < row.Items.Size(); ++i) {
             const TDecItem& item = row.Items[i];
-            if (item.Numbered && item.Kind != TDecItemKind::Statistics && !item.RowOnly) {
+            if (DecoderRowShows(item) && !item.RowOnly) {
                 row.LineOrder.push_back(static_cast<uint32_t>(i));
                 row.MaxSpan = std::max(row.MaxSpan, item.Last - item.First);
             }

@@ -53,3 +53,7 @@ private:
 [[nodiscard]] inline bool DecoderRowDraws(const TDecItem& item) {
     return item.Numbered && item.Kind != TDecItemKind::Statistics && !item.Hidden;
 }
+// Items a row shows: those it draws and the lines its row items show in their place.
+[[nodiscard]] inline bool DecoderRowShows(const TDecItem& item) {
+    return item.Numbered && item.Kind != TDecItemKind::Statistics;
+}

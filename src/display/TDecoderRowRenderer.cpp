@@ -181,9 +181,8 @@ void TDecoderRowRenderer::DrawLane(TCanvas& canvas, const TDecoderRow& row, int 
             canvas.Line(left + a, y2 - d, left + b, y2 - d);
         }
     };
-    const bool drawn = lane < 0
-                           ? !marked.RowOnly && marked.Numbered && marked.Kind != TDecItemKind::Statistics
-                           : DecoderRowDraws(marked) && marked.Lane == lane;
+    const bool drawn = lane < 0 ? DecoderRowShows(marked) && !marked.RowOnly
+                                : DecoderRowDraws(marked) && marked.Lane == lane;
     if (drawn && marked.Last >= viewFirst && marked.First <= viewLast) frame(marked);
     if (marked.RowOnly || lane < 0) return;
     // Row items lie near their line: the search looks a little beyond its span.

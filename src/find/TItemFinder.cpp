@@ -11,8 +11,7 @@ namespace {
 // The result lines, those their row items show included, and the row items of the levels a line does not
 // name (conditions, acknowledges, bits); a row item of data repeats its line.
 bool Searched(const TDecItem& item) {
-    return item.Numbered && item.Kind != TDecItemKind::Statistics &&
-           (!item.RowOnly || item.Kind != TDecItemKind::Data);
+    return DecoderRowShows(item) && (!item.RowOnly || item.Kind != TDecItemKind::Data);
 }
 
 // Plain texts are found regardless of case, as a find box does.

@@ -244,7 +244,7 @@ void TfrmWave::HighlightDecoderItem(int row, int item) {
         auto& m = Model();
         const int64_t first = it.First + d.Offset, last = it.Last + d.Offset;
         const int64_t viewFirst = m.Position(), viewLast = m.Viewport().PixelToSample(m.DisplayWidth());
-        if (DecoderRowDraws(it) && (last < viewFirst || first > viewLast)) {
+        if (DecoderRowShows(it) && (last < viewFirst || first > viewLast)) {
             const int64_t before = m.Position();
             m.CenterOn(first + (last - first) / 2);
             if (m.Position() != before) return; // the move drew the picture
