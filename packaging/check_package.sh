@@ -14,6 +14,7 @@ deb="$work/qubrix_${version}_${arch}.deb"
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$work/files"
 for f in /usr/bin/qubrix /usr/bin/qubrix-cli \
     /usr/share/applications/org.qubrix.Qubrix.desktop \
+    /usr/share/mime/packages/qubrix.xml \
     /usr/share/icons/hicolor/scalable/apps/qubrix.svg \
     /usr/share/metainfo/org.qubrix.Qubrix.metainfo.xml \
     /usr/share/qubrix/screenshots/main.png /usr/share/qubrix/screenshots/results.png \
@@ -85,14 +86,51 @@ for code in $("$root/usr/bin/qubrix-cli" --help | sed -n '/^Exit codes: /,$p' | 
     zcat "$root/usr/share/man/man1/qubrix-cli.1.gz" | sed -n '/^\.SH EXIT STATUS/,/^\.SH [^E]/p' |
         grep -q "\b$code \|^$code " || fail "qubrix-cli.1 lacks the exit code $code"
 done
+# The desktop program answers --help and --version without a display, and its page names every option.
+"$root/usr/bin/qubrix" --version | grep -q " $version\$" || fail "qubrix --version says $("$root/usr/bin/qubrix" --version)"
+for o in $(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/qubrix" --help | sed -n 's/^  --\([a-z-]*\).*/\1/p'); do
+    zcat "$root/usr/share/man/man1/qubrix.1.gz" | grep -qx ".B \\\\-\\\\-$o" || fail "qubrix.1 lacks the option --$o"
+done
 zcat "$root/usr/share/doc/qubrix/NEWS.gz" | grep -q "^Qubrix $version " || fail "NEWS has no entry for $version"
 for size in $icon_sizes; do
     png="$root/usr/share/icons/hicolor/${size}x$size/apps/qubrix.png"
     [ ! -f "$png" ] || file -b "$png" | grep -q "^PNG image data, $size x $size," ||
         fail "the $size px icon is $(file -b "$png")"
 done
-# The examples open with the tool: a record of the demo device and the layout naming its channels.
 examples="$root/usr/share/doc/qubrix/examples"
+# The file types resolve: by name and by content, in a MIME database made from the package's file alone
+# beside the system's, as the desktop makes it after installing.
+mime="$work/mime"
+mkdir -p "$mime/packages"
+cp "$root/usr/share/mime/packages/qubrix.xml" "$mime/packages/"
+[ ! -f /usr/share/mime/packages/freedesktop.org.xml ] || cp /usr/share/mime/packages/freedesktop.org.xml "$mime/packages/"
+update-mime-database "$mime" >"$work/mime.log" 2>&1 || fail "update-mime-database: $(cat "$work/mime.log")"
+for t in application/vnd.qubrix.data application/vnd.qubrix.layout application/vnd.qubrix.session; do
+    grep -q "^$t\$" "$mime/types" || fail "the MIME database has no type $t"
+    grep -q "$t" "$root/usr/share/applications/org.qubrix.Qubrix.desktop" || fail "the desktop entry does not open $t"
+    grep -q "<mediatype>$t</mediatype>" "$metainfo" || fail "the metainfo does not list $t"
+done
+globbed() { grep -F ":$1" "$mime/globs2" | grep -o 'application/[^:]*' | head -1; }
+[ "$(globbed '*.alg')" = application/vnd.qubrix.data ] || fail "*.alg is $(globbed '*.alg')"
+[ "$(globbed '*.aly')" = application/vnd.qubrix.layout ] || fail "*.aly is $(globbed '*.aly')"
+[ "$(globbed '*.qbs')" = application/vnd.qubrix.session ] || fail "*.qbs is $(globbed '*.qbs')"
+grep -qx "application/vnd.qubrix.session application/zip" "$mime/subclasses" || fail "a session is no zip file"
+# By content: the record of the examples under a name that says nothing, with the database above.
+cp "$examples/demo.alg" "$work/capture-without-extension"
+cp "$examples/demo.aly" "$work/layout-without-extension"
+if command -v gio >/dev/null 2>&1; then
+    by_content() { XDG_DATA_HOME="$work" XDG_DATA_DIRS="$work" gio info -a standard::content-type "$1" 2>&1 | sed -n 's/.*standard::content-type: //p'; }
+    [ "$(by_content "$work/capture-without-extension")" = application/vnd.qubrix.data ] ||
+        fail "a data file by its content is $(by_content "$work/capture-without-extension")"
+    [ "$(by_content "$work/layout-without-extension")" = application/vnd.qubrix.layout ] ||
+        fail "a layout by its content is $(by_content "$work/layout-without-extension")"
+else
+    fail "gio is missing (bash scripts/deps.sh installs it)"
+fi
+# The magic itself, as the database holds it: the data file's first eight bytes.
+head -c 8 "$examples/demo.alg" | cmp -s - <(printf 'QUBRIX0\000') || fail "demo.alg does not start with the magic"
+
+# The examples open with the tool: a record of the demo device and the layout naming its channels.
 "$root/usr/bin/qubrix-cli" info "$examples/demo.alg" >"$work/info" 2>&1 &&
     grep -qx "format: Qubrix data file" "$work/info" || fail "qubrix-cli info demo.alg: $(cat "$work/info")"
 "$root/usr/bin/qubrix-cli" layout "$examples/demo.aly" >"$work/layout" 2>&1 &&

@@ -7,9 +7,10 @@ packages=(
   libftdi1-dev libusb-1.0-0-dev libzip-dev qt6-svg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  dpkg-dev desktop-file-utils appstream file lintian
+  dpkg-dev desktop-file-utils appstream file lintian shared-mime-info libglib2.0-bin
   clang libclang-rt-14-dev
   libsigrokdecode-dev sigrok-cli python3 iverilog
+  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -51,4 +51,6 @@ public:
     [[nodiscard]] virtual bool SaveLayoutWithFile() const = 0;
     [[nodiscard]] virtual bool LoadLayoutWithFile() const = 0;
     [[nodiscard]] virtual bool ConfirmLoad() const = 0;
+    // Ask before a record that is in no file is replaced or dropped.
+    [[nodiscard]] virtual bool AskUnsaved() const { return true; }
 };

@@ -16,14 +16,22 @@ struct TDialogRow {
 };
 
 constexpr TDialogRow Rows[] = {
-    {"OpenDialog1", false, TFileFormatId::Data},           {"SaveDialog1", true, TFileFormatId::Data},
-    {"OpenDialog2", false, TFileFormatId::Layout},         {"SaveLayoutDialog", true, TFileFormatId::Layout},
-    {"ImportDialog", false, TFileFormatId::Bin},           {"ExportDialog", true, TFileFormatId::Bin},
-    {"ExportDialog", true, TFileFormatId::BinDescription}, {"ExportDialog", true, TFileFormatId::Vcd},
-    {"ExportDialog", true, TFileFormatId::Sigrok},         {"ExportDialog", true, TFileFormatId::Image},
-    {"ImportDialog", false, TFileFormatId::Vcd},           {"ImportDialog", false, TFileFormatId::Sigrok},
+    {"OpenDialog1", false, TFileFormatId::Data},
+    {"SaveDialog1", true, TFileFormatId::Data},
+    {"OpenDialog2", false, TFileFormatId::Layout},
+    {"SaveLayoutDialog", true, TFileFormatId::Layout},
+    {"ImportDialog", false, TFileFormatId::Bin},
+    {"ExportDialog", true, TFileFormatId::Bin},
+    {"ExportDialog", true, TFileFormatId::BinDescription},
+    {"ExportDialog", true, TFileFormatId::Vcd},
+    {"ExportDialog", true, TFileFormatId::Sigrok},
+    {"ExportDialog", true, TFileFormatId::Image},
+    {"ImportDialog", false, TFileFormatId::Vcd},
+    {"ImportDialog", false, TFileFormatId::Sigrok},
+    {"OpenSessionDialog", false, TFileFormatId::Session},
+    {"SaveSessionDialog", true, TFileFormatId::Session},
 };
-static_assert(std::size(Rows) == static_cast<std::size_t>(TFileDialogKind::ImportSigrok) + 1);
+static_assert(std::size(Rows) == static_cast<std::size_t>(TFileDialogKind::SaveSession) + 1);
 
 const std::array<TFileDialogInfo, std::size(Rows)>& Infos() {
     static const auto infos = [] {

@@ -15,7 +15,9 @@ enum class TFileDialogKind {
     ExportSigrok,
     ExportImage,
     ImportVcd,
-    ImportSigrok
+    ImportSigrok,
+    OpenSession,
+    SaveSession
 };
 
 struct TFileDialogInfo {

@@ -54,15 +54,19 @@ std::string ShortcutsPage() {
     for (const auto& e : MainMenuEntries()) {
         if (e.Level == 0) menu = Plain(e.Caption);
         if (*e.Shortcut == 0) continue;
-        html += "<tr><td>" + Escape(e.Shortcut) + "</td><td>" + Escape(menu + " > " + Plain(e.Caption)) +
-                "</td></tr>";
+        // A menu-bar command is its own menu.
+        const std::string command = e.Level == 0 ? menu : menu + " > " + Plain(e.Caption);
+        html += "<tr><td>" + Escape(e.Shortcut) + "</td><td>" + Escape(command) + "</td></tr>";
     }
     html += "</table><h3>Wave view, Text view and dialogs</h3><table border=\"1\" cellpadding=\"3\" "
             "cellspacing=\"0\"><tr><th>Key</th><th>Action</th></tr>";
     for (const auto& k : ViewKeys())
         html += "<tr><td>" + Escape(k.Key) + "</td><td>" + Escape(k.Action) + "</td></tr>";
     html += "<tr><td>Enter</td><td>Dialogs: OK</td></tr><tr><td>Escape</td><td>Dialogs: Cancel</td></tr>";
-    html += "</table>";
+    html += "</table><p>Repeat (Shift+F9) captures one record after the other, runs the decoders set up on "
+            "each and stops at the first record that meets the stop conditions (Records > Stop Conditions). "
+            "Stop! (F10) ends a repeat after the record being captured; given again, it stops that capture at "
+            "once. Previous Record (F7) and Next Record (F8) step through the records kept in memory.</p>";
     return html + Footer();
 }
 

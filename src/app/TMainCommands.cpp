@@ -3,10 +3,12 @@
 #include "TMainCommands.h"
 
 #include "TFileCommandEnvironment.h"
+#include "TSessionEnvironment.h"
 #include "core/QubrixVersion.h"
 #include "core/TFileRollback.h"
 #include "core/TMessages.h"
 #include "core/TStatusSink.h"
+#include "session/uSessionFile.h"
 
 #include <cerrno>
 
@@ -16,14 +18,37 @@ constexpr const char* OpenErrorCaption = "Open File Error";
 constexpr const char* SaveErrorCaption = "File Save Error";
 constexpr const char* SaveErrorText = "A file save error occured. Please try again.";
 
-// A sigrok session by its extension, in any case.
-bool IsSessionPath(const std::string& path) {
+// The lower-case extension of the path's file name, "" for none.
+std::string LowerExtension(const std::string& path) {
     const std::string stem = WithoutExtension(path);
-    if (stem.size() == path.size()) return false;
+    if (stem.size() == path.size()) return {};
     std::string ext = path.substr(stem.size() + 1);
     for (char& c : ext)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return ext == "sr";
+    return ext;
+}
+
+constexpr const char* UnsavedText = "The data has not been saved.\nDo you want to save it first?";
+
+// The formats a file is opened as: those read here, the layout and the session.
+bool Openable(const TFileFormat& f) {
+    return f.Reader != nullptr || f.Id == TFileFormatId::Layout || f.Id == TFileFormatId::Session;
+}
+
+std::vector<const TFileFormat*> OpenableFormats() {
+    std::vector<const TFileFormat*> r;
+    for (const TFileFormat& f : FileFormats())
+        if (Openable(f)) r.push_back(&f);
+    return r;
+}
+
+// The format a file is opened as by its extension, in any case; nullptr when none.
+const TFileFormat* OpenableFormat(const std::string& path) {
+    const std::string ext = LowerExtension(path);
+    if (ext.empty()) return nullptr;
+    for (const TFileFormat* f : OpenableFormats())
+        if (f->HasExtension(ext)) return f;
+    return nullptr;
 }
 } // namespace
 
@@ -43,17 +68,21 @@ void TMainCommands::SaveError(const TFileResult& result) {
 }
 
 void TMainCommands::Open() {
+    if (!ConfirmDiscard("Open")) return;
     const auto path = FHost.RunFileDialog(TFileDialogKind::OpenData, "");
     if (!path) return;
-    if (IsSessionPath(*path)) {
-        ImportSigrokFile(*path);
-        return;
-    }
+    // A file of no known kind is tried as a data file: its loader checks what it is.
+    const TFileFormat* format = OpenableFormat(*path);
+    if (OpenAs(format ? format->Id : TFileFormatId::Data, *path)) Remember(*path);
+}
+
+bool TMainCommands::OpenDataFile(const std::string& path) {
     Progress("Loading data ...");
-    if (!FHost.LoadData(*path).Ok()) {
+    const bool loaded = FHost.LoadData(path).Ok();
+    if (!loaded) {
         FMessages.Error(OpenErrorCaption, "An error occured while loading data.");
     } else {
-        const std::string layout = WithoutExtension(*path) + ".aly";
+        const std::string layout = WithoutExtension(path) + ".aly";
         if (FHost.LoadLayoutWithFile() && FHost.FileExists(layout)) {
             const bool load = !FHost.ConfirmLoad() ||
                               FMessages.Ask("Auto-open layout",
@@ -67,21 +96,25 @@ void TMainCommands::Open() {
             }
         }
         FUnsaved = false;
+        FSavePath = FHost.FileName();
         FHost.SetCaption(CaptionFor(FHost.FileName()));
     }
     Progress("");
+    return loaded;
 }
 
 void TMainCommands::Save() {
-    const std::string name = FHost.FileName();
-    if (name.empty())
+    if (FSavePath.empty())
         SaveAs();
     else
-        SaveToFile(name);
+        SaveToFile(FSavePath);
 }
 
 void TMainCommands::SaveAs() {
-    if (const auto path = FHost.RunFileDialog(TFileDialogKind::SaveData, FHost.FileName())) SaveToFile(*path);
+    // After a capture or an import the name of the file before, without its kind, is only a proposal.
+    const std::string other = FHost.FileName();
+    const std::string preset = !FSavePath.empty() ? FSavePath : other.empty() ? "" : WithoutExtension(other);
+    if (const auto path = FHost.RunFileDialog(TFileDialogKind::SaveData, preset)) SaveToFile(*path);
 }
 
 void TMainCommands::SaveToFile(const std::string& path) {
@@ -90,7 +123,9 @@ void TMainCommands::SaveToFile(const std::string& path) {
         SaveError(r);
     } else {
         FUnsaved = false;
+        FSavePath = FHost.FileName();
         FHost.SetCaption(CaptionFor(FHost.FileName()));
+        Remember(FSavePath);
         // The layout beside the data file is a convenience; its failure does not fail the save.
         if (FHost.SaveLayoutWithFile()) (void)FHost.SaveLayout(WithoutExtension(FHost.FileName()) + ".aly");
     }
@@ -99,13 +134,17 @@ void TMainCommands::SaveToFile(const std::string& path) {
 
 void TMainCommands::OpenLayout() {
     const auto path = FHost.RunFileDialog(TFileDialogKind::OpenLayout, "");
-    if (!path) return;
-    if (!FHost.LoadLayout(*path).Ok()) {
+    if (path && ApplyLayoutFile(*path)) Remember(*path);
+}
+
+bool TMainCommands::ApplyLayoutFile(const std::string& path) {
+    if (!FHost.LoadLayout(path).Ok()) {
         FMessages.Error(OpenErrorCaption, "An error occured while loading layout.");
-        return;
+        return false;
     }
     FHost.ResetView(FHost.ViewPosition(), FHost.ViewZoom());
     FHost.RefreshList();
+    return true;
 }
 
 void TMainCommands::SaveLayout() {
@@ -115,43 +154,61 @@ void TMainCommands::SaveLayout() {
 }
 
 void TMainCommands::ImportBin() {
+    if (!ConfirmDiscard("Import")) return;
     const auto path = FHost.RunFileDialog(TFileDialogKind::Import, "");
-    if (!path) return;
+    if (path && ImportBinFile(*path)) Remember(*path);
+}
+
+bool TMainCommands::ImportBinFile(const std::string& path) {
     Progress("Importing BIN file ...");
-    if (!FHost.ImportBin(*path).Ok()) {
+    const bool read = FHost.ImportBin(path).Ok();
+    if (!read) {
         FMessages.Error(OpenErrorCaption, "An error occured while loading data.");
     } else {
         FUnsaved = true;
+        RecordImported();
         FHost.RenderDisplay();
     }
     FHost.RefreshCursors();
     Progress("");
+    return read;
 }
 
 void TMainCommands::ImportVcd() {
+    if (!ConfirmDiscard("Import")) return;
     const auto path = FHost.RunFileDialog(TFileDialogKind::ImportVcd, "");
-    if (!path) return;
+    if (path && ImportVcdFile(*path)) Remember(*path);
+}
+
+bool TMainCommands::ImportVcdFile(const std::string& path) {
     Progress("Importing VCD file ...");
-    if (const TFileResult r = FHost.ImportVcd(*path); !r.Ok()) {
+    const TFileResult r = FHost.ImportVcd(path);
+    if (!r.Ok()) {
         const std::string& where = r.Reason;
         FMessages.Error(OpenErrorCaption, where.empty() ? "An error occured while loading data."
                                                         : "An error occured while loading data.\n" + where);
         FHost.RefreshCursors();
     } else {
         // The dump brings its channels: the rows are built again around the start of the record.
+        RecordImported();
         FHost.ResetView(0, 100);
         FHost.RefreshList();
     }
     Progress("");
+    return r.Ok();
 }
 
 void TMainCommands::ImportSigrok() {
-    if (const auto path = FHost.RunFileDialog(TFileDialogKind::ImportSigrok, "")) ImportSigrokFile(*path);
+    if (!ConfirmDiscard("Import")) return;
+    if (const auto path = FHost.RunFileDialog(TFileDialogKind::ImportSigrok, "");
+        path && ImportSigrokFile(*path))
+        Remember(*path);
 }
 
-void TMainCommands::ImportSigrokFile(const std::string& path) {
+bool TMainCommands::ImportSigrokFile(const std::string& path) {
     Progress("Importing sigrok session ...");
-    if (const TFileResult r = FHost.ImportSigrok(path); !r.Ok()) {
+    const TFileResult r = FHost.ImportSigrok(path);
+    if (!r.Ok()) {
         const std::string detail = r.Detail();
         FMessages.Error(OpenErrorCaption, detail.empty() ? "An error occured while loading data."
                                                          : "An error occured while loading data.\n" + detail);
@@ -159,10 +216,12 @@ void TMainCommands::ImportSigrokFile(const std::string& path) {
     } else {
         // The session brings its channels: the rows are built again around the start of the record.
         FUnsaved = true;
+        RecordImported();
         FHost.ResetView(0, 100);
         FHost.RefreshList();
     }
     Progress("");
+    return r.Ok();
 }
 
 void TMainCommands::ExportBinIni() {
@@ -222,6 +281,131 @@ void TMainCommands::ExportImage() {
            [this](const std::string& path) { return FHost.ExportImage(path); });
 }
 
-bool TMainCommands::ConfirmExit() {
-    return !FUnsaved || FMessages.Ask("Exit", "The data has not been saved. Do you want to exit anyway?");
+void TMainCommands::RecordCaptured() {
+    FUnsaved = true;
+    FSavePath.clear();
+    FHost.SetCaption(QubrixCaption);
+}
+
+void TMainCommands::RecordImported() {
+    FSavePath.clear();
+    FHost.SetCaption(QubrixCaption);
+}
+
+bool TMainCommands::ConfirmDiscard(const std::string& caption) {
+    if (!FUnsaved || !FHost.AskUnsaved()) return true;
+    switch (FMessages.AskSave(caption, UnsavedText)) {
+    case TSaveAnswer::Save:
+        Save();
+        return !FUnsaved; // a cancelled dialog or a failed save keeps the record and stops
+    case TSaveAnswer::Discard:
+        return true;
+    case TSaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TMainCommands::OpenPath(const std::string& path) {
+    if (!FHost.FileExists(path)) {
+        FMessages.Error(OpenErrorCaption, "The file \"" + path + "\" does not exist.");
+        if (FRecent.Remove(path) && OnRecentChanged) OnRecentChanged();
+        return;
+    }
+    const TFileFormat* format = OpenableFormat(path);
+    if (!format) {
+        FMessages.Error(OpenErrorCaption, "\"" + path + "\" is not a file " + QubrixTitle + " opens (" +
+                                              ExtensionChoice(OpenableFormats()) + ").");
+        return;
+    }
+    // A layout only names the rows; everything else replaces the record.
+    if (format->Id != TFileFormatId::Layout && !ConfirmDiscard("Open")) return;
+    if (OpenAs(format->Id, path)) Remember(path);
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+bool TMainCommands::OpenAs(TFileFormatId id, const std::string& path) {
+    // Every kind of file the program opens has its case here; a new kind in the table stops the build.
+    switch (id) {
+    case TFileFormatId::Data:
+        return OpenDataFile(path);
+    case TFileFormatId::Layout:
+        return ApplyLayoutFile(path);
+    case TFileFormatId::Bin:
+        return ImportBinFile(path);
+    case TFileFormatId::Vcd:
+        return ImportVcdFile(path);
+    case TFileFormatId::Sigrok:
+        return ImportSigrokFile(path);
+    case TFileFormatId::Session:
+        return OpenSession(path);
+    case TFileFormatId::BinDescription: // written only
+    case TFileFormatId::Image:
+        break;
+    }
+    return false;
+}
+#pragma GCC diagnostic pop
+
+void TMainCommands::Remember(const std::string& path) {
+    if (FRecent.Add(path) && OnRecentChanged) OnRecentChanged();
+}
+
+void TMainCommands::SaveSession() {
+    if (!FSessions) return;
+    const std::string preset = FSessionPath.empty() ? WithoutExtension(FHost.FileName()) : FSessionPath;
+    const auto path = FHost.RunFileDialog(TFileDialogKind::SaveSession, preset);
+    if (!path) return;
+    const std::string file = WithDefaultExtension(*path, SessionExtension);
+    Progress("Saving session ...");
+    if (const TFileResult r = FSessions->SaveSession(file); !r.Ok()) {
+        SaveError(r);
+    } else {
+        FUnsaved = false;
+        FSessionPath = file;
+        FHost.SetCaption(CaptionFor(file));
+    }
+    Progress("");
+}
+
+void TMainCommands::OpenSession() {
+    if (!FSessions || !ConfirmDiscard("Open Session")) return;
+    if (const auto path = FHost.RunFileDialog(TFileDialogKind::OpenSession, "")) {
+        if (OpenSession(*path)) Remember(*path);
+    }
+}
+
+bool TMainCommands::OpenSession(const std::string& path) {
+    if (!FSessions) return false;
+    Progress("Loading session ...");
+    std::vector<std::string> warnings;
+    const TFileResult r = FSessions->OpenSession(path, warnings);
+    const bool opened = r.Ok();
+    if (!opened) {
+        const std::string detail = r.Detail();
+        FMessages.Error(OpenErrorCaption, detail.empty()
+                                              ? "An error occured while loading the session."
+                                              : "An error occured while loading the session.\n" + detail);
+    } else {
+        FUnsaved = false;
+        FSavePath.clear(); // Save writes a data file only where the user names one
+        FSessionPath = path;
+        FHost.SetCaption(CaptionFor(path));
+        if (!warnings.empty()) {
+            std::string text = "Parts of the session could not be restored:";
+            for (const std::string& w : warnings)
+                text += "\n" + w;
+            FMessages.Warning("Open session", text);
+        }
+    }
+    Progress("");
+    return opened;
+}
+
+void TMainCommands::RestoreLastSession() {
+    if (!FSessions || !FSessions->OpenLastSessionAtStart()) return;
+    const std::string last = FSessions->LastSession();
+    // A session moved away since is no error at start.
+    if (!last.empty() && FHost.FileExists(last)) OpenSession(last);
 }

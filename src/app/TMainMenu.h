@@ -11,6 +11,8 @@ enum class TCommand : uint8_t {
     Open,
     Save,
     SaveAs,
+    OpenSession,
+    SaveSession,
     Print,
     PrinterSetup,
     OpenLayout,
@@ -26,6 +28,11 @@ enum class TCommand : uint8_t {
     Exit,
     Trigger,
     Go,
+    Repeat,         // captures one after the other until a stop condition
+    Stop,           // Stop! of a capture or a repeat
+    StopConditions, // the dialog of the stop conditions and the history's limit
+    PreviousRecord, // the history: the record before the one shown
+    NextRecord,
     Decoder,        // opens the dialog of the entry's decoder
     PluginDecoders, // the sigrok decoders of the plugin, or how to get it
     General,

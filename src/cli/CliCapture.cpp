@@ -2,6 +2,7 @@
 #include "uCli.h"
 
 #include "TCliArgs.h"
+#include "TCliRepeat.h"
 #include "TStreamMessages.h"
 #include "core/TAtomicFile.h"
 #include "core/TRecord.h"
@@ -37,19 +38,21 @@ struct TCaptureOptions {
     TriggerSettings Trigger;
 };
 
-const TCliSyntax& CaptureSyntax() {
-    static const auto unknown = [](const std::string& a) { return "unknown option " + a; };
-    static const TCliSyntax syntax{
-        .Values = {"--interface", "--transport", "--firmware", "--source", "-o", "--output", "--description",
-                   "--port", "--timeout", "--timebase", "--size-code", "--events", "--length", "--external",
-                   "--trigger"},
-        .Flags = {"--falling-edge", "--invert", "--direct-io", "--instant"},
-        .Aliases = {{"--output", "-o"}},
-        .OptionPrefix = "-",
-        .MaxOperands = 0,
-        .UnknownOption = unknown,
-        .ExtraOperand = [](const std::string& a) { return "unexpected argument " + a; },
-        .CheckEveryOccurrence = true};
+TCliSyntax CaptureSyntax(const std::vector<std::string>& args) {
+    const auto unknown = [](const std::string& a) { return "unknown option " + a; };
+    TCliSyntax syntax{.Values = {"--interface", "--transport", "--firmware", "--source", "-o", "--output",
+                                 "--description", "--port", "--timeout", "--timebase", "--size-code",
+                                 "--events", "--length", "--external", "--trigger"},
+                      .Flags = {"--falling-edge", "--invert", "--direct-io", "--instant"},
+                      .Aliases = {{"--output", "-o"}},
+                      .OptionPrefix = "-",
+                      .MaxOperands = 0,
+                      .UnknownOption = unknown,
+                      .ExtraOperand = [](const std::string& a) { return "unexpected argument " + a; },
+                      .CheckEveryOccurrence = true};
+    TCliRepeat::AddSyntax(args, syntax.Values, syntax.Flags);
+    for (const auto& [alias, name] : CliDecoderAliases())
+        if (std::find(args.begin(), args.end(), "--decoder") != args.end()) syntax.Aliases[alias] = name;
     return syntax;
 }
 
@@ -74,8 +77,8 @@ std::optional<std::pair<int, TTriggerCondition>> ParseTrigger(const std::string&
 }
 
 // Parses the arguments; returns "" or the usage error of the earliest wrong argument.
-std::string Parse(const std::vector<std::string>& args, TCaptureOptions& o) {
-    TCliArgs a(args, CaptureSyntax());
+std::string Parse(const std::vector<std::string>& args, TCaptureOptions& o, TCliRepeat& repeat) {
+    TCliArgs a(args, CaptureSyntax(args));
     const auto number = [](int64_t lo, int64_t hi) { return Within(ParseCInteger, lo, hi); };
     o.FallingEdge = a.Has("--falling-edge");
     o.Trigger.InvertInternal = a.Has("--invert");
@@ -117,6 +120,9 @@ std::string Parse(const std::vector<std::string>& args, TCaptureOptions& o) {
         o.Trigger.SetEnabled(ch - 1, true);
     }
     if (!a.Error().empty()) return a.Error();
+    if (std::string e = repeat.Parse(a); !e.empty()) return e;
+    if (TCliRepeat::IsPattern(o.Output) && TCliRepeat::FileName(o.Output, 1).empty())
+        return "-o takes one %d (as rec-%03d.alg) for the record's number";
     // Only the data file and the raw words are written here; another name would get raw words.
     if (const std::string ext = CliExtension(o.Output); !o.Output.empty() && ext != "alg" && ext != "bin")
         return "-o takes a .alg or .bin file";
@@ -132,9 +138,7 @@ std::string Parse(const std::vector<std::string>& args, TCaptureOptions& o) {
 
 // The capture taken over as the program takes it, then saved as its Save does: a native data file, or
 // (raw) the words alone, little-endian, as the device gave them.
-int SaveCapture(const TAnalyzer& a, bool raw, const std::string& path, std::ostream& err) {
-    TRecord record;
-    record.TakeOver(a.Captured());
+int SaveRecord(TRecord& record, const TAnalyzer& a, bool raw, const std::string& path, std::ostream& err) {
     TStreamMessages messages(err);
     TFileUtils files(record, messages);
     files.SampleRates = std::span<const double>(a.SampleRates);
@@ -157,7 +161,8 @@ int CliCapture(const std::vector<std::string>& args, std::ostream& out, std::ost
 int CliCaptureOn(TTransportFactory& transports, const std::vector<std::string>& args, std::ostream& out,
                  std::ostream& err) {
     TCaptureOptions o;
-    if (const auto problem = Parse(args, o); !problem.empty()) return CliUsageError(err, problem);
+    TCliRepeat repeat;
+    if (const auto problem = Parse(args, o, repeat); !problem.empty()) return CliUsageError(err, problem);
 
     // The settings file is never opened: the controller reads defaults and its writes stay in memory.
     auto analyzer = std::make_unique<TAnalyzer>(transports);
@@ -216,34 +221,84 @@ int CliCaptureOn(TTransportFactory& transports, const std::vector<std::string>& 
         return CliDeviceFailure;
     }
     if (a.SAMode && o.Timebase != 0) return CliUsageError(err, "the SA firmware has only timebase 0");
+    // A condition that cannot be used is refused before anything is captured.
+    if (repeat.Active() && !repeat.Compile(a.SAMode ? 16 : 32, a.SampleRates[o.Timebase]).empty()) {
+        err << "qubrix-cli: " << repeat.ConditionError() << "\n";
+        return CliFileError;
+    }
     a.TimebaseIndex = static_cast<uint8_t>(o.Timebase);
     a.SetTriggerSettings(o.Trigger);
-    a.StartCapture();
-    if (a.State == NotDetected) return CliDeviceFailure;
 
-    // A capture that has not ended is stopped after the time-out; the device then hands over its memory.
-    const int ticks = static_cast<int>(o.TimeoutSeconds * 1000 / TAnalyzer::PollInterval);
+    // One capture up to its read-back; -1, or the exit code of its failure.
     bool stopped = false;
-    for (int i = 0; a.State != Ready && a.State != NotDetected; ++i) {
-        if (i == ticks) {
-            if (triggerSeen)
-                out << "capture not complete within " << o.TimeoutSeconds << " s: stopping\n";
-            else
-                out << "no trigger within " << o.TimeoutSeconds << " s: stopping\n";
-            a.StopCapture();
-            stopped = true;
-        } else if (stopped && i > ticks + 8) {
-            err << "qubrix-cli: the device does not end the capture\n";
+    const auto captureOnce = [&]() -> int {
+        quarter = 0;
+        triggerSeen = readBack = stopped = false;
+        a.StartCapture();
+        if (a.State == NotDetected) return CliDeviceFailure;
+        // A capture that has not ended is stopped after the time-out; the device then hands over its memory.
+        const int ticks = static_cast<int>(o.TimeoutSeconds * 1000 / TAnalyzer::PollInterval);
+        for (int i = 0; a.State != Ready && a.State != NotDetected; ++i) {
+            if (i == ticks) {
+                if (triggerSeen)
+                    out << "capture not complete within " << o.TimeoutSeconds << " s: stopping\n";
+                else
+                    out << "no trigger within " << o.TimeoutSeconds << " s: stopping\n";
+                a.StopCapture();
+                stopped = true;
+            } else if (stopped && i > ticks + 8) {
+                err << "qubrix-cli: the device does not end the capture\n";
+                return CliDeviceFailure;
+            }
+            wait();
+            a.PollTick();
+        }
+        if (a.CommFailed || a.State == NotDetected) return CliDeviceFailure;
+        if (!readBack) {
+            // The buffer still holds whatever was there before: no record to hand on.
+            err << "qubrix-cli: the device went idle without handing over its memory\n";
             return CliDeviceFailure;
         }
-        wait();
-        a.PollTick();
-    }
-    if (a.CommFailed || a.State == NotDetected) return CliDeviceFailure;
-    if (!readBack) {
-        // The buffer still holds whatever was there before: no record to hand on.
-        err << "qubrix-cli: the device went idle without handing over its memory\n";
-        return CliDeviceFailure;
+        return -1;
+    };
+
+    TRecord record;
+    const bool pattern = TCliRepeat::IsPattern(o.Output);
+    const bool native = CliExtension(o.Output) == "alg";
+    const auto save = [&](const std::string& path) {
+        if (const int r = SaveRecord(record, a, !native, path, err); r != CliOk) return r;
+        if (!native && a.SAMode)
+            err << "qubrix-cli: " << path
+                << " holds run-length items (value in bits 0..15, repeat count in bits 16..31); "
+                   "read it with --run-length\n";
+        return int(CliOk);
+    };
+    const auto started = std::chrono::steady_clock::now();
+    repeat.Run.Start(repeat.Active(), 0);
+    std::optional<TStopHit> hit;
+    int64_t number = 0;
+    for (;;) {
+        ++number;
+        if (const int r = captureOnce(); r >= 0) {
+            if (number == 1 || !repeat.Active()) return r;
+            // The records before stay: the last good one is the result.
+            repeat.Run.Failed();
+            err << "qubrix-cli: record " << number << " failed; record " << number - 1 << " is kept\n";
+            if (!o.Output.empty() && !pattern && (!repeat.KeepMatch() || hit))
+                if (const int w = save(o.Output); w != CliOk) return w;
+            return r;
+        }
+        record.TakeOver(a.Captured());
+        if (!repeat.Active()) break;
+        std::string summary;
+        hit = repeat.Check(record, number, summary);
+        err << summary << "\n";
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const TRepeatStep step = repeat.Run.RecordDone(hit, repeat.Conditions, seconds);
+        if (pattern && (!repeat.KeepMatch() || hit))
+            if (const int w = save(TCliRepeat::FileName(o.Output, number)); w != CliOk) return w;
+        if (!step.Rearm) break;
     }
     const bool beforeTrigger = stopped && !triggerSeen;
 
@@ -265,14 +320,8 @@ int CliCaptureOn(TTransportFactory& transports, const std::vector<std::string>& 
         }
     }
     const double rate = a.Captured().SampleRate;
-    if (!o.Output.empty()) {
-        const bool native = CliExtension(o.Output) == "alg";
-        if (const int r = SaveCapture(a, !native, o.Output, err); r != CliOk) return r;
-        if (!native && a.SAMode)
-            err << "qubrix-cli: " << o.Output
-                << " holds run-length items (value in bits 0..15, repeat count in bits 16..31); "
-                   "read it with --run-length\n";
-    }
+    if (!o.Output.empty() && !pattern && (!repeat.KeepMatch() || hit))
+        if (const int r = save(o.Output); r != CliOk) return r;
     out << "captured " << count << " words, ";
     if (beforeTrigger)
         out << "stopped before its trigger";
@@ -280,5 +329,8 @@ int CliCaptureOn(TTransportFactory& transports, const std::vector<std::string>& 
         out << "trigger at item " << a.TriggerItem();
     out << ", rate " << RateText(rate) << " Hz\n";
     if (failed) return CliDeviceFailure;
-    return beforeTrigger ? CliNoTrigger : CliOk;
+    if (beforeTrigger) return CliNoTrigger;
+    // Conditions on the records' content that none met: as grep has it, no match.
+    if (repeat.Active() && repeat.Conditions.Setup().HasContent() && !hit) return CliNoMatch;
+    return CliOk;
 }

@@ -11,6 +11,7 @@
 #include "core/uUtils.h"
 #include "files/uFileFormats.h"
 #include "files/uLayoutFile.h"
+#include "session/uSessionFile.h"
 #include "uCliValues.h"
 
 #include <cerrno>
@@ -56,7 +57,19 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     // "-": a value change dump on standard output, the status on the error stream.
     const bool toStream = files[1] == "-";
     const std::string& outPath = files[1];
-    const TFileFormat* const input = RecordFormatFor(CliExtension(in), true);
+    // A session is read as a record with its layout; it is no format of the table, which lists the
+    // formats a record alone can be written to.
+    static const TFileFormat SessionInput{TFileFormatId::Session,
+                                          "Qubrix session",
+                                          {SessionExtension, nullptr},
+                                          true,
+                                          LoadSessionRecord,
+                                          nullptr,
+                                          OptionNone,
+                                          {},
+                                          {}};
+    const bool qubrixSession = CliExtension(in) == SessionExtension;
+    const TFileFormat* const input = qubrixSession ? &SessionInput : RecordFormatFor(CliExtension(in), true);
     const TFileFormat* const output =
         toStream ? &FileFormat(TFileFormatId::Vcd) : RecordFormatFor(CliExtension(outPath), false);
     if (!input)
@@ -72,11 +85,9 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     const bool runLength = a.Has(CliRunLengthFlag);
     if (runLength && !(input->Options & OptionRunLength))
         return CliUsageError(err, "--run-length applies to a .bin input only");
-    if (a.Has("--downsample") && input->Id != TFileFormatId::Vcd)
-        return CliUsageError(err, "--downsample applies to a .vcd input only");
-    const auto downsample = a.Get("--downsample", int64_t(1), Within(ParseDecimal, 1, INT32_MAX));
-    if (!downsample)
-        return CliUsageError(err, "--downsample takes a whole number from 1 to " + std::to_string(INT32_MAX));
+    std::string usage;
+    const auto downsample = CliDownsample(a, input->Id == TFileFormatId::Vcd, "input", usage);
+    if (!downsample) return CliUsageError(err, usage);
     if (a.Has("--ini") && output->Id != TFileFormatId::Bin)
         return CliUsageError(err, "--ini applies to a .bin output only");
     if (a.Has("--no-vectors") && !(output->Options & OptionGroupsAsVectors))
@@ -111,7 +122,7 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
                          .Layout = &dumped,
                          .Options = {.GroupsAsVectors = !a.Has("--no-vectors"),
                                      .RunLength = runLength,
-                                     .Downsample = static_cast<uint32_t>(*downsample)}};
+                                     .Downsample = *downsample}};
 
     if (const TFileResult loaded = input->Reader(in, context); !loaded.Ok())
         return CliFileFailure(err, in, loaded.Reason.empty() ? CliLoadReason(loaded, in) : loaded.Reason);
@@ -119,7 +130,8 @@ int CliConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     // A session brings its rate; --rate still overrides it.
     if (session && a.Has("--rate")) record.SetSampleRate(*rate);
     // A dump or session names its channels; a layout given as well has the last word.
-    if ((input->Id == TFileFormatId::Vcd || session) && !layoutPath) ApplyLayout(model, dumped);
+    if ((input->Id == TFileFormatId::Vcd || session || qubrixSession) && !layoutPath)
+        ApplyLayout(model, dumped);
     BuildDisplayList(list, model);
 
     if (toStream) {

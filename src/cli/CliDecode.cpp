@@ -31,8 +31,8 @@ int Channel(const std::string& text) {
 // Adds the decoder rows' own items to the CSV; the lines stay as they are.
 constexpr const char* RowItemsFlag = "--row-items";
 
-const std::set<std::string> CommonValues{"--rate",    "--trigger", "--range",
-                                         "--cursor1", "--cursor2", "--format"};
+const std::set<std::string> CommonValues{"--rate",    "--trigger", "--range",     "--cursor1",
+                                         "--cursor2", "--format",  "--downsample"};
 
 // Options a decoder takes, from its table entry: those with a value, and flags.
 struct TDecoderOptions {
@@ -173,7 +173,7 @@ int64_t SaturatingAdd(int64_t a, int64_t b) {
 
 // The lines as the results window shows them, or one CSV row each after a header row; rowItems adds the
 // items the decoder rows draw besides the lines (start conditions, acknowledges, bits) to the CSV.
-std::string OutputText(const TDecItems& items, bool csv, bool rowItems) {
+std::string OutputText(const TDecItems& items, bool csv, bool rowItems = false) {
     std::string out, line;
     out.reserve(items.Size() * 48 + 64);
     if (csv) DecAppendCsvHeader(out);
@@ -194,6 +194,10 @@ std::string OutputText(const TDecItems& items, bool csv, bool rowItems) {
 
 int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && args[0].rfind("sigrok:", 0) == 0) return CliDecodePlugin(args, out, err);
+    // A session names its decoders itself: decode [--format F] --session FILE.qbs.
+    if (!args.empty() && !DecoderOfCliName(args[0]) &&
+        std::find(args.begin(), args.end(), "--session") != args.end())
+        return CliDecodeSession(args, out, err);
     if (args.size() < 2) {
         return CliUsageError(err, "decode takes a decoder (" + DecoderCliNames(", ") + ") and a FILE");
     }
@@ -263,6 +267,9 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
 
     const std::string ext = CliExtension(path);
+    std::string usage;
+    const auto downsample = CliDownsample(a, ext == "vcd", "file", usage);
+    if (!downsample) return CliUsageError(err, usage);
     if (ext != "bin" && ext != "alg" && ext != "vcd" && ext != "sr")
         return CliFileFailure(err, path, "unknown file type (expected .bin, .alg, .vcd or .sr)");
     TRecord record;
@@ -278,7 +285,8 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     } else if (ext == "vcd") {
         // A dump brings its own sample rate; --rate still overrides it.
         double rate = 0;
-        if (const auto reason = CliImportVcd(path, record, &rate); !reason.empty())
+        if (const auto reason = CliImportVcd(path, record, &rate, nullptr, nullptr, *downsample);
+            !reason.empty())
             return CliFileFailure(err, path, reason);
         if (!a.Has("--rate")) context.SampleRate = rate;
         if (store.ItemCount() == 0) return CliFileFailure(err, path, "empty file");
@@ -310,6 +318,27 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return CliOk;
 }
 
+std::string CliDecodedText(const TDecItems& items, bool csv, const std::string& name, bool header) {
+    if (!csv) {
+        std::string out = "decoder: ";
+        CliAppendUtf8(out, name);
+        return out + "\n" + OutputText(items, false);
+    }
+    std::string prefix; // a row name holds no separator ("I2C 10/9")
+    CliAppendUtf8(prefix, name);
+    prefix += ',';
+    const std::string rows = OutputText(items, true);
+    std::string out = header ? "decoder," : "";
+    std::size_t at = rows.find('\n') + 1;
+    if (header) out += rows.substr(0, at);
+    while (at < rows.size()) {
+        const std::size_t end = rows.find('\n', at);
+        out += prefix + rows.substr(at, end + 1 - at);
+        at = end + 1;
+    }
+    return out;
+}
+
 const std::string& CliDecodeSynopsis() {
     static const std::string synopsis = [] {
         const std::string names = DecoderCliNames("|");
@@ -321,7 +350,9 @@ const std::string& CliDecodeSynopsis() {
             if (*d.CliDefaults) defaults += " " + std::string(d.CliName) + " " + d.CliDefaults + ",";
         }
         return names +
-               " FILE.bin|FILE.alg|FILE.vcd|FILE.sr [--run-length] [--rate HZ] [--trigger POS] [--range "
+               " FILE.bin|FILE.alg|FILE.vcd|FILE.sr [--run-length] [--downsample N] [--rate HZ] [--trigger "
+               "POS] "
+               "[--range "
                "all|cursors "
                "--cursor1 N --cursor2 N] [--format text|csv [--row-items]]" +
                lines +

@@ -10,6 +10,7 @@
 #include "files/uDataFile.h"
 #include "files/uFileFormats.h"
 #include "files/uLayoutFile.h"
+#include "session/uSessionFile.h"
 #include "uCliValues.h"
 
 #include <cstdio>
@@ -22,7 +23,9 @@ std::string Hex32(uint32_t v) {
     return buf;
 }
 
-void PrintRecord(std::ostream& out, TDataHold& store) {
+} // namespace
+
+void CliPrintRecord(std::ostream& out, TDataHold& store) {
     const int32_t n = store.ItemCount();
     out << "items: " << n << "\n";
     out << "run-length: " << (store.RunLengthMode() ? "yes" : "no") << "\n";
@@ -45,6 +48,7 @@ void PrintRecord(std::ostream& out, TDataHold& store) {
     out << "\n";
 }
 
+namespace {
 // A native data file: its header as stored, then the record as the program loads it.
 int InfoData(const std::string& path, TRecord& record, std::ostream& out, std::ostream& err) {
     TDataFileHeader h;
@@ -76,7 +80,7 @@ int InfoData(const std::string& path, TRecord& record, std::ostream& out, std::o
     out << "invert internal trigger: " << (t.InvertInternal ? "yes" : "no") << "\n";
     if (h.Count > store.ItemCount())
         out << "note: the file holds " << h.Count << " words; only " << store.ItemCount() << " are loaded\n";
-    PrintRecord(out, store);
+    CliPrintRecord(out, store);
     return CliOk;
 }
 } // namespace
@@ -89,6 +93,11 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (!a.Error().empty()) return CliUsageError(err, a.Error());
     if (a.Operands().size() != 1) return CliUsageError(err, "info takes exactly one FILE");
     const std::string& path = a.Operands()[0];
+    if (CliExtension(path) == SessionExtension) {
+        if (a.Has(CliRunLengthFlag)) return CliUsageError(err, "--run-length applies to a .bin file only");
+        if (a.Has("--downsample")) return CliUsageError(err, "--downsample applies to a .vcd file only");
+        return CliInfoSession(path, out, err);
+    }
     const TFileFormat* const format = RecordFormatFor(CliExtension(path), true);
     if (!format)
         return CliFileFailure(err, path,
@@ -99,19 +108,16 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const bool runLength = a.Has(CliRunLengthFlag);
     if (runLength && !(format->Options & OptionRunLength))
         return CliUsageError(err, "--run-length applies to a .bin file only");
-    if (a.Has("--downsample") && format->Id != TFileFormatId::Vcd)
-        return CliUsageError(err, "--downsample applies to a .vcd file only");
-    const auto downsample = a.Get("--downsample", int64_t(1), Within(ParseDecimal, 1, INT32_MAX));
-    if (!downsample)
-        return CliUsageError(err, "--downsample takes a whole number from 1 to " + std::to_string(INT32_MAX));
+    std::string usage;
+    const auto downsample = CliDownsample(a, format->Id == TFileFormatId::Vcd, "file", usage);
+    if (!downsample) return CliUsageError(err, usage);
     TRecord record;
     TDataHold& store = record.Store();
     if (format->Id == TFileFormatId::Data) return InfoData(path, record, out, err);
     if (format->Id == TFileFormatId::Vcd) {
         double rate = 0;
         TLayout layout;
-        if (const auto reason =
-                CliImportVcd(path, record, &rate, &layout, &err, static_cast<uint32_t>(*downsample));
+        if (const auto reason = CliImportVcd(path, record, &rate, &layout, &err, *downsample);
             !reason.empty())
             return CliFileFailure(err, path, reason);
         TChannelModel model;
@@ -121,7 +127,7 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << "sample rate: " << FormatSI(4, rate) << "Hz\n";
         for (const auto& row : model.NameColumnRows())
             out << "row: " << row << "\n";
-        PrintRecord(out, store);
+        CliPrintRecord(out, store);
         return CliOk;
     }
     if (format->Id == TFileFormatId::Sigrok) {
@@ -136,7 +142,7 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << "sample rate: " << (rate > 0 ? FormatSI(4, rate) + "Hz" : std::string("none")) << "\n";
         for (const auto& row : model.NameColumnRows())
             out << "row: " << row << "\n";
-        PrintRecord(out, store);
+        CliPrintRecord(out, store);
         return CliOk;
     }
     int64_t fileWords = 0;
@@ -147,6 +153,6 @@ int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (fileWords > store.ItemCount())
         out << "note: the file holds " << fileWords << " words; only " << store.ItemCount()
             << " are loaded\n";
-    PrintRecord(out, store);
+    CliPrintRecord(out, store);
     return CliOk;
 }

@@ -23,22 +23,29 @@
 namespace {
 // Every subcommand, in the order --help lists them.
 const TCliCommand Commands[] = {
-    {"info", "FILE [--run-length] [--downsample N]", "describe a record file (.bin, .alg, .vcd, .sr)",
+    {"info", "FILE [--run-length] [--downsample N]",
+     "describe a record file (.bin, .alg, .vcd, .sr) or a session (.qbs: its record, rows, decoders and "
+     "markers)",
      CliInfo},
     {"decode", CliDecodeSynopsis().c_str(),
-     "decode a record with a protocol decoder; prints the results window's lines", CliDecode},
+     "decode a record with a protocol decoder; prints the results window's lines. decode --session FILE.qbs "
+     "[--format text|csv] runs the session's decoders, each after a line \"decoder: NAME\" (csv: NAME in a "
+     "first column \"decoder\"; exit 5: one of them cannot run)",
+     CliDecode},
     {"decoders", "[sigrok:ID]",
      "list the decoders: Qubrix's own and, with the plugin qubrix-sigrok, sigrok's; one of sigrok's in full",
      CliDecoders},
     {"convert",
      "IN OUT [--layout FILE.aly] [--run-length] [--rate HZ] [--trigger POS] [--ini FILE.ini] [--no-vectors] "
      "[--downsample N]",
-     "convert a record (.alg, .bin, .vcd or a sigrok session .sr) into .alg, .bin, .vcd or a sigrok session "
+     "convert a record (.alg, .bin, .vcd, a sigrok session .sr or the record of a session .qbs) into .alg, "
+     ".bin, .vcd or a sigrok session "
      "(.sr), or a .vcd on standard output for OUT - (--no-vectors: every channel a bit of its own; "
      "--downsample: every Nth step of a dump's time grid)",
      CliConvert},
     {"render",
-     "FILE.alg|FILE.bin|FILE.sr -o OUT.png|OUT.svg [--width W] [--from S --to S] [--layout FILE.aly]",
+     "FILE.alg|FILE.bin|FILE.sr|FILE.qbs -o OUT.png|OUT.svg [--width W] [--from S --to S] [--layout "
+     "FILE.aly]",
      "draw a record as the Wave view shows it, into a PNG or SVG picture", CliRender},
     {"find", CliFindSynopsis().c_str(),
      "print where a condition holds in a record: one line per match (exit 0: matches, 1: none, 2: bad input)",
@@ -55,8 +62,12 @@ const TCliCommand Commands[] = {
      "[--timebase N] [--falling-edge] [--trigger CH=l|h|f|r]... [--external h|l] [--size-code N] [--events "
      "N] "
      "[--length N] [--invert] [--port ADDR] [--direct-io] [--description TEXT] [--timeout S] [--instant] "
-     "[-o OUT.alg|OUT.bin]",
-     "capture one record from the analyzer or its emulator (exit 3: device failure, 4: no trigger)",
+     "[-o OUT.alg|OUT.bin|rec-%03d.alg] [--repeat N] [--decoder NAME [DECODER OPTIONS]] [--until-text TEXT] "
+     "[--until-regex RE] [--until-bytes \"12 C5\"] [--until-fault] [--until-find \"FIELD=VALUE ...\"] "
+     "[--seconds S] [--keep-match]",
+     "capture one record from the analyzer or its emulator, or (--repeat, --until-...) one after the other "
+     "until a condition holds, a summary line per record on stderr (exit 2: a condition that cannot be used, "
+     "3: device failure, 4: no trigger, 6: no record matched)",
      CliCapture},
 };
 
@@ -90,7 +101,8 @@ void PrintHelp(std::ostream& out) {
     out << "\nExit codes: 0 success, 1 wrong usage, 2 a file that cannot be read or written,\n"
            "3 a device that fails, does not answer or hands over no record (capture),\n"
            "4 a capture stopped before its trigger came,\n"
-           "5 the sigrok decoders are not installed or a sigrok decoder failed.\n";
+           "5 the sigrok decoders are not installed or a sigrok decoder failed,\n"
+           "6 no repeated capture met its stop conditions (capture).\n";
 }
 } // namespace
 

@@ -12,6 +12,8 @@
 
 class TChannelModel;
 class TCliArgs;
+class TDataHold;
+class TDecItems;
 struct TDecoderInfo;
 struct TDecValues;
 
@@ -28,6 +30,7 @@ enum TCliExit : int {
     CliDeviceFailure = 3,
     CliNoTrigger = 4,
     CliDecoderFailure = 5, // the sigrok decoders are not there, or a decoder failed
+    CliNoMatch = 6,        // capture: no record met its stop conditions
 };
 
 // Runs the tool on its arguments (without the program name).
@@ -73,6 +76,9 @@ void CliAppendUtf8(std::string& out, std::string_view text);
 std::string CliImportVcd(const std::string& path, TRecord& record, double* rate = nullptr,
                          TLayout* layout = nullptr, std::ostream* warnings = nullptr,
                          uint32_t downsample = 1);
+// --downsample N of a command that reads a dump (dump: the file it reads is one; file: "file" or "input",
+// as the usage error names it); nothing, with usage set, when it does not apply or is no whole number.
+std::optional<uint32_t> CliDownsample(TCliArgs& a, bool dump, const std::string& file, std::string& usage);
 // Loads a sigrok session as CliImportVcd loads a dump; rate receives 0 when the session has none.
 std::string CliImportSigrok(const std::string& path, TRecord& record, double* rate = nullptr,
                             TLayout* layout = nullptr, std::ostream* warnings = nullptr);
@@ -80,6 +86,16 @@ std::string CliImportSigrok(const std::string& path, TRecord& record, double* ra
 std::string CliExtension(const std::string& path);
 
 int CliInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// info of a session (.qbs): its record, rows, decodings and markers.
+int CliInfoSession(const std::string& path, std::ostream& out, std::ostream& err);
+// The record lines info prints of every file: items, run-length, first and last word, changing channels.
+void CliPrintRecord(std::ostream& out, TDataHold& store);
+// decode --session FILE.qbs [--format text|csv]: the session's decodings run again on its record; exit 5
+// when one of them cannot run.
+int CliDecodeSession(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// A decoding's lines as decode prints them, after a line "decoder: NAME"; csv: NAME as a first column
+// "decoder", and the header row when header is set.
+std::string CliDecodedText(const TDecItems& items, bool csv, const std::string& name, bool header);
 // capture exits 3 when the transport fails, no device answers or it hands over no memory, and 4 when
 // the capture was stopped before its trigger.
 int CliCapture(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

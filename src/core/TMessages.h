@@ -4,6 +4,8 @@
 #include <string>
 
 enum class TMessageKind { Error, Warning, Information };
+// The answers of the question before data that is in no file is replaced.
+enum class TSaveAnswer { Save, Discard, Cancel };
 
 class TMessages {
 public:
@@ -12,6 +14,11 @@ public:
     virtual void Show(TMessageKind kind, const std::string& caption, const std::string& text) = 0;
     // A modal question with Yes and No; true for Yes.
     virtual bool Ask(const std::string& caption, const std::string& text) = 0;
+    // A modal question with Save, Discard and Cancel. Where nobody can answer it: Cancel, so nothing is
+    // lost.
+    virtual TSaveAnswer AskSave(const std::string& /*caption*/, const std::string& /*text*/) {
+        return TSaveAnswer::Cancel;
+    }
     virtual void Beep() = 0;
 
     void Error(const std::string& caption, const std::string& text) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <limits>
 
 namespace {
@@ -259,4 +260,13 @@ int64_t Pow2(int32_t n) {
     if (n <= 0) return 1;
     if (n > 62) n = 62;
     return int64_t(1) << n;
+}
+
+std::string LocalDateText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[64];
+    const std::size_t n = std::strftime(buf, sizeof buf, "%d.%m.%Y %H:%M:%S", &tm);
+    return std::string(buf, n);
 }

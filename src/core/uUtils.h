@@ -30,6 +30,9 @@ std::string FixedText(double x, int decimals);
 void AppendFixed(std::string& out, double x, int decimals);
 void AppendFormatSI(std::string& out, int decimals, double x);
 
+// The local date and time now, as the dump headers and the printout show it: "21.12.2026 08:00:00".
+std::string LocalDateText();
+
 uint32_t BinToInt(const std::string& text);
 uint32_t OctToInt(const std::string& text);
 uint32_t HexToInt(const std::string& text);

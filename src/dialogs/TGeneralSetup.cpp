@@ -11,6 +11,8 @@ constexpr const char* KeyLoadLayout = "LOADLAYOUTWFILE";
 constexpr const char* KeyConfirmBefore = "CONFIRMBEFORE";
 constexpr const char* KeyShowGrid = "SHOWGRID";
 constexpr const char* KeyWheelScrolls = "MOUSEWHEELSCROLLS";
+constexpr const char* KeyAskUnsaved = "ASKUNSAVED";
+constexpr const char* KeyOpenLastSession = "OPENLASTSESSION";
 } // namespace
 
 void TGeneralSetup::Read() {
@@ -20,6 +22,8 @@ void TGeneralSetup::Read() {
     ConfirmLoad = s.ReadBool(Section, KeyConfirmBefore, true);
     ShowGrid = s.ReadBool(Section, KeyShowGrid, true);
     WheelScrolls = s.ReadBool(Section, KeyWheelScrolls, false);
+    AskUnsaved = s.ReadBool(Section, KeyAskUnsaved, true);
+    OpenLastSession = s.ReadBool(Section, KeyOpenLastSession, false);
 }
 
 void TGeneralSetup::Write() const {
@@ -29,4 +33,6 @@ void TGeneralSetup::Write() const {
     s.WriteBool(Section, KeyConfirmBefore, ConfirmLoad);
     s.WriteBool(Section, KeyShowGrid, ShowGrid);
     s.WriteBool(Section, KeyWheelScrolls, WheelScrolls);
+    s.WriteBool(Section, KeyAskUnsaved, AskUnsaved);
+    s.WriteBool(Section, KeyOpenLastSession, OpenLastSession);
 }

@@ -1,4 +1,4 @@
-// TGeneralSetup: the five values of the general setup (section SETUP of the settings file).
+// TGeneralSetup: the values of the general setup (section SETUP of the settings file).
 #pragma once
 
 struct TGeneralSetup {
@@ -7,6 +7,8 @@ struct TGeneralSetup {
     bool SaveLayoutWithFile = true; // SAVELAYOUTWFILE
     bool ShowGrid = true;           // SHOWGRID
     bool WheelScrolls = false;      // MOUSEWHEELSCROLLS: false "Zooms In/Out"
+    bool AskUnsaved = true;         // ASKUNSAVED: ask before a record in no file is replaced or dropped
+    bool OpenLastSession = false;   // OPENLASTSESSION: a start without a file opens the last session
 
     // Through Settings().
     void Read();

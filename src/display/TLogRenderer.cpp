@@ -608,7 +608,9 @@ void TLogRenderer::DrawNames(TCanvas& canvas, int x0, int y0, int width, int hei
     for (int k = 0; k < FList.Count; ++k) {
         const auto& row = FList.Rows[static_cast<std::size_t>(k)];
         canvas.SetFontColor(row.IsGroup ? GroupColor : row.Color);
-        const std::string text = std::to_string(k + 1) + ". " + row.Name;
+        // As the names column shows them: a group by its name, a channel by its number and name.
+        const std::string text =
+            row.IsGroup ? row.Name : std::to_string(int(row.Channels[0]) + 1) + ". " + row.Name;
         const int h = canvas.TextExtent(text).Height;
         canvas.TextOut(x0 + 5, Row(k, y0).Middle - h / 2, text);
     }

@@ -104,6 +104,14 @@ void TViewModel::ZoomToRange(int64_t a, int64_t b) {
     SetView(spot.Position, spot.Zoom);
 }
 
+void TViewModel::ShowRange(int64_t first, int64_t last) {
+    FViewport.ShowRange(first, last);
+    SyncScrollBar();
+    ShowZoomAndPosition();
+    Render();
+    RefreshCursors();
+}
+
 void TViewModel::UpdateView(int64_t position, double zoom) {
     FViewport.Apply(position, zoom);
     SyncScrollBar();

@@ -79,6 +79,8 @@ public:
     void CenterOn(int64_t sample) override;
     void SetZoom(double zoom);
     void ZoomToRange(int64_t a, int64_t b);
+    // Exactly first..last across the width (TViewport::ShowRange).
+    void ShowRange(int64_t first, int64_t last);
     void UpdateView(int64_t position, double zoom);
     // New client size of the waveform panel's parent.
     void AdjustSize(int parentClientWidth, int parentClientHeight);

@@ -110,6 +110,23 @@ void TViewport::Apply(int64_t position, double zoom) {
     if (FZoom <= WholeRecordZoom) FPosition = 0;
 }
 
+void TViewport::ShowRange(int64_t first, int64_t last) {
+    const int64_t lp = std::max<int64_t>(LastPosition(), 1);
+    first = std::clamp<int64_t>(first, 0, lp - 1);
+    last = std::clamp<int64_t>(last, first + 1, lp);
+    const double span = static_cast<double>(last - first);
+    const int w = std::max(DisplayWidth() - DrawingMargin, 1);
+    // The 32-bit samples per pixel rounded down would end the picture a sample short: the next float up
+    // where needed, so that the last pixel maps to last.
+    float spp = static_cast<float>(span / w);
+    while (static_cast<double>(w) * static_cast<double>(spp) < span)
+        spp = std::nextafter(spp, std::numeric_limits<float>::infinity());
+    FMaxZoom = std::max(MaxZoomPerSample * static_cast<double>(LastPosition()), WholeRecordZoom);
+    FZoom = static_cast<double>(LastPosition()) * WholeRecordZoom / span;
+    FPosition = first;
+    FSamplesPerPixel = spp;
+}
+
 void TViewport::Resize(int parentClientWidth, int parentClientHeight) {
     FPanelHeight = parentClientHeight - ScrollBarHeight;
     FPanelWidth = parentClientWidth;

@@ -76,6 +76,9 @@ public:
 
     // Takes position and zoom, caps them at the record and its largest zoom, and fits them to the width.
     void Apply(int64_t position, double zoom);
+    // Samples first..last across the drawing width exactly, whatever zoom that takes (a picture of an
+    // asked range); both are held to the record, and last to at least first + 1.
+    void ShowRange(int64_t first, int64_t last);
     // New client size of the panel's parent; keeps zoom and position, fitted to the new width.
     void Resize(int parentClientWidth, int parentClientHeight);
 

@@ -16,9 +16,10 @@ struct TLayout;
 
 // The choices a format offers.
 struct TFileOptions {
-    bool GroupsAsVectors = true; // VCD export; false: each channel as a bit of its own, with unique names
-    bool RunLength = false;      // BIN import: the words are run-length items
-    uint32_t Downsample = 1;     // VCD import: every nth step of the dump's time grid is kept
+    bool GroupsAsVectors = true;  // VCD export; false: each channel as a bit of its own, with unique names
+    bool RunLength = false;       // BIN import: the words are run-length items
+    uint32_t Downsample = 1;      // VCD import: every nth step of the dump's time grid is kept
+    bool OfferDownsample = false; // VCD import: a dump longer than a record asks whether to keep every nth
 };
 
 struct TFileRequest {

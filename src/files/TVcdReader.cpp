@@ -184,6 +184,15 @@ void TVcdReader::Feed(const char* data, std::size_t size) {
 
 void TVcdReader::Word(std::string_view w) {
     if (!FError.empty()) return;
+    if (FMetaLine != 0) {
+        if (FWordLine == FMetaLine) {
+            if (FMeta.size() >= 64) Fail("META line too long");
+            FMeta.emplace_back(w);
+            return;
+        }
+        EndMeta();
+        if (!FError.empty()) return;
+    }
     if (FPending) {
         FPending = false;
         Change(w, FPendingBits, FPendingUnknown);
@@ -199,6 +208,11 @@ void TVcdReader::Word(std::string_view w) {
             }
             FCollected.emplace_back(w);
         }
+        return;
+    }
+    if (w == "META" && !FSimulation) {
+        FMetaLine = FWordLine;
+        FMeta.clear();
         return;
     }
     switch (w[0]) {
@@ -292,6 +306,27 @@ void TVcdReader::EndCommand() {
         FTimescaleExponent = *e;
     } else if (FCommand == "$enddefinitions") {
         EndDefinitions();
+    }
+}
+
+void TVcdReader::EndMeta() {
+    const int64_t line = FMetaLine;
+    FMetaLine = 0;
+    // Keys other than the rate say nothing the record keeps.
+    for (std::size_t k = 0; k < FMeta.size(); ++k) {
+        if (FMeta[k] != "samplerate:") continue;
+        const std::string_view v = k + 1 < FMeta.size() ? std::string_view(FMeta[k + 1]) : std::string_view();
+        uint64_t rate = 0;
+        const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), rate);
+        if (v.empty() || ec != std::errc() || end != v.data() + v.size() || rate == 0) {
+            // The error names the META line, not the word after it that ended it.
+            const int64_t at = FWordLine;
+            FWordLine = line;
+            Fail("invalid sample rate " + Quoted(v) + " of META");
+            FWordLine = at;
+            return;
+        }
+        FMetaRate = rate;
     }
 }
 
@@ -562,7 +597,20 @@ void TVcdReader::Change(std::string_view code, uint32_t value, bool unknown) {
 
 void TVcdReader::BuildRecord(TVcdResult& r) {
     // One sample per step of the grid of the change times; downsampled, every nth of them.
-    const uint64_t grid = FGrid ? FGrid : 1;
+    uint64_t grid = FGrid ? FGrid : 1;
+    // A named rate whose period is a whole number of time units and divides every change time is the
+    // grid the dump was written on: the samples of the capture come back, not only those that changed.
+    r.NamedRate = static_cast<double>(FMetaRate);
+    if (FMetaRate > 0 && FTimescaleExponent <= 0) {
+        uint64_t units = 1;
+        for (int k = 0; k < -FTimescaleExponent; ++k)
+            units *= 10;
+        const uint64_t period = units % FMetaRate == 0 ? units / FMetaRate : 0;
+        if (period > 0 && (FGrid == 0 || FGrid % period == 0)) {
+            grid = period;
+            r.NamedRateKept = true;
+        }
+    }
     uint64_t step = grid > UINT64_MAX / FDownsample ? UINT64_MAX : grid * FDownsample;
     const double unitsPerSecond = std::pow(10.0, -FTimescaleExponent);
     // Changes closer than the device's shortest period fall into one sample, the later one winning.
@@ -574,6 +622,7 @@ void TVcdReader::BuildRecord(TVcdResult& r) {
     const uint64_t span = FHaveTime ? FTime - FFirstTime : 0;
     // A last time without changes is the end of the dump, one with changes its last sample.
     const uint64_t samples = std::max<uint64_t>(FAnyChangeAtTime ? span / step + 1 : CeilDiv(span, step), 1);
+    r.Samples = samples;
     const auto position = [&](uint64_t time) { return CeilDiv(time - FFirstTime, step); };
 
     // The entries' positions, from the first or from the last; entries sharing a sample are merged first,

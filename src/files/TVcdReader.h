@@ -21,7 +21,10 @@ struct TVcdResult {
     int Channels = 0;                      // of them the channels 1.. that were read (at most 32)
     int64_t UnknownValues = 0;             // values holding x or z, read as 0
     bool Truncated = false;                // the record holds only the beginning of the dump
+    uint64_t Samples = 0;                  // of the whole dump at the grid kept, the record's limit aside
     bool Merged = false;                   // changes closer than the device's shortest period share a sample
+    double NamedRate = 0;                  // the rate a "META samplerate:" line names, 0: none
+    bool NamedRateKept = false;            // the samples follow it (false: its period does not fit the times)
     std::vector<std::string> SkippedTypes; // types of variables not loaded (real, event, ...), once each
     TLayout Layout;                        // channel names, enabled flags and the groups of the vectors
 };
@@ -59,6 +62,7 @@ private:
     void Word(std::string_view w);
     void Command(std::string_view w);
     void EndCommand();
+    void EndMeta();
     void Declare();
     void EndDefinitions();
     void Time(std::string_view w);
@@ -91,6 +95,11 @@ private:
     std::vector<std::string> FCollected; // words of a declaration
     std::vector<std::string> FScopes;
     int FTimescaleExponent = -9;
+    // A "META key: value ..." line before the definitions (sigrok's dumps name their sample rate so): its
+    // line while it is read, and the rate it names.
+    int64_t FMetaLine = 0;
+    std::vector<std::string> FMeta;
+    uint64_t FMetaRate = 0;
     // A "b..." or "r..." waiting for its code, already read.
     bool FPending = false;
     std::string FPendingValue;

@@ -209,21 +209,28 @@ TFileResult LoadDataFile(const std::string& path, TFileRequest& context) {
     return FileOk;
 }
 
-TFileResult SaveDataFile(const std::string& path, const TFileRequest& context) {
-    const TRecord& record = context.Record;
+std::array<uint8_t, DataHeaderSize> DataFileHeaderBytes(const TRecord& record) {
     const TDataHold& store = record.Store();
-    TAtomicFile file;
-    if (!file.Open(path)) return SaveFailed(file);
     TDataFileHeader header;
     header.Count = store.ItemCount();
     header.RunLength = store.RunLengthMode();
     header.SampleRate = record.SampleRate();
     header.TriggerPosition = record.TriggerPosition();
     header.Trigger = record.Trigger();
-    uint8_t h[DataHeaderSize]{};
-    std::memcpy(h, CurrentLayout.Magic, 8);
-    WriteFields(CurrentLayout, header, h);
-    if (!file.Write(h, sizeof h) || !WriteWords(file, store.Items(), store.ItemCount()) || !file.Commit())
+    std::array<uint8_t, DataHeaderSize> h{};
+    std::memcpy(h.data(), CurrentLayout.Magic, 8);
+    WriteFields(CurrentLayout, header, h.data());
+    return h;
+}
+
+TFileResult SaveDataFile(const std::string& path, const TFileRequest& context) {
+    const TRecord& record = context.Record;
+    const TDataHold& store = record.Store();
+    TAtomicFile file;
+    if (!file.Open(path)) return SaveFailed(file);
+    const auto h = DataFileHeaderBytes(record);
+    if (!file.Write(h.data(), h.size()) || !WriteWords(file, store.Items(), store.ItemCount()) ||
+        !file.Commit())
         return SaveFailed(file);
     return FileOk;
 }

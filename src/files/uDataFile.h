@@ -5,6 +5,7 @@
 #include "TFileResult.h"
 #include "core/TriggerSettings.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -43,5 +44,7 @@ TFileResult ReadDataFileHeader(const std::string& path, TDataFileHeader& header,
 // Reads a data file of either layout; the record, its rate, trigger position and trigger fields are
 // taken over only when the whole file was read.
 TFileResult LoadDataFile(const std::string& path, TFileRequest& context);
+// The header of the current layout that the record's words follow in a data file.
+std::array<uint8_t, DataHeaderSize> DataFileHeaderBytes(const TRecord& record);
 // Writes the record in the current layout.
 TFileResult SaveDataFile(const std::string& path, const TFileRequest& context);

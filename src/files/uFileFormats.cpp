@@ -14,9 +14,11 @@ namespace {
 constexpr const char* DataFilter = "Logic Analyzer Data (*.alg)|*.alg|All files (*.*)|*.*";
 constexpr const char* LayoutFilter = "Logic Analyzer Layout (*.aly)|*.aly|All files (*.*)|*.*";
 constexpr const char* SigrokFilter = "sigrok session (*.sr)|*.sr|All files (*.*)|*.*";
+constexpr const char* SessionFilter = "Qubrix session (*.qbs)|*.qbs|All files (*.*)|*.*";
 constexpr const char* VcdFilter = "VCD File (*.vcd)|*.vcd|All files (*.*)|*.*";
 
-// The layout is the channel model's (uLayoutFile), the picture the Wave view's: no record reader or writer.
+// The layout is the channel model's (uLayoutFile), the picture the Wave view's, the session the session
+// library's: no record reader or writer.
 const TFileFormat Formats[] = {
     {TFileFormatId::Data,
      "Qubrix data file",
@@ -25,8 +27,10 @@ const TFileFormat Formats[] = {
      LoadDataFile,
      SaveDataFile,
      OptionNone,
-     {"Open data", "Logic Analyzer Data (*.alg)|*.alg|sigrok session (*.sr)|*.sr|All files (*.*)|*.*", true,
-      false},
+     {"Open data",
+      "Logic Analyzer Data (*.alg)|*.alg|Qubrix session (*.qbs)|*.qbs|sigrok session (*.sr)|*.sr|All files "
+      "(*.*)|*.*",
+      true, false},
      {"Save data", DataFilter, false, true}},
     {TFileFormatId::Layout,
      "Qubrix layout file",
@@ -82,6 +86,16 @@ const TFileFormat Formats[] = {
      OptionNone,
      {},
      {"", "PNG image (*.png)|*.png|SVG image (*.svg)|*.svg|All files (*.*)|*.*"}},
+    // The session holds more than a record (src/session): the table gives its dialogs only.
+    {TFileFormatId::Session,
+     "Qubrix session",
+     {"qbs", nullptr},
+     false,
+     nullptr,
+     nullptr,
+     OptionNone,
+     {"Open session", SessionFilter, true, false},
+     {"Save session", SessionFilter, false, true}},
 };
 } // namespace
 

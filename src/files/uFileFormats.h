@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-enum class TFileFormatId { Data, Layout, Bin, BinDescription, Vcd, Sigrok, Image };
+enum class TFileFormatId { Data, Layout, Bin, BinDescription, Vcd, Sigrok, Image, Session };
 
 using TFileReader = TFileResult (*)(const std::string& path, TFileRequest& context);
 using TFileWriter = TFileResult (*)(const std::string& path, const TFileRequest& context);

@@ -18,7 +18,9 @@ TFileRequest TFileUtils::Context(const TDisplayList* list, TLayout* layout) {
             .SampleRates = SampleRates,
             .List = list,
             .Layout = layout,
-            .Options = {.GroupsAsVectors = VcdGroupsAsVectors, .Downsample = VcdDownsample},
+            .Options = {.GroupsAsVectors = VcdGroupsAsVectors,
+                        .Downsample = VcdDownsample,
+                        .OfferDownsample = VcdOfferDownsample},
             .DateText = DateText};
 }
 

@@ -44,6 +44,8 @@ public:
     bool VcdGroupsAsVectors = true;
     // The VCD import keeps every nth step of the dump's time grid.
     uint32_t VcdDownsample = 1;
+    // A dump longer than a record asks (through the messages) whether to keep every nth step of it.
+    bool VcdOfferDownsample = false;
     // Full path of the last file saved, loaded or imported.
     std::string FileName;
     // The "$date" text of the VCD header; the local date and time when not set.

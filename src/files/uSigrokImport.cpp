@@ -3,6 +3,7 @@
 
 #include "TLibZip.h"
 #include "TSigrokReader.h"
+#include "TZipReader.h"
 #include "core/TRecord.h"
 #include "uLayoutFile.h"
 #include "uRecordWords.h"
@@ -15,84 +16,23 @@
 #include <vector>
 
 namespace {
-constexpr std::size_t Block = 1 << 20;
 constexpr zip_uint64_t MaxTextPart = 1 << 20; // version and metadata are a few lines
-// Deflate packs at most about 1032 to 1: a part that declares more than this is no real part.
-constexpr zip_uint64_t MaxRatio = 1100;
-
-struct TArchive {
-    const TLibZip& Z;
-    zip_t* Zip = nullptr;
-    ~TArchive() {
-        if (Zip) Z.Discard(Zip);
-    }
-};
 
 TFileResult Bad(const std::string& reason) {
     return TFileResult::Refused(FileBadContent, reason);
 }
 
-// Reads a part up to limit bytes through take(data, size), which returns false to stop early; "" or why not.
-template <class F>
-std::string ReadPart(const TArchive& a, zip_int64_t index, const std::string& name, zip_uint64_t limit,
-                     F take) {
-    zip_stat_t st;
-    a.Z.StatInit(&st);
-    if (a.Z.StatIndex(a.Zip, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        return name + ": cannot be read";
-    if (st.size > limit) return name + ": " + std::to_string(st.size) + " bytes is too large";
-    if ((st.valid & ZIP_STAT_COMP_SIZE) && st.size > st.comp_size * MaxRatio + 4096)
-        return name + ": declares " + std::to_string(st.size) + " bytes from " +
-               std::to_string(st.comp_size) + " packed ones";
-    zip_file_t* f = a.Z.FopenIndex(a.Zip, static_cast<zip_uint64_t>(index), 0);
-    if (!f) return name + ": cannot be read";
-    std::vector<uint8_t> buffer(
-        static_cast<std::size_t>(std::min<zip_uint64_t>(Block, std::max<zip_uint64_t>(st.size, 1))));
-    zip_uint64_t got = 0;
-    std::string error;
-    bool stopped = false;
-    while (got < st.size && !stopped) {
-        const zip_uint64_t want = std::min<zip_uint64_t>(buffer.size(), st.size - got);
-        const zip_int64_t n = a.Z.Fread(f, buffer.data(), want);
-        if (n < 0) {
-            error = name + ": " + a.Z.FileStrerror(f);
-            break;
-        }
-        if (n == 0) {
-            error =
-                name + ": truncated, " + std::to_string(got) + " of " + std::to_string(st.size) + " bytes";
-            break;
-        }
-        got += static_cast<zip_uint64_t>(n);
-        stopped = !take(buffer.data(), static_cast<std::size_t>(n));
-    }
-    // The end is read as well: libzip checks the part's CRC there, and a part holds no more than it says.
-    if (error.empty() && !stopped) {
-        uint8_t extra = 0;
-        const zip_int64_t n = a.Z.Fread(f, &extra, 1);
-        if (n < 0) error = name + ": " + a.Z.FileStrerror(f);
-        if (n > 0) error = name + ": holds more than its declared " + std::to_string(st.size) + " bytes";
-    }
-    a.Z.Fclose(f);
-    return error;
-}
-
-std::string ReadText(const TArchive& a, const char* name, std::string& text) {
-    const zip_int64_t index = a.Z.NameLocate(a.Zip, name, 0);
-    if (index < 0) return std::string("no ") + name + " part: not a sigrok session";
-    return ReadPart(a, index, name, MaxTextPart, [&](const uint8_t* p, std::size_t n) {
-        text.append(reinterpret_cast<const char*>(p), n);
-        return true;
-    });
+std::string ReadText(const TZipReader& a, const char* name, std::string& text) {
+    return a.ReadText(name, MaxTextPart, std::string("no ") + name + " part: not a sigrok session", text);
 }
 
 // The numbers of the parts "<base>-N", sorted; 0 for the single part "<base>".
-std::string LogicParts(const TArchive& a, const std::string& base, std::vector<zip_int64_t>& parts) {
-    const zip_int64_t entries = a.Z.GetNumEntries(a.Zip, 0);
+std::string LogicParts(const TZipReader& a, const std::string& base, std::vector<zip_int64_t>& parts) {
+    const zip_int64_t entries = a.Entries();
     std::vector<std::pair<uint64_t, zip_int64_t>> numbered;
     zip_int64_t single = -1;
     for (zip_int64_t i = 0; i < entries; ++i) {
-        const char* n = a.Z.GetName(a.Zip, static_cast<zip_uint64_t>(i), 0);
+        const char* n = a.Name(i);
         if (!n) continue;
         const std::string_view name(n);
         if (name == base) single = i;
@@ -127,21 +67,8 @@ std::string LogicParts(const TArchive& a, const std::string& base, std::vector<z
 TFileResult ImportSigrokSession(const std::string& path, TFileRequest& context) {
     const TLibZip* const z = TLibZip::Get();
     if (!z) return TFileResult::Refused(FileCannotOpen, NoLibZipReason);
-    int64_t size = 0;
-    std::FILE* file = OpenForReading(path, size);
-    if (!file) return TFileResult::Failed(FileCannotOpen, errno);
-    const int fd = dup(fileno(file));
-    const int dupError = errno;
-    std::fclose(file);
-    if (fd < 0) return TFileResult::Failed(FileCannotOpen, dupError);
-    TArchive a{*z};
-    int zipError = 0;
-    a.Zip = z->FdOpen(fd, 0, &zipError); // takes the descriptor on success
-    if (!a.Zip) {
-        close(fd);
-        if (zipError == ZIP_ER_READ) return TFileResult::Failed(FileReadError, EIO);
-        return Bad("not a zip archive: not a sigrok session");
-    }
+    TZipReader a(*z);
+    if (const TFileResult r = a.Open(path, "not a zip archive: not a sigrok session"); !r.Ok()) return r;
 
     std::string version;
     if (std::string e = ReadText(a, "version", version); !e.empty()) return Bad(e);
@@ -160,13 +87,13 @@ TFileResult ImportSigrokSession(const std::string& path, TFileRequest& context) 
     if (std::string e = LogicParts(a, meta.CaptureFile, parts); !e.empty()) return Bad(e);
     for (const zip_int64_t index : parts) {
         if (reader.Full()) break;
-        const char* name = z->GetName(a.Zip, static_cast<zip_uint64_t>(index), 0);
+        const char* name = a.Name(index);
         // The record's limit bounds what is inflated: reading stops once it is full.
-        const std::string e = ReadPart(a, index, name ? name : meta.CaptureFile, ~zip_uint64_t(0),
-                                       [&](const uint8_t* p, std::size_t n) {
-                                           reader.Feed(p, n);
-                                           return !reader.Full();
-                                       });
+        const std::string e =
+            a.Read(index, name ? name : meta.CaptureFile, ~uint64_t(0), [&](const uint8_t* p, std::size_t n) {
+                reader.Feed(p, n);
+                return !reader.Full();
+            });
         if (!e.empty()) return Bad(e);
     }
     TSigrokResult r;

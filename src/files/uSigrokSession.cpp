@@ -8,6 +8,7 @@
 #include "core/TDisplayList.h"
 #include "core/TRecord.h"
 #include "uChannelNames.h"
+#include "uZipWrite.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -38,59 +39,18 @@ std::string MetadataText(const std::string& text) {
     return out;
 }
 
-struct TZipSourceFree {
-    void operator()(zip_source_t* s) const { TLibZip::Get()->SourceFree(s); }
-};
-using TZipSource = std::unique_ptr<zip_source_t, TZipSourceFree>;
-
-// Adds one entry over data that lives until the archive is closed.
-bool AddEntry(const TLibZip& z, zip_t* za, const std::string& name, const void* data, std::size_t size,
-              bool store) {
-    zip_source_t* s = z.SourceBuffer(za, data, size, 0);
-    if (!s) return false;
-    const zip_int64_t index = z.FileAdd(za, name.c_str(), s, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-        z.SourceFree(s);
-        return false;
-    }
-    return !store || z.SetFileCompression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) == 0;
-}
-
-// The archive's bytes, built in memory so that the save itself goes through TAtomicFile.
+// The archive: version, metadata and the logic data in parts of SessionChunkBytes.
 bool BuildArchive(const TLibZip& z, const std::string& metadata, const std::vector<uint8_t>& logic,
                   std::vector<uint8_t>& bytes) {
-    zip_error_t error;
-    z.ErrorInit(&error);
-    TZipSource buffer(z.SourceBufferCreate(nullptr, 0, 0, &error));
-    z.ErrorFini(&error);
-    if (!buffer) return false;
-    zip_t* za = z.OpenFromSource(buffer.get(), ZIP_TRUNCATE, nullptr);
-    if (!za) return false;
-    z.SourceKeep(buffer.get()); // the archive's close writes into it; it is read afterwards
     static const char version[] = "2";
-    bool ok = AddEntry(z, za, "version", version, 1, true) &&
-              AddEntry(z, za, "metadata", metadata.data(), metadata.size(), false);
+    std::vector<TZipEntry> entries{{"version", version, 1, true},
+                                   {"metadata", metadata.data(), metadata.size(), false}};
     std::size_t part = 0;
-    for (std::size_t at = 0; ok && (at < logic.size() || part == 0); at += SessionChunkBytes) {
+    for (std::size_t at = 0; at < logic.size() || part == 0; at += SessionChunkBytes) {
         const std::size_t n = std::min(SessionChunkBytes, logic.size() - at);
-        ok = AddEntry(z, za, "logic-1-" + std::to_string(++part), logic.data() + at, n, false);
+        entries.push_back({"logic-1-" + std::to_string(++part), logic.data() + at, n, false});
     }
-    if (!ok) {
-        z.Discard(za);
-        return false;
-    }
-    if (z.Close(za) != 0) {
-        z.Discard(za);
-        return false;
-    }
-    zip_stat_t st;
-    z.StatInit(&st);
-    if (z.SourceStat(buffer.get(), &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
-    if (z.SourceOpen(buffer.get()) != 0) return false;
-    bytes.resize(static_cast<std::size_t>(st.size));
-    const zip_int64_t n = z.SourceRead(buffer.get(), bytes.data(), st.size);
-    z.SourceClose(buffer.get());
-    return n == static_cast<zip_int64_t>(st.size);
+    return BuildZip(z, entries, bytes);
 }
 
 // The descriptions of the channels as names the sigrok tools tell apart; an empty one is the channel's

@@ -1,6 +1,8 @@
 // The VCD export: the record as a value change dump, groups as vectors or every channel a bit of its own.
 #include "uVcdExport.h"
 
+#include "core/uUtils.h"
+
 #include "TBufferedWriter.h"
 #include "core/TDisplayList.h"
 #include "core/TRecord.h"
@@ -17,15 +19,6 @@
 #include <vector>
 
 namespace {
-
-std::string LocalDateText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[64];
-    const std::size_t n = std::strftime(buf, sizeof buf, "%d.%m.%Y %H:%M:%S", &tm);
-    return std::string(buf, n);
-}
 
 char* PutDigits(char* p, int64_t v) {
     return std::to_chars(p, p + 24, v).ptr;

@@ -17,12 +17,18 @@ std::string ReadAll(const std::string& path) {
     return s.str();
 }
 
-std::map<std::string, std::string> DesktopKeys(const std::string& text) {
+// The keys of one group ("Desktop Entry", "Desktop Action Demo").
+std::map<std::string, std::string> DesktopKeys(const std::string& text,
+                                               const std::string& group = "Desktop Entry") {
     std::map<std::string, std::string> keys;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (const auto eq = line.find('='); eq != std::string::npos && line[0] != '#')
+    bool inGroup = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line[0] == '[')
+            inGroup = line == "[" + group + "]";
+        else if (const auto eq = line.find('='); inGroup && eq != std::string::npos && line[0] != '#')
             keys[line.substr(0, eq)] = line.substr(eq + 1);
+    }
     return keys;
 }
 
@@ -52,8 +58,27 @@ TEST(DesktopEntry, StartsAndMatchesTheProgramWindow) {
     // Desktops group the window under the entry by the window class, the application name.
     EXPECT_EQ(keys["StartupWMClass"], QubrixTitle);
     EXPECT_EQ(keys["Name"], QubrixTitle);
-    EXPECT_EQ(keys["Exec"], "qubrix");
+    // The file manager hands over the file opened with the program.
+    EXPECT_EQ(keys["Exec"], "qubrix %f");
     EXPECT_FALSE(keys["Keywords"].empty());
+    EXPECT_EQ(keys["MimeType"],
+              "application/vnd.qubrix.data;application/vnd.qubrix.layout;application/vnd.qubrix.session;");
+    EXPECT_EQ(keys["Actions"], "Demo;");
+    auto demo = DesktopKeys(text, "Desktop Action Demo");
+    EXPECT_EQ(demo["Name"], "Demo device");
+    EXPECT_EQ(demo["Exec"], "qubrix --demo");
+}
+
+TEST(DesktopEntry, EveryTypeOfTheEntryIsDefinedAndListedInTheMetadata) {
+    const std::string mime = ReadAll(Packaging + "/qubrix-mime.xml");
+    const std::string meta = ReadAll(Packaging + "/" + QubrixAppId + ".metainfo.xml.in");
+    std::istringstream types(DesktopKeys(ReadAll(Packaging + "/" + QubrixAppId + ".desktop"))["MimeType"]);
+    int n = 0;
+    for (std::string type; std::getline(types, type, ';'); ++n) {
+        EXPECT_NE(mime.find("<mime-type type=\"" + type + "\">"), std::string::npos) << type;
+        EXPECT_NE(meta.find("<mediatype>" + type + "</mediatype>"), std::string::npos) << type;
+    }
+    EXPECT_EQ(n, 3);
 }
 
 TEST(DesktopEntry, MetadataNamesTheEntryAndTheProgramVersion) {

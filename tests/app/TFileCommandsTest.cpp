@@ -1,4 +1,5 @@
 // File commands of the main window against the real file layer: dialogs, layouts, exports, printing.
+#include "TChildRun.h"
 #include "TMainFixture.h"
 
 #include "app/windows/TMainWindows.h"
@@ -9,8 +10,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include "core/uUtils.h"
 #include "dialogs/windows/TfrmChannel.h"
 #include "display/TViewModel.h"
 #include "display/windows/TfrmWave.h"
@@ -240,6 +243,26 @@ TEST_F(FileCommands, VcdExportWithoutVectorsAndImportBack) {
     EXPECT_GE(Channels().FindGroup("BUS"), 0);
 }
 
+// File > Import Data > VCD with a dump longer than a record: the window asks, and yes loads all of it
+// with one sample in n kept.
+TEST_F(FileCommands, ImportingALongDumpAsksToKeepEveryNthSample) {
+    std::string text = "$timescale 1 ns $end";
+    for (int c = 0; c < 20; ++c)
+        text += " $var wire 1 " + std::string(1, char('a' + c)) + " s" + std::to_string(c) + " $end";
+    text += " $enddefinitions $end #0 0a #1 1a #3000000 1b #3000001";
+    TTempDir::WriteAll(f.Dir.File("long.vcd"), text);
+    dialogs.Answers = {f.Dir.File("long.vcd")};
+    f.Messages.Answers = {true};
+    f.Trigger("VCDImport");
+    ASSERT_EQ(f.Messages.Questions.size(), 1u);
+    EXPECT_NE(f.Messages.Questions[0].Text.find("Keep one sample in 3 "), std::string::npos);
+    EXPECT_TRUE(f.Messages.Shown.empty());
+    EXPECT_EQ(f.Main->DataHold().ItemCount(), 1000001);
+    // The last sample holds the late change, at a third of the dump's rate.
+    EXPECT_EQ(f.Main->DataHold().ValueAt(1000000) & 2u, 2u);
+    EXPECT_DOUBLE_EQ(f.Main->Record().SampleRate(), 1e9 / 3);
+}
+
 TEST_F(FileCommands, ExportFailuresShowTheSaveMessage) {
     dialogs.Answers = {f.Dir.File("no/such/raw.bin")};
     f.Trigger("INIExport");
@@ -290,6 +313,57 @@ TEST_F(FileCommands, PrintsAPageToPdf) {
     std::remove(pdf.c_str());
     f.Trigger("Print1");
     EXPECT_FALSE(Exists(pdf));
+}
+
+// The page's text as pdftotext reads it; empty when the tool is not there.
+std::string PdfText(const std::string& pdf) {
+    return TChildRun::ShellOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+}
+
+TEST_F(FileCommands, ThePrintoutNumbersTheChannelsAsTheScreenAndNamesFileAndDate) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext is not installed";
+    // Channels 9 to 16 shown, and the record saved under a name.
+    for (int c = 0; c < TChannelModel::ChannelCount; ++c) {
+        Channels().SetEnabled(c, c >= 8 && c < 16);
+        Channels().SetDescription(c, std::string("line") + char('A' + c));
+        Channels().SetChannelGroup(c, -1);
+    }
+    Channels().ApplyChannelSetup();
+    f.Main->Windows().Wave->Model().ResetView(0, 100);
+    const std::string path = f.Dir.File("bench-run.alg");
+    dialogs.Answers = {path};
+    f.Trigger("SaveAs1");
+    ASSERT_EQ(f.Main->Windows().Wave->Model().DisplayList().Count, 8);
+    const std::string pdf = f.Dir.File("page.pdf");
+    f.Main->PrintDialog = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    };
+    const std::string before = LocalDateText();
+    f.Trigger("Print1");
+    const std::string after = LocalDateText();
+    const std::string text = PdfText(pdf);
+    ASSERT_FALSE(text.empty());
+    // The names column's own texts, channel numbers and all, and no row number in their place.
+    const QTableWidget& names = *f.Main->Windows().Wave->sgSigNames();
+    for (int row = 0; row < 8; ++row) {
+        ASSERT_NE(names.item(row, 0), nullptr);
+        const std::string shown = names.item(row, 0)->text().toStdString();
+        EXPECT_EQ(shown, std::to_string(row + 9) + ". " + Channels().Channel(row + 8).Description);
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    }
+    for (int row = 1; row <= 8; ++row)
+        EXPECT_EQ(text.find(std::to_string(row) + ". " + Channels().Channel(row + 7).Description),
+                  std::string::npos)
+            << row;
+    EXPECT_NE(text.find(path), std::string::npos) << text;
+    // The day of the printout (the one it began or ended on).
+    EXPECT_TRUE(text.find(before.substr(0, 10)) != std::string::npos ||
+                text.find(after.substr(0, 10)) != std::string::npos)
+        << text;
 }
 
 } // namespace

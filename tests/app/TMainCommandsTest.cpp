@@ -84,8 +84,8 @@ struct MainCommands : ::testing::Test {
     TMainCommands commands{host, host, messages};
 };
 
-constexpr const char* DataDialog =
-    "Dialog Logic Analyzer Data (*.alg)|*.alg|sigrok session (*.sr)|*.sr|All files (*.*)|*.*";
+constexpr const char* DataDialog = "Dialog Logic Analyzer Data (*.alg)|*.alg|Qubrix session "
+                                   "(*.qbs)|*.qbs|sigrok session (*.sr)|*.sr|All files (*.*)|*.*";
 
 TEST_F(MainCommands, OpenWithLayoutConfirmed) {
     host.Answers = {"/d/run.1.alg"};
@@ -182,14 +182,20 @@ TEST_F(MainCommands, SaveWithoutNameRunsSaveAsThenWritesToTheSameFile) {
 }
 
 TEST_F(MainCommands, SaveAsPresetsTheFileAndCancelWritesNothing) {
-    host.CurrentFile = "/d/x.alg";
+    host.Answers = {"/d/x.alg"};
+    host.LoadLayoutOpt = false;
+    commands.Open();
+    host.Log.clear();
     commands.SaveAs();
     EXPECT_EQ(host.Log, (std::vector<std::string>{
                             "Dialog Logic Analyzer Data (*.alg)|*.alg|All files (*.*)|*.* [/d/x.alg]"}));
 }
 
 TEST_F(MainCommands, SaveFailureKeepsTheCaption) {
-    host.CurrentFile = "/d/x.alg";
+    host.Answers = {"/d/x.alg"};
+    host.LoadLayoutOpt = false;
+    commands.Open();
+    host.Log.clear();
     host.Results["SaveData"] = -1;
     commands.Save();
     ASSERT_EQ(messages.Shown.size(), 1u);
@@ -228,7 +234,8 @@ TEST_F(MainCommands, ImportBin) {
     EXPECT_EQ(host.Log,
               (std::vector<std::string>{"Dialog Logic analyzer data (*.bin)|*.bin|All files (*.*)|*.* []",
                                         "Panel5 'Importing BIN file ...'", "Repaint", "ImportBin /d/raw.bin",
-                                        "Render", "RefreshCursors", "Panel5 ''", "Repaint"}));
+                                        "Caption Qubrix 1024d 0.6.6", "Render", "RefreshCursors", "Panel5 ''",
+                                        "Repaint"}));
     host.Log.clear();
     host.Results["ImportBin"] = -1;
     host.Answers = {"/d/raw.bin"};
@@ -243,6 +250,7 @@ TEST_F(MainCommands, ImportSigrokFromItsMenuAndFromOpen) {
     const std::vector<std::string> imported{"Panel5 'Importing sigrok session ...'",
                                             "Repaint",
                                             "ImportSigrok /d/cap.SR",
+                                            "Caption Qubrix 1024d 0.6.6",
                                             "ResetView 0 100",
                                             "RefreshList",
                                             "Panel5 ''",
@@ -252,7 +260,8 @@ TEST_F(MainCommands, ImportSigrokFromItsMenuAndFromOpen) {
     std::vector<std::string> expected{"Dialog sigrok session (*.sr)|*.sr|All files (*.*)|*.* []"};
     expected.insert(expected.end(), imported.begin(), imported.end());
     EXPECT_EQ(host.Log, expected);
-    // File > Open takes a session the same way: not as a data file, so no layout beside it and no caption.
+    // File > Open takes a session the same way: not as a data file, so no layout beside it and no file in
+    // the caption.
     host.Log.clear();
     host.Answers = {"/d/cap.SR"};
     host.Existing = {"/d/cap.aly"};
@@ -277,10 +286,10 @@ TEST_F(MainCommands, ImportSigrokFromItsMenuAndFromOpen) {
 TEST_F(MainCommands, ImportVcd) {
     host.Answers = {"/d/sim.vcd"};
     commands.ImportVcd();
-    EXPECT_EQ(host.Log,
-              (std::vector<std::string>{"Dialog VCD File (*.vcd)|*.vcd|All files (*.*)|*.* []",
-                                        "Panel5 'Importing VCD file ...'", "Repaint", "ImportVcd /d/sim.vcd",
-                                        "ResetView 0 100", "RefreshList", "Panel5 ''", "Repaint"}));
+    EXPECT_EQ(host.Log, (std::vector<std::string>{"Dialog VCD File (*.vcd)|*.vcd|All files (*.*)|*.* []",
+                                                  "Panel5 'Importing VCD file ...'", "Repaint",
+                                                  "ImportVcd /d/sim.vcd", "Caption Qubrix 1024d 0.6.6",
+                                                  "ResetView 0 100", "RefreshList", "Panel5 ''", "Repaint"}));
     EXPECT_TRUE(messages.Shown.empty());
     // A damaged dump says where; a file that cannot be read gets the usual text.
     for (const std::string where : {"line 7: unknown identifier code '%'", ""}) {
@@ -392,11 +401,11 @@ TEST_F(MainCommands, UnsavedRecordFollowsTheCommandsThatWriteOrReplaceIt) {
     host.Results["ImportBin"] = 0;
     commands.ImportBin();
     EXPECT_TRUE(commands.RecordUnsaved());
-    messages.DefaultAnswer = false;
+    messages.DefaultSaveAnswer = TSaveAnswer::Cancel;
     EXPECT_FALSE(commands.ConfirmExit());
-    ASSERT_EQ(messages.Questions.size(), 1u);
-    EXPECT_EQ(messages.Questions[0].Caption, "Exit");
-    messages.DefaultAnswer = true;
+    ASSERT_EQ(messages.SaveQuestions.size(), 1u);
+    EXPECT_EQ(messages.SaveQuestions[0].Caption, "Exit");
+    messages.DefaultSaveAnswer = TSaveAnswer::Discard;
     EXPECT_TRUE(commands.ConfirmExit());
 }
 

@@ -40,6 +40,7 @@ inline void Choose(TMainFixture& f, std::initializer_list<const char*> path) {
     for (const char* step : path) {
         if (step == *(path.end() - 1)) {
             QAction* a = f.Main->Action(step);
+            if (!a) a = f.Main->findChild<QAction*>(step); // an entry of its own (a recent file)
             ASSERT_NE(a, nullptr) << step;
             ASSERT_NE(open, nullptr);
             QTest::mouseClick(open, Qt::LeftButton, {}, open->actionGeometry(a).center());

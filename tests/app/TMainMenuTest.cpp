@@ -40,7 +40,8 @@ TEST(TMainMenu, EveryItemAndButtonCarriesACommandAndEveryCommandIsReachable) {
     }
     // The buttons that repeat a menu item run the same command.
     EXPECT_EQ(shared, (std::set<int>{int(TCommand::Open), int(TCommand::Save), int(TCommand::Print),
-                                     int(TCommand::Go)}));
+                                     int(TCommand::Go), int(TCommand::Repeat), int(TCommand::PreviousRecord),
+                                     int(TCommand::NextRecord)}));
 }
 
 } // namespace

@@ -116,12 +116,15 @@ TEST(MainShell, FirstRunWritesEveryKeyAtExit) {
         keys.push_back({"DEC_PWM", k});
     for (const char* k : {"CHANNEL", "DEC_FULL_RANGE"})
         keys.push_back({"DEC_FREQ", k});
+    for (const char* k : {"HISTORY_MB", "STOP_TEXT", "STOP_REGEX", "STOP_BYTES", "STOP_FAULT", "STOP_FIND",
+                          "STOP_RECORDS", "STOP_SECONDS"})
+        keys.push_back({"REPEAT", k});
     for (const Key& k : keys)
         EXPECT_NE(s.ReadString(k.section, k.key, "<missing>"), "<missing>") << k.section << "/" << k.key;
     EXPECT_EQ(s.ReadString("MAIN", "FIRSTPROGRAMRUN", ""), "0");
 
     // Sections appear in the order of their first write: the windows in reverse order of creation, then
-    // the main window, then the controller it frees.
+    // the main window, then the controller it frees, then the repeat's conditions.
     std::vector<std::string> sections;
     const std::string text = TTempDir::ReadAll(ini);
     for (std::size_t at = text.find('['); at != std::string::npos; at = text.find("\n[", at + 1)) {
@@ -130,7 +133,7 @@ TEST(MainShell, FirstRunWritesEveryKeyAtExit) {
     }
     EXPECT_EQ(sections,
               (std::vector<std::string>{"[DEC_PARALLEL]", "[DEC_FREQ]", "[DEC_PWM]", "[DEC_232]", "[DEC_SPI]",
-                                        "[DEC_I2C]", "[GUI]", "[SETUP]", "[MAIN]", "[HW]"}));
+                                        "[DEC_I2C]", "[GUI]", "[SETUP]", "[MAIN]", "[HW]", "[REPEAT]"}));
 }
 
 TEST(MainShell, EveryDialogCommandOpensItsWindowModally) {

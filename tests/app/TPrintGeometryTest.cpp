@@ -9,6 +9,7 @@ TEST(TPrintGeometry, LandscapeExample) {
     const auto g = TPrintGeometry::ForPage(6000, 4000, 160, 800);
     EXPECT_EQ(g.Names, (TPrintRect{300, 200, 1080, 3400}));
     EXPECT_EQ(g.Waveform, (TPrintRect{1380, 200, 4320, 3400}));
+    EXPECT_EQ(g.Footer, (TPrintRect{300, 3600, 5400, 200})); // below both, as wide as both
 }
 
 TEST(TPrintGeometry, PortraitPage) {
@@ -16,6 +17,7 @@ TEST(TPrintGeometry, PortraitPage) {
     const auto g = TPrintGeometry::ForPage(4200, 6000, 160, 800);
     EXPECT_EQ(g.Names, (TPrintRect{210, 300, 720, 2700}));
     EXPECT_EQ(g.Waveform, (TPrintRect{300 + 720, 300, 2880, 2700}));
+    EXPECT_EQ(g.Footer, (TPrintRect{210, 3000, 3600, 300})); // below the names, the lower of the two
     // A square page counts as portrait.
     EXPECT_EQ(TPrintGeometry::ForPage(1400, 1400, 0, 100).Waveform, (TPrintRect{100, 100, 1200, 900}));
 }

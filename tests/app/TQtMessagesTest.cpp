@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -47,6 +48,27 @@ TEST(TQtMessages, QuestionAnswersYesOrNo) {
     EXPECT_EQ(probe.buttons, QMessageBox::Yes | QMessageBox::No);
     probe.AnswerNext(QMessageBox::Yes);
     EXPECT_TRUE(m.Ask("Remove group", "x"));
+}
+
+TEST(TQtMessages, SaveQuestionAnswersSaveDiscardOrCancel) {
+    TQtMessages m;
+    TBoxProbe probe;
+    for (const auto& [button, answer] : {std::pair{QMessageBox::Save, TSaveAnswer::Save},
+                                         std::pair{QMessageBox::Discard, TSaveAnswer::Discard},
+                                         std::pair{QMessageBox::Cancel, TSaveAnswer::Cancel}}) {
+        probe.AnswerNext(button);
+        EXPECT_EQ(m.AskSave("Exit", "The data has not been saved."), answer);
+        EXPECT_EQ(probe.caption, "Exit");
+        EXPECT_EQ(probe.text, "The data has not been saved.");
+        EXPECT_EQ(probe.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    }
+    // Escape keeps everything as it is.
+    QTimer::singleShot(0, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(m.AskSave("Go!", "x"), TSaveAnswer::Cancel);
 }
 
 } // namespace

@@ -239,7 +239,10 @@ TEST_F(WaveByHand, GeneralSetupTakesEffectAtOnce) {
     auto setup = [&](const char* control) {
         return WithDialog([&] { f.Main->Action("General1")->trigger(); },
                           [&](QWidget* d) {
-                              QTest::mouseClick(d->findChild<QAbstractButton*>(control), Qt::LeftButton);
+                              // On the box, where a person clicks: a check box's empty right part takes no
+                              // click.
+                              auto* b = d->findChild<QAbstractButton*>(control);
+                              QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
                               ClickOK(d);
                           });
     };

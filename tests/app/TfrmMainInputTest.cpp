@@ -3,7 +3,9 @@
 #include "TMainInput.h"
 
 #include "app/windows/TMainWindows.h"
+#include "app/windows/TRepeatWiring.h"
 #include "app/windows/TStatusBar.h"
+#include "core/QubrixVersion.h"
 #include "core/TChannelModel.h"
 #include "core/TDataHold.h"
 #include "core/uINIfile.h"
@@ -18,10 +20,14 @@
 #include "listview/windows/TfrmList.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -37,6 +43,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <map>
 
 namespace {
@@ -439,6 +446,18 @@ TEST_F(AtTheMain, DecoderDialogIsGoneFromTheScreenBeforeTheDecodingStarts) {
 
 // ---------------------------------------------------------------- exit
 
+constexpr const char* UnsavedText = "The data has not been saved.\nDo you want to save it first?";
+
+// A case of a table of cases goes by its name, in failures and in the test's name.
+template <class TCase>
+requires requires(const TCase& c) {
+    std::string(c.Name);
+}
+void PrintTo(const TCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+const auto CaseName = [](const auto& info) { return std::string(info.param.Name); };
+
 // What a case does to the record before Exit.
 enum class TBefore { Nothing, Capture, CaptureThenSave, CaptureThenExport, Import, CaptureThenOpen };
 struct TExitCase {
@@ -446,10 +465,6 @@ struct TExitCase {
     TBefore Before;
     bool Asks;
 };
-
-void PrintTo(const TExitCase& c, std::ostream* os) {
-    *os << c.Name;
-}
 
 class ExitQuestion : public ::testing::TestWithParam<TExitCase> {
 protected:
@@ -475,9 +490,9 @@ protected:
     void Key(Qt::Key key) { QTest::keyClick(f.Main->windowHandle(), key, Qt::ControlModifier); }
     std::size_t ExitQuestions() {
         std::size_t n = 0;
-        for (const auto& q : f.Messages.Questions)
+        for (const auto& q : f.Messages.SaveQuestions)
             if (q.Caption == "Exit") {
-                EXPECT_EQ(q.Text, "The data has not been saved. Do you want to exit anyway?");
+                EXPECT_EQ(q.Text, UnsavedText);
                 ++n;
             }
         return n;
@@ -513,29 +528,265 @@ TEST_P(ExitQuestion, AsksOnlyWhenARecordWouldBeLost) {
         break;
     }
     ASSERT_TRUE(f.Messages.Shown.empty()) << f.Messages.Shown.front().Text;
-    f.Messages.Answers.clear();
-    f.Messages.DefaultAnswer = false;
+    f.Messages.DefaultSaveAnswer = TSaveAnswer::Cancel;
     Key(Qt::Key_X);
     const bool asks = GetParam().Asks;
     EXPECT_EQ(ExitQuestions(), asks ? 1u : 0u);
-    EXPECT_EQ(f.Main->isVisible(), asks) << "No keeps the program open";
+    EXPECT_EQ(f.Main->isVisible(), asks) << "Cancel keeps the program open";
     if (!asks) return;
-    // The close box asks the same; Yes ends.
-    f.Messages.DefaultAnswer = true;
+    // The close box asks the same; Discard ends.
+    f.Messages.DefaultSaveAnswer = TSaveAnswer::Discard;
     f.Main->windowHandle()->close();
     EXPECT_EQ(ExitQuestions(), 2u);
     EXPECT_FALSE(f.Main->isVisible());
 }
 
+INSTANTIATE_TEST_SUITE_P(Record, ExitQuestion,
+                         ::testing::Values(TExitCase{"FreshStart", TBefore::Nothing, false},
+                                           TExitCase{"Captured", TBefore::Capture, true},
+                                           TExitCase{"CapturedAndSaved", TBefore::CaptureThenSave, false},
+                                           TExitCase{"CapturedAndExported", TBefore::CaptureThenExport,
+                                                     false},
+                                           TExitCase{"Imported", TBefore::Import, true},
+                                           TExitCase{"CapturedThenOpened", TBefore::CaptureThenOpen, false}),
+                         CaseName);
+
+// ---------------------------------------------------------------- unsaved records
+
+// The question before Open, Go! and Exit replace or drop a capture, and what each answer does.
+enum class TCommandGiven { Open, Go, Exit };
+enum class TAnswerGiven { Save, SaveDialogCancelled, Discard, Cancel };
+struct TUnsavedCase {
+    const char* Name;
+    TCommandGiven Command;
+    TAnswerGiven Answer;
+};
+
+class UnsavedQuestion : public ::testing::TestWithParam<TUnsavedCase> {
+protected:
+    TMainFixture f;
+    std::string Other = f.Dir.File("other.alg"), Kept = f.Dir.File("kept.alg");
+    std::vector<TFileDialogKind> Asked;
+    bool CancelSaveDialog = false;
+
+    void SetUp() override {
+        StartActive(f, TMainFixture::Demo(0, true));
+        f.Main->FileDialog = [this](TFileDialogKind kind, const std::string&) -> std::optional<std::string> {
+            Asked.push_back(kind);
+            if (kind == TFileDialogKind::SaveData && CancelSaveDialog) return std::nullopt;
+            return kind == TFileDialogKind::SaveData ? Kept : Other;
+        };
+    }
+    bool Exists(const std::string& path) { return QFileInfo::exists(QString::fromStdString(path)); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::ControlModifier) {
+        QTest::keyClick(f.Main->windowHandle(), key, mods);
+    }
+};
+
+TEST_P(UnsavedQuestion, SaveDiscardOrCancel) {
+    const TUnsavedCase& c = GetParam();
+    // A file to open, saved before the capture that is then in no file.
+    Key(Qt::Key_S);
+    ASSERT_TRUE(Exists(Kept));
+    ASSERT_TRUE(QFile::rename(QString::fromStdString(Kept), QString::fromStdString(Other)));
+    Capture(f);
+    EXPECT_EQ(f.Main->Caption(), QubrixCaption) << "the title names no file after a capture";
+    Asked.clear();
+    const uint64_t loads = f.Main->DataHold().LoadCount();
+    f.Messages.SaveAnswers = {c.Answer == TAnswerGiven::Discard  ? TSaveAnswer::Discard
+                              : c.Answer == TAnswerGiven::Cancel ? TSaveAnswer::Cancel
+                                                                 : TSaveAnswer::Save};
+    CancelSaveDialog = c.Answer == TAnswerGiven::SaveDialogCancelled;
+    switch (c.Command) {
+    case TCommandGiven::Open:
+        QTest::mouseClick(f.Button("btnOpen"), Qt::LeftButton);
+        break;
+    case TCommandGiven::Go:
+        QTest::mouseClick(f.Button("btnStart"), Qt::LeftButton);
+        break;
+    case TCommandGiven::Exit:
+        Key(Qt::Key_X);
+        break;
+    }
+    ASSERT_EQ(f.Messages.SaveQuestions.size(), 1u);
+    const char* caption = c.Command == TCommandGiven::Open ? "Open"
+                          : c.Command == TCommandGiven::Go ? "Go!"
+                                                           : "Exit";
+    EXPECT_EQ(f.Messages.SaveQuestions[0].Caption, caption);
+    EXPECT_EQ(f.Messages.SaveQuestions[0].Text, UnsavedText);
+    EXPECT_TRUE(f.Messages.Shown.empty());
+
+    const bool saves = c.Answer == TAnswerGiven::Save;
+    const bool goesOn = saves || c.Answer == TAnswerGiven::Discard;
+    const bool askedName = saves || c.Answer == TAnswerGiven::SaveDialogCancelled;
+    EXPECT_EQ(!Asked.empty() && Asked[0] == TFileDialogKind::SaveData, askedName) << "Save asks for a name";
+    EXPECT_EQ(Exists(Kept), saves);
+    switch (c.Command) {
+    case TCommandGiven::Open:
+        EXPECT_EQ(f.Main->DataHold().LoadCount() > loads, goesOn);
+        EXPECT_EQ(f.Main->Caption(), goesOn ? std::string(QubrixCaption) + " - " + Other
+                                            : std::string(QubrixCaption) + (saves ? " - " + Kept : ""));
+        break;
+    case TCommandGiven::Go:
+        EXPECT_EQ(f.Main->Action("Go1")->text().toStdString(), goesOn ? "Stop!" : "Go!");
+        if (goesOn) {
+            ASSERT_TRUE(f.PollUntil(
+                [&] { return f.A().State == Ready && f.Main->CommandStates().CommandsEnabled; }, 400));
+            EXPECT_GT(f.Main->DataHold().LoadCount(), loads);
+            // The new capture is not the file just saved.
+            EXPECT_EQ(f.Main->Caption(), QubrixCaption);
+        } else {
+            EXPECT_EQ(f.Main->DataHold().LoadCount(), loads);
+        }
+        break;
+    case TCommandGiven::Exit:
+        EXPECT_EQ(f.Main->isVisible(), !goesOn);
+        break;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Record, ExitQuestion,
-    ::testing::Values(TExitCase{"FreshStart", TBefore::Nothing, false},
-                      TExitCase{"Captured", TBefore::Capture, true},
-                      TExitCase{"CapturedAndSaved", TBefore::CaptureThenSave, false},
-                      TExitCase{"CapturedAndExported", TBefore::CaptureThenExport, false},
-                      TExitCase{"Imported", TBefore::Import, true},
-                      TExitCase{"CapturedThenOpened", TBefore::CaptureThenOpen, false}),
-    [](const ::testing::TestParamInfo<TExitCase>& i) { return std::string(i.param.Name); });
+    Capture, UnsavedQuestion,
+    ::testing::Values(
+        TUnsavedCase{"OpenSave", TCommandGiven::Open, TAnswerGiven::Save},
+        TUnsavedCase{"OpenSaveDialogCancelled", TCommandGiven::Open, TAnswerGiven::SaveDialogCancelled},
+        TUnsavedCase{"OpenDiscard", TCommandGiven::Open, TAnswerGiven::Discard},
+        TUnsavedCase{"OpenCancel", TCommandGiven::Open, TAnswerGiven::Cancel},
+        TUnsavedCase{"GoSave", TCommandGiven::Go, TAnswerGiven::Save},
+        TUnsavedCase{"GoSaveDialogCancelled", TCommandGiven::Go, TAnswerGiven::SaveDialogCancelled},
+        TUnsavedCase{"GoDiscard", TCommandGiven::Go, TAnswerGiven::Discard},
+        TUnsavedCase{"GoCancel", TCommandGiven::Go, TAnswerGiven::Cancel},
+        TUnsavedCase{"ExitSave", TCommandGiven::Exit, TAnswerGiven::Save},
+        TUnsavedCase{"ExitSaveDialogCancelled", TCommandGiven::Exit, TAnswerGiven::SaveDialogCancelled},
+        TUnsavedCase{"ExitDiscard", TCommandGiven::Exit, TAnswerGiven::Discard},
+        TUnsavedCase{"ExitCancel", TCommandGiven::Exit, TAnswerGiven::Cancel}),
+    CaseName);
+
+// After a capture or an import Ctrl+S asks for a name: the file opened before, or the imported one, keeps
+// its bytes.
+TEST_F(AtTheMain, SaveAfterACaptureOrAnImportAsksForAName) {
+    Start();
+    const std::string opened = f.Dir.File("opened.alg"), raw = f.Dir.File("raw.bin"),
+                      named = f.Dir.File("new.alg");
+    TTempDir::WriteAll(raw, std::string(4000, '\x55'));
+    std::vector<TFileDialogKind> asked;
+    std::deque<std::string> answers{opened, opened, named, raw, f.Dir.File("new2.alg")};
+    f.Main->FileDialog = [&](TFileDialogKind kind, const std::string&) -> std::optional<std::string> {
+        asked.push_back(kind);
+        const std::string a = answers.front();
+        answers.pop_front();
+        return a;
+    };
+    auto ctrl = [&](Qt::Key key) { QTest::keyClick(Window(), key, Qt::ControlModifier); };
+    ctrl(Qt::Key_S); // the start-up record becomes a file
+    QTest::mouseClick(f.Button("btnOpen"), Qt::LeftButton);
+    ASSERT_EQ(asked, (std::vector{TFileDialogKind::SaveData, TFileDialogKind::OpenData}));
+    const std::string before = TTempDir::ReadAll(opened);
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(f.Main->Caption(), std::string(QubrixCaption) + " - " + opened);
+
+    Capture();
+    EXPECT_EQ(f.Main->Caption(), QubrixCaption);
+    ctrl(Qt::Key_S);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[2], TFileDialogKind::SaveData);
+    EXPECT_EQ(TTempDir::ReadAll(opened), before) << "the file opened before the capture is not overwritten";
+    EXPECT_EQ(f.Main->Caption(), std::string(QubrixCaption) + " - " + named);
+
+    Choose({"File1", "ImportData1", "BINImport"});
+    EXPECT_EQ(f.Main->Caption(), QubrixCaption);
+    ctrl(Qt::Key_S);
+    ASSERT_EQ(asked.size(), 5u);
+    EXPECT_EQ(asked[4], TFileDialogKind::SaveData);
+    EXPECT_EQ(TTempDir::ReadAll(raw), std::string(4000, '\x55')) << "no data file written over the import";
+    EXPECT_TRUE(f.Messages.SaveQuestions.empty()) << "the record was saved each time";
+}
+
+// General Setup turns the question off: Go! over a capture starts the next one at once.
+TEST_F(AtTheMain, TheQuestionCanBeTurnedOff) {
+    Start(TMainFixture::Demo(0, true) + "[SETUP]\r\nASKUNSAVED=0\r\n");
+    Capture();
+    Capture();
+    QTest::keyClick(Window(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(f.Messages.SaveQuestions.empty());
+    EXPECT_FALSE(f.Main->isVisible());
+}
+
+// The recent files in the File menu: newest first, eight at most, each opens its file; a missing one is
+// said and leaves the list; the list is there again at the next start.
+TEST_F(AtTheMain, RecentFilesInTheFileMenu) {
+    Start();
+    std::vector<std::string> files;
+    for (int i = 1; i <= 9; ++i)
+        files.push_back(f.Dir.File("run" + std::to_string(i) + ".alg"));
+    std::string next;
+    f.Main->FileDialog = [&](TFileDialogKind, const std::string&) -> std::optional<std::string> {
+        return next;
+    };
+    for (const std::string& file : files) {
+        next = file;
+        Choose({"File1", "SaveAs1"});
+    }
+    auto shown = [&] {
+        QStringList entries;
+        for (QAction* a : f.Main->Menu("File1")->actions())
+            if (a->isVisible() && a->objectName().startsWith("RecentFile")) entries << a->text();
+        return entries;
+    };
+    auto entry = [&](int n, int file) {
+        return QString("&%1 %2").arg(n).arg(QString::fromStdString(files[std::size_t(file - 1)]));
+    };
+    EXPECT_EQ(shown(), (QStringList{entry(1, 9), entry(2, 8), entry(3, 7), entry(4, 6), entry(5, 5),
+                                    entry(6, 4), entry(7, 3), entry(8, 2)}));
+    // Between the other items and Exit, with a divider.
+    const auto items = f.Main->Menu("File1")->actions();
+    ASSERT_GE(items.size(), 2);
+    EXPECT_EQ(items.back()->objectName(), "Exit1");
+    EXPECT_TRUE(items[items.size() - 2]->isSeparator());
+
+    // The fifth entry opens its file and goes first.
+    Choose({"File1", "RecentFile5"});
+    EXPECT_EQ(f.Main->Caption(), std::string(QubrixCaption) + " - " + files[4]);
+    EXPECT_EQ(shown().front(), entry(1, 5));
+    EXPECT_EQ(shown().size(), 8);
+
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(files[7])));
+    Choose({"File1", "RecentFile3"}); // run8.alg, now third
+    ASSERT_EQ(f.Messages.Shown.size(), 1u);
+    EXPECT_EQ(f.Messages.Shown[0].Caption, "Open File Error");
+    EXPECT_EQ(f.Messages.Shown[0].Text, "The file \"" + files[7] + "\" does not exist.");
+    EXPECT_EQ(f.Main->Caption(), std::string(QubrixCaption) + " - " + files[4]);
+    const QStringList after = shown();
+    EXPECT_EQ(after.size(), 7);
+    EXPECT_FALSE(after.join("|").contains(QString::fromStdString(files[7])));
+
+    // The next start lists the same files.
+    f.Main.reset();
+    TRecordingMessages messages;
+    TfrmMain again(f.Ini, nullptr, &messages);
+    QStringList listed;
+    for (QAction* a : again.Menu("File1")->actions())
+        if (a->isVisible() && a->objectName().startsWith("RecentFile")) listed << a->text();
+    EXPECT_EQ(listed, after);
+}
+
+// A file given at start that cannot be opened is said over the window, which goes on.
+TEST_F(AtTheMain, ABadFileAtStartIsSaidAndTheProgramGoesOn) {
+    Start();
+    const std::string text = f.Dir.File("notes.txt"), fake = f.Dir.File("fake.alg");
+    TTempDir::WriteAll(text, "hello");
+    TTempDir::WriteAll(fake, "hello, not a data file");
+    f.Main->OpenPath(f.Dir.File("missing.alg"));
+    f.Main->OpenPath(text);
+    f.Main->OpenPath(fake);
+    EXPECT_EQ(f.Messages.Texts(),
+              (std::vector<std::string>{
+                  "The file \"" + f.Dir.File("missing.alg") + "\" does not exist.",
+                  "\"" + text + "\" is not a file Qubrix opens (.alg, .aly, .bin, .vcd, .sr or .qbs).",
+                  "An error occured while loading data."}));
+    EXPECT_TRUE(f.Main->isVisible());
+    EXPECT_EQ(f.Main->Caption(), QubrixCaption);
+}
 
 // ---------------------------------------------------------------- the demo device
 
@@ -664,3 +915,155 @@ TEST_F(AtTheMain, ALoadedLayoutKeepsItsNamesWhenTheDemoDeviceIsChosen) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- repeated captures
+
+namespace {
+// The device's ticks with the events between them (a run arms the device again from the event loop),
+// until pred holds.
+bool RunUntil(TMainFixture& f, const std::function<bool()>& pred, int max = 4000) {
+    for (int i = 0; i < max && !pred(); ++i) {
+        QApplication::processEvents();
+        f.Main->Capture().PollTimerTick();
+    }
+    return pred();
+}
+
+// The row's items of a kind.
+int ItemsOf(const TDecoderRow& row, TDecItemKind kind) {
+    int n = 0;
+    for (std::size_t i = 0; i < row.Items.Size(); ++i)
+        n += row.Items[i].Kind == kind;
+    return n;
+}
+} // namespace
+
+TEST_F(AtTheMain, F9CapturesShiftF9RepeatsUntilThePlantedNackAndF7StepsBack) {
+    Start();
+    QTest::keyClick(Window(), Qt::Key_F9);
+    EXPECT_EQ(f.A().State, Running);
+    EXPECT_EQ(f.Main->Action("Go1")->text(), "Stop!");
+    ASSERT_TRUE(RunUntil(f, [&] { return f.Main->CommandStates().CommandsEnabled; }));
+    EXPECT_EQ(f.Main->StatusText(5), "") << "a capture of its own counts no records";
+
+    OnNextDialog(ClickOk);
+    Choose({"Decoders1", "I2CDecoder"});
+    // A search in the decoder row, which every record of the run searches again.
+    QTest::keyClick(Window(), Qt::Key_F, Qt::ControlModifier);
+    auto* what = W().Wave->findChild<QComboBox*>("cbFindWhat");
+    auto* value = W().Wave->findChild<QLineEdit*>("edFindValue");
+    auto* count = W().Wave->findChild<QLabel*>("lbFindCount");
+    ASSERT_TRUE(what && value && count);
+    what->setCurrentIndex(what->findText("Text"));
+    QTest::keyClicks(value, "no acknowledge");
+    QTest::keyClick(value, Qt::Key_Return);
+    EXPECT_EQ(count->text(), "no match");
+    OnNextDialog([](QDialog& d) {
+        auto* fault = d.findChild<QCheckBox*>("cbFault");
+        ASSERT_NE(fault, nullptr);
+        QTest::mouseClick(fault, Qt::LeftButton, {}, QPoint(6, fault->height() / 2));
+        ClickOk(d);
+    });
+    Choose({"Records1", "StopConditions1"});
+    ASSERT_TRUE(f.Main->Repeat().Setup().Fault);
+
+    TViewModel& view = W().Wave->Model();
+    const double zoom = view.Zoom();
+    QTest::keyClick(Window(), Qt::Key_F9, Qt::ShiftModifier);
+    ASSERT_TRUE(f.Main->Capture().Run().Repeating());
+    EXPECT_FALSE(f.Main->Action("Repeat1")->isEnabled());
+    // The view stays the user's while the records come.
+    ASSERT_TRUE(RunUntil(f, [&] { return f.Main->StatusText(5) == "record 2"; }));
+    QTest::mouseMove(Window(), OnScreen(W().Wave->findChild<QWidget*>("LogDisplay")).center() -
+                                   f.Main->mapToGlobal(QPoint(0, 0)));
+    QTest::keyClick(Window(), Qt::Key_I);
+    EXPECT_NE(view.Zoom(), zoom);
+    ASSERT_TRUE(RunUntil(f, [&] { return !f.Main->Capture().Run().Running(); }));
+    ASSERT_TRUE(RunUntil(f, [&] { return f.Main->CommandStates().CommandsEnabled; }));
+
+    // The demo device leaves out the acknowledge in its fifth record since it was opened, the fourth of
+    // the run; the view went there.
+    const QString status = f.Main->StatusText(5);
+    EXPECT_TRUE(status.startsWith("record 4: fault Error, no acknowledge at ")) << status.toStdString();
+    const TDecoderRows& rows = view.Renderer().DecoderRows();
+    ASSERT_EQ(rows.Count(), 1);
+    ASSERT_EQ(ItemsOf(rows[0], TDecItemKind::NotAcknowledge) > 0, true);
+    EXPECT_TRUE(count->text().endsWith("matches")) << count->text().toStdString();
+    EXPECT_EQ(QString::number(view.Cursors().Sample(TCursorId::Cursor1)), status.section(' ', -1));
+    EXPECT_TRUE(f.Main->Action("PreviousRecord1")->isEnabled());
+    EXPECT_FALSE(f.Main->Action("NextRecord1")->isEnabled());
+
+    // One record back: acknowledged throughout, in the rows and in the results window.
+    QTest::keyClick(Window(), Qt::Key_F7);
+    EXPECT_EQ(f.Main->StatusText(5), "record 3 (3 of 4)");
+    ASSERT_EQ(rows.Count(), 1);
+    EXPECT_EQ(ItemsOf(rows[0], TDecItemKind::NotAcknowledge), 0);
+    QStringList lines;
+    for (int i = 0; i < ResultList()->model()->rowCount(); ++i)
+        lines << RowText(i);
+    EXPECT_FALSE(lines.join("\n").contains("no acknowledge"));
+    EXPECT_TRUE(lines.join("\n").contains("Write to 0xA0"));
+    QTest::mouseClick(f.Button("btnNextRecord"), Qt::LeftButton);
+    EXPECT_EQ(f.Main->StatusText(5), "record 4 (4 of 4)");
+    EXPECT_GT(ItemsOf(rows[0], TDecItemKind::NotAcknowledge), 0);
+}
+
+TEST_F(AtTheMain, StopEndsARepeatAfterItsRecordAndADeviceFaultKeepsTheLastGoodOne) {
+    Start();
+    QTest::keyClick(Window(), Qt::Key_F9, Qt::ShiftModifier);
+    ASSERT_TRUE(RunUntil(f, [&] { return f.Main->StatusText(5) == "record 2"; }));
+    QApplication::processEvents(); // armed for the third record
+    ASSERT_EQ(f.A().State, Running);
+    QTest::keyClick(Window(), Qt::Key_F10);
+    EXPECT_EQ(f.A().State, Running) << "the record being captured is finished";
+    ASSERT_TRUE(RunUntil(f, [&] { return !f.Main->Capture().Run().Running(); }));
+    EXPECT_EQ(f.Main->StatusText(5), "record 3: stopped");
+    EXPECT_EQ(f.A().State, Ready);
+
+    // The device goes away at the third record's run command; record 2 stays.
+    TDeviceModel& model = f.Demo().Model;
+    const auto demo = model.OnRun;
+    model.OnRun = [&model, demo, runs = 0](int64_t run) mutable {
+        demo(run);
+        if (++runs == 3) model.Vanished = true;
+    };
+    QTest::mouseClick(f.Button("btnRepeat"), Qt::LeftButton);
+    ASSERT_TRUE(RunUntil(f, [&] { return !f.Main->Capture().Run().Running(); }));
+    EXPECT_EQ(f.Main->StatusText(5), "record 2: device fault");
+    EXPECT_EQ(f.Main->Repeat().History().Count(), 2u);
+    EXPECT_GT(f.Main->Record().Store().ItemCount(), 1) << "the last good record is shown";
+    EXPECT_EQ(f.Main->StatusText(0), "HW Not Detected");
+    model.OnRun = demo;
+}
+
+TEST_F(AtTheMain, StopConditionsDialogRefusesWhatCannotBeUsedAndKeepsItsDialogOpen) {
+    Start();
+    bool stillOpen = false;
+    OnNextDialog([&](QDialog& d) {
+        auto* kind = d.findChild<QComboBox*>("cbResultKind");
+        auto* result = d.findChild<QLineEdit*>("edResult");
+        auto* find = d.findChild<QLineEdit*>("edFind");
+        ASSERT_TRUE(kind && result && find);
+        kind->setCurrentIndex(1); // regular expression
+        QTest::keyClicks(result, "0x1[");
+        ClickOk(d);
+        stillOpen = d.isVisible();
+        result->clear();
+        QTest::keyClicks(result, "0x1[0-9]");
+        QTest::keyClicks(find, "edge=rising channel=40");
+        ClickOk(d);
+        stillOpen = stillOpen && d.isVisible();
+        find->clear();
+        QTest::keyClicks(find, "edge=rising channel=9");
+        ClickOk(d);
+    });
+    Choose({"Records1", "StopConditions1"});
+    EXPECT_TRUE(stillOpen);
+    const auto texts = f.Messages.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].rfind("Invalid stop condition: ", 0), 0u) << texts[0];
+    const TStopSetup& s = f.Main->Repeat().Setup();
+    EXPECT_EQ(s.Regex, "0x1[0-9]");
+    EXPECT_EQ(s.Find.Channel, "9");
+    EXPECT_EQ(s.Find.Edge, "rising");
+}

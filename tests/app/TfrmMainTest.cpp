@@ -204,8 +204,8 @@ TEST(TfrmMain, MenusCaptionsShortcutsAndSeparators) {
         top.removeAll("W&ave"); // merged in while the Wave view is active, tested below
         return top;
     };
-    EXPECT_EQ(topMenus(),
-              (QStringList{"&File", "&Trigger", "&Go!", "Decoders", "T&ools", "&Setup", "&Window", "&Help"}));
+    EXPECT_EQ(topMenus(), (QStringList{"&File", "&Trigger", "&Go!", "&Repeat", "Re&cords", "Decoders",
+                                       "T&ools", "&Setup", "&Window", "&Help"}));
 
     struct Item {
         const char *name, *caption, *shortcut;
@@ -213,6 +213,8 @@ TEST(TfrmMain, MenusCaptionsShortcutsAndSeparators) {
     for (const Item i : {Item{"Open1", "&Open...", ""},
                          Item{"Save1", "&Save", "Ctrl+S"},
                          Item{"SaveAs1", "Save &As...", ""},
+                         Item{"OpenSession1", "Open Sessio&n...", ""},
+                         Item{"SaveSession1", "Sa&ve Session...", "Ctrl+Shift+S"},
                          Item{"Print1", "&Print...", "Ctrl+P"},
                          Item{"PrinterSetup1", "P&rinter Setup...", ""},
                          Item{"OpenLayout1", "Open &Layout...", "Ctrl+L"},
@@ -226,6 +228,12 @@ TEST(TfrmMain, MenusCaptionsShortcutsAndSeparators) {
                          Item{"SigrokExport", "sigrok session...", ""},
                          Item{"ImageExport", "Image...", ""},
                          Item{"Exit1", "E&xit", "Ctrl+X"},
+                         Item{"Go1", "&Go!", "F9"},
+                         Item{"Repeat1", "&Repeat", "Shift+F9"},
+                         Item{"Stop1", "&Stop!", "F10"},
+                         Item{"StopConditions1", "Stop &Conditions...", ""},
+                         Item{"PreviousRecord1", "&Previous Record", "F7"},
+                         Item{"NextRecord1", "&Next Record", "F8"},
                          Item{"I2CDecoder", "&I2C Decoder", ""},
                          Item{"PWMDecoder1", "&PWM Decoder", ""},
                          Item{"RS232Decoder", "&RS-232 Decoder", ""},
@@ -249,13 +257,15 @@ TEST(TfrmMain, MenusCaptionsShortcutsAndSeparators) {
         EXPECT_EQ(a->shortcut(), QKeySequence(QString(i.shortcut))) << i.name;
     }
 
-    // Separators after "Save &As...", "P&rinter Setup...", "Save La&yout As...", "&Export Data".
+    // Separators after "Save &As...", "Sa&ve Session...", "P&rinter Setup...", "Save La&yout As...",
+    // "&Export Data".
     QStringList file;
     for (QAction* a : f.Main->Menu("File1")->actions())
-        file << (a->isSeparator() ? "-" : a->text());
-    EXPECT_EQ(file, (QStringList{"&Open...", "&Save", "Save &As...", "-", "&Print...", "P&rinter Setup...",
-                                 "-", "Open &Layout...", "Save La&yout As...", "-", "&Import Data",
-                                 "&Export Data", "-", "E&xit"}));
+        if (a->isVisible()) file << (a->isSeparator() ? "-" : a->text()); // no recent files yet
+    EXPECT_EQ(file,
+              (QStringList{"&Open...", "&Save", "Save &As...", "-", "Open Sessio&n...", "Sa&ve Session...",
+                           "-", "&Print...", "P&rinter Setup...", "-", "Open &Layout...",
+                           "Save La&yout As...", "-", "&Import Data", "&Export Data", "-", "E&xit"}));
     QStringList setup, help;
     for (QAction* a : f.Main->Menu("Setup1")->actions())
         setup << (a->isSeparator() ? "-" : a->text());

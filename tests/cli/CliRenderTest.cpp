@@ -108,7 +108,7 @@ TEST_F(CliRender, SvgParsesAndHoldsTheTexts) {
     const TRun r = Render({Alg, "-o", svg, "--layout", Aly, "--from", "100", "--to", "300"});
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_NE(r.Out.find(": 1200x"), std::string::npos) << r.Out;
-    EXPECT_NE(r.Out.find("samples 100 to 299\n"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("samples 100 to 300\n"), std::string::npos) << r.Out;
     QFile file(QString::fromStdString(svg));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&file);
@@ -155,11 +155,15 @@ std::string Range(const TRun& r) {
 TEST_F(CliRender, SamplesShownFollowFromWidthAndZoomWhateverTheFonts) {
     const std::string png = Dir.File("r.png");
     ASSERT_EQ(Render({Alg, "-o", png}).Code, 0); // the drawing's application is there from now on
-    // Whole record at zoom 100; 100..300 at zoom round(1999 x 100 / 200) = 1000, a span of 199.9 samples.
+    // The whole record, or exactly the range asked for.
     const struct {
         std::vector<std::string> Range;
         std::string Said;
-    } views[] = {{{}, "samples 0 to 1999\n"}, {{"--from", "100", "--to", "300"}, "samples 100 to 299\n"}};
+    } views[] = {{{}, "samples 0 to 1999\n"},
+                 {{"--from", "100", "--to", "300"}, "samples 100 to 300\n"},
+                 {{"--from", "100", "--to", "1999"}, "samples 100 to 1999\n"},
+                 {{"--from", "1", "--to", "1733"}, "samples 1 to 1733\n"},
+                 {{"--from", "1995", "--to", "1999"}, "samples 1995 to 1999\n"}};
     for (const int width : {400, 517, 640, 733, 901, 1200, 1571})
         for (const auto& v : views) {
             std::vector<std::string> args = {Alg,        "-o", png, "--width", std::to_string(width),
@@ -181,7 +185,7 @@ TEST_F(CliRender, UsageAndFileErrors) {
     } cases[] = {
         {{Alg}, 1, "render needs -o OUT.png or -o OUT.svg"},
         {{Alg, "-o", Dir.File("x.jpg")}, 1, "the output must be a .png or .svg file"},
-        {{Dir.File("x.vcd"), "-o", Dir.File("x.png")}, 1, "the input must be a .alg, .bin or .sr file"},
+        {{Dir.File("x.vcd"), "-o", Dir.File("x.png")}, 1, "the input must be a .alg, .bin, .sr or .qbs file"},
         {{Alg, "-o", Dir.File("x.png"), "--from", "5"}, 1, "--from and --to go together"},
         {{Alg, "-o", Dir.File("x.png"), "--from", "5", "--to", "5"}, 1, "--to must lie after --from"},
         {{Alg, "-o", Dir.File("x.png"), "--from", "5", "--to", "2000"},

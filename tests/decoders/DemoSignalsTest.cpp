@@ -200,3 +200,68 @@ TEST(DemoSignalsCaptured, SameTextAtSlowerTimebases) {
 }
 
 } // namespace
+
+namespace {
+std::string JoinedLines(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const auto& l : lines)
+        all += l + "\n";
+    return all;
+}
+
+// The demo's words of record run, as the device samples them at 100 MHz.
+void FillRecord(TDataHold& store, int64_t run, int32_t samples) {
+    TDemoSource demo;
+    demo.SetRecord(run);
+    for (int32_t t = 0; t < samples; ++t)
+        store.Items()[t] = demo.Word(t);
+    store.Load(samples, false);
+}
+
+std::string DecodedRecord(int64_t run, bool uart) {
+    TDataHold store;
+    FillRecord(store, run, 400000);
+    TDecContext context;
+    if (uart) {
+        TDec232Options o;
+        o.Channel = TDemoSource::TXD;
+        o.Baudrate = TDemoSource::Baudrate;
+        return JoinedLines(CheckedLines(TDec232::DecodeItems(store, context, o)));
+    }
+    TDecI2COptions o;
+    o.SCL = TDemoSource::SCL;
+    o.SDA = TDemoSource::SDA;
+    return JoinedLines(CheckedLines(TDecI2C::DecodeItems(store, context, o)));
+}
+} // namespace
+
+TEST(DemoRecords, FirstRecordIsTheDemoOfOldAndLaterOnesVaryTheSameWayEachTime) {
+    TDataHold first, plain, second, again;
+    FillRecord(first, 0, 70000);
+    {
+        const TDemoSource untouched;
+        for (int32_t t = 0; t < 70000; ++t)
+            ASSERT_EQ(first.Items()[t], untouched.Word(t)) << t;
+    }
+    FillRecord(second, 1, 70000);
+    FillRecord(again, 1, 70000);
+    EXPECT_TRUE(std::equal(second.Items(), second.Items() + 70000, again.Items()));
+    EXPECT_NE(second.Items()[0] & 0xFF, first.Items()[0] & 0xFF) << "the counter starts elsewhere";
+}
+
+TEST(DemoRecords, UartTextNackAndFramingErrorByRecord) {
+    struct Case {
+        int64_t Run;
+        bool Nack, Framing;
+        const char* Text;
+    };
+    for (const Case c : {Case{0, false, false, "0x64   d"}, Case{1, false, false, "0x32   2"},
+                         Case{4, true, false, "0x35   5"}, Case{6, false, true, "0x37   7"},
+                         Case{34, true, true, "0x35   5"}}) {
+        const std::string i2c = DecodedRecord(c.Run, false);
+        EXPECT_EQ(i2c.find("no acknowledge") != std::string::npos, c.Nack) << c.Run << i2c;
+        const std::string uart = DecodedRecord(c.Run, true);
+        EXPECT_NE(uart.find(c.Text), std::string::npos) << c.Run << uart;
+        EXPECT_EQ(uart.find("stop bit 1 error") != std::string::npos, c.Framing) << c.Run << uart;
+    }
+}

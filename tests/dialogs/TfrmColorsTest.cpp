@@ -171,8 +171,12 @@ TEST_F(SetupDialog, ConfirmLoadFollowsLoadLayoutAndOkStoresTheValues) {
         load->click();
         Find<QCheckBox>(dialog, "cbShowGrid")->click();
         Find<QRadioButton>(dialog, "rbWheelScrolls")->click();
+        auto* ask = Find<QCheckBox>(dialog, "cbAskUnsaved");
+        EXPECT_TRUE(ask->isChecked());
+        ask->click();
         Find<QPushButton>(dialog, "btnOK")->click();
         EXPECT_EQ(changed, 1);
+        EXPECT_FALSE(dialog.Values().AskUnsaved);
         EXPECT_FALSE(dialog.Values().LoadLayoutWithFile);
         EXPECT_TRUE(dialog.Values().ConfirmLoad);
         EXPECT_FALSE(dialog.Values().ShowGrid);
@@ -185,7 +189,7 @@ TEST_F(SetupDialog, ConfirmLoadFollowsLoadLayoutAndOkStoresTheValues) {
     }
     const std::string text = TTempDir::ReadAll(path);
     for (const char* line : {"[SETUP]", "LOADLAYOUTWFILE=0", "CONFIRMBEFORE=1", "SAVELAYOUTWFILE=1",
-                             "SHOWGRID=0", "MOUSEWHEELSCROLLS=1"})
+                             "SHOWGRID=0", "MOUSEWHEELSCROLLS=1", "ASKUNSAVED=0"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 

@@ -283,14 +283,16 @@ TEST_F(RendererTest, MinorTicksOnlyBelowHalfASamplePerPixel) {
     EXPECT_EQ(minorTicks(), 250); // one per sample boundary in view
 }
 
-TEST_F(RendererTest, NamesAreNumberedInRowColoursAtTheOrigin) {
+// As the names column shows them: a group by its name, a channel by its own number, not the row's.
+TEST_F(RendererTest, NamesAreNumberedAsTheColumnShowsThemInRowColours) {
     TRecordBuilder().Hold(0, 1001).LoadInto(Store);
     Group(0, 3, 3);
     Channel(1, 4, 255).Name = "CLK";
+    Channel(2, 15, 255).Name = "D";
     Canvas.Calls.clear();
     View.Renderer().DrawNames(Canvas, 100, 50, 300, 200);
-    EXPECT_EQ(Canvas.Calls, (TCalls{"font " + std::to_string(View.Renderer().GroupColor),
-                                    "text 105,56 1. BUS", "font 255", "text 105,78 2. CLK"}));
+    EXPECT_EQ(Canvas.Calls, (TCalls{"font " + std::to_string(View.Renderer().GroupColor), "text 105,56 BUS",
+                                    "font 255", "text 105,78 5. CLK", "font 255", "text 105,100 16. D"}));
 }
 
 TEST_F(RendererTest, SecondRenderWhileOneRunsIsIgnored) {

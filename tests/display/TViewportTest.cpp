@@ -3,6 +3,7 @@
 #include "display/TViewport.h"
 
 #include "ViewModelFixture.h"
+#include "core/uUtils.h"
 
 namespace {
 using ViewportTest = TViewFixture;
@@ -98,6 +99,31 @@ TEST(ViewportFitTest, ResizeAndViewUpdateFitTheSameWay) {
         updated.Apply(c.position, c.zoom);
         EXPECT_EQ(updated.SamplesPerPixel(), resized.SamplesPerPixel()) << c.width;
         EXPECT_EQ(updated.Position(), resized.Position()) << c.width;
+    }
+}
+
+// An asked range fills the drawing width exactly: its first sample at pixel 0, its last at the last
+// pixel, at widths and spans whose samples per pixel a 32-bit float cannot hold exactly.
+TEST(ViewportFitTest, ShowRangePutsTheRangeExactlyAcrossTheWidth) {
+    struct TCase {
+        int64_t Last;
+        int Width;
+        int64_t First, To;
+    };
+    for (const auto c : {TCase{1999, 1010, 100, 300}, TCase{4999, 733, 100, 3000}, TCase{4999, 1571, 0, 4999},
+                         TCase{4999, 517, 1, 4998}, TCase{1999, 1210, 1990, 1999},
+                         TCase{999999, 1200, 12345, 987653}, TCase{999999, 911, 3, 10}}) {
+        SCOPED_TRACE(testing::Message() << c.Width << ": " << c.First << ".." << c.To);
+        TDataHold store;
+        TRecordBuilder().Hold(0, c.Last + 1).LoadInto(store);
+        TViewport view(store, c.Width, 220);
+        view.Apply(0, 100);
+        view.ShowRange(c.First, c.To);
+        const int w = c.Width - TViewport::DrawingMargin;
+        EXPECT_EQ(view.Position(), c.First);
+        EXPECT_EQ(view.PixelToSample(0), c.First);
+        EXPECT_EQ(view.PixelToSample(w), c.To);
+        EXPECT_EQ(RoundHalfEven(view.VisibleSpan()), c.To - c.First);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "TChildRun.h"
 #include "cli/uCli.h"
 #include "core/TChannelModel.h"
+#include "decoders/TDecoderInfo.h"
 #include "files/uLayoutFile.h"
 
 #include <csignal>
@@ -441,8 +442,25 @@ TEST(CliFiles, DownsampleKeepsEveryNthStepOfADump) {
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"convert", in, dir.File("o.bin"), "--downsample", "0"},
           {"convert", dir.File("o.bin"), dir.File("o.vcd"), "--downsample", "2"},
-          {"info", in, "--downsample", "x"}})
+          {"info", in, "--downsample", "x"},
+          {"decode", "freq", in, "--downsample", "0"},
+          {"decode", "freq", dir.File("out.bin"), "--downsample", "2"}})
         EXPECT_EQ(Cli(bad).Code, 1) << bad[0];
+}
+
+TEST(CliFiles, DecodeTakesADumpDownsampled) {
+    TTempDir dir;
+    // Channel 1 a wave of 4 us; channel 2 changes at 1 us, so the grid is 1 us.
+    const std::string in = dir.File("in.vcd");
+    TTempDir::WriteAll(in,
+                       "$timescale 1 us $end $var wire 1 a x $end $var wire 1 b y $end $enddefinitions $end "
+                       "#0 0a 0b #1 1b #2 1a #4 0a #6 1a #8 0a #10 1a #12");
+    auto r = Cli({"decode", "freq", in, "--channel", "1"});
+    EXPECT_NE(r.Out.find("2 (2.00us) first edge\n"), std::string::npos) << r.Out + r.Err;
+    r = Cli({"decode", "freq", in, "--channel", "1", "--downsample", "2"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find("1 (2.00us) first edge\n"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("Frequency: 250.000000KHz"), std::string::npos) << r.Out;
 }
 
 } // namespace
@@ -480,6 +498,17 @@ TEST(CliFiles, ADumpWithStepsOverASecondHasItsRateAndFiniteTimes) {
     EXPECT_NE(r.Out.find("1 (2.00s) first edge\n"), std::string::npos) << r.Out;
     EXPECT_EQ(r.Out.find("nan"), std::string::npos);
     EXPECT_EQ(r.Out.find("inf"), std::string::npos);
+    // A rate given in place of the dump's: every decoder's times finite, as text and as CSV.
+    for (const TDecoderInfo& d : Decoders())
+        for (const char* rate : {"1", "1000", "10000000000"})
+            for (const char* format : {"text", "csv"}) {
+                r = Cli({"decode", d.CliName, slow, "--rate", rate, "--format", format});
+                SCOPED_TRACE(std::string(d.CliName) + " " + rate + " " + format);
+                EXPECT_EQ(r.Code, 0) << r.Err;
+                EXPECT_GT(r.Out.size(), 0u);
+                for (const char* bad : {"nan", "inf", "NaN", "Inf"})
+                    EXPECT_EQ(r.Out.find(bad), std::string::npos) << r.Out;
+            }
     // A trigger past the end is the last sample, as convert clamps it.
     r = Cli({"decode", "freq", slow, "--channel", "1", "--trigger", "999"});
     EXPECT_NE(r.Out.find("-3 (-6.00s) first edge\n"), std::string::npos) << r.Out;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -66,6 +67,11 @@ struct TLegacyHeader {
                char(ExtEnabled) + LE(uint32_t(ExtHigh), 4) + char(Invert);
     }
 };
+
+// Tests that run sigrok-cli skip where it is not installed.
+inline bool HaveSigrokCli() {
+    return std::system("command -v sigrok-cli >/dev/null 2>&1") == 0;
+}
 
 // One record with its trigger setup and the rows the exports name.
 class TFilesFixture : public ::testing::Test {

@@ -8,7 +8,7 @@
 #include "files/uLayoutFile.h"
 #include "files/uSigrokSession.h"
 
-#include <zip.h>
+#include "TZipBuilder.h"
 
 #include <cstdio>
 #include <fstream>
@@ -18,44 +18,7 @@
 
 namespace {
 
-using TEntries = std::vector<std::pair<std::string, std::string>>;
-
-// An archive with the entries in this order, deflated unless stored.
-void WriteZip(const std::string& path, const TEntries& entries, bool store = false) {
-    int error = 0;
-    zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(za, nullptr);
-    for (const auto& [name, data] : entries) {
-        zip_source_t* s = zip_source_buffer(za, data.data(), data.size(), 0);
-        const zip_int64_t i = zip_file_add(za, name.c_str(), s, 0);
-        ASSERT_GE(i, 0);
-        if (store) zip_set_file_compression(za, static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0);
-    }
-    ASSERT_EQ(zip_close(za), 0);
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Sets a 32-bit field of the named entry's local and central headers (offsets from each signature).
-void PatchEntry(const std::string& path, const std::string& name, int localOffset, int centralOffset,
-                uint32_t value) {
-    std::string z = ReadAll(path);
-    for (const auto& [sig, offset, nameAt] : {std::tuple{std::string("PK\3\4"), localOffset, 30},
-                                              std::tuple{std::string("PK\1\2"), centralOffset, 46}}) {
-        for (std::size_t at = z.find(sig); at != std::string::npos; at = z.find(sig, at + 1)) {
-            if (z.compare(at + static_cast<std::size_t>(nameAt), name.size(), name) != 0) continue;
-            z.replace(at + static_cast<std::size_t>(offset), 4, LE(value, 4));
-        }
-    }
-    WriteAll(path, z);
-}
+using TEntries = TZipEntries;
 
 std::string Metadata(const std::string& device) {
     return "[global]\nsigrok version=0.5.2\n\n[device 1]\n" + device;
@@ -355,7 +318,7 @@ TEST_F(SigrokImport, DamagedSessionsAreRefusedNamingThePartAndLeaveTheRecord) {
         EXPECT_EQ(Rec.SampleRate(), 7e6);
         EXPECT_EQ(Files.FileName, "");
     }
-    WriteAll(Dir.File("text.sr"), "not a zip at all");
+    TTempDir::WriteAll(Dir.File("text.sr"), "not a zip at all");
     EXPECT_EQ(Import(Dir.File("text.sr")).Reason, "not a zip archive: not a sigrok session");
     EXPECT_EQ(Import(Dir.File("none.sr")).Code, FileCannotOpen);
     EXPECT_TRUE(Messages.Shown.empty());
@@ -411,18 +374,14 @@ TEST_F(SigrokImport, CliTakesSessions) {
     out.str("");
     EXPECT_EQ(RunCli({"convert", path, Dir.File("o.bin"), "--rate", "1000"}, out, err), CliOk) << err.str();
     EXPECT_EQ(out.str(), "wrote " + Dir.File("o.bin") + ": 3 items, 1000.0000Hz, trigger at 0\n");
-    EXPECT_EQ(ReadAll(Dir.File("o.bin")), Words({1, 3, 2}));
-    WriteAll(Dir.File("bad.sr"), "PK");
+    EXPECT_EQ(TTempDir::ReadAll(Dir.File("o.bin")), Words({1, 3, 2}));
+    TTempDir::WriteAll(Dir.File("bad.sr"), "PK");
     err.str("");
     EXPECT_EQ(RunCli({"info", Dir.File("bad.sr")}, out, err), CliFileError);
     EXPECT_EQ(err.str(), "qubrix-cli: " + Dir.File("bad.sr") + ": not a zip archive: not a sigrok session\n");
 }
 
 // ------------------------------------------------------------------ sessions sigrok-cli wrote
-
-bool HaveSigrokCli() {
-    return std::system("command -v sigrok-cli >/dev/null 2>&1") == 0;
-}
 
 bool RunQuiet(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
@@ -434,7 +393,7 @@ TEST_F(SigrokImport, SessionsSigrokCliWroteReadAsItReadsThem) {
     std::mt19937 g(7);
     for (char& c : random)
         c = static_cast<char>(g());
-    WriteAll(Dir.File("in.bin"), random);
+    TTempDir::WriteAll(Dir.File("in.bin"), random);
     struct TCase {
         const char* Name;
         std::string Write; // sigrok-cli arguments that write x.sr
@@ -460,7 +419,7 @@ TEST_F(SigrokImport, SessionsSigrokCliWroteReadAsItReadsThem) {
         ASSERT_TRUE(RunQuiet("sigrok-cli -i '" + sr + "' -O binary -o '" + raw + "'"));
         Messages.Shown.clear();
         ASSERT_EQ(Import(sr).Code, FileOk) << Import(sr).Reason;
-        std::string bytes = ReadAll(raw);
+        std::string bytes = TTempDir::ReadAll(raw);
         if (c.Samples > 0) bytes.resize(std::min(bytes.size(), c.Samples * static_cast<std::size_t>(c.Unit)));
         std::vector<uint32_t> expected;
         for (std::size_t at = 0; at + static_cast<std::size_t>(c.Unit) <= bytes.size();

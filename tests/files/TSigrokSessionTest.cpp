@@ -1,6 +1,7 @@
 // The sigrok session export: archive layout, channel choice and names, expansion, limits; read back by
 // sigrok-cli where it is installed.
 #include "FilesTestSupport.h"
+#include "TChildRun.h"
 
 #include "cli/uCli.h"
 #include "core/TChannelModel.h"
@@ -189,20 +190,8 @@ TEST_F(SigrokSession, RefusesWhatNoSessionCanHoldAndKeepsThePreviousFile) {
 
 // ------------------------------------------------------------------ sigrok-cli as a reader
 
-bool HaveSigrokCli() {
-    return std::system("command -v sigrok-cli >/dev/null 2>&1") == 0;
-}
-
 std::string RunShell(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen((command + " 2>&1").c_str(), "r")) {
-        char buf[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        pclose(p);
-    }
-    return out;
+    return TChildRun::ShellOutput(command + " 2>&1");
 }
 
 // 8N1 frames at bitSamples samples per bit on channel, the line idle high before and after.

@@ -178,6 +178,71 @@ TEST_F(TVcdImport, DownsamplingKeepsEveryNthStep) {
     EXPECT_TRUE(Messages.Texts().empty());
 }
 
+// sigrok's dumps begin with a line "META samplerate: N": the grid the capture was taken on, where the
+// times fit it.
+TEST_F(TVcdImport, TheSampleRateAMetaLineNamesIsTheGridWhereTheTimesFitIt) {
+    const std::string body = "$timescale 1 us $end $var wire 1 ! a $end $enddefinitions $end\n"
+                             "#0 0! #5 1! #10 0! #15\n";
+    struct TCase {
+        std::string Meta;
+        double Rate;
+        std::size_t Samples;
+        std::string Warning;
+    };
+    const TCase cases[] = {
+        {"", 2e5, 3, ""},
+        {"META samplerate: 1000000\n", 1e6, 15, ""},
+        {"META samplerate: 200000 other: x\n", 2e5, 3, ""},
+        // A period that is no whole number of units, or does not divide the times: the times win.
+        {"META samplerate: 3000000\n", 2e5, 3,
+         "The sample rate the file names (3.0000MHz) does not fit its times; the times are kept."},
+        {"META samplerate: 500000\n", 2e5, 3,
+         "The sample rate the file names (500.0000KHz) does not fit its times; the times are kept."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Meta);
+        Messages.Shown.clear();
+        ASSERT_EQ(Import(c.Meta + body), 0) << ImportError;
+        EXPECT_DOUBLE_EQ(Rec.SampleRate(), c.Rate);
+        ASSERT_EQ(StoredWords().size(), c.Samples);
+        EXPECT_EQ(StoredWords()[c.Samples / 3], 1u);
+        EXPECT_EQ(StoredWords()[c.Samples / 3 - 1], 0u);
+        EXPECT_EQ(Messages.Texts(),
+                  c.Warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Warning});
+    }
+    for (const auto& [bad, why] : {std::pair<std::string, std::string>{"META samplerate: abc\n", "'abc'"},
+                                   {"META samplerate:\n", "''"},
+                                   {"META samplerate: 0\n", "'0'"}}) {
+        EXPECT_EQ(Import(bad + body), FileBadContent) << bad;
+        EXPECT_EQ(ImportError, "line 1: invalid sample rate " + why + " of META");
+    }
+    EXPECT_EQ(Import(body + "META samplerate: 1000000\n"), FileBadContent);
+}
+
+// A dump sigrok-cli wrote of a binary capture comes back as the capture, sample by sample.
+TEST_F(TVcdImport, ADumpSigrokCliWroteOfABinaryFileIsThatFile) {
+    if (!HaveSigrokCli()) GTEST_SKIP() << "sigrok-cli is not installed";
+    // Eight channels whose values hold for 3, 6 or 9 samples: their changes alone give a grid of 3.
+    std::string bytes;
+    for (int k = 0; bytes.size() < 6000; ++k)
+        bytes += std::string(std::size_t(3 * (1 + k % 3)), char((k * 37) & 0xFF));
+    const std::string bin = Dir.File("x.bin"), vcd = Dir.File("x.vcd");
+    TTempDir::WriteAll(bin, bytes);
+    for (const double rate : {1e6, 2.5e6}) {
+        SCOPED_TRACE(rate);
+        std::remove(vcd.c_str());
+        const std::string command = "sigrok-cli -I binary:samplerate=" + std::to_string(int64_t(rate)) +
+                                    " -i '" + bin + "' -O vcd -o '" + vcd + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        ASSERT_EQ(Import(TTempDir::ReadAll(vcd)), 0) << ImportError;
+        EXPECT_DOUBLE_EQ(Rec.SampleRate(), rate);
+        const std::vector<uint32_t> words = StoredWords();
+        ASSERT_EQ(words.size(), bytes.size());
+        for (std::size_t i = 0; i < words.size(); ++i)
+            ASSERT_EQ(words[i], uint32_t(uint8_t(bytes[i]))) << i;
+    }
+}
+
 TEST_F(TVcdImport, EveryBitTypeIsLoadedAndTheOthersNamedOnce) {
     std::string text = "$timescale 1 ns $end";
     const std::vector<std::string> loaded = {"wire",  "reg",   "tri",     "wand",    "wor",     "triand",
@@ -320,6 +385,46 @@ TEST_F(TVcdImport, ALongDumpOfManyChannelsKeepsItsBeginning) {
     EXPECT_EQ(Store.Items()[TDataHold::Capacity - 1], 3u);
     EXPECT_EQ(Messages.Texts(),
               (std::vector<std::string>{"File too large, only 1048576 samples will be loaded."}));
+}
+
+// Where a person can answer, a dump longer than a record asks whether to keep one sample in n: yes loads
+// all of it thinned out, no its beginning, as without the question.
+TEST_F(TVcdImport, ADumpLongerThanARecordOffersToKeepEveryNthSample) {
+    // 17 channels, so no run-length record; changes at 1 us and 2 s: 2,000,002 samples of 1 us.
+    std::string text = "$timescale 1 us $end";
+    for (int c = 0; c < 17; ++c)
+        text += " $var wire 1 " + std::string(1, char('a' + c)) + " s" + std::to_string(c) + " $end";
+    text += " $enddefinitions $end #0 0a 0b #1 1a #2000000 1b #2000002";
+    const std::string question = "The file holds 2000002 samples, more than a record takes (1048576).\n"
+                                 "Keep one sample in 2 to load the whole file? No loads its beginning.";
+    Files.VcdOfferDownsample = true;
+    Messages.Answers = {true};
+    ASSERT_EQ(Import(text), 0);
+    ASSERT_EQ(Messages.Questions.size(), 1u);
+    EXPECT_EQ(Messages.Questions[0].Caption, "VCD Import");
+    EXPECT_EQ(Messages.Questions[0].Text, question);
+    EXPECT_TRUE(Messages.Texts().empty());
+    EXPECT_DOUBLE_EQ(Rec.SampleRate(), 5e5);
+    ASSERT_EQ(Store.ItemCount(), 1000001);
+    EXPECT_EQ(Store.Items()[999999], 1u);
+    EXPECT_EQ(Store.Items()[1000000], 3u);
+
+    Messages.Questions.clear();
+    Messages.Answers = {false};
+    ASSERT_EQ(Import(text), 0);
+    EXPECT_EQ(Messages.Questions.size(), 1u);
+    EXPECT_DOUBLE_EQ(Rec.SampleRate(), 1e6);
+    EXPECT_EQ(Store.ItemCount(), TDataHold::Capacity);
+    EXPECT_EQ(Messages.Texts(),
+              (std::vector<std::string>{"File too large, only 1048576 samples will be loaded."}));
+
+    // Nothing to ask where it fits, or where no one can answer.
+    Messages = TRecordingMessages{};
+    ASSERT_EQ(Import("$timescale 1 us $end $var wire 1 a x $end $enddefinitions $end #0 0a #1 1a #9"), 0);
+    Files.VcdOfferDownsample = false;
+    ASSERT_EQ(Import(text), 0);
+    EXPECT_TRUE(Messages.Questions.empty());
+    EXPECT_EQ(Store.ItemCount(), TDataHold::Capacity);
 }
 
 TEST_F(TVcdImport, RunsThatDoNotFitKeepTheBeginning) {

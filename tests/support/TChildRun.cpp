@@ -2,6 +2,7 @@
 #include "TChildRun.h"
 
 #include <csignal>
+#include <cstdio>
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,4 +75,16 @@ TChildResult TChildRun::Run(const TBody& body, bool unprivileged) {
         return body(say);
     });
     return child.Wait();
+}
+
+std::string TChildRun::ShellOutput(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        pclose(p);
+    }
+    return out;
 }

@@ -19,6 +19,8 @@ public:
     // Runs body in a child and waits for it. With unprivileged set, a child running as root first
     // becomes the user "nobody" (uid and gid 65534), so file permissions apply to it.
     static TChildResult Run(const TBody& body, bool unprivileged = false);
+    // What a shell command line writes to standard output ("" when it cannot be started).
+    static std::string ShellOutput(const std::string& command);
     // Starts body in a child; the child's first say() returns Started, so the test can act on it.
     explicit TChildRun(const TBody& body);
     ~TChildRun();

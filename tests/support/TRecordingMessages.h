@@ -22,10 +22,11 @@ public:
     }
     bool Ask(const std::string& caption, const std::string& text) override {
         Questions.push_back({TMessageKind::Information, caption, text});
-        if (Answers.empty()) return DefaultAnswer;
-        const bool a = Answers.front();
-        Answers.pop_front();
-        return a;
+        return Next(Answers, DefaultAnswer);
+    }
+    TSaveAnswer AskSave(const std::string& caption, const std::string& text) override {
+        SaveQuestions.push_back({TMessageKind::Warning, caption, text});
+        return Next(SaveAnswers, DefaultSaveAnswer);
     }
     void Beep() override { ++Beeps; }
 
@@ -42,5 +43,16 @@ public:
     std::vector<TEntry> Questions;
     std::deque<bool> Answers; // answers to the next questions, then DefaultAnswer
     bool DefaultAnswer = true;
+    std::vector<TEntry> SaveQuestions;
+    std::deque<TSaveAnswer> SaveAnswers; // answers to the next Save/Discard/Cancel questions
+    TSaveAnswer DefaultSaveAnswer = TSaveAnswer::Discard;
     int Beeps = 0;
+
+private:
+    template <class T> static T Next(std::deque<T>& answers, T otherwise) {
+        if (answers.empty()) return otherwise;
+        const T a = answers.front();
+        answers.pop_front();
+        return a;
+    }
 };

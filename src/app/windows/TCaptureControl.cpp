@@ -65,8 +65,17 @@ void TCaptureControl::ReadProgress(int32_t done, int32_t total) {
 }
 
 void TCaptureControl::DeviceStateChanged(TAnalyzer& sender) {
-    const TStateReaction r =
+    TStateReaction r =
         FStates.DeviceStateChanged(sender.State, sender.PreviousState, sender.FirmwareVersion, sender.SAMode);
+    if (FRun.Running() && (sender.CommFailed || sender.State == NotDetected)) {
+        const bool repeating = FRun.Repeating();
+        FRun.Failed();
+        if (repeating) {
+            // The fault's message has been shown; the record before the failed one stays.
+            r.TakeOver = false;
+            FStatus.SetText(TStatusBar::PanelCount - 1, ToQt(FRun.StatusText()));
+        }
+    }
     FStatus.SetText(0, ToQt(r.Panel0));
     if (sender.State != TAnalyzerState::ReadingBack) {
         FStatus.SetProgress(0, 0);
@@ -76,9 +85,89 @@ void TCaptureControl::DeviceStateChanged(TAnalyzer& sender) {
         OnLimitChannels(r.LimitChannels);
     }
     OnStatesChanged();
-    if (r.TakeOver) OnCaptured();
+    if (r.TakeOver) {
+        OnCaptured();
+        RecordTaken();
+    }
     OnDeviceShown();
     FStatus.repaint();
+}
+
+double TCaptureControl::Seconds() const {
+    return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
+
+void TCaptureControl::RecordTaken() {
+    const bool running = FRun.Running();
+    const bool repeating = FRun.Repeating();
+    std::optional<TStopHit> hit;
+    if (AfterRecord)
+        hit = AfterRecord(repeating ? FRun.Records() + 1 : 0, FConditions,
+                          running && FConditions.Setup().HasContent());
+    if (!running) return;
+    const TRepeatStep step = FRun.RecordDone(hit, FConditions, Seconds());
+    if (repeating || step.Hit) FStatus.SetText(TStatusBar::PanelCount - 1, ToQt(FRun.StatusText()));
+    if (step.Hit && step.Hit->Position >= 0 && OnStopHit) OnStopHit(*step.Hit);
+    // Armed again from the event loop, once this poll tick has ended; the commands stay as while capturing.
+    if (step.Rearm) {
+        FStates.CaptureStarted();
+        QTimer::singleShot(0, FPollTimer, [this] { Arm(); });
+    }
+    OnStatesChanged();
+}
+
+void TCaptureControl::Arm() {
+    TAnalyzer& a = FAnalyzer;
+    if (!FRun.Repeating()) return;
+    if (FInDevice || a.State != Ready || FRun.StopRequested()) {
+        if (FRun.StopRequested())
+            FRun.StoppedBetween();
+        else
+            FRun.Failed();
+        FStatus.SetText(TStatusBar::PanelCount - 1, ToQt(FRun.StatusText()));
+        // The commands were kept locked for this arming.
+        FStates.DeviceStateChanged(a.State, TAnalyzerState::Running, a.FirmwareVersion, a.SAMode);
+        OnStatesChanged();
+        return;
+    }
+    a.TimebaseIndex = FRunTimebase;
+    a.SetTriggerSettings(FRunTrigger);
+    RunDeviceCall([&a] { a.StartCapture(); });
+}
+
+void TCaptureControl::StartRun(bool repeat) {
+    FRun.Start(repeat, Seconds());
+    FRunTimebase =
+        static_cast<uint8_t>(TTimebaseList::CaptureIndex(FTimebase.currentIndex(), FTimebase.count()));
+    FRunTrigger = TriggerSetup();
+    if (repeat) FStatus.SetText(TStatusBar::PanelCount - 1, ToQt(FRun.StatusText()));
+    FStates.CaptureStarted();
+    OnStatesChanged();
+    TAnalyzer& a = FAnalyzer;
+    a.TimebaseIndex = FRunTimebase;
+    a.SetTriggerSettings(FRunTrigger);
+    RunDeviceCall([&a] { a.StartCapture(); });
+}
+
+void TCaptureControl::Repeat() {
+    if (FInDevice) return;
+    if (FRun.Repeating() || FAnalyzer.State != Ready) {
+        StopRun();
+        return;
+    }
+    if (MayStart && !MayStart()) return;
+    StartRun(true);
+}
+
+void TCaptureControl::StopRun() {
+    TAnalyzer& a = FAnalyzer;
+    if (FInDevice) return;
+    if (FRun.Repeating() && !FRun.StopRequested()) {
+        FRun.RequestStop();
+        FStatus.SetText(TStatusBar::PanelCount - 1, ToQt(FRun.StatusText() + ": stopping after this record"));
+        return;
+    }
+    if (a.State != Ready && a.State != NotDetected) RunDeviceCall([&a] { a.StopCapture(); });
 }
 
 void TCaptureControl::ApplyTimebaseEnabled() {
@@ -106,16 +195,17 @@ void TCaptureControl::StepTimebase(int step) {
 void TCaptureControl::Go() {
     TAnalyzer& a = FAnalyzer;
     if (FInDevice) return; // an error box of the running transaction is open
+    // While a repeat runs, Go! is its Stop!, between two records too.
+    if (FRun.Repeating()) {
+        StopRun();
+        return;
+    }
     if (a.State != Ready) {
         RunDeviceCall([&a] { a.StopCapture(); });
         return;
     }
-    FStates.CaptureStarted();
-    OnStatesChanged();
-    a.TimebaseIndex =
-        static_cast<uint8_t>(TTimebaseList::CaptureIndex(FTimebase.currentIndex(), FTimebase.count()));
-    a.SetTriggerSettings(TriggerSetup());
-    RunDeviceCall([&a] { a.StartCapture(); });
+    if (MayStart && !MayStart()) return;
+    StartRun(false);
 }
 
 void TCaptureControl::ChangeHardware(const std::function<bool()>& runSetup) {

@@ -3,6 +3,8 @@
 
 #include "app/TCommandStates.h"
 #include "core/TriggerSettings.h"
+#include "repeat/TRepeatRun.h"
+#include "repeat/TStopConditions.h"
 
 #include <QtGlobal>
 
@@ -31,6 +33,14 @@ public:
     std::function<void(int)> OnLimitChannels;
     std::function<TriggerSettings()> TriggerSetup;
     std::function<void()> OnDeviceShown;
+    // Asked before a capture starts; false keeps the record and starts none.
+    std::function<bool()> MayStart;
+    // A record was taken over (number: its count in a run, 0 for a capture outside one): the decoders run
+    // again and the stop conditions are tried when check is set; returns what they found.
+    std::function<std::optional<TStopHit>(int64_t number, const TStopConditions& conditions, bool check)>
+        AfterRecord;
+    // A run ended at a match: the view goes there.
+    std::function<void(const TStopHit& hit)> OnStopHit;
 
     [[nodiscard]] const TCommandStates& States() const { return FStates; }
     [[nodiscard]] TCommandStates& States() { return FStates; }
@@ -42,6 +52,13 @@ public:
     void Stop();
     // Go!: a capture with the timebase chosen, or the running one stopped.
     void Go();
+    // Repeat: captures one after the other until a stop condition, Stop! or a fault ends them.
+    void Repeat();
+    // Stop!: a repeat ends after its current record (given twice, the capture stops at once); a single
+    // capture stops at once.
+    void StopRun();
+    [[nodiscard]] const TRepeatRun& Run() const { return FRun; }
+    [[nodiscard]] TStopConditions& Conditions() { return FConditions; }
     void PollTimerTick();
     void StepTimebase(int step);
     void RebuildTimebaseList();
@@ -53,6 +70,10 @@ private:
     void ReadProgress(int32_t done, int32_t total);
     void RunDeviceCall(const std::function<void()>& call);
     void ApplyTimebaseEnabled();
+    void StartRun(bool repeat);
+    void Arm();
+    void RecordTaken();
+    [[nodiscard]] double Seconds() const;
 
     TAnalyzer& FAnalyzer;
     TStatusBar& FStatus;
@@ -64,4 +85,9 @@ private:
     TDeviceBusyFilter* FBusyFilter = nullptr;
     bool FInDevice = false;
     qint64 FLastProgressPaint = 0;
+    TRepeatRun FRun;
+    TStopConditions FConditions;
+    // The timebase and trigger a repeat started with: every record of it is captured the same way.
+    uint8_t FRunTimebase = 0;
+    TriggerSettings FRunTrigger;
 };

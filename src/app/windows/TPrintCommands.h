@@ -3,8 +3,11 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
+class QPainter;
 class QPrinter;
+struct TPrintRect;
 class QWidget;
 
 class TPrintCommands {
@@ -18,6 +21,9 @@ public:
 
     void Print();
     void PrinterSetup();
+
+    // One line of text in black, left in the rectangle and as high as half of it.
+    static void DrawFooter(QPainter& painter, const TPrintRect& r, const std::string& text);
 
 private:
     QWidget& FParent;

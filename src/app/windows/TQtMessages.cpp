@@ -1,4 +1,4 @@
-// TQtMessages: QMessageBox with the kind's icon and one OK button, or Yes and No.
+// TQtMessages: QMessageBox with the kind's icon and one OK button, Yes and No, or Save, Discard and Cancel.
 #include "TQtMessages.h"
 
 #include <QApplication>
@@ -23,6 +23,21 @@ bool TQtMessages::Ask(const std::string& caption, const std::string& text) {
     QMessageBox box(QMessageBox::Question, ToQt(caption), ToQt(text), QMessageBox::Yes | QMessageBox::No,
                     FParent);
     return box.exec() == QMessageBox::Yes;
+}
+
+TSaveAnswer TQtMessages::AskSave(const std::string& caption, const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, ToQt(caption), ToQt(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, FParent);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return TSaveAnswer::Save;
+    case QMessageBox::Discard:
+        return TSaveAnswer::Discard;
+    default: // Cancel, Escape or the window's close button
+        return TSaveAnswer::Cancel;
+    }
 }
 
 void TQtMessages::Beep() {

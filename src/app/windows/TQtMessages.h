@@ -10,6 +10,7 @@ public:
     explicit TQtMessages(QWidget* parent = nullptr) : FParent(parent) {}
     void Show(TMessageKind kind, const std::string& caption, const std::string& text) override;
     bool Ask(const std::string& caption, const std::string& text) override;
+    TSaveAnswer AskSave(const std::string& caption, const std::string& text) override;
     void Beep() override;
 
 private:

@@ -24,6 +24,8 @@ void TStatusPanels::Fit() {
     for (std::size_t i = 0; i < cursors.size(); ++i)
         for (const auto& text : cursors[i])
             widest[i + 1] << ToQt(text);
+    // A repeat counts its records in the last panel.
+    widest[TStatusBar::PanelCount - 1] << "record 00000";
     FBar.FitPanels(widest);
 }
 

@@ -153,6 +153,23 @@ void Draw(QPainter& p, int index) {
         Arrow(p, next, 9, Ink);
         break;
     }
+    case 21: // repeat: start with a loop around it
+        p.setPen(QPen(QColor(20, 110, 30), 2));
+        p.setBrush(QColor(40, 190, 60));
+        p.drawPolygon(QPolygonF({QPointF(11, 9), QPointF(23, 16), QPointF(11, 23)}));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Ink, 2));
+        p.drawArc(QRectF(3, 3, 26, 26), 30 * 16, 300 * 16);
+        p.drawPolyline(QPolygonF({QPointF(25, 2), QPointF(27, 8), QPointF(21, 9)}));
+        break;
+    case 22:   // the record before
+    case 23: { // the record after
+        const bool next = index == 23;
+        p.setPen(QPen(Trace, 2));
+        p.drawRect(QRectF(next ? 4 : 14, 6, 14, 20));
+        Arrow(p, next, 16, Ink);
+        break;
+    }
     default: // a spare picture: a plain trace
         Pulses(p, 7);
         break;
@@ -176,6 +193,12 @@ const char* TToolPictures::ThemeName(int index) {
         return "media-playback-start";
     case 15:
         return "media-playback-stop";
+    case 21:
+        return "media-playlist-repeat";
+    case 22:
+        return "go-previous";
+    case 23:
+        return "go-next";
     default:
         return "";
     }

@@ -5,7 +5,7 @@
 
 class TToolPictures {
 public:
-    static constexpr int Count = 21;
+    static constexpr int Count = 24;
     // Picture index of the tool bar tables; an unknown index gives an empty icon.
     static QIcon Picture(int index);
     // The program's own drawing of a picture, used when the theme has none.

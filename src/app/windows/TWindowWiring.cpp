@@ -4,6 +4,7 @@
 #include "TAboutBox.h"
 #include "TMainColorsSink.h"
 #include "TMainWindows.h"
+#include "TPrintCommands.h"
 #include "TQtFileDialog.h"
 #include "app/TPrintGeometry.h"
 #include "core/TChannelModel.h"
@@ -11,6 +12,7 @@
 #include "core/TDisplayList.h"
 #include "core/TMessages.h"
 #include "core/TRecord.h"
+#include "core/uUtils.h"
 #include "decoders/TDecEnvironment.h"
 #include "decoders/windows/TfrmDec232.h"
 #include "decoders/windows/TfrmDecDisplay.h"
@@ -55,7 +57,10 @@
 #include <cmath>
 
 TWindowWiring::TWindowWiring(TMainParts main, TMainWindows& windows)
-    : FMain(std::move(main)), FWindows(windows) {}
+    : FMain(std::move(main)), FWindows(windows) {
+    // A person at the window can say whether a dump too long for a record is thinned out.
+    FMain.FileUtils().VcdOfferDownsample = true;
+}
 TWindowWiring::~TWindowWiring() {
     FMain.Record().RemoveObserver(this);
 }
@@ -315,6 +320,9 @@ bool TWindowWiring::LoadLayoutWithFile() const {
 bool TWindowWiring::ConfirmLoad() const {
     return FWindows.Setup->Values().ConfirmLoad;
 }
+bool TWindowWiring::AskUnsaved() const {
+    return FWindows.Setup->Values().AskUnsaved;
+}
 
 // ---------------------------------------------------------------- view
 
@@ -384,6 +392,7 @@ void TWindowWiring::PrintPage(QPrinter& printer) {
     };
     drawScaled(g.Names, [&](TCanvas& c, int w, int h) { renderer.DrawNames(c, 0, 0, w, h); });
     drawScaled(g.Waveform, [&](TCanvas& c, int w, int h) { renderer.Render(c, 0, 0, w, h); });
+    TPrintCommands::DrawFooter(painter, g.Footer, TPrintGeometry::FooterText(FileName(), LocalDateText()));
     renderer.BackgroundColor = background;
     renderer.ScaleColor = scaleColor;
     FWindows.Wave->LogPanel()->RenderDisplay();

@@ -54,6 +54,7 @@ public:
     [[nodiscard]] bool SaveLayoutWithFile() const override;
     [[nodiscard]] bool LoadLayoutWithFile() const override;
     [[nodiscard]] bool ConfirmLoad() const override;
+    [[nodiscard]] bool AskUnsaved() const override;
 
     // The channel model (held by the channel setup).
     [[nodiscard]] TChannelModel& Channels();

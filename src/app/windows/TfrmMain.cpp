@@ -7,6 +7,9 @@
 #include "TMainWindows.h"
 #include "TPrintCommands.h"
 #include "TQtMessages.h"
+#include "TRecentFilesMenu.h"
+#include "TRepeatWiring.h"
+#include "TSessionWiring.h"
 #include "TStatusBar.h"
 #include "TStatusPanels.h"
 #include "TToolPictures.h"
@@ -108,6 +111,7 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
     FCapture->OnLimitChannels = [this](int count) { FWiring->Channels().LimitChannels(count, false); };
     FCapture->TriggerSetup = [this] { return FWindows->Trigger->Trigger(); };
     FCapture->OnDeviceShown = [this] { UpdateNoDeviceHint(); };
+    FCapture->MayStart = [this] { return FCommands->ConfirmDiscard("Go!"); };
     FHelp = new TfrmHelp(this);
 
     // The design state: everything enabled but Go!, whose caption keeps its access key until the
@@ -120,11 +124,15 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
     for (const auto& name : FWindows->Names())
         FCreationOrder.push_back(name);
     FAboutBox = FWindows->About;
+    FSessions = std::make_unique<TSessionWiring>(*FWiring, *FWindows, *FRecord, FFileUtils->FileName);
+    FCommands->SetSessions(FSessions.get());
     // The menu item's check mark follows the window.
     QAction* portValues = Action("ViewPort1");
     portValues->setCheckable(true);
     FWindows->PortStatus->SetOnShownChanged([portValues](bool shown) { portValues->setChecked(shown); });
     FPanels->SetView(&FWindows->Wave->Model());
+    FRepeat =
+        std::make_unique<TRepeatWiring>(*FRecord, *FWiring, *FWindows, *FCapture, *FBars, *FMessages, *this);
     connect(FBars->Zoom(), &QSlider::valueChanged, this,
             [this](int position) { FWindows->Wave->ZoomToTrackPosition(position); });
     FTiling = std::make_unique<TWindowTiling>(*FMdiArea, *FBars->Menu("Window1"));
@@ -132,6 +140,13 @@ TfrmMain::TfrmMain(const std::optional<std::string>& settingsPath, QWidget* pare
                                               [this](QPrinter& printer) { FWiring->PrintPage(printer); });
     for (std::size_t c = 0; c < CommandCount; ++c)
         FRun[c] = Target(TCommand(c));
+    FCommands->Recent().Read(Settings());
+    FRecentMenu = std::make_unique<TRecentFilesMenu>(*Menu("File1"), *Action("Exit1"), FCommands->Recent(),
+                                                     [this](const std::string& path) { OpenPath(path); });
+    FCommands->OnRecentChanged = [this] {
+        FCommands->Recent().Write(Settings());
+        FRecentMenu->Rebuild();
+    };
 }
 
 TfrmMain::~TfrmMain() {
@@ -150,7 +165,9 @@ TfrmMain::~TfrmMain() {
     s.WriteBool("MAIN", "FWINDOWSTATEMAX", isMaximized());
     FAnalyzer.reset();   // writes the controller's HW keys
     FTransports.reset(); // writes the transports' HW keys
+    FRepeat.reset();
     FCommands.reset();
+    FSessions.reset();
     FWiring.reset();
     FFileUtils.reset();
     FRecord.reset();
@@ -175,6 +192,10 @@ std::function<void()> TfrmMain::Target(TCommand command) {
         return [&files] { files.Save(); };
     case TCommand::SaveAs:
         return [&files] { files.SaveAs(); };
+    case TCommand::OpenSession:
+        return [&files] { files.OpenSession(); };
+    case TCommand::SaveSession:
+        return [&files] { files.SaveSession(); };
     case TCommand::Print:
         return [this] { FPrint->Print(); };
     case TCommand::PrinterSetup:
@@ -205,6 +226,16 @@ std::function<void()> TfrmMain::Target(TCommand command) {
         return [this] { FWiring->RunTriggerDialog(); };
     case TCommand::Go:
         return [&capture] { capture.Go(); };
+    case TCommand::Repeat:
+        return [&capture] { capture.Repeat(); };
+    case TCommand::Stop:
+        return [&capture] { capture.StopRun(); };
+    case TCommand::StopConditions:
+        return [this] { FRepeat->RunStopDialog(); };
+    case TCommand::PreviousRecord:
+        return [this] { FRepeat->StepHistory(-1); };
+    case TCommand::NextRecord:
+        return [this] { FRepeat->StepHistory(1); };
     case TCommand::Decoder: // runs with its item's decoder (see the command bars' handler)
         return {};
     case TCommand::PluginDecoders:
@@ -307,6 +338,18 @@ void TfrmMain::FinishStartup() {
     }
 }
 
+void TfrmMain::OpenPath(const std::string& path) {
+    FCommands->OpenPath(path);
+}
+
+void TfrmMain::RestoreLastSession() {
+    FCommands->RestoreLastSession();
+}
+
+TMainCommands& TfrmMain::Commands() {
+    return *FCommands;
+}
+
 void TfrmMain::SetCaption(const std::string& caption) {
     FCaption = caption;
     setWindowTitle(QString::fromLocal8Bit(caption.c_str()));
@@ -389,6 +432,7 @@ void TfrmMain::ApplyCommandStates() {
     start->setProperty("Picture", states.StartPicture());
     Action("Go1")->setEnabled(states.GoEnabled);
     Action("Go1")->setText(states.GoCaption());
+    if (FRepeat) FRepeat->ApplyStates();
 }
 
 void TfrmMain::SubWindowActivated(QMdiSubWindow* window) {

@@ -27,10 +27,13 @@ class TCommandBars;
 class TDataHold;
 class TFileUtils;
 class TMainCommands;
+class TSessionWiring;
 class TWindowWiring;
 class TMessages;
 class TPrintCommands;
+class TRecentFilesMenu;
 class TRecord;
+class TRepeatWiring;
 class TStatusBar;
 class TStatusPanels;
 class TTransportFactory;
@@ -52,6 +55,13 @@ public:
     // Before FinishStartup: this run uses the demo device; the stored interface is written back at exit.
     void UseDemoDeviceForThisRun();
     void FinishStartup();
+    // Opens a file by its kind (the command line's file); a bad one is said in a message box.
+    void OpenPath(const std::string& path);
+    // After FinishStartup, when the program starts without a file: the last session, as the general setup
+    // says.
+    void RestoreLastSession();
+    // The file and session commands (File > Open Session, OpenSession(path), ...).
+    [[nodiscard]] TMainCommands& Commands();
 
     // TStatusSink
     void SetStatusText(int panel, const std::string& text) override;
@@ -73,6 +83,7 @@ public:
     [[nodiscard]] TAboutBox* AboutBox() const { return FAboutBox; }
     [[nodiscard]] TfrmHelp* Help() const { return FHelp; }
     [[nodiscard]] TCaptureControl& Capture() { return *FCapture; }
+    [[nodiscard]] TRepeatWiring& Repeat() { return *FRepeat; }
     [[nodiscard]] const TCommandStates& CommandStates() const;
     [[nodiscard]] bool FirstRun() const { return FFirstRun; }
     // The caption the program set (the toolkit adds the maximized child's title to what it shows).
@@ -112,11 +123,14 @@ private:
     std::unique_ptr<TMainWindows> FWindows;
     std::unique_ptr<TWindowWiring> FWiring;
     std::unique_ptr<TMainCommands> FCommands;
+    std::unique_ptr<TSessionWiring> FSessions;
     std::unique_ptr<TCommandBars> FBars;
     std::unique_ptr<TCaptureControl> FCapture;
+    std::unique_ptr<TRepeatWiring> FRepeat;
     std::unique_ptr<TStatusPanels> FPanels;
     std::unique_ptr<TWindowTiling> FTiling;
     std::unique_ptr<TPrintCommands> FPrint;
+    std::unique_ptr<TRecentFilesMenu> FRecentMenu;
     std::array<std::function<void()>, CommandCount> FRun;
 
     QMdiArea* FMdiArea = nullptr;

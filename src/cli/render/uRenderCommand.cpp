@@ -1,6 +1,8 @@
 // qubrix-cli render: a record drawn as the Wave view draws it, into a PNG or SVG file, without a display.
 #include "uRenderCommand.h"
 
+#include "session/uSessionFile.h"
+
 #include "cli/uCli.h"
 
 #include "cli/TCliArgs.h"
@@ -63,8 +65,9 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (a.Operands().size() != 1) return CliUsageError(err, "render takes one record FILE");
     const std::string& in = a.Operands()[0];
     const std::string inExt = CliExtension(in);
-    if (inExt != "alg" && inExt != "bin" && inExt != "sr")
-        return CliUsageError(err, "the input must be a .alg, .bin or .sr file");
+    const bool qubrixSession = inExt == SessionExtension;
+    if (inExt != "alg" && inExt != "bin" && inExt != "sr" && !qubrixSession)
+        return CliUsageError(err, "the input must be a .alg, .bin, .sr or .qbs file");
     if (!a.Has("-o")) return CliUsageError(err, "render needs -o OUT.png or -o OUT.svg");
     const std::string outPath = a.Text("-o");
     const std::string outExt = CliExtension(outPath);
@@ -91,13 +94,15 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
     TStreamMessages messages(err);
     TFileUtils files(record, messages);
     TLayout session;
-    const TFileResult loaded = inExt == "alg"  ? files.LoadData(in)
-                               : inExt == "sr" ? files.ImportSigrok(in, session)
-                                               : files.ImportBin(in);
+    TFileRequest request{.Record = record, .Messages = &messages, .Layout = &session};
+    const TFileResult loaded = qubrixSession    ? LoadSessionRecord(in, request)
+                               : inExt == "alg" ? files.LoadData(in)
+                               : inExt == "sr"  ? files.ImportSigrok(in, session)
+                                                : files.ImportBin(in);
     if (!loaded.Ok())
         return CliFileFailure(err, in, loaded.Reason.empty() ? CliLoadReason(loaded, in) : loaded.Reason);
     // A session names its channels; a layout given as well has the last word.
-    if (inExt == "sr" && !a.Has("--layout")) ApplyLayout(channels, session);
+    if ((inExt == "sr" || qubrixSession) && !a.Has("--layout")) ApplyLayout(channels, session);
     if (a.Has("--from") && *to > store.LastPosition())
         return CliUsageError(err, "--to lies beyond the record's last sample " +
                                       std::to_string(store.LastPosition()));
@@ -131,16 +136,14 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
 
     view.AdjustSize(displayWidth, displayHeight + TViewport::InfoStripHeight + TViewport::ScrollBarHeight);
     view.ResetView(0, TViewport::WholeRecordZoom);
-    if (a.Has("--from")) {
-        const double span = static_cast<double>(*to - *from);
-        view.SetView(*from, static_cast<double>(store.LastPosition()) * TViewport::WholeRecordZoom / span);
-    }
+    if (a.Has("--from")) view.ShowRange(*from, *to);
     if (!TWavePicture::Save(outPath, view, layout, names)) return CliSaveFailure(err, outPath, errno);
-    // The zoom shows LastPosition x 100 / Zoom samples after the first, whatever the width; the view's
-    // 32-bit samples per pixel times the drawing width can fall a sample short of that.
-    const double span =
-        static_cast<double>(store.LastPosition()) * TViewport::WholeRecordZoom / view.Viewport().Zoom();
-    const int64_t last = std::min(view.Position() + static_cast<int64_t>(span), store.LastPosition());
+    // An asked range ends at the sample of the last pixel; the whole record at its last sample, which the
+    // 32-bit samples per pixel times the width can miss by a few in a long record.
+    const int64_t last =
+        a.Has("--from") ? view.Viewport().PixelToSample(displayWidth - TViewport::DrawingMargin)
+                        : view.Position() + static_cast<int64_t>(static_cast<double>(store.LastPosition()) *
+                                                                 TViewport::WholeRecordZoom / view.Zoom());
     out << "wrote " << outPath << ": " << layout.Size.width() << "x" << layout.Size.height()
         << " pixels, samples " << view.Position() << " to " << last << "\n";
     return CliOk;

@@ -9,7 +9,10 @@
 class TDemoDevice {
 public:
     // The demo keeps the pace of a real device; tests switch Model.Instant back on.
-    TDemoDevice() : Model(&Demo), Port(Model), Ftdi(Model) { Model.Instant = false; }
+    TDemoDevice() : Model(&Demo), Port(Model), Ftdi(Model) {
+        Model.Instant = false;
+        Model.OnRun = [this](int64_t run) { Demo.SetRecord(run); };
+    }
     TDemoDevice(const TDemoDevice&) = delete;
     TDemoDevice& operator=(const TDemoDevice&) = delete;
 

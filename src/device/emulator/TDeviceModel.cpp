@@ -186,6 +186,8 @@ void TDeviceModel::Clock() {
 }
 
 void TDeviceModel::Run() {
+    if (OnRun) OnRun(FRuns);
+    ++FRuns;
     FSizeCode = FRegs[Reg::SizeCode];
     FEvents = std::max<uint8_t>(1, FRegs[Reg::TrigEvents] & 0x0F);
     FLength = SAFirmware() ? static_cast<uint8_t>((FRegs[Reg::TrigLength] & 0x0F) + 1)

@@ -100,6 +100,10 @@ public:
     bool Instant = true;                         // emulated time jumps per status read
     // The host clock in nanoseconds, for emulated time that keeps pace with it.
     std::function<int64_t()> HostNanos;
+    // Told each run command's count since the wire was opened (0 for the first), before it samples.
+    std::function<void(int64_t run)> OnRun;
+    // The wire was opened: the next run counts 0 again.
+    void Opened() { FRuns = 0; }
 
     [[nodiscard]] bool SAFirmware() const { return (Firmware & Reg::MajorMask) == Reg::MajorSA; }
     [[nodiscard]] TPhase Phase() const { return FPhase; }
@@ -159,6 +163,7 @@ private:
     int FByte = 0;
     uint32_t FLatched = 0;
     int64_t FNow = 0; // live sample for port value reads
+    int64_t FRuns = 0;
     std::unique_ptr<uint32_t[]> FMemory;
     std::unique_ptr<uint32_t[]> FPending; // the whole record of the run, as the memory will hold it
 };

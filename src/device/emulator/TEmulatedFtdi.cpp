@@ -40,6 +40,7 @@ int TEmulatedFtdi::OpenByDescription(const std::string& desc) {
     FOpen = true;
     FMode = 0;
     FCommand.clear();
+    FModel.Opened();
     return FtStatus::Ok;
 }
 

@@ -7,6 +7,7 @@
 void TEmulatedPort::Open(uint16_t base) {
     if (OpenFailure) throw TDeviceError(OpenFailure);
     FBase = base;
+    FModel.Opened();
 }
 
 bool TEmulatedPort::EppCycle() {

@@ -2,6 +2,7 @@
 #include "TSignalSource.h"
 
 #include <algorithm>
+#include <cstring>
 
 int64_t TSignalSource::NextChange(int64_t t, uint32_t mask, int64_t limit) const {
     const uint32_t ref = Word(t) & mask;
@@ -39,7 +40,8 @@ int64_t TScriptedSource::NextChange(int64_t t, uint32_t mask, int64_t limit) con
 namespace {
 // Times in steps of 10 ns.
 // I2C at 100 kHz: a frame every 500 us: start, 0xA0 (0x50 write), ack, two data bytes, stop.
-uint32_t I2cBits(int64_t t) {
+// nack: the second data byte goes unacknowledged.
+uint32_t I2cBits(int64_t t, bool nack) {
     constexpr int64_t Bit = 1000, Quarter = Bit / 4; // steps per SCL period
     const int64_t p = t % 50000;
     if (p < 2 * Quarter) return 0b11; // idle
@@ -49,7 +51,8 @@ uint32_t I2cBits(int64_t t) {
     static const uint8_t Bytes[3] = {0xA0, 0x12, 0xC5};
     if (bit < 27) {
         const int byte = static_cast<int>(bit / 9), pos = static_cast<int>(bit % 9);
-        const bool sda = pos == 8 ? false : ((Bytes[byte] >> (7 - pos)) & 1) != 0; // ack drives low
+        const bool released = nack && byte == 2;                                      // no ack
+        const bool sda = pos == 8 ? released : ((Bytes[byte] >> (7 - pos)) & 1) != 0; // ack drives low
         const bool scl = phase >= Quarter && phase < 3 * Quarter;
         return (scl ? 1u : 0u) | (sda ? 2u : 0u);
     }
@@ -72,17 +75,16 @@ uint32_t SpiBits(int64_t t) {
     return (sclk ? 1u : 0u) | (mosi ? 2u : 0u) | (so ? 4u : 0u);
 }
 
-// UART at 1 Mbaud.
-bool UartBit(int64_t t) {
-    static const char Text[] = "Qubrix demo\r\n";
+// UART at 1 Mbaud, 13 characters; framing: the last one's stop bit is low.
+bool UartBit(int64_t t, const char* Text, bool framing) {
     constexpr int64_t Bit = 100, Frame = 10 * Bit, Gap = 2 * Bit;
-    constexpr int64_t Chars = sizeof Text - 1;
+    constexpr int64_t Chars = 13;
     const int64_t p = t % ((Frame + Gap) * Chars + 5000);
     const int64_t c = p / (Frame + Gap), q = p % (Frame + Gap);
     if (c >= Chars || q >= Frame) return true; // idle high
     const int64_t bit = q / Bit;
-    if (bit == 0) return false; // start
-    if (bit == 9) return true;  // stop
+    if (bit == 0) return false;                        // start
+    if (bit == 9) return !(framing && c == Chars - 1); // stop
     return (static_cast<uint8_t>(Text[c]) >> (bit - 1)) & 1u;
 }
 
@@ -104,13 +106,26 @@ bool PwmBit(int64_t t) {
 uint32_t TDemoSource::Word(int64_t t) const {
     static_assert(SDA == SCL + 1 && MOSI == SCLK + 1 && MISO == SCLK + 2 && CS == SCLK + 3,
                   "the bus helpers give their lines in this order");
-    uint32_t w = static_cast<uint32_t>((t / 64) & ((1u << CounterBits) - 1)) << Counter;
-    w |= I2cBits(t) << SCL;
+    uint32_t w = static_cast<uint32_t>((t / 64 + FCounterStart) & ((1u << CounterBits) - 1)) << Counter;
+    w |= I2cBits(t, FNack) << SCL;
     w |= SpiBits(t) << SCLK;
-    w |= (UartBit(t) ? 1u : 0u) << TXD;
+    w |= (UartBit(t, FText, FFraming) ? 1u : 0u) << TXD;
     w |= (PwmBit(t) ? 1u : 0u) << PWM;
     // The counter settles in the first half of its step, so the strobe's rise latches a steady value.
     w |= (t % 64 >= 32 ? 1u : 0u) << Strobe;
     w |= static_cast<uint32_t>((t / 16384) & 0x7FFF) << (Strobe + 1);
     return w;
+}
+
+void TDemoSource::SetRecord(int64_t run) {
+    FRecord = run;
+    FCounterStart = run == 0 ? 0 : static_cast<uint32_t>(run * 37);
+    FNack = NackRecord(run);
+    FFraming = FramingRecord(run);
+    std::memcpy(FText, "Qubrix demo\r\n", sizeof FText);
+    if (run == 0) return;
+    // "Qubrix 0017\r\n": as long as the first record's text, so the frames keep their times.
+    int64_t n = (run + 1) % 10000;
+    for (int i = 10; i >= 7; --i, n /= 10)
+        FText[i] = static_cast<char>('0' + n % 10);
 }

@@ -55,6 +55,11 @@ public:
 //   channel 17       the counter's strobe: rises 320 ns into each counter step, falls at its end
 //   channels 18..32  the counter's high bits (step / 16384)
 //   external input   high for 10 us every 1 ms
+// The first record after the wire was opened shows exactly that. From the second record on the signals
+// vary, the same way on every run, so that a repeated capture has something to stop at: the counter
+// starts elsewhere, the UART sends "Qubrix NNNN\r\n" (the record's number as the user counts it), every
+// NackEvery-th record the I2C target does not acknowledge the second data byte, and every
+// FramingEvery-th record the UART's last character has a low stop bit (a framing error).
 class TDemoSource : public TSignalSource {
 public:
     // Channel indexes (bit numbers) of the demo signals; the counter bus takes CounterBits channels.
@@ -64,6 +69,20 @@ public:
     // The UART's bit rate, as the RS-232 decoder's dialog takes it.
     static constexpr const char* Baudrate = "1000000";
 
+    static constexpr int64_t NackEvery = 5, FramingEvery = 7;
+
     [[nodiscard]] uint32_t Word(int64_t t) const override;
     [[nodiscard]] bool External(int64_t t) const override { return t % 100000 < 1000; }
+
+    // The signals of record run (0: the first after the wire was opened).
+    void SetRecord(int64_t run);
+    [[nodiscard]] int64_t Record() const { return FRecord; }
+    [[nodiscard]] static bool NackRecord(int64_t run) { return (run + 1) % NackEvery == 0; }
+    [[nodiscard]] static bool FramingRecord(int64_t run) { return (run + 1) % FramingEvery == 0; }
+
+private:
+    int64_t FRecord = 0;
+    uint32_t FCounterStart = 0;
+    bool FNack = false, FFraming = false;
+    char FText[14] = "Qubrix demo\r\n";
 };

@@ -25,6 +25,12 @@ TfrmSetup::TfrmSetup(QWidget* parent) : QDialog(parent) {
     FConfirm->setObjectName("cbConfirmBefore");
     FSave = new QCheckBox("Save Layout with File", loadSave);
     FSave->setObjectName("cbSaveLayoutWFile");
+    FAskUnsaved = new QCheckBox("Ask before Data is Lost", loadSave);
+    FAskUnsaved->setObjectName("cbAskUnsaved");
+    // No wider than the other boxes: the dialog keeps its size.
+    FLastSession = new QCheckBox("Open last session", loadSave);
+    FLastSession->setObjectName("cbOpenLastSession");
+    FLastSession->setToolTip("A start without a file opens the session saved or opened last");
     auto* ll = new QVBoxLayout(loadSave);
     ll->addWidget(FLoad);
     auto* indent = new QHBoxLayout;
@@ -32,6 +38,8 @@ TfrmSetup::TfrmSetup(QWidget* parent) : QDialog(parent) {
     indent->addWidget(FConfirm);
     ll->addLayout(indent);
     ll->addWidget(FSave);
+    ll->addWidget(FAskUnsaved);
+    ll->addWidget(FLastSession);
 
     auto* waves = new QGroupBox("Waveforms", this);
     waves->setObjectName("gbWaveforms");
@@ -75,9 +83,11 @@ void TfrmSetup::FormShow() {
     FLoad->setChecked(FValues.LoadLayoutWithFile);
     FConfirm->setChecked(FValues.ConfirmLoad);
     FSave->setChecked(FValues.SaveLayoutWithFile);
+    FAskUnsaved->setChecked(FValues.AskUnsaved);
     FGrid->setChecked(FValues.ShowGrid);
     FScrolls->setChecked(FValues.WheelScrolls);
     FZooms->setChecked(!FValues.WheelScrolls);
+    FLastSession->setChecked(FValues.OpenLastSession);
     UpdateConfirmLoad();
 }
 
@@ -89,8 +99,10 @@ void TfrmSetup::btnOKClick() {
     FValues.LoadLayoutWithFile = FLoad->isChecked();
     FValues.ConfirmLoad = FConfirm->isChecked();
     FValues.SaveLayoutWithFile = FSave->isChecked();
+    FValues.AskUnsaved = FAskUnsaved->isChecked();
     FValues.ShowGrid = FGrid->isChecked();
     FValues.WheelScrolls = FScrolls->isChecked();
+    FValues.OpenLastSession = FLastSession->isChecked();
     if (FOnChanged) FOnChanged();
     accept();
 }

@@ -1,4 +1,4 @@
-// TfrmSetup: the "General Setup" dialog, holder of the five SETUP values.
+// TfrmSetup: the "General Setup" dialog, holder of the SETUP values.
 #pragma once
 
 #include "dialogs/TGeneralSetup.h"
@@ -35,7 +35,9 @@ private:
     QCheckBox* FLoad;
     QCheckBox* FConfirm;
     QCheckBox* FSave;
+    QCheckBox* FAskUnsaved;
     QCheckBox* FGrid;
     QRadioButton* FScrolls;
     QRadioButton* FZooms;
+    QCheckBox* FLastSession;
 };

@@ -6,6 +6,7 @@
 #include "display/TLogRenderer.h"
 #include "display/TViewModel.h"
 #include "find/uFindParse.h"
+#include "find/uFindTarget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -154,17 +155,7 @@ bool TFindBar::Search() {
     TFindQuery q;
     const std::string value = FValue->text().toStdString();
     const TDisplayList& list = FView.DisplayList();
-    TFindTarget target;
-    target.Channels = FView.Store().RunLengthMode() ? 16 : 32;
-    target.SampleRate = FView.SampleRate();
-    for (int k = 0; k < list.Count; ++k) {
-        const auto& row = list.Rows[static_cast<std::size_t>(k)];
-        if (!row.IsGroup) continue;
-        TFindGroup g{row.Name, row.Radix, {}};
-        for (int b = 0; b < row.Width; ++b)
-            g.Channels.push_back(row.Channels[static_cast<std::size_t>(b)]);
-        target.Groups.push_back(std::move(g));
-    }
+    const TFindTarget target = FindTargetOf(list, FView.Store().RunLengthMode(), FView.SampleRate());
     const int row = FRow->currentIndex() >= 0 ? FRow->currentData().toInt() : -1;
     if (what == Pattern) {
         q.Pattern = value;
@@ -218,6 +209,10 @@ bool TFindBar::Search() {
     return true;
 }
 
+void TFindBar::RecordChanged() {
+    if (isVisible() && !FStale && FSearchedLoad != FView.Store().LoadCount()) Search();
+}
+
 void TFindBar::ShowMatches() {
     FList->clear();
     const int64_t trigger = FView.Record().TriggerPosition();
@@ -255,4 +250,31 @@ void TFindBar::GoTo(int match) {
     FView.CenterOnCursor(TCursorId::Cursor1);
     FList->setCurrentRow(match);
     FCount->setText(QString::fromStdString(FSession.CountText()));
+}
+
+TFindFields TFindBar::Fields() const {
+    return {!isHidden(),
+            FWhat->currentText().toStdString(),
+            FRow->currentText().toStdString(),
+            FValue->text().toStdString(),
+            FMin->text().toStdString(),
+            FMax->text().toStdString(),
+            FBetween->isChecked()};
+}
+
+void TFindBar::SetFields(const TFindFields& fields) {
+    // An entry or a row this program does not have keeps the bar's own.
+    if (const int what = FWhat->findText(QString::fromStdString(fields.What)); what >= 0)
+        FWhat->setCurrentIndex(what);
+    FillRows();
+    if (const int row = FRow->findText(QString::fromStdString(fields.Row)); row >= 0)
+        FRow->setCurrentIndex(row);
+    FValue->setText(QString::fromStdString(fields.Value));
+    FMin->setText(QString::fromStdString(fields.Min));
+    FMax->setText(QString::fromStdString(fields.Max));
+    FBetween->setChecked(fields.Between);
+    FStale = true;
+    if (!fields.Open) return;
+    show();
+    Search();
 }

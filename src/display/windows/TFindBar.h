@@ -2,6 +2,7 @@
 // list.
 #pragma once
 
+#include "find/TFindFields.h"
 #include "find/TFindSession.h"
 
 #include <QWidget>
@@ -28,6 +29,13 @@ public:
     // Cursor 1 and the view to the next or previous match from cursor 1 (searching first when needed).
     void Step(bool forward);
     [[nodiscard]] const TFindSession& Session() const { return FSession; }
+    // The fields as the user left them; Searched: a search was made. SetFields puts them back, and searches
+    // again when the bar was open.
+    [[nodiscard]] TFindFields Fields() const;
+    [[nodiscard]] bool Searched() const { return FSearchedLoad != 0; }
+    void SetFields(const TFindFields& fields);
+    // A new record is shown: the last search, if the bar is open, runs on it.
+    void RecordChanged();
 
 private:
     void FillRows();
