@@ -1,5 +1,6 @@
 // Protocol decoders: samples and edges per second over a full record with traffic and a counter beside it.
 #include "core/TDataHold.h"
+#include "core/TDecoderRows.h"
 #include "decoders/TDec232.h"
 #include "decoders/TDecFreq.h"
 #include "decoders/TDecI2C.h"
@@ -67,7 +68,8 @@ void Run(benchmark::State& state, uint32_t mask, const std::function<std::size_t
     state.counters["lines"] = double(lines);
 }
 
-void BM_I2C(benchmark::State& state) {
+// Write frames of an address and three bytes, 20 samples per bit, until the record is full.
+void I2CTraffic() {
     TTraffic t(3);
     const int64_t q = 10;
     auto bit = [&](bool l) { t.Set(0, l, q), t.Set(1, true, 2 * q), t.Set(1, false, q); };
@@ -81,9 +83,28 @@ void BM_I2C(benchmark::State& state) {
         t.Set(0, false, q), t.Set(1, true, q), t.Set(0, true, q);
     }
     t.Load();
+}
+
+void BM_I2C(benchmark::State& state) {
+    I2CTraffic();
     Run(state, 3, [] { return TDecI2C::Decode(Store(), {}, {.SDA = 0, .SCL = 1}).size(); });
 }
 BENCHMARK(BM_I2C)->Unit(benchmark::kMillisecond);
+
+// The same traffic made into a decoder row with every level (conditions, addresses, acknowledges) in its
+// lanes, sorted for drawing: what a decoding costs the Wave view, against BM_I2C.
+void BM_I2CRow(benchmark::State& state) {
+    I2CTraffic();
+    Run(state, 3, [] {
+        TDecoderRows rows;
+        TDecoderRow row;
+        row.Key = "I2C";
+        row.Items = TDecI2C::DecodeItems(Store(), {}, {.SDA = 0, .SCL = 1});
+        rows.Put(std::move(row));
+        return rows[0].Order.size();
+    });
+}
+BENCHMARK(BM_I2CRow)->Unit(benchmark::kMillisecond);
 
 void BM_SPI(benchmark::State& state) {
     TTraffic t(8);

@@ -169,10 +169,31 @@ const TDecoderRow& HundredThousandItems() {
     return row;
 }
 
+// The same items in two lanes, as a decoder row with every level draws them: the bytes above, every
+// other one's acknowledge below.
+const TDecoderRow& HundredThousandItemsInLanes() {
+    static const TDecoderRow row = [] {
+        TDecoderRow r;
+        r.Key = "bench";
+        r.Name = "I2C 10/9";
+        for (int64_t i = 0; i < 100000; i += 2) {
+            const int64_t first = i * 10, last = first + 8;
+            r.Items.Add(last, 0, TDecItemKind::Data, first, "0x41 A", "41");
+            r.Items.AddRowItem(last + 10, 0, TDecItemKind::Acknowledge, last + 2, r.Items.LineCount() - 1, 1,
+                               "ACK", "A", "A");
+        }
+        r.Items.SetLanes({"Bytes", "Bits"});
+        TDecoderRows rows;
+        rows.Put(std::move(r));
+        return rows[0];
+    }();
+    return row;
+}
+
 void BM_RenderDecoderRow(benchmark::State& state) {
     auto& f = Fixture();
     f.Show(static_cast<int>(state.range(0)), false);
-    const TDecoderRow& row = HundredThousandItems();
+    const TDecoderRow& row = state.range(1) ? HundredThousandItemsInLanes() : HundredThousandItems();
     QImage image(Width, f.View.Viewport().DisplayHeight(), QImage::Format_RGB32);
     QPainter painter(&image);
     TQPainterCanvas canvas(painter);
@@ -182,7 +203,14 @@ void BM_RenderDecoderRow(benchmark::State& state) {
 }
 } // namespace
 
-BENCHMARK(BM_RenderDecoderRow)->Arg(100)->Arg(1600)->Arg(25600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderDecoderRow)
+    ->Args({100, 0})
+    ->Args({1600, 0})
+    ->Args({25600, 0})
+    ->Args({100, 1})
+    ->Args({1600, 1})
+    ->Args({25600, 1})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderFullImage)->Arg(25600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SequentialRead4MiB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderFullNullCanvas)->Arg(100)->Arg(1600)->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,7 @@
 #include "core/TChannelModel.h"
 #include "core/TDataHold.h"
 #include "core/TRecord.h"
+#include "core/uDecCsv.h"
 #include "core/uUtils.h"
 #include "decoders/TDecoderInfo.h"
 #include "files/uFileUtils.h"
@@ -26,6 +27,9 @@ int Channel(const std::string& text) {
     const auto n = Within(ParseDecimal, 1, 32)(text);
     return n ? int(*n - 1) : -1;
 }
+
+// Adds the decoder rows' own items to the CSV; the lines stay as they are.
+constexpr const char* RowItemsFlag = "--row-items";
 
 const std::set<std::string> CommonValues{"--rate",    "--trigger", "--range",     "--cursor1",
                                          "--cursor2", "--format",  "--downsample"};
@@ -167,81 +171,21 @@ int64_t SaturatingAdd(int64_t a, int64_t b) {
     return b > 0 ? INT64_MAX : INT64_MIN;
 }
 
-// The columns of --format csv, in order; a further column is one more entry.
-struct TCsvColumn {
-    const char* Name;
-    void (*Put)(std::string& out, const TDecItems& items, const TDecItem& item);
-};
-
-void PutSample(std::string& out, const TDecItems&, const TDecItem& item) {
-    char buf[24];
-    if (item.Numbered) out.append(buf, std::to_chars(buf, buf + sizeof buf, item.Sample).ptr);
-}
-
-void PutTime(std::string& out, const TDecItems&, const TDecItem& item) {
-    // Twelve significant digits resolve a sample of any record and drop the binary noise of the division.
-    char buf[32];
-    if (item.Numbered)
-        out.append(buf, std::to_chars(buf, buf + sizeof buf, item.Time, std::chars_format::general, 12).ptr);
-}
-
-// Quoted when it holds a separator, a quote or a line break, or starts or ends with a blank that a reader
-// might trim; quotes inside are doubled.
-void PutText(std::string& out, const TDecItems& items, const TDecItem& item) {
-    const std::string_view text = items.Text(item);
-    const bool quote = text.find_first_of(",\"\r\n") != std::string_view::npos ||
-                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quote) {
-        CliAppendUtf8(out, text);
-        return;
-    }
-    out += '"';
-    for (const char c : text) {
-        if (c == '"') out += '"';
-        CliAppendUtf8(out, std::string_view(&c, 1));
-    }
-    out += '"';
-}
-
-void PutFirst(std::string& out, const TDecItems&, const TDecItem& item) {
-    char buf[24];
-    if (item.Numbered) out.append(buf, std::to_chars(buf, buf + sizeof buf, item.First).ptr);
-}
-
-void PutLast(std::string& out, const TDecItems&, const TDecItem& item) {
-    char buf[24];
-    if (item.Numbered) out.append(buf, std::to_chars(buf, buf + sizeof buf, item.Last).ptr);
-}
-
-void PutKind(std::string& out, const TDecItems&, const TDecItem& item) {
-    out += DecItemKindName(item.Kind);
-}
-
-const TCsvColumn CsvColumns[] = {{"sample", PutSample}, {"time", PutTime}, {"text", PutText},
-                                 {"first", PutFirst},   {"last", PutLast}, {"kind", PutKind}};
-
-// The lines as the results window shows them, or one CSV row each after a header row.
-std::string OutputText(const TDecItems& items, bool csv) {
+// The lines as the results window shows them, or one CSV row each after a header row; rowItems adds the
+// items the decoder rows draw besides the lines (start conditions, acknowledges, bits) to the CSV.
+std::string OutputText(const TDecItems& items, bool csv, bool rowItems = false) {
     std::string out, line;
     out.reserve(items.Size() * 48 + 64);
-    if (csv) {
-        for (const auto& c : CsvColumns) {
-            if (&c != CsvColumns) out += ',';
-            out += c.Name;
-        }
-        out += '\n';
-    }
+    if (csv) DecAppendCsvHeader(out);
     for (std::size_t i = 0; i < items.Size(); ++i) {
+        if (items[i].RowOnly && !(csv && rowItems)) continue;
         if (csv) {
-            for (const auto& c : CsvColumns) {
-                if (&c != CsvColumns) out += ',';
-                c.Put(out, items, items[i]);
-            }
-        } else {
-            line.clear();
-            items.AppendLine(line, items[i]);
-            CliAppendUtf8(out, line);
+            DecAppendCsvRow(out, items, items[i]);
+            continue;
         }
+        line.clear();
+        items.AppendLine(line, items[i]);
+        CliAppendUtf8(out, line);
         out += '\n';
     }
     return out;
@@ -260,7 +204,8 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const std::string& kind = args[0];
     const TDecoderInfo* decoder = DecoderOfCliName(kind);
     if (!decoder) return CliUsageError(err, "unknown decoder '" + kind + "'");
-    const TDecoderOptions allowed = OptionsOf(*decoder);
+    TDecoderOptions allowed = OptionsOf(*decoder);
+    allowed.Flags.insert(RowItemsFlag);
 
     TCliArgs a(
         std::span<const std::string>(args).subspan(1),
@@ -292,6 +237,7 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (range != "all" && range != "cursors") return CliUsageError(err, "--range takes all or cursors");
     const std::string format = value("--format", "text");
     if (format != "text" && format != "csv") return CliUsageError(err, "--format takes text or csv");
+    if (a.Has(RowItemsFlag) && format != "csv") return CliUsageError(err, "--row-items needs --format csv");
     context.TriggerSample = *trigger;
     context.Cursor1 = *cursor1;
     context.Cursor2 = *cursor2;
@@ -366,7 +312,8 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     // The cursors are given as the result lines count, from the trigger.
     context.Cursor1 = SaturatingAdd(context.Cursor1, context.TriggerSample);
     context.Cursor2 = SaturatingAdd(context.Cursor2, context.TriggerSample);
-    const std::string text = OutputText(decoder->Run(store, context, values), format == "csv");
+    const std::string text =
+        OutputText(decoder->Run(store, context, values), format == "csv", a.Has(RowItemsFlag));
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     return CliOk;
 }
@@ -407,7 +354,7 @@ const std::string& CliDecodeSynopsis() {
                "POS] "
                "[--range "
                "all|cursors "
-               "--cursor1 N --cursor2 N] [--format text|csv]" +
+               "--cursor1 N --cursor2 N] [--format text|csv [--row-items]]" +
                lines +
                " Channels are numbered 1..32; --cursor1 and --cursor2 count from the trigger, as the result "
                "lines do; the rate lies from 1 to 10000000000; defaults: rate 100000000 and trigger 0 (an "
@@ -423,7 +370,8 @@ const std::string& CliDecodeSynopsis() {
                "sample and the time in seconds from the trigger (empty for a line without them) and the text "
                "after them, quoted as RFC 4180 has it, then the first and the last sample of what the line "
                "reports "
-               "and its kind";
+               "and its kind; --row-items adds a row for each item the decoder row draws besides the lines "
+               "(start and stop conditions, acknowledges, bits), in the order they were found";
     }();
     return synopsis;
 }

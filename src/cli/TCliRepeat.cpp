@@ -116,7 +116,7 @@ std::optional<TStopHit> TCliRepeat::Check(TRecord& record, int64_t number, std::
         TDecSetupRun run =
             RunDecSetup(record.Store(), *FDecoder, record.SampleRate(), record.TriggerPosition());
         if (run.Error.empty()) {
-            line << ", " << run.Name << " " << run.Items.Size() << " items";
+            line << ", " << run.Name << " " << run.Items.LineCount() << " items";
             TDecoderRow row;
             row.Key = info.Section;
             row.Name = std::move(run.Name);

@@ -3,6 +3,7 @@
 
 #include "core/TDataHold.h"
 #include "core/TRecord.h"
+#include "core/uDecShown.h"
 #include "core/uTimebase.h"
 #include "core/uUtils.h"
 
@@ -231,17 +232,7 @@ std::string CliSpanOptions(TCliArgs& a, TCliSpanOptions& o) {
 }
 
 void CliAppendUtf8(std::string& out, std::string_view text) {
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x7F) {
-            out += ch;
-        } else if (c < 0xA0) {
-            out += '.';
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    DecAppendShownUtf8(out, text);
 }
 
 std::string CliExtension(const std::string& path) {

@@ -17,23 +17,55 @@ void TDecItems::Add(int64_t sample, double time, std::string_view text) {
     Add(sample, time, TDecItemKind::Statistics, sample, text);
 }
 
-void TDecItems::Add(int64_t sample, double time, TDecItemKind kind, int64_t first, std::string_view text,
-                    std::string_view middle, std::string_view shortText) {
+void TDecItems::Push(TDecItem item, std::size_t textSize, std::string_view middle,
+                     std::string_view shortText) {
     // The shorter texts are labels of a few characters; longer ones would never fit a box anyway.
     middle = middle.substr(0, std::min<std::size_t>(middle.size(), 0xFFFF));
     shortText = shortText.substr(0, std::min<std::size_t>(shortText.size(), 0xFFFF));
-    TDecItem item{sample, time, true, kind, std::min(first, sample), sample, FTexts.size(), text.size()};
+    item.TextBegin = FTexts.size() - textSize;
+    item.TextSize = textSize;
     item.MiddleSize = static_cast<uint16_t>(middle.size());
     item.ShortSize = static_cast<uint16_t>(shortText.size());
+    if (!item.RowOnly) {
+        item.Line = LineCount();
+        FLineItems.push_back(static_cast<uint32_t>(FItems.size()));
+    }
     FItems.push_back(item);
-    FTexts += text;
     FTexts += middle;
     FTexts += shortText;
 }
 
-void TDecItems::AddText(std::string_view text, TDecItemKind kind) {
-    FItems.push_back({0, 0, false, kind, 0, 0, FTexts.size(), text.size()});
+void TDecItems::Add(int64_t sample, double time, TDecItemKind kind, int64_t first, std::string_view text,
+                    std::string_view middle, std::string_view shortText) {
     FTexts += text;
+    Push({.Sample = sample,
+          .Time = time,
+          .Numbered = true,
+          .Kind = kind,
+          .First = std::min(first, sample),
+          .Last = sample},
+         text.size(), middle, shortText);
+}
+
+void TDecItems::AddText(std::string_view text, TDecItemKind kind) {
+    FTexts += text;
+    Push({.Kind = kind}, text.size(), {}, {});
+}
+
+void TDecItems::AddRowItem(int64_t sample, double time, TDecItemKind kind, int64_t first, uint32_t line,
+                           uint8_t lane, std::string_view text, std::string_view middle,
+                           std::string_view shortText) {
+    FTexts += text;
+    Push({.Sample = sample,
+          .Time = time,
+          .Numbered = true,
+          .Kind = kind,
+          .RowOnly = true,
+          .Line = line,
+          .First = std::min(first, sample),
+          .Last = sample,
+          .Lane = lane},
+         text.size(), middle, shortText);
 }
 
 std::string_view TDecItems::Text(const TDecItem& item, int level) const {
@@ -63,8 +95,9 @@ void TDecItems::AppendLine(std::string& out, const TDecItem& item) const {
 
 std::vector<std::string> TDecItems::Lines() const {
     std::vector<std::string> lines;
-    lines.reserve(FItems.size());
+    lines.reserve(FLineItems.size());
     for (const auto& item : FItems) {
+        if (item.RowOnly) continue;
         std::string line;
         AppendLine(line, item);
         lines.push_back(std::move(line));

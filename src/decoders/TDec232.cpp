@@ -8,10 +8,20 @@
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
 namespace {
 enum class TState { WaitStart, StartBit, DataBits, ParityBit, StopBits };
-}
+
+// A bit of the character being received, drawn once the character's line is there.
+enum class TBitRole : uint8_t { Start, Data, Parity, ParityError, Stop, FramingError };
+struct TBitItem {
+    TBitRole Role;
+    uint8_t Index; // data bit number
+    uint8_t Level;
+    int64_t First, Last; // relative to the trigger
+};
+} // namespace
 
 int64_t TDec232::ParseBaudrate(const std::string& text) {
     std::size_t b = text.find_first_not_of(' '), e = text.find_last_not_of(' ');
@@ -39,6 +49,9 @@ TDecItems TDec232::DecodeItems(TDataHold& store, const TDecContext& context, con
     const uint32_t bit = DecBit(o.Channel);
     TDecData d = DecBegin(store, context, o.Invert ? bit : 0u);
     TDecItems lines;
+    // The characters above, their start, data, parity and stop bits below.
+    lines.SetLanes({"Data", "Bits"});
+    constexpr uint8_t BitLane = 1;
     DecAdd(lines, d, "start of decoding");
 
     const double baud = double(ParseBaudrate(o.Baudrate));
@@ -66,6 +79,54 @@ TDecItems TDec232::DecodeItems(TDataHold& store, const TDecContext& context, con
         return true;
     };
     auto sampleNext = [&] { return sampleAt(bitPosition(sampled++)); };
+    std::vector<TBitItem> bits;
+    bool stopLow = false, parityHigh = false;
+    // The span of bit k of the character, edge to edge, relative to the trigger.
+    auto bitItem = [&](TBitRole role, unsigned k, unsigned index = 0) {
+        const int64_t a = RoundHalfEven(double(start) + double(k) * perBit) - d.TriggerSample;
+        const int64_t b = RoundHalfEven(double(start) + double(k + 1) * perBit) - 1 - d.TriggerSample;
+        bits.push_back({role, uint8_t(index), uint8_t(level), a, std::max(a, b)});
+    };
+    auto emitBits = [&] {
+        const uint32_t line = DecLastLine(lines);
+        for (const TBitItem& b : bits) {
+            TDecText t, m;
+            switch (b.Role) {
+            case TBitRole::Start:
+                DecAddRowItem(lines, d, TDecItemKind::Start, b.First, b.Last, line, BitLane, "Start bit",
+                              "Start", "S");
+                break;
+            case TBitRole::Data:
+                t << "D" << std::string_view("012345678").substr(b.Index, 1) << " = "
+                  << (b.Level ? "1" : "0");
+                DecAddRowItem(lines, d, TDecItemKind::Bit, b.First, b.Last, line, BitLane, t,
+                              b.Level ? "1" : "0", b.Level ? "1" : "0");
+                break;
+            case TBitRole::Parity:
+                DecAddRowItem(lines, d, TDecItemKind::Bit, b.First, b.Last, line, BitLane,
+                              b.Level ? "Parity 1" : "Parity 0", "P", "P");
+                break;
+            case TBitRole::ParityError:
+                DecAddRowItem(lines, d, TDecItemKind::Error, b.First, b.Last, line, BitLane, "Parity error",
+                              "Parity", "P");
+                break;
+            case TBitRole::Stop:
+                DecAddRowItem(lines, d, TDecItemKind::Stop, b.First, b.Last, line, BitLane, "Stop bit",
+                              "Stop", "T");
+                break;
+            case TBitRole::FramingError:
+                DecAddRowItem(lines, d, TDecItemKind::Error, b.First, b.Last, line, BitLane, "Framing error",
+                              "Framing", "F");
+                break;
+            }
+        }
+        // A line held low for the whole character, stop bits included, is a break, not a zero byte.
+        if (value == 0 && !parityHigh && stopLow && !bits.empty())
+            DecAddRowItem(lines, d, TDecItemKind::Error, bits.front().First, bits.back().Last, line, 0,
+                          "Break", "Break", "B");
+        bits.clear();
+        stopLow = parityHigh = false;
+    };
     auto complete = [&] {
         if (o.BurstDiv && !first && d.DecTime - lastTime > 2.0 * (dataBits + stopBits + 2) * bitTime)
             lines.AddText("", TDecItemKind::FrameEnd); // the end of a burst
@@ -76,6 +137,7 @@ TDecItems TDec232::DecodeItems(TDataHold& store, const TDecContext& context, con
         // The middle text shows the character only when it is a plain printable one.
         if (value >= 32 && value <= 126) (m << " ").Char(value, "");
         DecAdd(lines, d, TDecItemKind::Data, start - d.TriggerSample, t.Char(value, ""), m, digits);
+        emitBits();
         first = false;
         lastTime = d.DecTime;
     };
@@ -105,10 +167,14 @@ TDecItems TDec232::DecodeItems(TDataHold& store, const TDecContext& context, con
             index = 0;
             parity = 0;
             value = 0;
+            bits.clear();
+            stopLow = parityHigh = false;
+            bitItem(TBitRole::Start, 0);
             state = TState::DataBits;
         } else if (state == TState::DataBits) {
             if (!sampleNext()) break;
             value = static_cast<uint16_t>(value | (level << index));
+            bitItem(TBitRole::Data, sampled - 1, index);
             ++index;
             parity ^= level;
             if (index == dataBits) {
@@ -135,6 +201,8 @@ TDecItems TDec232::DecodeItems(TDataHold& store, const TDecContext& context, con
                 break;
             }
             if (parity != 0) DecAddError(lines, d, "parity error", "Parity", "P");
+            bitItem(parity != 0 ? TBitRole::ParityError : TBitRole::Parity, sampled - 1);
+            parityHigh = level == 1; // a break holds the parity bit low too
             state = TState::StopBits;
         } else {
             const int64_t p = bitPosition(sampled);
@@ -145,6 +213,8 @@ TDecItems TDec232::DecodeItems(TDataHold& store, const TDecContext& context, con
                 DecGoToPosition(d, fall - 1);
                 ++index;
                 DecAddError(lines, d, DecFormat("stop bit %u error", index), "Stop error");
+                bitItem(TBitRole::FramingError, sampled);
+                bits.back().Last = std::max(bits.back().First, fall - 1 - d.TriggerSample);
                 complete();
                 DecGoToPosition(d, fall);
                 start = fall;
@@ -155,6 +225,8 @@ TDecItems TDec232::DecodeItems(TDataHold& store, const TDecContext& context, con
             if (!sampleAt(p)) break;
             ++index;
             if (level == 0) DecAddError(lines, d, DecFormat("stop bit %u error", index), "Stop error");
+            bitItem(level == 0 ? TBitRole::FramingError : TBitRole::Stop, sampled - 1);
+            stopLow = stopLow || level == 0;
             if (index == stopBits) {
                 complete();
                 state = TState::WaitStart;

@@ -15,7 +15,15 @@ TDecItems TDecPWM::DecodeItems(TDataHold& store, const TDecContext& context, con
     const uint32_t mask = DecBit(o.Channel);
     TDecData d = DecBegin(store, context, o.Invert ? mask : 0u);
     TDecItems lines;
+    // The bytes above, each period's bit below.
+    lines.SetLanes({"Data", "Bits"});
+    constexpr uint8_t BitLane = 1;
     DecAdd(lines, d, "start of decoding");
+    struct TBit {
+        int64_t First, Last;
+        unsigned Value;
+    };
+    TBit bits[8] = {};
 
     const int lo = o.ThresholdLo, hi = o.ThresholdHi;
     const unsigned one = o.SwapLog ? 0 : 1;
@@ -67,6 +75,7 @@ TDecItems TDecPWM::DecodeItems(TDataHold& store, const TDecContext& context, con
                 if (end) flush = true;
                 if (taken) {
                     if (bitCount == 0) byteFirst = previousRise;
+                    bits[bitCount] = {previousRise, std::max(previousRise, rise - 1), bitValue};
                     if (o.BitOrder == 0)
                         byte = static_cast<uint8_t>(byte | (bitValue << bitCount));
                     else
@@ -85,6 +94,10 @@ TDecItems TDecPWM::DecodeItems(TDataHold& store, const TDecContext& context, con
                                DecFormat("(partial data - %u bits) 0x%.2X ", bitCount, unsigned(byte)) +
                                    text + " ",
                                DecFormat("%u bits %s", bitCount, digits.c_str()), digits + "?");
+                    for (unsigned k = 0; k < bitCount; ++k)
+                        DecAddRowItem(lines, d, TDecItemKind::Bit, bits[k].First, bits[k].Last,
+                                      DecLastLine(lines), BitLane, bits[k].Value ? "Bit 1" : "Bit 0",
+                                      bits[k].Value ? "1" : "0", bits[k].Value ? "1" : "0");
                     bitCount = 0;
                     byte = 0;
                 }

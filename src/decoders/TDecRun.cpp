@@ -11,7 +11,7 @@ void TDecRun::Status(const std::string& text) {
 }
 
 bool TDecRun::Run(TDecKind kind, const std::string& invalid, const std::function<void()>& accepted,
-                  const std::function<std::vector<std::string>()>& decode) {
+                  const std::function<const TDecItems&()>& decode) {
     FResults.ClearResults();
     if (!invalid.empty()) {
         FMessages.Error("Error", "Invalid " + invalid);
@@ -20,8 +20,7 @@ bool TDecRun::Run(TDecKind kind, const std::string& invalid, const std::function
     if (accepted) accepted();
     const TDecoderInfo& t = Decoder(kind);
     Status(t.Progress);
-    const std::vector<std::string> lines = decode();
-    FResults.ShowResults(t.ResultsCaption, lines);
+    FResults.ShowItems(t.ResultsCaption, decode());
     Status("");
     return true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "TDecoderInfo.h"
+#include "core/TDecItems.h"
 
 #include <functional>
 #include <string>
@@ -16,6 +17,10 @@ public:
     virtual ~TDecResultsSink() = default;
     virtual void ClearResults() = 0;
     virtual void ShowResults(const std::string& caption, const std::vector<std::string>& lines) = 0;
+    // The lines of items, for a list that shows their kinds and spans as well.
+    virtual void ShowItems(const std::string& caption, const TDecItems& items) {
+        ShowResults(caption, items.Lines());
+    }
 };
 
 class TDecRun {
@@ -29,7 +34,7 @@ public:
     // Otherwise calls accepted (the dialog lets go of its lists and hides), shows the progress
     // text, decodes and shows the lines; returns true.
     bool Run(TDecKind kind, const std::string& invalid, const std::function<void()>& accepted,
-             const std::function<std::vector<std::string>()>& decode);
+             const std::function<const TDecItems&()>& decode);
 
 private:
     void Status(const std::string& text);

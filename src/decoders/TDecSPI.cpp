@@ -23,6 +23,9 @@ TDecItems TDecSPI::DecodeItems(TDataHold& store, const TDecContext& context, con
                             (o.InvertSCK ? sckBit : 0u) | (o.InvertSS ? ssBit : 0u);
     TDecData d = DecBegin(store, context, invert);
     TDecItems lines;
+    // Each line's two bytes in lanes of their own, and the frames by slave select below them.
+    lines.SetLanes({"MOSI", "MISO", "CS"});
+    constexpr uint8_t MisoLane = 1, FrameLane = 2;
     DecAdd(lines, d, "start of decoding");
 
     const bool idleHigh = o.Mode >= 2;
@@ -36,9 +39,21 @@ TDecItems TDecSPI::DecodeItems(TDataHold& store, const TDecContext& context, con
     bool mosi = d.DecValue & mosiBit, miso = d.DecValue & misoBit;
     // A capture that begins inside a frame: its bits count from the first clock edge.
     if (ssBit && !ss) active = true;
+    int64_t frameFirst = d.DecSample;
+    auto error = [&](std::string_view text, std::string_view middle) {
+        DecAddError(lines, d, text, middle);
+        lines.SetLastLane(FrameLane);
+    };
     auto idleCheck = [&](bool pSck) {
         const bool bad = idleHigh ? (!pSck || !sck) : (pSck || sck);
-        if (bad) DecAddError(lines, d, "Error, incorrect SCK level", "SCK error");
+        if (bad) error("Error, incorrect SCK level", "SCK error");
+    };
+    auto byteItem = [&](uint8_t lane, uint8_t value) {
+        TDecText t, h;
+        t.Hex(value, 2) << " ";
+        const std::string_view digits = std::string_view(h.Hex(value, 2)).substr(2);
+        DecAddRowItem(lines, d, TDecItemKind::Data, byteFirst, d.DecSample, DecLastLine(lines), lane,
+                      t.Char(value, ""), digits, digits);
     };
     for (;;) {
         const bool pSck = sck, pSs = ss;
@@ -50,6 +65,7 @@ TDecItems TDecSPI::DecodeItems(TDataHold& store, const TDecContext& context, con
         if (end) break;
 
         if (pSs && !ss) {
+            frameFirst = d.DecSample;
             mosiByte = misoByte = 0;
             bitCount = 0;
             idleCheck(pSck);
@@ -78,17 +94,23 @@ TDecItems TDecSPI::DecodeItems(TDataHold& store, const TDecContext& context, con
                 const std::string_view mosiDigits = std::string_view(h2.Hex(mosiByte, 2)).substr(2);
                 m << mosiDigits;
                 DecAdd(lines, d, TDecItemKind::Data, byteFirst, t.Char(mosiByte, " "), m, mosiDigits);
+                lines.HideLast();
+                byteItem(0, mosiByte);
+                byteItem(MisoLane, misoByte);
                 mosiByte = misoByte = 0;
             }
         }
         if (!pSs && ss && active) {
-            if (bitCount != 0) DecAddError(lines, d, "Error, transmission not fully completed", "Incomplete");
+            if (bitCount != 0) error("Error, transmission not fully completed", "Incomplete");
             idleCheck(pSck);
             DecAdd(lines, d, TDecItemKind::FrameEnd, d.DecSample, "---", "|");
+            lines.HideLast();
+            DecAddRowItem(lines, d, TDecItemKind::FrameEnd, frameFirst, d.DecSample, DecLastLine(lines),
+                          FrameLane, "Frame", "CS", "F");
             active = false;
         }
     }
-    if (bitCount != 0) DecAddError(lines, d, "last byte not fully decoded.", "Incomplete");
+    if (bitCount != 0) error("last byte not fully decoded.", "Incomplete");
     DecAdd(lines, d, "end of decoding");
     return lines;
 }

@@ -129,7 +129,8 @@ std::vector<TDecoderInfo> MakeTable() {
          .Channels = {{"SDA", "SDA channel", "CHANNEL_SDA", "INVERT_SDA", 0, "--sda", "--invert-sda", ""},
                       {"SCL", "SCL channel", "CHANNEL_SCL", "INVERT_SCL", 1, "--scl", "--invert-scl", ""}},
          .Options = {},
-         .ItemKinds = {K::Start, K::Address, K::Data, K::NotAcknowledge, K::Error, K::Statistics},
+         .ItemKinds = {K::Start, K::Stop, K::Address, K::Data, K::Acknowledge, K::NotAcknowledge, K::Bit,
+                       K::Error, K::Statistics},
          .Validate = [](const TDecValues& v) { return TDecI2C::Validate(I2C(v)); },
          .Run = [](TDataHold& s, const TDecContext& c,
                    const TDecValues& v) { return TDecI2C::DecodeItems(s, c, I2C(v)); }});
@@ -232,7 +233,7 @@ std::vector<TDecoderInfo> MakeTable() {
                       .Option = "--bursts",
                       .Value = "",
                       .Default = 1}},
-         .ItemKinds = {K::Data, K::FrameEnd, K::Error, K::Statistics},
+         .ItemKinds = {K::Start, K::Stop, K::Data, K::Bit, K::FrameEnd, K::Error, K::Statistics},
          .Validate = [](const TDecValues& v) { return TDec232::Validate(RS232(v)); },
          .Run = [](TDataHold& s, const TDecContext& c,
                    const TDecValues& v) { return TDec232::DecodeItems(s, c, RS232(v)); }});

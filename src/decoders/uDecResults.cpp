@@ -32,6 +32,10 @@ std::string DecSaveLines(const std::string& path, const std::vector<std::string>
     std::string text;
     for (const auto& l : lines)
         text += l + "\r\n";
+    return DecSaveText(path, text);
+}
+
+std::string DecSaveText(const std::string& path, const std::string& text) {
     errno = 0;
     if (WriteFileAtomically(path, text.data(), text.size())) return {};
     return errno ? std::strerror(errno) : "the file could not be written";

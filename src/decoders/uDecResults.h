@@ -15,3 +15,5 @@ class TViewNavigator;
 bool DecJumpToLine(const std::string& line, int cursor, int64_t trigger, TViewNavigator& view);
 // Writes the lines, each ended by CR LF, atomically; "" on success, else the system's reason.
 [[nodiscard]] std::string DecSaveLines(const std::string& path, const std::vector<std::string>& lines);
+// Writes text as it is, atomically; "" on success, else the system's reason.
+[[nodiscard]] std::string DecSaveText(const std::string& path, const std::string& text);

@@ -3,6 +3,7 @@
 #include "TDecoderRowRenderer.h"
 
 #include "TViewport.h"
+#include "core/uDecShown.h"
 
 #include <algorithm>
 #include <climits>
@@ -28,9 +29,22 @@ bool IsFault(TDecItemKind kind) {
     return kind == TDecItemKind::Error || kind == TDecItemKind::NotAcknowledge;
 }
 
-// The first position in order of an item that ends at or after sample (relative to the trigger).
-std::vector<uint32_t>::const_iterator FirstEndingFrom(const TDecoderRow& row, int64_t sample) {
-    return std::lower_bound(row.Order.begin(), row.Order.end(), sample,
+using TOrderIt = std::vector<uint32_t>::const_iterator;
+
+// The end of lane's items in the drawing order; lane -1 stands for the row's lines in one lane.
+TOrderIt LaneEnd(const TDecoderRow& row, int lane) {
+    if (lane < 0) return row.LineOrder.end();
+    const std::size_t k = std::size_t(lane) + 1;
+    return k < row.LaneBegin.size() ? row.Order.begin() + row.LaneBegin[k] : row.Order.end();
+}
+
+// The first position in lane's order of an item that ends at or after sample (relative to the trigger).
+TOrderIt FirstEndingFrom(const TDecoderRow& row, int lane, int64_t sample) {
+    const auto begin = lane < 0 ? row.LineOrder.begin()
+                       : std::size_t(lane) < row.LaneBegin.size()
+                           ? row.Order.begin() + row.LaneBegin[std::size_t(lane)]
+                           : row.Order.begin();
+    return std::lower_bound(begin, LaneEnd(row, lane), sample,
                             [&row](uint32_t i, int64_t s) { return row.Items[i].Last < s; });
 }
 } // namespace
@@ -60,8 +74,38 @@ TDecRowPalette TDecRowPalette::From(uint32_t background, uint32_t group, uint32_
     return p;
 }
 
+int TDecoderRowRenderer::LaneTop(int lane, int lanes, int top, int bottom) {
+    lanes = std::max(lanes, 1);
+    return top + static_cast<int>(int64_t(bottom - top + 1) * lane / lanes);
+}
+
+bool TDecoderRowRenderer::Collapsed(const TDecoderRow& row, int top, int bottom, int fontHeight) {
+    const int lanes = row.LaneCount();
+    return lanes > 1 && (bottom - top + 1) / lanes < fontHeight + 2;
+}
+
+int TDecoderRowRenderer::LaneAt(int y, int lanes, int top, int bottom) {
+    for (int k = lanes - 1; k > 0; --k)
+        if (y >= LaneTop(k, lanes, top, bottom)) return k;
+    return 0;
+}
+
 void TDecoderRowRenderer::Draw(TCanvas& canvas, const TDecoderRow& row, const TViewport& view, int left,
                                int top, int bottom, int width) const {
+    const int lanes = row.LaneCount();
+    if (Collapsed(row, top, bottom, canvas.FontHeight())) {
+        DrawLane(canvas, row, -1, view, left, top, bottom, width);
+        return;
+    }
+    // A gap of a pixel between lanes keeps their boxes apart.
+    for (int k = 0; k < lanes; ++k) {
+        const int laneBottom = k + 1 < lanes ? LaneTop(k + 1, lanes, top, bottom) - 2 : bottom;
+        DrawLane(canvas, row, k, view, left, LaneTop(k, lanes, top, bottom), laneBottom, width);
+    }
+}
+
+void TDecoderRowRenderer::DrawLane(TCanvas& canvas, const TDecoderRow& row, int lane, const TViewport& view,
+                                   int left, int top, int bottom, int width) const {
     if (width <= 0 || bottom <= top || row.Order.empty()) return;
     const int64_t off = row.Offset;
     const int64_t viewFirst = view.Position() - off;
@@ -85,7 +129,8 @@ void TDecoderRowRenderer::Draw(TCanvas& canvas, const TDecoderRow& row, const TV
     // Faults are drawn again at the end: a box that spans them must not hide them.
     thread_local std::vector<uint32_t> faults;
     faults.clear();
-    for (auto it = FirstEndingFrom(row, viewFirst); it != row.Order.end(); ++it) {
+    const TOrderIt end = LaneEnd(row, lane);
+    for (auto it = FirstEndingFrom(row, lane, viewFirst); it != end; ++it) {
         const TDecItem& item = row.Items[*it];
         if (item.Last > stop) break;
         if (item.First > viewLast) continue;
@@ -121,20 +166,32 @@ void TDecoderRowRenderer::Draw(TCanvas& canvas, const TDecoderRow& row, const TV
         }
     }
 
-    if (row.Highlight >= 0 && static_cast<std::size_t>(row.Highlight) < row.Items.Size()) {
-        const TDecItem& item = row.Items[static_cast<std::size_t>(row.Highlight)];
-        if (DecoderRowDraws(item) && item.Last >= viewFirst && item.First <= viewLast) {
-            // A frame two pixels thick around the item, wide enough to be seen around a one-pixel mark.
-            const int a = std::max(pixel(item.First) - 2, 0), b = std::min(pixel(item.Last) + 2, width);
-            const int y1 = top - 2, y2 = bottom + 2;
-            canvas.SetPenColor(Palette.Highlight);
-            for (int d = 0; d < 2; ++d) {
-                canvas.Line(left + a + d, y1, left + a + d, y2);
-                canvas.Line(left + b - d, y1, left + b - d, y2);
-                canvas.Line(left + a, y1 + d, left + b, y1 + d);
-                canvas.Line(left + a, y2 - d, left + b, y2 - d);
-            }
+    if (row.Highlight < 0 || static_cast<std::size_t>(row.Highlight) >= row.Items.Size()) return;
+    // The marked line shows on its own item and on the row items that belong to it.
+    const TDecItem& marked = row.Items[static_cast<std::size_t>(row.Highlight)];
+    auto frame = [&](const TDecItem& item) {
+        // A frame two pixels thick around the item, wide enough to be seen around a one-pixel mark.
+        const int a = std::max(pixel(item.First) - 2, 0), b = std::min(pixel(item.Last) + 2, width);
+        const int y1 = top - 2, y2 = bottom + 2;
+        canvas.SetPenColor(Palette.Highlight);
+        for (int d = 0; d < 2; ++d) {
+            canvas.Line(left + a + d, y1, left + a + d, y2);
+            canvas.Line(left + b - d, y1, left + b - d, y2);
+            canvas.Line(left + a, y1 + d, left + b, y1 + d);
+            canvas.Line(left + a, y2 - d, left + b, y2 - d);
         }
+    };
+    const bool drawn = lane < 0 ? DecoderRowShows(marked) && !marked.RowOnly
+                                : DecoderRowDraws(marked) && marked.Lane == lane;
+    if (drawn && marked.Last >= viewFirst && marked.First <= viewLast) frame(marked);
+    if (marked.RowOnly || lane < 0) return;
+    // Row items lie near their line: the search looks a little beyond its span.
+    const int64_t near = std::max<int64_t>(marked.Last - marked.First, 1) * 4;
+    for (auto it = FirstEndingFrom(row, lane, SaturatingAdd(marked.First, -near)); it != end; ++it) {
+        const TDecItem& item = row.Items[*it];
+        if (item.Last > SaturatingAdd(marked.Last, near + row.MaxSpan)) break;
+        if (item.RowOnly && item.Line == marked.Line && item.Last >= viewFirst && item.First <= viewLast)
+            frame(item);
     }
 }
 
@@ -154,7 +211,7 @@ void TDecoderRowRenderer::DrawBox(TCanvas& canvas, const TDecoderRow& row, const
     for (int level = 0; level < TDecItems::TextLevels; ++level) {
         const std::string_view t = row.Items.Text(item, level);
         if (t.empty()) continue;
-        const std::string text(t);
+        const std::string text = DecShownText(t);
         const TTextSize size = canvas.TextExtent(text);
         if (size.Width > room) continue;
         canvas.SetFontColor(Palette.Text);
@@ -163,7 +220,7 @@ void TDecoderRowRenderer::DrawBox(TCanvas& canvas, const TDecoderRow& row, const
     }
 }
 
-int TDecoderRowRenderer::ItemAt(const TDecoderRow& row, const TViewport& view, int x, int width) {
+int TDecoderRowRenderer::ItemAt(const TDecoderRow& row, const TViewport& view, int x, int width, int lane) {
     const int64_t off = row.Offset;
     // Bars hide items a pixel or two apart: the nearest item within reach of the pixel wins.
     constexpr int reach = MergeGap + 1;
@@ -171,7 +228,9 @@ int TDecoderRowRenderer::ItemAt(const TDecoderRow& row, const TViewport& view, i
     const int64_t to = SaturatingAdd(view.PixelToSample(std::min(x + reach, width)), 1) - off;
     const int64_t stop = SaturatingAdd(to, row.MaxSpan);
     int best = -1, bestDistance = INT_MAX;
-    for (auto it = FirstEndingFrom(row, from); it != row.Order.end(); ++it) {
+    lane = std::clamp(lane, -1, row.LaneCount() - 1);
+    const TOrderIt end = LaneEnd(row, lane);
+    for (auto it = FirstEndingFrom(row, lane, from); it != end; ++it) {
         const TDecItem& item = row.Items[*it];
         if (item.Last > stop) break;
         if (item.First > to) continue;

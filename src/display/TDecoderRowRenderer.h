@@ -36,10 +36,19 @@ public:
     // wide.
     void Draw(TCanvas& canvas, const TDecoderRow& row, const TViewport& view, int left, int top, int bottom,
               int width) const;
-    // The item drawn at view pixel x (boxes, and within a bar the nearest item), or -1.
-    [[nodiscard]] static int ItemAt(const TDecoderRow& row, const TViewport& view, int x, int width);
+    // True when the row's lanes would be too low for a line of text: it then draws its lines in one lane,
+    // as lane -1.
+    [[nodiscard]] static bool Collapsed(const TDecoderRow& row, int top, int bottom, int fontHeight);
+    // The item drawn at view pixel x in lane (boxes, and within a bar the nearest item), or -1.
+    [[nodiscard]] static int ItemAt(const TDecoderRow& row, const TViewport& view, int x, int width,
+                                    int lane = 0);
+    // The top of lane of lanes in a row from top to bottom, and the lane at y.
+    [[nodiscard]] static int LaneTop(int lane, int lanes, int top, int bottom);
+    [[nodiscard]] static int LaneAt(int y, int lanes, int top, int bottom);
 
 private:
+    void DrawLane(TCanvas& canvas, const TDecoderRow& row, int lane, const TViewport& view, int left, int top,
+                  int bottom, int width) const;
     void DrawBox(TCanvas& canvas, const TDecoderRow& row, const TDecItem& item, int x1, int x2, int left,
                  int top, int bottom, int width) const;
 };

@@ -200,10 +200,51 @@ int TLogRenderer::RowAt(int y) const {
 }
 
 void TLogRenderer::ComputeRowHeight(TCanvas& canvas, int height) {
-    int rh = (height - 10) / (FList.Count + DecoderRows().Count() + 1);
+    const int decoders = DecoderRows().Count();
+    FFontHeight = canvas.FontHeight();
+    int rh = (height - 10) / (FList.Count + decoders + 1);
     rh = std::min(rh, 2 * canvas.FontHeight());
     // A very short area still gets a pitch of one pixel, so that row arithmetic never divides by zero.
     FRowHeight = std::max(rh, 1);
+    // The decoder rows share the height below the channel rows, down to the markers above the scale, lane
+    // by lane; a lane gets at least half a channel row and at most three lines of text.
+    FDecoderTops.assign(static_cast<std::size_t>(decoders) + 1, 3 + FList.Count * FRowHeight);
+    int lanes = 0;
+    for (int r = 0; r < decoders; ++r)
+        lanes += DecoderRows()[r].LaneCount();
+    if (lanes == 0) return;
+    const int free = height - FRowHeight - 5 - canvas.FontHeight() - 4 - FDecoderTops[0];
+    // Where room is short the lanes grow thin rather than push the last rows out of sight.
+    const int lane = std::max(std::min(free / lanes, 3 * canvas.FontHeight()), FRowHeight / 2);
+    for (int r = 0; r < decoders; ++r) {
+        const int n = DecoderRows()[r].LaneCount();
+        // One lane keeps the channel rows' pitch unless there is room; more lanes get their share.
+        const int pitch = n == 1 ? std::max(FRowHeight, std::min(lane, FRowHeight * 3 / 2)) : n * lane;
+        FDecoderTops[std::size_t(r) + 1] = FDecoderTops[std::size_t(r)] + pitch;
+    }
+}
+
+TLogRenderer::TRowGeometry TLogRenderer::DecoderRow(int r, int y0) const {
+    const std::size_t k = std::size_t(std::clamp(r, 0, std::max(DecoderRows().Count() - 1, 0)));
+    if (k + 1 >= FDecoderTops.size()) return Row(FList.Count + r, y0);
+    const int top = FDecoderTops[k], pitch = FDecoderTops[k + 1] - top;
+    // The gap below the boxes is a channel row's.
+    const int low = top + pitch - std::max(FRowHeight - FRowHeight * 8 / 10, 2);
+    return {y0 + top, y0 + std::max(low, top + 1), y0 + (top + low) / 2};
+}
+
+int TLogRenderer::DecoderLaneMiddle(int r, int lane) const {
+    const TRowGeometry g = DecoderRow(r, 0);
+    const int lanes = r >= 0 && r < DecoderRows().Count() ? DecoderRows()[r].LaneCount() : 1;
+    return (TDecoderRowRenderer::LaneTop(lane, lanes, g.High, g.Low) +
+            TDecoderRowRenderer::LaneTop(lane + 1, lanes, g.High, g.Low)) /
+           2;
+}
+
+int TLogRenderer::GridRowHeight(int k) const {
+    const std::size_t r = std::size_t(k - FList.Count);
+    if (k < FList.Count || r + 1 >= FDecoderTops.size()) return FRowHeight;
+    return FDecoderTops[r + 1] - FDecoderTops[r];
 }
 
 TLogRenderer::TRowGeometry TLogRenderer::Row(int k, int y0) const {
@@ -318,10 +359,10 @@ void TLogRenderer::DrawDecoderRows(TCanvas& canvas, int x0, int y0, int width) {
         TDecRowPalette::From(BackgroundColor, GroupColor, ScaleColor, GridColor, c[TCursorId::Trigger].Color,
                              c[TCursorId::CrossVertical].Color, c[TCursorId::Cursor2].Color);
     for (int r = 0; r < DecoderRows().Count(); ++r) {
-        const TRowGeometry g = Row(FList.Count + r, y0);
+        const TRowGeometry g = DecoderRow(r, y0);
         if (ShowGrid) {
             canvas.SetPenColor(GridColor);
-            const int y = g.High + FRowHeight * 9 / 10;
+            const int y = (g.Low + y0 + FDecoderTops[std::size_t(r) + 1]) / 2;
             canvas.Line(x0 + DrawingLeft, y, x0 + width - DrawingMargin, y);
         }
         FDecoderRenderer.Draw(canvas, DecoderRows()[r], FView.Viewport(), x0 + DrawingLeft, g.High, g.Low,
@@ -338,14 +379,19 @@ const TDecoderRows& TLogRenderer::DecoderRows() const {
 
 int TLogRenderer::DecoderRowAt(int y) const {
     if (y - 3 < 0) return -1;
-    const int r = RowAt(y) - FList.Count;
-    return r >= 0 && r < DecoderRows().Count() ? r : -1;
+    for (int r = 0; r < DecoderRows().Count() && std::size_t(r) + 1 < FDecoderTops.size(); ++r)
+        if (y >= FDecoderTops[std::size_t(r)] && y < FDecoderTops[std::size_t(r) + 1]) return r;
+    return -1;
 }
 
-int TLogRenderer::DecoderItemAt(int r, int x, int width) const {
+int TLogRenderer::DecoderItemAt(int r, int x, int y, int width) const {
     if (r < 0 || r >= DecoderRows().Count()) return -1;
-    return TDecoderRowRenderer::ItemAt(DecoderRows()[r], FView.Viewport(), x - DrawingLeft,
-                                       width - DrawingMargin);
+    const TDecoderRow& row = DecoderRows()[r];
+    const TRowGeometry g = DecoderRow(r, 0);
+    const int lane = TDecoderRowRenderer::Collapsed(row, g.High, g.Low, FFontHeight)
+                         ? -1
+                         : TDecoderRowRenderer::LaneAt(y, row.LaneCount(), g.High, g.Low);
+    return TDecoderRowRenderer::ItemAt(row, FView.Viewport(), x - DrawingLeft, width - DrawingMargin, lane);
 }
 
 bool TLogRenderer::WalkEvent(TCanvas& canvas, int k, const TRowGeometry& g, int x0, int width, TWalkState& s,
@@ -591,6 +637,6 @@ void TLogRenderer::DrawNames(TCanvas& canvas, int x0, int y0, int width, int hei
     if (DecoderRows().Count() > 0) canvas.SetFontColor(ScaleColor);
     for (int r = 0; r < DecoderRows().Count(); ++r) {
         const std::string& text = DecoderRows()[r].Name;
-        canvas.TextOut(x0 + 5, Row(FList.Count + r, y0).Middle - canvas.TextExtent(text).Height / 2, text);
+        canvas.TextOut(x0 + 5, DecoderRow(r, y0).Middle - canvas.TextExtent(text).Height / 2, text);
     }
 }

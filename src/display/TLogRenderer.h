@@ -43,9 +43,13 @@ public:
     [[nodiscard]] const TDecoderRowRenderer& DecoderRowRenderer() const { return FDecoderRenderer; }
     // The decoder row under y in the control, or -1.
     [[nodiscard]] int DecoderRowAt(int y) const;
-    // The item of decoder row r under x in the control, or -1.
-    [[nodiscard]] int DecoderItemAt(int r, int x, int width) const;
+    // The item of decoder row r under x, y in the control, or -1.
+    [[nodiscard]] int DecoderItemAt(int r, int x, int y, int width) const;
     [[nodiscard]] int RowHeight() const { return FRowHeight; }
+    // The middle of lane of decoder row r, in the control.
+    [[nodiscard]] int DecoderLaneMiddle(int r, int lane) const;
+    // The height of row k of the names and values grids: a channel row's pitch, or a decoder row's.
+    [[nodiscard]] int GridRowHeight(int k) const;
     // Row under y in the control ((y - 3) div RowHeight, at least 0); may be >= the row count.
     [[nodiscard]] int RowAt(int y) const;
 
@@ -93,6 +97,7 @@ private:
     };
     void ComputeRowHeight(TCanvas& canvas, int height);
     [[nodiscard]] TRowGeometry Row(int k, int y0) const;
+    [[nodiscard]] TRowGeometry DecoderRow(int r, int y0) const;
     // Row k's grid line (when shown) and its pen; returns the row's geometry.
     TRowGeometry BeginRow(TCanvas& canvas, int k, int x0, int y0, int width) const;
     void DrawRowReference(TCanvas& canvas, int k, int x0, int y0, int width);
@@ -112,6 +117,9 @@ private:
     TDisplayList FList;
     TDecoderRowRenderer FDecoderRenderer;
     int FRowHeight = 1;
+    // The decoder rows' tops in the control, and the end of the last one.
+    std::vector<int> FDecoderTops;
+    int FFontHeight = 0; // the drawing's, for the lanes' hit test
     // Per-pixel summary of the view for the fast path: OR of the changed bits and the last word.
     std::vector<uint32_t> FChanged;
     std::vector<uint32_t> FLast;

@@ -8,6 +8,12 @@
 #include <cctype>
 
 namespace {
+// The result lines, those their row items show included, and the row items of the levels a line does not
+// name (conditions, acknowledges, bits); a row item of data repeats its line.
+bool Searched(const TDecItem& item) {
+    return DecoderRowShows(item) && (!item.RowOnly || item.Kind != TDecItemKind::Data);
+}
+
 // Plain texts are found regardless of case, as a find box does.
 bool ContainsFolded(std::string_view text, const std::string& folded) {
     if (folded.empty()) return false;
@@ -52,7 +58,7 @@ std::vector<TFindMatch> TItemFinder::FindAll(int64_t from, int64_t to, std::size
     };
     auto inRange = [&](const TDecItem& item) {
         const int64_t p = item.First + FOffset;
-        return DecoderRowDraws(item) && p >= from && p <= to;
+        return Searched(item) && p >= from && p <= to;
     };
     if (c.Kind == TFindKind::Bytes) {
         // The data items in order, each with its byte; other findings (acknowledges, stops) lie between them.

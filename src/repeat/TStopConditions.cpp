@@ -66,7 +66,8 @@ std::optional<TStopHit> TStopConditions::CheckRecord(TDataHold& store, double sa
             const TDecoderRow& row = rows[r];
             for (std::size_t i = 0; i < row.Items.Size(); ++i) {
                 const TDecItem& item = row.Items[i];
-                if (DecoderRowDraws(item) && IsFault(item.Kind)) {
+                // The result lines tell the faults; row items repeat them.
+                if (DecoderRowShows(item) && !item.RowOnly && IsFault(item.Kind)) {
                     return TStopHit{TStopReason::Fault, std::string(row.Items.Text(item)),
                                     item.Sample + row.Offset, r};
                 }

@@ -17,7 +17,7 @@
 #include "display/windows/TfrmWave.h"
 #include "listview/TListModel.h"
 #include "listview/windows/TfrmList.h"
-#include <QListWidget>
+#include <QTableView>
 
 namespace {
 
@@ -106,7 +106,9 @@ TEST_P(Capture, GoThenTakeOver) {
     // The Text view was rebuilt over the new record.
     EXPECT_TRUE(f.Main->Windows().List->Model().Lines() != linesBefore ||
                 f.Main->Windows().List->Model().Scroll().Max() != scrollBefore);
-    EXPECT_EQ(f.Main->Windows().DecDisplay->findChild<QListWidget*>("lbResults")->count(), 0);
+    EXPECT_EQ(f.Main->Windows().DecDisplay->findChild<QTableView*>("lbResults")->model()->rowCount(), 0);
+    // Its title no longer names the decoder whose lines went with the old record.
+    EXPECT_EQ(f.Main->Windows().DecDisplay->windowTitle(), "Decoded data");
 }
 
 TEST_P(Capture, StopWhileRunningChangesNoControl) {

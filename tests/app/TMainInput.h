@@ -86,13 +86,11 @@ inline void StartActive(TMainFixture& f, const std::string& settings) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.Main.get()));
 }
 
-// A point on the Wave view's picture of decoder row r at sample position p, in the main window.
-inline QPoint OnDecoderRow(TMainFixture& f, int r, int64_t p) {
+// A point on the Wave view's picture of decoder row r at sample position p in lane, in the main window.
+inline QPoint OnDecoderRow(TMainFixture& f, int r, int64_t p, int lane = 0) {
     TViewModel& view = f.Main->Windows().Wave->Model();
-    const TLogRenderer& renderer = view.Renderer();
-    const int rh = renderer.RowHeight();
-    const int k = view.DisplayList().Count + r;
-    const QPoint local(TViewport::DrawingLeft + view.Viewport().SampleToPixel(p), 3 + k * rh + rh * 4 / 10);
+    const QPoint local(TViewport::DrawingLeft + view.Viewport().SampleToPixel(p),
+                       view.Renderer().DecoderLaneMiddle(r, lane));
     return f.Main->Windows().Wave->LogPanel()->Display()->mapTo(f.Main.get(), local);
 }
 

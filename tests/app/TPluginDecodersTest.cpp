@@ -2,6 +2,7 @@
 // run with its rows, Cancel of a long run, and program options kept in the settings file.
 #include "TMainFixture.h"
 #include "TMainInput.h"
+#include "decoders/TDecResultTable.h"
 
 #include "core/TDataHold.h"
 #include "core/TDecoderPlugin.h"
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTableView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -123,11 +125,12 @@ TEST_F(SigrokDecoders, TypedDecoderMappedChannelsAndAStackGiveRowsThatFindTheirL
     W().Wave->Model().ZoomToRange(first - (last - first), last + (last - first));
     QApplication::processEvents();
     QTest::mouseClick(f.Main->windowHandle(), Qt::LeftButton, {}, OnDecoderRow(f, row, (first + last) / 2));
-    auto* lines = W().DecDisplay->findChild<QListWidget*>("lbResults");
-    ASSERT_NE(lines->currentItem(), nullptr);
-    EXPECT_EQ(lines->currentRow(), int(target));
-    EXPECT_TRUE(lines->currentItem()->text().contains("Address write: 50"))
-        << lines->currentItem()->text().toStdString();
+    auto* lines = W().DecDisplay->findChild<QTableView*>("lbResults");
+    const auto selected = lines->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0].row(), int(item.Line));
+    const QString text = lines->model()->index(selected[0].row(), TDecResultTable::Text).data().toString();
+    EXPECT_TRUE(text.contains("Address write: 50")) << text.toStdString();
 
     // The same stack again replaces its rows.
     const int count = Rows().Count();

@@ -9,6 +9,7 @@
 #include "core/TChannelModel.h"
 #include "core/TDataHold.h"
 #include "core/uINIfile.h"
+#include "decoders/TDecResultTable.h"
 #include "decoders/windows/TfrmDecDisplay.h"
 #include "display/TViewModel.h"
 #include "display/TViewport.h"
@@ -33,11 +34,13 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -72,7 +75,22 @@ protected:
     QWindow* Window() { return f.Main->windowHandle(); }
     void Capture() { ::Capture(f); }
     void Choose(std::initializer_list<const char*> path) { ::Choose(f, path); }
-    QListWidget* ResultList() { return W().DecDisplay->findChild<QListWidget*>("lbResults"); }
+    QTableView* ResultList() { return W().DecDisplay->findChild<QTableView*>("lbResults"); }
+    // The text of the table's row, as the results window shows it.
+    QString RowText(int row) {
+        return ResultList()->model()->index(row, TDecResultTable::Text).data().toString();
+    }
+    void ClickRow(int row) {
+        QTableView* list = ResultList();
+        const QModelIndex at = list->model()->index(row, TDecResultTable::Text);
+        list->scrollTo(at);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(at).center());
+    }
+    // The selected line's row in the table, or -1.
+    int SelectedRow() {
+        const auto rows = ResultList()->selectionModel()->selectedRows();
+        return rows.size() == 1 ? rows[0].row() : -1;
+    }
 };
 
 // ---------------------------------------------------------------- the start button
@@ -134,7 +152,7 @@ TEST_F(AtTheMain, DecoderResultsLeaveTheDrawingAreaFreeAndStartAtTheirFirstLine)
     Choose({"Decoders1", "I2CDecoder"});
     TfrmDecDisplay* results = W().DecDisplay;
     ASSERT_TRUE(results->isVisible());
-    ASSERT_GT(ResultList()->count(), 40); // more lines than the window shows
+    ASSERT_GT(ResultList()->model()->rowCount(), 40); // more lines than the window shows
     QApplication::processEvents();
     // The line's sample a double click jumps to must stay in sight.
     QWidget* drawing = W().Wave->findChild<QWidget*>("LogDisplay");
@@ -144,14 +162,14 @@ TEST_F(AtTheMain, DecoderResultsLeaveTheDrawingAreaFreeAndStartAtTheirFirstLine)
     EXPECT_GE(drawing->height(), 100);
 
     // Scrolled to the end, then a new decoding: its list shows from the top.
-    QListWidget* list = ResultList();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTableView* list = ResultList();
+    ClickRow(0);
     QTest::keyClick(list, Qt::Key_End);
     ASSERT_GT(list->verticalScrollBar()->value(), 0);
     OnNextDialog(ClickOk);
     Choose({"Decoders1", "SPIDecoder"});
     ASSERT_EQ(results->windowTitle(), "Decoded data - SPI");
-    ASSERT_GT(list->count(), 100);
+    ASSERT_GT(list->model()->rowCount(), 100);
     EXPECT_EQ(list->verticalScrollBar()->value(), 0);
     EXPECT_EQ(list->indexAt(QPoint(2, 2)).row(), 0);
 }
@@ -169,7 +187,8 @@ TEST_F(AtTheMain, DecoderRowItemAndResultsLineFindEachOther) {
     const TDecoderRow& row = rows[0];
     std::vector<int> addresses;
     for (std::size_t i = 0; i < row.Items.Size(); ++i)
-        if (row.Items[i].Kind == TDecItemKind::Address) addresses.push_back(static_cast<int>(i));
+        if (row.Items[i].Kind == TDecItemKind::Address && !row.Items[i].RowOnly)
+            addresses.push_back(static_cast<int>(i));
     ASSERT_GE(addresses.size(), 2u);
     const int target = addresses[1];
     const TDecItem& item = row.Items[static_cast<std::size_t>(target)];
@@ -180,26 +199,22 @@ TEST_F(AtTheMain, DecoderRowItemAndResultsLineFindEachOther) {
     // A click on the item selects its line in the results window.
     const QPoint at = OnDecoderRow(f, 0, first + (last - first) / 2);
     QTest::mouseClick(Window(), Qt::LeftButton, {}, at);
-    QListWidget* list = ResultList();
-    ASSERT_NE(list->currentItem(), nullptr);
-    EXPECT_EQ(list->currentRow(), target);
-    EXPECT_TRUE(list->currentItem()->isSelected());
-    EXPECT_TRUE(list->currentItem()->text().contains("Write to 0x"))
-        << list->currentItem()->text().toStdString();
+    QTableView* list = ResultList();
+    EXPECT_EQ(SelectedRow(), static_cast<int>(item.Line));
+    EXPECT_TRUE(RowText(SelectedRow()).contains("Write to 0x")) << RowText(SelectedRow()).toStdString();
     // A drag of the waveforms that ends on an item selects nothing new.
     list->clearSelection();
     QTest::mousePress(Window(), Qt::LeftButton, {}, at + QPoint(-40, 0));
     QTest::mouseMove(Window(), at);
     QTest::mouseRelease(Window(), Qt::LeftButton, {}, at);
-    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_TRUE(list->selectionModel()->selectedRows().isEmpty());
 
     // A click on a line far away marks its item and brings it into view.
-    const int far = addresses.back() + 1; // the data byte after the last address
-    ASSERT_LT(far, list->count());
-    list->scrollToItem(list->item(far));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(far)).center());
-    EXPECT_EQ(rows[0].Highlight, far);
-    const TDecItem& farItem = rows[0].Items[static_cast<std::size_t>(far)];
+    const int far = static_cast<int>(row.Items[static_cast<std::size_t>(addresses.back())].Line) + 1;
+    ASSERT_LT(far, list->model()->rowCount());
+    ClickRow(far);
+    ASSERT_EQ(rows[0].Highlight, row.Items.ItemOfLine(far));
+    const TDecItem& farItem = rows[0].Items[static_cast<std::size_t>(rows[0].Highlight)];
     const TViewport& v = wave.Model().Viewport();
     const int x1 = v.SampleToPixel(farItem.First + rows[0].Offset),
               x2 = v.SampleToPixel(farItem.Last + rows[0].Offset);
@@ -212,6 +227,89 @@ TEST_F(AtTheMain, DecoderRowItemAndResultsLineFindEachOther) {
         wave.LogPanel()->Display()->mapFrom(f.Main.get(), OnDecoderRow(f, 0, farItem.First + rows[0].Offset));
     const int fx = std::max(frame.x() - 2, TViewport::DrawingLeft);
     EXPECT_EQ(picture.pixel(fx, frame.y()) & 0xFFFFFF, 0xFFFFFFu) << fx << "," << frame.y();
+}
+
+TEST_F(AtTheMain, AClickOnAnAcknowledgeSelectsTheLineOfItsByte) {
+    Start();
+    Capture();
+    OnNextDialog(ClickOk);
+    Choose({"Decoders1", "I2CDecoder"});
+    TfrmWave& wave = *W().Wave;
+    const TDecoderRow& row = wave.Model().Renderer().DecoderRows()[0];
+    ASSERT_EQ(row.LaneCount(), 2);
+    // The acknowledge of the third byte of the capture, drawn in the lower lane.
+    std::vector<std::size_t> acks;
+    for (std::size_t i = 0; i < row.Items.Size(); ++i)
+        if (row.Items[i].Kind == TDecItemKind::Acknowledge) acks.push_back(i);
+    ASSERT_GE(acks.size(), 3u);
+    const TDecItem& ack = row.Items[acks[2]];
+    ASSERT_TRUE(ack.RowOnly);
+    EXPECT_EQ(ack.Lane, 1);
+    const int64_t first = ack.First + row.Offset, last = ack.Last + row.Offset;
+    wave.Model().ZoomToRange(first - 20 * (last - first), last + 20 * (last - first));
+    QApplication::processEvents();
+    // Not a line of its own: the line of the byte it acknowledges is selected.
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, OnDecoderRow(f, 0, first + (last - first) / 2, 1));
+    ASSERT_EQ(SelectedRow(), static_cast<int>(ack.Line));
+    const TDecItem& byte = row.Items[static_cast<std::size_t>(row.Items.ItemOfLine(SelectedRow()))];
+    EXPECT_TRUE(byte.Kind == TDecItemKind::Data || byte.Kind == TDecItemKind::Address);
+    EXPECT_EQ(byte.Last, ack.First); // the byte's line stands at its acknowledge's clock
+    EXPECT_EQ(W().DecDisplay->Lines().size(), row.Items.Lines().size());
+}
+
+TEST_F(AtTheMain, TheResultsFilterNarrowsTheTableAsOneTypesAndExportWritesTheRowsShown) {
+    Start();
+    Capture();
+    OnNextDialog(ClickOk);
+    Choose({"Decoders1", "I2CDecoder"});
+    QTableView* list = ResultList();
+    auto* filter = W().DecDisplay->findChild<QLineEdit*>("edFilter");
+    ASSERT_NE(filter, nullptr);
+    const int all = list->model()->rowCount();
+    // Each key narrows the rows to those whose text holds what was typed so far, in any case.
+    int before = all;
+    QString typed;
+    for (const QChar c : QString("write to 0xa")) {
+        QTest::keyClick(filter, c.toLatin1());
+        typed += c;
+        const int now = list->model()->rowCount();
+        EXPECT_LE(now, before) << typed.toStdString();
+        before = now;
+        for (int r = 0; r < now; ++r)
+            ASSERT_TRUE(RowText(r).contains(typed, Qt::CaseInsensitive)) << RowText(r).toStdString();
+    }
+    EXPECT_GT(before, 0);
+    EXPECT_LT(before, all);
+    const int shown = before;
+
+    // Export CSV writes the rows shown, with the command line's columns.
+    TTempDir dir;
+    const std::string path = dir.File("shown.csv");
+    W().DecDisplay->SetCsvDialog([&] { return path; });
+    QTest::mouseClick(W().DecDisplay->findChild<QPushButton*>("btnExportCsv"), Qt::LeftButton);
+    std::ifstream in(path);
+    std::string line;
+    std::vector<std::string> csv;
+    while (std::getline(in, line))
+        csv.push_back(line);
+    ASSERT_EQ(csv.size(), std::size_t(shown) + 1);
+    EXPECT_EQ(csv[0], "sample,time,text,first,last,kind");
+    for (std::size_t i = 1; i < csv.size(); ++i) {
+        EXPECT_TRUE(csv[i].ends_with(",address")) << csv[i];
+        EXPECT_NE(csv[i].find("Write to 0xA"), std::string::npos) << csv[i];
+    }
+
+    // The kind narrows as well; clearing the text brings back the lines of that kind.
+    auto* kind = W().DecDisplay->findChild<QComboBox*>("cbKind");
+    filter->clear();
+    kind->setCurrentIndex(kind->findText("acknowledge"));
+    EXPECT_EQ(list->model()->rowCount(), 0); // acknowledges are row items, not lines
+    kind->setCurrentIndex(kind->findText("data"));
+    ASSERT_GT(list->model()->rowCount(), 0);
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+        ASSERT_EQ(list->model()->index(r, TDecResultTable::Kind).data().toString(), "data");
+    kind->setCurrentIndex(0);
+    EXPECT_EQ(list->model()->rowCount(), all);
 }
 
 TEST_F(AtTheMain, DecoderRowsAreReplacedKeptRemovedAndCleared) {
@@ -682,10 +780,10 @@ TEST_F(AtTheMain, ABadFileAtStartIsSaidAndTheProgramGoesOn) {
     f.Main->OpenPath(text);
     f.Main->OpenPath(fake);
     EXPECT_EQ(f.Messages.Texts(),
-              (std::vector<std::string>{"The file \"" + f.Dir.File("missing.alg") + "\" does not exist.",
-                                        "\"" + text +
-                                            "\" is not a file Qubrix opens (.alg, .aly, .bin, .vcd, .sr or .qbs).",
-                                        "An error occured while loading data."}));
+              (std::vector<std::string>{
+                  "The file \"" + f.Dir.File("missing.alg") + "\" does not exist.",
+                  "\"" + text + "\" is not a file Qubrix opens (.alg, .aly, .bin, .vcd, .sr or .qbs).",
+                  "An error occured while loading data."}));
     EXPECT_TRUE(f.Main->isVisible());
     EXPECT_EQ(f.Main->Caption(), QubrixCaption);
 }
@@ -901,8 +999,8 @@ TEST_F(AtTheMain, F9CapturesShiftF9RepeatsUntilThePlantedNackAndF7StepsBack) {
     ASSERT_EQ(rows.Count(), 1);
     EXPECT_EQ(ItemsOf(rows[0], TDecItemKind::NotAcknowledge), 0);
     QStringList lines;
-    for (int i = 0; i < ResultList()->count(); ++i)
-        lines << ResultList()->item(i)->text();
+    for (int i = 0; i < ResultList()->model()->rowCount(); ++i)
+        lines << RowText(i);
     EXPECT_FALSE(lines.join("\n").contains("no acknowledge"));
     EXPECT_TRUE(lines.join("\n").contains("Write to 0xA0"));
     QTest::mouseClick(f.Button("btnNextRecord"), Qt::LeftButton);

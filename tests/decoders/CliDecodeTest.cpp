@@ -162,6 +162,36 @@ TEST_F(CliDecode, CsvRowsWithQuoting) {
                        "789,7.89e-06,end of decoding,789,789,statistics\n");
 }
 
+TEST_F(CliDecode, RowItemsJoinTheCsvOnlyWhenAskedFor) {
+    TRecordBuilder i;
+    TI2CSignal(i, 0, 1).Idle(10).Start().Byte(0x90, false).Byte(0x41).Stop().Idle(10);
+    const auto plain = Cli({"i2c", Write(i), "--sda", "1", "--scl", "2", "--format", "csv"});
+    const auto rows = Cli({"i2c", Write(i), "--sda", "1", "--scl", "2", "--format", "csv", "--row-items"});
+    EXPECT_EQ(rows.Code, 0) << rows.Err;
+    // The lines stay as they are, in their order; the row's own items come between them as found.
+    EXPECT_EQ(rows.Out, "sample,time,text,first,last,kind\n"
+                        "0,0,start of decoding,0,0,statistics\n"
+                        "20,2e-07,Start,10,20,start\n"
+                        "360,3.6e-06,\"Error, no acknowledge\",360,360,not-acknowledge\n"
+                        "360,3.6e-06,Write to 0x90,40,360,address\n"
+                        "319,3.19e-06,Address 0x48,40,319,address\n"
+                        "359,3.59e-06,Write,320,359,bit\n"
+                        "380,3.8e-06,NACK,360,380,not-acknowledge\n"
+                        "720,7.2e-06,0x41 A,400,720,data\n"
+                        "740,7.4e-06,ACK,720,740,acknowledge\n"
+                        "770,7.7e-06,Stop,760,770,stop\n"
+                        "789,7.89e-06,end of decoding,789,789,statistics\n");
+    std::string linesOnly;
+    std::istringstream in(rows.Out);
+    for (std::string line; std::getline(in, line);)
+        if (plain.Out.find(line + "\n") != std::string::npos) linesOnly += line + "\n";
+    EXPECT_EQ(linesOnly, plain.Out);
+    // The text output has no row items to add.
+    const auto text = Cli({"i2c", Write(i), "--sda", "1", "--scl", "2", "--row-items"});
+    EXPECT_EQ(text.Code, CliUsage);
+    EXPECT_NE(text.Err.find("--row-items needs --format csv"), std::string::npos) << text.Err;
+}
+
 TEST_F(CliDecode, LongBinWarnsAsConvertDoes) {
     TRecordBuilder b;
     b.Hold(0, TDataHold::Capacity + 3);

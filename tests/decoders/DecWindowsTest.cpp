@@ -18,11 +18,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -140,9 +140,14 @@ TEST_F(DecWindows, I2CDialogDecodesIntoTheResultsWindow) {
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(Results.windowTitle(), "Decoded data - I2C");
     EXPECT_TRUE(Results.isVisible());
-    const auto* list = Find<QListWidget>(&Results, "lbResults");
-    ASSERT_EQ(list->count(), 8);
-    EXPECT_EQ(list->item(3)->text(), "770 (7.70us) Repeated start bit");
+    const auto* list = Find<QTableView>(&Results, "lbResults");
+    ASSERT_EQ(list->model()->rowCount(), 8);
+    EXPECT_EQ(Results.Lines()[3], "770 (7.70us) Repeated start bit");
+    // The line in its columns: sample, time, text, kind, first, last.
+    QStringList cells;
+    for (int c = 0; c < list->model()->columnCount(); ++c)
+        cells << list->model()->index(3, c).data().toString();
+    EXPECT_EQ(cells, (QStringList{"770", "7.70us", "Repeated start bit", "start", "770", "770"}));
     EXPECT_EQ(Status.Log, (Lines{"5:Decoding I2C protocol ...", "5:"}));
 }
 
@@ -294,19 +299,19 @@ TEST_F(DecWindows, ResultsJumpSaveAndClose) {
     Results.ShowResults("Decoded data - I2C",
                         {"0 (0.00s) start of decoding", "-25 (-250.00ns) Repeated start bit",
                          "5000 (50.00us) x", "Periods: 5", ""});
-    auto* list = Find<QListWidget>(&Results, "lbResults");
+    auto* list = Find<QTableView>(&Results, "lbResults");
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Return); // no selection: nothing
     EXPECT_TRUE(View.Log.empty());
     QTest::mouseClick(Find<QRadioButton>(&Results, "rbCursor2"), Qt::LeftButton);
-    list->setCurrentRow(1);
+    list->selectRow(1);
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(View.Log, (Lines{"move 1 75"}));
     Find<QRadioButton>(&Results, "rbCursor1")->setChecked(true);
-    list->setCurrentRow(2);
+    list->selectRow(2);
     Results.lbResultsDblClick();
     EXPECT_EQ(View.Log, (Lines{"move 1 75", "move 0 5100", "center 5100"}));
-    list->setCurrentRow(3);
+    list->selectRow(3);
     Results.lbResultsDblClick();
     EXPECT_EQ(View.Log.size(), 3u);
 
@@ -341,9 +346,10 @@ TEST_F(DecWindows, ANewResultListShowsFromItsFirstLine) {
         return l;
     };
     Results.ShowResults("Decoded data - I2C", numbered("old"));
-    auto* list = Find<QListWidget>(&Results, "lbResults");
+    auto* list = Find<QTableView>(&Results, "lbResults");
     QCoreApplication::processEvents();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(0, 2)).center());
     QTest::keyClick(list, Qt::Key_End);
     ASSERT_GT(list->verticalScrollBar()->value(), 0);
     Results.ShowResults("Decoded data - SPI", numbered("new"));

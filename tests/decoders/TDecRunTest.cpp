@@ -40,9 +40,10 @@ TEST(DecRun, InvalidSettingsShowOneBoxAndDecodeNothing) {
     bool accepted = false, decoded = false;
     EXPECT_FALSE(run.Run(
         TDecKind::I2C, "channel selection", [&] { accepted = true; },
-        [&] {
+        [&]() -> const TDecItems& {
             decoded = true;
-            return Lines{};
+            static const TDecItems none;
+            return none;
         }));
     EXPECT_EQ(messages.Texts(), (Lines{"Invalid channel selection"}));
     EXPECT_EQ(messages.Shown[0].Kind, TMessageKind::Error);
@@ -70,11 +71,14 @@ TEST(DecRun, ValidRunShowsProgressThenResults) {
         FakeStatus status;
         TDecRun run(results, messages, &status);
         Lines order;
+        TDecItems two;
+        two.AddText("a");
+        two.AddText("b");
         EXPECT_TRUE(run.Run(
             c.Kind, "", [&] { order.push_back("accepted"); },
-            [&] {
+            [&]() -> const TDecItems& {
                 order.push_back("decode after " + status.Log.at(0));
-                return Lines{"a", "b"};
+                return two;
             }));
         EXPECT_EQ(order, (Lines{"accepted", std::string("decode after 5:") + c.Progress}));
         EXPECT_EQ(status.Log, (Lines{std::string("5:") + c.Progress, "repaint", "5:", "repaint"}));

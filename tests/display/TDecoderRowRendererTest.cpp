@@ -125,18 +125,59 @@ TEST_F(DecoderRowTest, RowsStandUnderTheChannelRowsOnScreenAndInPrint) {
     // Three rows share the height now (channel, decoder, scale): 190 / 3 pitch is capped at 22.
     const int rh = View.Renderer().RowHeight();
     ASSERT_EQ(rh, 22);
-    const int high = 3 + rh, low = 3 + rh * 8 / 10 + rh;
+    // The decoder row takes more of the free height below the channel row, with the channel rows' gap.
+    const int pitch = View.Renderer().GridRowHeight(1);
+    EXPECT_EQ(pitch, rh * 3 / 2);
+    const int high = 3 + rh, low = high + pitch - (rh - rh * 8 / 10);
     const auto k = static_cast<std::size_t>(TDecItemKind::Address);
     const std::string box = "rect 105," + std::to_string(high) + " 201x" + std::to_string(low - high + 1) +
                             " " + std::to_string(View.Renderer().DecoderRowRenderer().Palette.Outline[k]);
     EXPECT_NE(std::find(c.Calls.begin(), c.Calls.end(), box), c.Calls.end());
     EXPECT_EQ(View.Renderer().DecoderRowAt(high + 2), 0);
     EXPECT_EQ(View.Renderer().DecoderRowAt(5), -1);
-    EXPECT_EQ(View.Renderer().DecoderItemAt(0, 5 + 150, 1010), 0);
+    EXPECT_EQ(View.Renderer().DecoderItemAt(0, 5 + 150, high + 2, 1010), 0);
     c.Calls.clear();
     View.Renderer().DrawNames(c, 0, 0, 120, 200);
-    EXPECT_EQ(c.Only("text").back(),
-              "text 5," + std::to_string(3 + rh + rh * 4 / 10 + 1 - 11 / 2 - 1) + " I2C 10/9");
+    EXPECT_EQ(c.Only("text").back(), "text 5," + std::to_string((high + low) / 2 - 11 / 2) + " I2C 10/9");
 }
 
 } // namespace
+
+namespace {
+// A line hidden behind two row items, one per lane, and a row item of the lower lane alone.
+TDecoderRow LaneRow() {
+    TDecoderRow row;
+    row.Key = "k";
+    row.Items.Add(300, 0, TDecItemKind::Data, 100, "MISO:MOSI  0x0A   : 0x41 A", "0A:41", "41");
+    row.Items.HideLast();
+    row.Items.AddRowItem(300, 0, TDecItemKind::Data, 100, 0, 0, "0x41 A", "41");
+    row.Items.AddRowItem(300, 0, TDecItemKind::Data, 100, 0, 1, "0x0A", "0A");
+    row.Items.AddRowItem(400, 0, TDecItemKind::Acknowledge, 350, 0, 1, "ACK", "A");
+    row.Items.SetLanes({"MOSI", "MISO"});
+    TDecoderRows rows;
+    rows.Put(std::move(row));
+    return rows[0];
+}
+} // namespace
+
+TEST_F(DecoderRowTest, LanesStandOneAboveTheOtherAndARowTooLowForThemShowsItsLines) {
+    const TDecoderRow row = LaneRow();
+    EXPECT_EQ(row.Lanes, (std::vector<std::string>{"MOSI", "MISO"}));
+    // Tall enough for two lines of text: lanes from 30 and from 50, each with its items, the hidden line
+    // nowhere.
+    Canvas.Calls.clear();
+    R.Draw(Canvas, row, View.Viewport(), Left, 30, 69, Width);
+    EXPECT_EQ(Canvas.Only("text"),
+              (std::vector<std::string>{"text 107,34 0x41 A", "text 107,54 0x0A", "text 357,54 ACK"}));
+    const int lower = TDecoderRowRenderer::LaneTop(1, 2, 30, 69);
+    EXPECT_EQ(TDecoderRowRenderer::LaneAt(lower - 1, 2, 30, 69), 0);
+    EXPECT_EQ(TDecoderRowRenderer::LaneAt(lower, 2, 30, 69), 1);
+    EXPECT_EQ(TDecoderRowRenderer::ItemAt(row, View.Viewport(), 200, Width, 0), 1);
+    EXPECT_EQ(TDecoderRowRenderer::ItemAt(row, View.Viewport(), 200, Width, 1), 2);
+    EXPECT_EQ(TDecoderRowRenderer::ItemAt(row, View.Viewport(), 370, Width, 0), -1);
+    // Too low for two: the line in one lane, as a row without lanes draws it.
+    ASSERT_TRUE(TDecoderRowRenderer::Collapsed(row, Top, Bottom, Canvas.FontHeight()));
+    Draw(row);
+    EXPECT_EQ(Canvas.Only("text"), (std::vector<std::string>{"text 107,33 MISO:MOSI  0x0A   : 0x41 A"}));
+    EXPECT_EQ(TDecoderRowRenderer::ItemAt(row, View.Viewport(), 200, Width, -1), 0);
+}

@@ -453,7 +453,7 @@ std::vector<std::string> TWindowWiring::RerunDecoders() {
     const int row = View().Renderer().DecoderRows().Find(FShownRowKey);
     if (row >= 0) {
         const TDecoderRow& r = View().Renderer().DecoderRows()[row];
-        FWindows.DecDisplay->ShowResults(r.Caption, r.Items.Lines());
+        FWindows.DecDisplay->ShowItems(r.Caption, r.Items);
     }
     return errors;
 }
@@ -465,14 +465,16 @@ void TWindowWiring::ClickDecoderItem(int row, int item) {
     // Another decoder's row brings its own lines back into the results window.
     if (r.Key != FShownRowKey) {
         FShownRowKey = r.Key;
-        FWindows.DecDisplay->ShowResults(r.Caption, r.Items.Lines());
+        FWindows.DecDisplay->ShowItems(r.Caption, r.Items);
     }
-    FWindows.DecDisplay->SelectLine(item);
+    if (item >= 0 && static_cast<std::size_t>(item) < r.Items.Size())
+        FWindows.DecDisplay->SelectLine(static_cast<int>(r.Items[static_cast<std::size_t>(item)].Line));
 }
 
 void TWindowWiring::HighlightResultsLine(int line) {
     const int row = View().Renderer().DecoderRows().Find(FShownRowKey);
-    if (row >= 0) FWindows.Wave->HighlightDecoderItem(row, line);
+    if (row >= 0)
+        FWindows.Wave->HighlightDecoderItem(row, View().Renderer().DecoderRows()[row].Items.ItemOfLine(line));
 }
 
 void TWindowWiring::RunTriggerDialog() {

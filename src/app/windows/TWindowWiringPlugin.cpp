@@ -29,7 +29,7 @@ void TWindowWiring::PutPluginRows(const std::string& keyPrefix, std::vector<TDec
         if (shown[i].Key.starts_with(keyPrefix)) FWindows.Wave->RemoveDecoderRow(i);
     if (rows.empty()) return;
     FShownRowKey = rows.front().Key;
-    FWindows.DecDisplay->ShowResults(rows.front().Caption, rows.front().Items.Lines());
+    FWindows.DecDisplay->ShowItems(rows.front().Caption, rows.front().Items);
     for (TDecoderRow& row : rows)
         FWindows.Wave->PutDecoderRow(std::move(row));
 }

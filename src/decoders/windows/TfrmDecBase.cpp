@@ -196,9 +196,9 @@ void TfrmDecBase::btnOKClick() {
             // The windows below are drawn again now, not after a long decoding that blocks the program.
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         },
-        [&] {
+        [&]() -> const TDecItems& {
             items = Info().Run(FEnv.Record->Store(), context, FValues);
-            return items.Lines();
+            return items;
         });
     if (done && FEnv.Decoded)
         FEnv.Decoded({FKind,

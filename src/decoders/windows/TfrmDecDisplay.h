@@ -1,4 +1,5 @@
-// TfrmDecDisplay: the results window of the decoders, with the jump to a line's sample and the save.
+// TfrmDecDisplay: the results window of the decoders, a table of the lines with its filter, the jump to a
+// line's sample, the save, the copy and the CSV export.
 // It is a dock window: in the main window it sits below the document windows instead of over them.
 #pragma once
 
@@ -9,10 +10,13 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
 class QLabel;
-class QListWidget;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTableView;
+class TDecResultsModel;
 class TMessages;
 class TStatusSink;
 class TRecord;
@@ -29,16 +33,22 @@ public:
     void SetStatus(TStatusSink* status) { FStatus = status; }
     // The save dialog; returns the chosen file or "" when cancelled. Tests replace it.
     void SetSaveDialog(std::function<std::string()> dialog) { FSaveDialog = std::move(dialog); }
+    // The dialog of "Export CSV..."; as the save dialog.
+    void SetCsvDialog(std::function<std::string()> dialog) { FCsvDialog = std::move(dialog); }
 
     void ClearResults() override;
     void ShowResults(const std::string& caption, const std::vector<std::string>& lines) override;
-    [[nodiscard]] const std::vector<std::string>& Lines() const { return FLines; }
+    void ShowItems(const std::string& caption, const TDecItems& items) override;
+    [[nodiscard]] const std::vector<std::string>& Lines() const;
 
-    // Selects line index and scrolls it into view, as a click on the line does.
+    // Selects line index and scrolls it into view, as a click on the line does; a filter that hides the
+    // line is cleared.
     void SelectLine(int index);
 
     void lbResultsDblClick();
     void btnSaveClick();
+    void btnCopyClick();
+    void btnExportCsvClick();
 
 signals:
     // The selected line changed (-1: none).
@@ -49,15 +59,23 @@ protected:
     void keyPressEvent(QKeyEvent* event) override; // Esc closes, as Close does
 
 private:
-    std::string ChooseFile();
+    std::string ChooseFile(const char* title, const char* suffix, const QStringList& filters);
+    void Shown(const std::string& caption);
+    void ApplyFilter();
+    void FitColumns();
+    [[nodiscard]] int CurrentLine() const;
 
     TMessages& FMessages;
     TViewNavigator* FView = nullptr;
     const TRecord* FRecord = nullptr;
     TStatusSink* FStatus = nullptr;
-    std::function<std::string()> FSaveDialog;
-    std::vector<std::string> FLines; // the 8-bit texts as the decoders made them
-    QListWidget* lbResults;
+    std::function<std::string()> FSaveDialog, FCsvDialog;
+    TDecResultsModel* FModel; // the 8-bit texts as the decoders made them
+    QTableView* lbResults;
+    QComboBox* cbKind;
+    QLineEdit* edFilter;
+    QPushButton* btnCopy;
+    QPushButton* btnExportCsv;
     QRadioButton* rbCursor1;
     QRadioButton* rbCursor2;
     QLabel* lblHint;

@@ -54,6 +54,6 @@ void TLogDisplay::mouseReleaseEvent(QMouseEvent* event) {
     FPressAt = {-1, -1};
     const TLogRenderer& r = FModel.Renderer();
     const int row = r.DecoderRowAt(pt.y());
-    const int item = r.DecoderItemAt(row, pt.x(), width());
+    const int item = r.DecoderItemAt(row, pt.x(), pt.y(), width());
     if (item >= 0) emit DecoderItemClicked(row, item);
 }

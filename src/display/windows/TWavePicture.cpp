@@ -94,7 +94,6 @@ void TWavePicture::Paint(QPainter& p, TViewModel& model, const TWavePictureLayou
     p.restore();
 
     // The row pitch comes from the rendering just done, as the grids take it from the screen picture.
-    const int rh = std::max(model.Renderer().RowHeight(), 1);
     const auto& r = model.Renderer();
     for (const QRect& column : {layout.Names, layout.Values}) {
         p.fillRect(column, ToQColor(r.BackgroundColor));
@@ -102,10 +101,12 @@ void TWavePicture::Paint(QPainter& p, TViewModel& model, const TWavePictureLayou
         p.setClipRect(column);
         const bool isNames = column == layout.Names;
         const int rows = isNames ? static_cast<int>(names.size()) : model.DisplayList().Count;
-        for (int k = 0; k < rows && k * rh < column.height(); ++k) {
+        for (int k = 0, y = 0; k < rows && y < column.height(); ++k) {
+            const int rh = std::max(r.GridRowHeight(k), 1);
             const std::string text = isNames ? names[static_cast<std::size_t>(k)] : model.ValueCell(k);
-            PaintCell(p, QRect(column.left(), column.top() + k * rh, column.width(), rh), layout.GridFont,
+            PaintCell(p, QRect(column.left(), column.top() + y, column.width(), rh), layout.GridFont,
                       QString::fromLatin1(text.c_str()), model, k);
+            y += rh;
         }
         p.restore();
     }

@@ -244,7 +244,7 @@ void TfrmWave::HighlightDecoderItem(int row, int item) {
         auto& m = Model();
         const int64_t first = it.First + d.Offset, last = it.Last + d.Offset;
         const int64_t viewFirst = m.Position(), viewLast = m.Viewport().PixelToSample(m.DisplayWidth());
-        if (DecoderRowDraws(it) && (last < viewFirst || first > viewLast)) {
+        if (DecoderRowShows(it) && (last < viewFirst || first > viewLast)) {
             const int64_t before = m.Position();
             m.CenterOn(first + (last - first) / 2);
             if (m.Position() != before) return; // the move drew the picture
@@ -485,7 +485,7 @@ void TfrmWave::RefreshValues() {
         // One grid row per waveform row: the pitch of the two must match.
         g->verticalHeader()->setDefaultSectionSize(rh);
         for (int k = 0; k < g->rowCount(); ++k)
-            if (g->rowHeight(k) != rh) g->setRowHeight(k, rh);
+            if (const int h = m.Renderer().GridRowHeight(k); g->rowHeight(k) != h) g->setRowHeight(k, h);
     }
     for (int k = 0; k < n; ++k) {
         auto* item = FValues->item(k, 0);
