@@ -64,7 +64,11 @@ void TListModel::RefreshList(int listHeight, int headerHeight) {
         start += width + 3;
     }
 
-    const int64_t max = FStateView ? FStateLines.LineCount(FStore, FChannelMask) : FStore.LastPosition();
+    // A listing whose decoder row is gone gives way to the record's lines.
+    if (FStateListing) FStateListing = FListing.Build(FRecord.Decodings());
+    const int64_t max = FStateListing ? FListing.Count()
+                        : FStateView  ? FStateLines.LineCount(FStore, FChannelMask)
+                                      : FStore.LastPosition();
     FVisibleLines = FListHeight / LineHeight;
     FScroll.SetMin(0);
     FScroll.SetPageSize(0);
@@ -83,13 +87,17 @@ void TListModel::RefreshList(int listHeight, int headerHeight) {
         FScroll.Marks[static_cast<std::size_t>(k)] = line;
     }
 
-    FHeaderLines = std::min(FHeaderHeight / HeaderLineHeight, rows);
+    FHeaderLines = std::min(FHeaderHeight / HeaderLineHeight, FStateListing ? 1 : rows);
     FillNames();
     FillLines();
 }
 
 void TListModel::FillNames() {
     FNames.clear();
+    if (FStateListing) {
+        if (FHeaderLines > 0) FNames.push_back(std::string(FirstColumnStart, ' ') + "|" + FListing.Name());
+        return;
+    }
     const int rows = RowCount();
     const int n = std::min(FHeaderLines, rows);
     for (int k = 0; k < n; ++k) {
@@ -113,6 +121,10 @@ void TListModel::FillLines() {
     FLines.clear();
     FSelected = -1;
     if (FVisibleLines <= 0) return;
+    if (FStateListing) {
+        FillListingLines();
+        return;
+    }
     const int64_t last = FStore.LastPosition();
     const int64_t p = FScroll.Position();
     const int rows = RowCount();
@@ -154,6 +166,13 @@ void TListModel::FillLines() {
     }
 }
 
+void TListModel::FillListingLines() {
+    const double rate = SampleRate();
+    for (int64_t n = FScroll.Position();
+         n < FListing.Count() && static_cast<int>(FLines.size()) < FVisibleLines; ++n)
+        FLines.push_back(FListing.Line(n, rate, FRelativeTimes));
+}
+
 int64_t TListModel::PositionOfStateLine(int64_t n) {
     return FStateLines.PositionOfStateLine(FStore, FChannelMask, n);
 }
@@ -163,6 +182,7 @@ int64_t TListModel::StateLineOfPosition(int64_t t) {
 }
 
 int64_t TListModel::LineOfPosition(int64_t position) {
+    if (FStateListing) return FListing.LineOfPosition(position);
     return FStateView ? StateLineOfPosition(position) : position;
 }
 
@@ -181,7 +201,10 @@ bool TListModel::MarkCursorLine(int cursor, int64_t position) {
 
 void TListModel::SetScroll(int64_t position) {
     FScroll.SetPosition(position);
-    if (FStateView) {
+    if (FStateListing) {
+        if (FScroll.Position() > FListing.Count() - 1)
+            FScroll.SetPosition(std::max<int64_t>(FListing.Count() - 1, 0));
+    } else if (FStateView) {
         // Keep the first line on a real state line.
         const int64_t lastLine = std::max<int64_t>(FStateLines.LineCount(FStore, FChannelMask) - 1, 0);
         if (FScroll.Position() > lastLine) FScroll.SetPosition(lastLine);
@@ -212,6 +235,7 @@ TListModel::TLineRole TListModel::LineRole(int line) const {
 
 int64_t TListModel::LinePosition(int line) {
     const int64_t number = FScroll.Position() + std::max(line, 0);
+    if (FStateListing) return FListing.Position(number);
     return FStateView ? PositionOfStateLine(number) : number;
 }
 
@@ -227,6 +251,17 @@ void TListModel::ToggleStateView() {
     RefreshList();
     for (int k = 0; k < CursorCount; ++k)
         MarkCursorLine(k, CursorPosition(k));
+}
+
+void TListModel::ToggleStateListing() {
+    FStateListing = !FStateListing;
+    RefreshList();
+    for (int k = 0; k < CursorCount; ++k)
+        MarkCursorLine(k, CursorPosition(k));
+}
+
+bool TListModel::CanListStates() const {
+    return TStateListing::Available(FRecord.Decodings());
 }
 
 void TListModel::ToggleRelativeTimes() {

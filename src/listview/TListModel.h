@@ -4,6 +4,7 @@
 
 #include "TListScrollRange.h"
 #include "TStateLineIndex.h"
+#include "TStateListing.h"
 
 #include <array>
 #include <cstdint>
@@ -57,6 +58,9 @@ public:
     void ViewCursor(int cursor);
     void ToggleStateView();
     void ToggleRelativeTimes();
+    // The parallel decoder's sampled values in place of the record's lines, while its row exists.
+    void ToggleStateListing();
+    [[nodiscard]] bool CanListStates() const;
     void PlaceCursor(int cursor); // cursor 0 or 1
     void DoubleClickLine();
     // Returns true when the key was handled here; otherwise the list moves its selection itself.
@@ -67,6 +71,7 @@ public:
 
     [[nodiscard]] bool StateView() const { return FStateView; }
     [[nodiscard]] bool RelativeTimes() const { return FRelativeTimes; }
+    [[nodiscard]] bool StateListing() const { return FStateListing; }
     [[nodiscard]] uint32_t ChannelMask() const { return FChannelMask; }
     [[nodiscard]] int RowCount() const;
     [[nodiscard]] int ColumnWidth(int row) const { return FColumnWidth.at(static_cast<std::size_t>(row)); }
@@ -105,6 +110,7 @@ private:
     // Scroll position set by a command: clamped by the bar, without its change event.
     void SetScroll(int64_t position);
     void SelectLast();
+    void FillListingLines();
 
     TRecord& FRecord;
     TDataHold& FStore;
@@ -112,9 +118,11 @@ private:
     TViewNavigator* FNavigator = nullptr;
     TStateLineIndex FStateLines;
     TListScrollRange FScroll;
+    TStateListing FListing;
 
     bool FStateView = true;
     bool FRelativeTimes = false;
+    bool FStateListing = false;
     uint32_t FChannelMask = 0;
     std::array<uint16_t, 32> FColumnWidth{};
     std::array<uint16_t, 32> FColumnStart{};

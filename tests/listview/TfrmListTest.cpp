@@ -80,7 +80,7 @@ TEST_F(FrmList, ControlsMenusAndSettings) {
         for (QAction* a : frm->Menu()->actions())
             if (!a->isSeparator()) items.push_back(a->text().toStdString());
         EXPECT_EQ(items, (std::vector<std::string>{"View Cursor 1", "View Cursor 2", "View Trigger Cursor",
-                                                   "State View", "Relative Times"}));
+                                                   "State View", "Relative Times", "State listing"}));
         EXPECT_EQ(Find<QAction>(frm.get(), "mnuViewTrigger")->shortcut(), QKeySequence(Qt::Key_T));
         EXPECT_EQ(Find<QAction>(frm.get(), "pmPlaceCursor1")->text().toStdString(), "Place Cursor 1");
         EXPECT_EQ(Find<QAction>(frm.get(), "pmPlaceCursor2")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_2));

@@ -150,6 +150,7 @@ void TWindowWiring::CreateWindows() {
             const TDecoderRows& rows = View().Renderer().DecoderRows();
             std::erase_if(FDecSetups,
                           [&rows](const TDecSetup& s) { return rows.Find(Decoder(s.Kind).Section) < 0; });
+            RefreshList();
         });
         QObject::connect(w.Wave, &TfrmWave::DecoderItemClicked, w.Wave,
                          [this](int row, int item) { ClickDecoderItem(row, item); });
@@ -418,6 +419,8 @@ void TWindowWiring::PutDecoded(TDecDecoded&& d) {
     row.Offset = d.TriggerSample;
     FShownRowKey = row.Key;
     FWindows.Wave->PutDecoderRow(std::move(row));
+    // The Text view's state listing shows the parallel decoder's values.
+    if (d.Kind == TDecKind::Parallel) RefreshList();
 }
 
 void TWindowWiring::KeepDecoderSetup(const TDecSetup& setup) {

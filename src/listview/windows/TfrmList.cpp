@@ -102,6 +102,10 @@ void TfrmList::BuildMenus() {
     FStateView->setCheckable(true);
     FRelativeTimes = add(FMenu, "mnuRelativeTimes", QStringLiteral("Relative Times"), QKeySequence());
     FRelativeTimes->setCheckable(true);
+    FStateListing = add(FMenu, "mnuStateListing", QStringLiteral("State listing"), QKeySequence(Qt::Key_L));
+    FStateListing->setCheckable(true);
+    // Offered once a parallel decoding has made its row.
+    connect(FMenu, &QMenu::aboutToShow, this, [this] { UpdateMenuChecks(); });
 
     FPopup = new QMenu(this);
     FPopup->setObjectName(QStringLiteral("pmList"));
@@ -123,6 +127,13 @@ void TfrmList::BuildMenus() {
         UpdateMenuChecks();
         ShowModel();
     });
+    connect(FStateListing, &QAction::triggered, this, [this] {
+        if (!FModel.StateListing() && !FModel.CanListStates()) return UpdateMenuChecks();
+        FModel.SetListHeights(lbList->height(), lbSigNames->height());
+        FModel.ToggleStateListing();
+        UpdateMenuChecks();
+        ShowModel();
+    });
     connect(FRelativeTimes, &QAction::triggered, this, [this] {
         FModel.ToggleRelativeTimes();
         UpdateMenuChecks();
@@ -134,8 +145,11 @@ void TfrmList::BuildMenus() {
 
 void TfrmList::UpdateMenuChecks() {
     FStateView->setChecked(FModel.StateView());
-    FRelativeTimes->setEnabled(FModel.StateView());
-    FRelativeTimes->setChecked(FModel.StateView() && FModel.RelativeTimes());
+    const bool states = FModel.StateView() || FModel.StateListing();
+    FRelativeTimes->setEnabled(states);
+    FRelativeTimes->setChecked(states && FModel.RelativeTimes());
+    FStateListing->setEnabled(FModel.StateListing() || FModel.CanListStates());
+    FStateListing->setChecked(FModel.StateListing());
 }
 
 void TfrmList::SetDisplayList(const TDisplayList* list) {
@@ -149,6 +163,7 @@ void TfrmList::SetNavigator(TViewNavigator* navigator) {
 void TfrmList::RefreshList() {
     if (!FBuilt) return;
     FModel.RefreshList(lbList->height(), lbSigNames->height());
+    UpdateMenuChecks(); // a listing whose row is gone has ended
     ShowModel();
 }
 

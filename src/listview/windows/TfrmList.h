@@ -58,6 +58,7 @@ private:
     QAction* FViewTrigger = nullptr;
     QAction* FStateView = nullptr;
     QAction* FRelativeTimes = nullptr;
+    QAction* FStateListing = nullptr;
     QAction* FPlaceCursor1 = nullptr;
     QAction* FPlaceCursor2 = nullptr;
     QSplitter* FSplitter = nullptr;
