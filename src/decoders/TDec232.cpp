@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -82,9 +83,16 @@ TDecItems TDec232::DecodeItems(TDataHold& store, const TDecContext& context, con
     std::vector<TBitItem> bits;
     bool stopLow = false, parityHigh = false;
     // The span of bit k of the character, edge to edge, relative to the trigger.
+    // Rates far below the record's give positions past the 64-bit range: they stay at its ends.
+    auto relative = [&](double x, int64_t less) {
+        int64_t r = RoundHalfEven(x);
+        if (__builtin_sub_overflow(r, less, &r) || __builtin_sub_overflow(r, d.TriggerSample, &r))
+            r = x < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+        return r;
+    };
     auto bitItem = [&](TBitRole role, unsigned k, unsigned index = 0) {
-        const int64_t a = RoundHalfEven(double(start) + double(k) * perBit) - d.TriggerSample;
-        const int64_t b = RoundHalfEven(double(start) + double(k + 1) * perBit) - 1 - d.TriggerSample;
+        const int64_t a = relative(double(start) + double(k) * perBit, 0);
+        const int64_t b = relative(double(start) + double(k + 1) * perBit, 1);
         bits.push_back({role, uint8_t(index), uint8_t(level), a, std::max(a, b)});
     };
     auto emitBits = [&] {
