@@ -1,5 +1,6 @@
 // qubrix-cli decode sigrok:...: a stack of the plugin's decoders over a record, lines as sigrok-cli prints
 // them.
+#include "core/uCsv.h"
 #include "uCli.h"
 
 #include "TCliArgs.h"
@@ -122,20 +123,6 @@ std::string ReadShown(const std::string& text, TDecoderPlugin& plugin,
     return {};
 }
 
-void PutCsvText(std::string& out, const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos &&
-        (text.empty() || (text.front() != ' ' && text.back() != ' '))) {
-        out += text;
-        return;
-    }
-    out += '"';
-    for (const char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
 // The record of a .alg, .vcd or .bin with its own rate; "" or the reason.
 std::string LoadRecord(const std::string& path, TRecord& record, bool runLength, double& rate,
                        std::ostream& err) {
@@ -222,7 +209,7 @@ int CliDecodePlugin(const std::vector<std::string>& args, std::ostream& out, std
             if (d && an.Class >= 0 && std::size_t(an.Class) < d->Classes.size())
                 text += d->Classes[std::size_t(an.Class)].Id;
             text += ',';
-            PutCsvText(text, an.Texts[0]);
+            text += CsvField(an.Texts[0]);
         } else {
             text += name + ": " + an.Texts[0];
         }

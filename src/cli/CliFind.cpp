@@ -1,4 +1,5 @@
 // qubrix-cli find: where a condition holds in a record or in a decoder's findings, one line per match.
+#include "core/uCsv.h"
 #include "uCli.h"
 
 #include "TCliArgs.h"
@@ -28,16 +29,10 @@ const char* const ConditionValues[] = {"--channel", "--edge",  "--level", "--pul
                                        "--max",     "--group", "--value", "--relation", "--pattern",
                                        "--text",    "--regex", "--bytes"};
 
+// The field quoted as every CSV of the tool quotes it, then in UTF-8.
 std::string CsvText(const std::string& text) {
     std::string out;
-    const bool quote = text.find_first_of(",\"\r\n") != std::string::npos ||
-                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (quote) out += '"';
-    for (const char c : text) {
-        if (c == '"') out += '"';
-        CliAppendUtf8(out, std::string_view(&c, 1));
-    }
-    if (quote) out += '"';
+    CliAppendUtf8(out, CsvField(text));
     return out;
 }
 } // namespace
@@ -172,7 +167,8 @@ int CliFind(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
 const std::string& CliFindSynopsis() {
     static const std::string synopsis =
-        "FILE.bin|FILE.alg|FILE.vcd|FILE.sr CONDITION [--layout FILE.aly] [--run-length] [--rate HZ] [--trigger POS] "
+        "FILE.bin|FILE.alg|FILE.vcd|FILE.sr CONDITION [--layout FILE.aly] [--run-length] [--rate HZ] "
+        "[--trigger POS] "
         "[--from S --to S] [--count] [--format text|csv]. CONDITION is one of: --channel N --edge "
         "rising|falling|any; --channel N --level high|low; --channel N --pulse high|low [--min W] [--max W] "
         "(W: 5us, 200ns, 1.5ms or a number of samples); --group NAME --value V [--relation =|!=|<|>] (V in "
