@@ -70,6 +70,7 @@ std::string DecLine(const TDecData& d, const std::string& text) {
 TDecData DecBegin(TDataHold& store, const TDecContext& context, uint32_t invert) {
     TDecData d(store, context.SampleRate, context.TriggerSample);
     d.DecInvert = invert;
+    d.RowItems = context.RowItems;
     if (context.FullRange)
         DecStart(d, store.LastPosition(), 0);
     else
