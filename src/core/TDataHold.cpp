@@ -48,18 +48,16 @@ TDataHold::TItems TDataHold::MapFileItems(int fd, int32_t count) {
     const std::size_t mapped = (bytes + page - 1) / page * page;
     if (mapped == 0) return items;
     // The file's pages take the place of the zero pages: no copy, and no zeroing of pages that the
-    // file fills anyway. Mapped for reading first, so that filling the page table copies nothing;
-    // a page written later becomes a copy of its own then.
-    void* at = mmap(items.get(), mapped, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0);
-    if (at == MAP_FAILED || mprotect(at, mapped, PROT_READ | PROT_WRITE) != 0) return nullptr;
+    // file fills anyway. A read maps the cached pages as they are, several at a time (a page written
+    // later becomes a copy of its own), which costs less than filling the page table up front.
+    void* at = mmap(items.get(), mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0);
+    if (at == MAP_FAILED) return nullptr;
     // What the last page holds past the words (trailing bytes, the file's rest) is no part of them.
     if (mapped > bytes) std::memset(reinterpret_cast<char*>(items.get()) + bytes, 0, mapped - bytes);
     return items;
 }
 
-TDataHold::TDataHold()
-    : FItems(NewItems()), FBlockStart(new int64_t[BlockCount + 1]()),
-      FBlockChanges(new uint32_t[BlockCount]()) {}
+TDataHold::TDataHold() : FItems(NewItems()) {}
 
 void TDataHold::Load(int32_t count, bool runLength) {
     FItemCount = std::clamp(count, 0, Capacity);
@@ -68,7 +66,6 @@ void TDataHold::Load(int32_t count, bool runLength) {
         BuildIndex();
     } else {
         FIndexedBlocks = 0;
-        FBlockStart[0] = 0;
         FSampleCount = FItemCount;
     }
     const int64_t n = FSampleCount;
@@ -82,6 +79,11 @@ void TDataHold::Load(int32_t count, bool runLength) {
 }
 
 void TDataHold::BuildIndex() {
+    // Made for the first run-length record only: a plain one never reads it.
+    if (!FBlockStart) {
+        FBlockStart = std::make_unique_for_overwrite<int64_t[]>(BlockCount + 1);
+        FBlockChanges = std::make_unique_for_overwrite<uint32_t[]>(BlockCount);
+    }
     const uint32_t* items = FItems.get();
     FIndexedBlocks = FItemCount / BlockItems;
     int64_t n = 0;

@@ -49,7 +49,8 @@ public:
 
     // The run-length index that Load builds, so searches pass quiet stretches a block at a time:
     // for each whole block of BlockItems items its first position and the value bits that change
-    // into or inside it (from the item before the block up to its last item). None in plain mode.
+    // into or inside it (from the item before the block up to its last item). None in plain mode,
+    // where IndexedBlocks() is 0 and neither BlockStart nor BlockChanges may be asked.
     [[nodiscard]] int32_t IndexedBlocks() const { return FIndexedBlocks; }
     // First position of block b, 0 <= b <= IndexedBlocks() (the last one starts the rest).
     [[nodiscard]] int64_t BlockStart(int32_t b) const { return FBlockStart[static_cast<std::size_t>(b)]; }
