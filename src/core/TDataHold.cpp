@@ -184,6 +184,17 @@ uint32_t TDataHold::ValueAt(int64_t position) {
     return FCurrentValue;
 }
 
+namespace {
+// Whether one of the N words from p differs from reference under mask; with N fixed the compiler makes
+// vector code of it.
+template <int N> bool Differs(const uint32_t* p, uint32_t mask, uint32_t reference) {
+    uint32_t diff = 0;
+    for (int k = 0; k < N; ++k)
+        diff |= p[k] ^ reference;
+    return (diff & mask) != 0;
+}
+} // namespace
+
 bool TDataHold::SeekChange(uint32_t mask, bool forward, int64_t limit) {
     limit = Clamp(limit);
     if (FRunLengthMode) mask &= 0xFFFFu;
@@ -194,27 +205,16 @@ bool TDataHold::SeekChange(uint32_t mask, bool forward, int64_t limit) {
         const uint32_t* items = FItems.get();
         int64_t i = FCursorPosition;
         if (forward) {
-            bool found = false;
-            while (!found && i < limit) {
-                int64_t stop = limit; // word by word up to here
-                if (limit - i >= 32) {
-                    // A block without a change is passed in one step (the compiler makes vector code of it);
-                    // the block that holds one is searched word by word.
-                    uint32_t diff = 0;
-                    for (int k = 1; k <= 32; ++k)
-                        diff |= items[i + k] ^ reference;
-                    if ((diff & mask) == 0) {
-                        i += 32;
-                        continue;
-                    }
-                    stop = i + 32;
-                }
-                while (i < stop)
-                    if ((items[++i] & mask) != reference) {
-                        found = true;
-                        break;
-                    }
-            }
+            // Blocks of 32 words without a change are passed in one step; in the one that holds a change,
+            // groups of 8 and then single words lead to it.
+            while (limit - i >= 32 && !Differs<32>(items + i + 1, mask, reference))
+                i += 32;
+            if (limit - i >= 32)
+                while (!Differs<8>(items + i + 1, mask, reference))
+                    i += 8;
+            while (i < limit && (items[i + 1] & mask) == reference)
+                ++i;
+            if (i < limit) ++i; // the change
         } else {
             while (i > limit) {
                 --i;

@@ -33,6 +33,8 @@ public:
     void SwapItems(TItems& words) { FItems.swap(words); }
     [[nodiscard]] int64_t PositionOfItem(int32_t n) const;
     uint32_t ValueAt(int64_t position);
+    // ValueAt(CursorPosition()): the whole word at the cursor, after a SeekChange left the masked one.
+    uint32_t ValueAtCursor() { return FCurrentValue = Masked(FCursorItem); }
     bool SeekChange(uint32_t mask, bool forward, int64_t limit);
 
     [[nodiscard]] int32_t ItemCount() const { return FItemCount; }
