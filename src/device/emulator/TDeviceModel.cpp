@@ -93,6 +93,24 @@ uint8_t TDeviceModel::Read(uint8_t reg) {
     }
 }
 
+void TDeviceModel::ReadRepeated(uint8_t reg, uint8_t* out, std::size_t count) {
+    if (reg != Reg::Control || Vanished || !FReadMode) {
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = Read(reg);
+        return;
+    }
+    // Memory bytes: Read's own steps, without the call and the checks per byte.
+    RegisterReads += static_cast<int64_t>(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (FByte == 0) FLatched = FMemory[(FReadAddress - FBias) & Mask];
+        out[i] = static_cast<uint8_t>(FLatched >> (8 * FByte));
+        if (++FByte == 4) {
+            FByte = 0;
+            ++FReadAddress;
+        }
+    }
+}
+
 uint8_t TDeviceModel::Status() {
     switch (FPhase) {
     case TPhase::Idle:
