@@ -253,8 +253,7 @@ int32_t TLptTransport::ReadBack(uint8_t sizeCode, bool saMode, uint32_t* buffer,
         const auto keep = [&](std::size_t bytes) {
             const int32_t whole = static_cast<int32_t>(bytes / 4);
             for (int32_t m = 0; m < whole; ++m)
-                buffer[j + m] = FBytes[4 * m] | FBytes[4 * m + 1] << 8 | FBytes[4 * m + 2] << 16 |
-                                static_cast<uint32_t>(FBytes[4 * m + 3]) << 24;
+                buffer[j + m] = WordAt(FBytes + 4 * m);
             if (whole > 0 && j % ProgressStep == 0) progress(k + j);
         };
         std::size_t read = 0;

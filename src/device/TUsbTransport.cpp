@@ -42,10 +42,6 @@ constexpr int32_t SkipBatch = 4096;
 constexpr int32_t ReadBatch = 1536;
 // The reads of one word: its four bytes, then the status while the mark is looked for.
 constexpr uint8_t WordReads[] = {Reg::Control, Reg::Control, Reg::Control, Reg::Control, Reg::Status};
-
-uint32_t Word(const uint8_t* b) {
-    return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
-}
 } // namespace
 
 TUsbTransport::TUsbTransport() {
@@ -175,7 +171,7 @@ uint32_t TUsbTransport::ReadPortValues(uint8_t command) {
     for (int i = 0; i < 3; ++i)
         QueueRead(Reg::Control, false);
     if (QueueRead(Reg::Control, true) < 4) throw TDeviceError(ShortReadText);
-    return Word(RxBuffer);
+    return WordAt(RxBuffer);
 }
 
 int32_t TUsbTransport::ReadBack(uint8_t sizeCode, bool saMode, uint32_t* buffer, const TProgress& progress) {
@@ -214,7 +210,7 @@ int32_t TUsbTransport::ReadBack(uint8_t sizeCode, bool saMode, uint32_t* buffer,
                 --drop;
                 seen = true;
             } else if (drop == 0) {
-                buffer[stored++] = Word(b);
+                buffer[stored++] = WordAt(b);
             }
         }
         progress(k);

@@ -131,6 +131,8 @@ public:
     int64_t RegisterReads = 0, RegisterWrites = 0;
 
 private:
+    // The next byte of register 0: memory words in read mode, else the live inputs, low byte first.
+    uint8_t DataByte();
     [[nodiscard]] uint8_t Status();
     [[nodiscard]] uint32_t Sample(int64_t n) const;
     [[nodiscard]] int64_t SourceStep(int64_t n) const;
