@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -140,6 +141,10 @@ struct TTrafficCase {
     uint64_t Digest;    // of the traffic as the register-at-a-time transports made it
     const char* Counts; // steps per kind and register offset, or transfers and bytes
 };
+
+void PrintTo(const TTrafficCase& c, std::ostream* os) {
+    *os << WireName(c.Wire) << (c.SA ? " SA" : " TA") << " size code " << c.SizeCode;
+}
 
 // An emulated rig over one wire whose capture is complete in the device: the next tick reads it back.
 struct TReadBackRig : TEmulatedRig {
