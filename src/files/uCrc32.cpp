@@ -6,6 +6,7 @@
 #include <array>
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -126,14 +127,32 @@ QUBRIX_WIDE uint32_t UpdateWide(uint32_t reg, const uint8_t* p, std::size_t n) {
 }
 #undef QUBRIX_WIDE
 
-bool HasWide() {
-    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("vpclmulqdq");
-    return has;
+// The processor's features, asked only when a CRC is first folded: the compiler's own feature check would
+// ask at every program start, and each question is slow in a virtual machine.
+struct TFeatures {
+    bool Folding = false, Wide = false;
+};
+
+TFeatures AskProcessor() {
+    TFeatures f;
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d)) return f;
+    constexpr unsigned Pclmul = 1u << 1, Sse41 = 1u << 19, OsXsave = 1u << 27;
+    f.Folding = (c & Pclmul) && (c & Sse41);
+    if (!f.Folding || !(c & OsXsave)) return f;
+    // The system must keep the 256-bit registers across switches (XCR0 bits 1 and 2).
+    unsigned lo = 0, hi = 0;
+    __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+    if ((lo & 6u) != 6u || !__get_cpuid_count(7, 0, &a, &b, &c, &d)) return f;
+    constexpr unsigned Avx2 = 1u << 5;        // in EBX
+    constexpr unsigned Vpclmulqdq = 1u << 10; // in ECX
+    f.Wide = (b & Avx2) && (c & Vpclmulqdq);
+    return f;
 }
 
-bool HasFolding() {
-    static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
-    return has;
+const TFeatures& Features() {
+    static const TFeatures f = AskProcessor();
+    return f;
 }
 #endif
 } // namespace
@@ -144,8 +163,9 @@ uint32_t Crc32Bytewise(uint32_t crc, const uint8_t* data, std::size_t size) {
 
 uint32_t Crc32(uint32_t crc, const uint8_t* data, std::size_t size) {
 #if defined(__x86_64__)
-    if (size >= 256 && HasFolding())
-        return ~(size >= 1024 && HasWide() ? UpdateWide(~crc, data, size) : UpdateFolded(~crc, data, size));
+    if (size >= 256 && Features().Folding)
+        return ~(size >= 1024 && Features().Wide ? UpdateWide(~crc, data, size)
+                                                 : UpdateFolded(~crc, data, size));
 #endif
     return Crc32Bytewise(crc, data, size);
 }
