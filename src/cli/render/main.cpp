@@ -1,9 +1,15 @@
 // qubrix-cli-render: the drawing helper of qubrix-cli render, kept apart so that only it loads Qt.
 #include "uRenderCommand.h"
 
+#include <cstdlib>
 #include <iostream>
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return RenderCommand(args, std::cout, std::cerr);
+    const int code = RenderCommand(args, std::cout, std::cerr);
+    // The file is written and in place: the toolkit's teardown (fonts, plugin, caches) would only cost
+    // time, so the program ends here once its messages are out.
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(code);
 }

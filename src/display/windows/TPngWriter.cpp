@@ -3,7 +3,6 @@
 #include "TPngWriter.h"
 
 #include <png.h>
-#include <zlib.h>
 
 #include <csetjmp>
 #include <vector>
@@ -55,8 +54,9 @@ bool TPngWriter::Write(const QImage& image, QByteArray& out) {
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    // The fastest level: with rows against the one above, it packs a waveform picture tighter than
+    // run-length packing, which misses the runs of three-byte colours other than grey.
     png_set_compression_level(png, 1);
-    png_set_compression_strategy(png, Z_RLE); // runs of one colour are what such a picture has
     png_write_info(png, info);
     png_write_image(png, rows.data());
     png_write_end(png, info);
