@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -37,7 +38,8 @@ struct TBand {
     int First = 0;
     int Last = 0; // one past
     bool Final = false;
-    std::vector<Bytef> Packed;
+    std::unique_ptr<Bytef[]> Packed; // room for the worst case, touched only as far as it is written
+    std::size_t PackedSize = 0;
     uLong Adler = 1;
     uLong Length = 0; // filtered bytes
     bool Ok = false;
@@ -50,9 +52,10 @@ struct TBand {
         z_stream z{};
         // A bare stream: the header and the checksum are written once for all bands.
         if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
-        Packed.resize(deflateBound(&z, Length) + 16); // what is not written is never touched
-        z.next_out = Packed.data();
-        z.avail_out = static_cast<uInt>(Packed.size());
+        const uLong room = deflateBound(&z, Length) + 16;
+        Packed.reset(new Bytef[room]);
+        z.next_out = Packed.get();
+        z.avail_out = static_cast<uInt>(room);
         int r = Z_OK;
         for (int y = First; y < Last && r == Z_OK; ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -73,7 +76,7 @@ struct TBand {
             r = deflate(&z, !end ? Z_NO_FLUSH : Final ? Z_FINISH : Z_SYNC_FLUSH);
         }
         Ok = Final ? r == Z_STREAM_END : r == Z_OK && z.avail_in == 0 && z.avail_out > 0;
-        Packed.resize(z.total_out);
+        PackedSize = z.total_out;
         deflateEnd(&z);
     }
 };
@@ -110,13 +113,13 @@ bool TPngWriter::Write(const QImage& image, QByteArray& out) {
     std::size_t packed = 6;
     for (const TBand& b : bands) {
         if (!b.Ok) return false;
-        packed += b.Packed.size();
+        packed += b.PackedSize;
     }
     data.reserve(static_cast<qsizetype>(packed));
     data.append("\x78\x01", 2); // deflate, 32 KiB window, fastest level
     uLong adler = 1;
     for (const TBand& b : bands) {
-        data.append(reinterpret_cast<const char*>(b.Packed.data()), static_cast<qsizetype>(b.Packed.size()));
+        data.append(reinterpret_cast<const char*>(b.Packed.get()), static_cast<qsizetype>(b.PackedSize));
         adler = adler32_combine(adler, b.Adler, static_cast<z_off_t>(b.Length));
     }
     Put32(data, static_cast<uint32_t>(adler));
