@@ -13,6 +13,8 @@ struct TLibZip {
     X(SourceOpen, zip_source_open)                                                                           \
     X(SourceRead, zip_source_read)                                                                           \
     X(SourceClose, zip_source_close)                                                                         \
+    X(SourceError, zip_source_error)                                                                         \
+    X(SourceZip, zip_source_zip)                                                                             \
     X(FileAdd, zip_file_add)                                                                                 \
     X(SetFileCompression, zip_set_file_compression)                                                          \
     X(OpenFromSource, zip_open_from_source)                                                                  \

@@ -2,6 +2,7 @@
 // checks.
 #include "TZipReader.h"
 
+#include "uCrc32.h"
 #include "uRecordWords.h"
 
 #include <algorithm>
@@ -57,9 +58,8 @@ uint64_t TZipReader::PartSize(int64_t index) const {
     return st.size;
 }
 
-std::string TZipReader::OpenPart(int64_t index, const std::string& name, uint64_t limit, zip_file_t*& f,
-                                 uint64_t& size) const {
-    zip_stat_t st;
+std::string TZipReader::StatPart(int64_t index, const std::string& name, uint64_t limit,
+                                 zip_stat_t& st) const {
     FZ.StatInit(&st);
     if (FZ.StatIndex(FZip, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         return name + ": cannot be read";
@@ -67,9 +67,12 @@ std::string TZipReader::OpenPart(int64_t index, const std::string& name, uint64_
     if ((st.valid & ZIP_STAT_COMP_SIZE) && st.size > st.comp_size * MaxRatio + 4096)
         return name + ": declares " + std::to_string(st.size) + " bytes from " +
                std::to_string(st.comp_size) + " packed ones";
+    return {};
+}
+
+std::string TZipReader::OpenPart(int64_t index, const std::string& name, zip_file_t*& f) const {
     f = FZ.FopenIndex(FZip, static_cast<zip_uint64_t>(index), 0);
     if (!f) return name + ": cannot be read";
-    size = st.size;
     return {};
 }
 
@@ -85,9 +88,11 @@ std::string TZipReader::FinishPart(zip_file_t* f, const std::string& name, uint6
 
 std::string TZipReader::Read(int64_t index, const std::string& name, uint64_t limit,
                              const TTake& take) const {
+    zip_stat_t st;
+    if (std::string e = StatPart(index, name, limit, st); !e.empty()) return e;
     zip_file_t* f = nullptr;
-    uint64_t size = 0;
-    if (std::string e = OpenPart(index, name, limit, f, size); !e.empty()) return e;
+    if (std::string e = OpenPart(index, name, f); !e.empty()) return e;
+    const uint64_t size = st.size;
     std::vector<uint8_t> buffer(
         static_cast<std::size_t>(std::min<zip_uint64_t>(Block, std::max<zip_uint64_t>(size, 1))));
     zip_uint64_t got = 0;
@@ -111,16 +116,21 @@ std::string TZipReader::Read(int64_t index, const std::string& name, uint64_t li
 
 std::string TZipReader::ReadInto(int64_t index, const std::string& name, uint64_t limit,
                                  std::span<const std::span<uint8_t>> pieces) const {
-    zip_file_t* f = nullptr;
-    uint64_t size = 0;
-    if (std::string e = OpenPart(index, name, limit, f, size); !e.empty()) return e;
+    zip_stat_t st;
+    if (std::string e = StatPart(index, name, limit, st); !e.empty()) return e;
+    const uint64_t size = st.size;
     uint64_t total = 0;
     for (const auto& p : pieces)
         total += p.size();
-    if (total != size) {
-        FZ.Fclose(f);
+    if (total != size)
         return name + ": " + std::to_string(size) + " bytes where " + std::to_string(total) + " are needed";
-    }
+    constexpr zip_uint64_t Needed =
+        ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_CRC;
+    if (size >= 2 && (st.valid & Needed) == Needed && st.comp_method == ZIP_CM_STORE &&
+        st.encryption_method == ZIP_EM_NONE && st.comp_size == size)
+        return ReadStored(index, name, size, st.crc, pieces);
+    zip_file_t* f = nullptr;
+    if (std::string e = OpenPart(index, name, f); !e.empty()) return e;
     uint64_t got = 0;
     for (const auto& p : pieces)
         for (std::size_t at = 0; at < p.size();) {
@@ -136,6 +146,52 @@ std::string TZipReader::ReadInto(int64_t index, const std::string& name, uint64_
             got += static_cast<uint64_t>(n);
         }
     return FinishPart(f, name, size);
+}
+
+std::string TZipReader::ReadStored(int64_t index, const std::string& name, uint64_t size, uint32_t crc,
+                                   std::span<const std::span<uint8_t>> pieces) const {
+    // Blocks small enough that each is checked while it is still in the cache.
+    constexpr std::size_t CheckBlock = 256 << 10;
+    uint32_t sum = 0;
+    uint64_t got = 0;
+    std::size_t piece = 0, at = 0;
+    // All but the last byte, then the last byte: no range is the whole part.
+    const uint64_t ranges[2][2] = {{0, size - 1}, {size - 1, 1}};
+    for (const auto& [start, length] : ranges) {
+        zip_source_t* src = FZ.SourceZip(FZip, FZip, static_cast<zip_uint64_t>(index), 0, start,
+                                         static_cast<zip_int64_t>(length));
+        if (!src) return name + ": cannot be read";
+        if (FZ.SourceOpen(src) < 0) {
+            const std::string error = name + ": " + FZ.ErrorStrerror(FZ.SourceError(src));
+            FZ.SourceFree(src);
+            return error;
+        }
+        std::string error;
+        for (uint64_t left = length; left > 0 && error.empty();) {
+            while (pieces[piece].size() == at) {
+                ++piece;
+                at = 0;
+            }
+            const std::size_t want =
+                static_cast<std::size_t>(std::min<uint64_t>({left, pieces[piece].size() - at, CheckBlock}));
+            uint8_t* into = pieces[piece].data() + at;
+            const zip_int64_t n = FZ.SourceRead(src, into, want);
+            if (n < 0) error = name + ": " + FZ.ErrorStrerror(FZ.SourceError(src));
+            if (n == 0)
+                error =
+                    name + ": truncated, " + std::to_string(got) + " of " + std::to_string(size) + " bytes";
+            if (n <= 0) break;
+            sum = Crc32(sum, into, static_cast<std::size_t>(n));
+            at += static_cast<std::size_t>(n);
+            got += static_cast<uint64_t>(n);
+            left -= static_cast<uint64_t>(n);
+        }
+        FZ.SourceClose(src);
+        FZ.SourceFree(src);
+        if (!error.empty()) return error;
+    }
+    if (sum != crc) return name + ": CRC error";
+    return {};
 }
 
 std::string TZipReader::ReadText(const char* name, uint64_t limit, const std::string& missing,

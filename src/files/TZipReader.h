@@ -43,11 +43,16 @@ public:
                                        std::string& text) const;
 
 private:
-    // Opens the part after the size and ratio checks; "" or why not.
-    std::string OpenPart(int64_t index, const std::string& name, uint64_t limit, zip_file_t*& f,
-                         uint64_t& size) const;
+    // The part's figures after the size and ratio checks; "" or why not.
+    std::string StatPart(int64_t index, const std::string& name, uint64_t limit, zip_stat_t& st) const;
+    // Opens the part for a whole read, which libzip inflates and checks; "" or why not.
+    std::string OpenPart(int64_t index, const std::string& name, zip_file_t*& f) const;
     // The read's end: libzip checks the CRC there, and a part holds no more than it says.
     std::string FinishPart(zip_file_t* f, const std::string& name, uint64_t size) const;
+    // A stored part read in two ranges, which libzip leaves unchecked, and its CRC checked here, at several
+    // times libzip's speed; "" or why not.
+    std::string ReadStored(int64_t index, const std::string& name, uint64_t size, uint32_t crc,
+                           std::span<const std::span<uint8_t>> pieces) const;
 
     const TLibZip& FZ;
     zip_t* FZip = nullptr;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -305,17 +306,19 @@ TEST_F(SessionFile, DamagedOrHostileFilesAreRefusedAndTheRecordStays) {
     const std::tuple<const char*, int, int, uint32_t, std::string> patched[] = {
         {"declared far larger", 22, 24, 0xFFFFFF00u, "record.alg: 4294967040 bytes is too large"},
         {"declares more than it packs", 22, 24, 4000000u, "record.alg: declares 4000000 bytes from "},
-        {"wrong checksum", 14, 16, 0x12345678u, "record.alg: "},
+        {"wrong checksum", 14, 16, 0x12345678u, "record.alg: CRC error"},
     };
-    for (const auto& [name, local, central, value, reason] : patched) {
-        SCOPED_TRACE(name);
-        WriteZip(Dir.File("bad.qbs"), {{SessionTextPart, ini}, {SessionRecordPart, Alg({0, 0, 0, 0})}});
-        PatchEntry(Dir.File("bad.qbs"), SessionRecordPart, local, central, value);
-        TSessionRead read;
-        const TFileResult r = ReadSession(Dir.File("bad.qbs"), read);
-        EXPECT_EQ(r.Code, FileBadContent);
-        EXPECT_EQ(r.Reason.rfind(reason, 0), 0u) << r.Reason;
-    }
+    for (const bool store : {false, true})
+        for (const auto& [name, local, central, value, reason] : patched) {
+            SCOPED_TRACE(std::string(name) + (store ? ", stored" : ", deflated"));
+            WriteZip(Dir.File("bad.qbs"), {{SessionTextPart, ini}, {SessionRecordPart, Alg({0, 0, 0, 0})}},
+                     store);
+            PatchEntry(Dir.File("bad.qbs"), SessionRecordPart, local, central, value);
+            TSessionRead read;
+            const TFileResult r = ReadSession(Dir.File("bad.qbs"), read);
+            EXPECT_EQ(r.Code, FileBadContent);
+            EXPECT_EQ(r.Reason.rfind(reason, 0), 0u) << r.Reason;
+        }
     // Not a zip, no file, a folder.
     TTempDir::WriteAll(Dir.File("text.qbs"), "[session]\nversion=1\n");
     TSessionRead read;
@@ -323,6 +326,44 @@ TEST_F(SessionFile, DamagedOrHostileFilesAreRefusedAndTheRecordStays) {
     EXPECT_EQ(ReadSession(Dir.File("none.qbs"), read).Code, FileCannotOpen);
     EXPECT_EQ(ReadSession(Dir.Path(), read).Code, FileCannotOpen);
     EXPECT_EQ(Words(Rec), std::vector<uint32_t>{9});
+}
+
+TEST_F(SessionFile, ADamagedByteOfTheStoredRecordIsFoundWhereverItLies) {
+    std::vector<uint32_t> words(300000);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = uint32_t(i * 2654435761u);
+    Record(words);
+    const std::string path = Dir.File("big.qbs");
+    ASSERT_TRUE(SaveSession(path, Rec, nullptr, {}).Ok());
+    const std::string good = TTempDir::ReadAll(path);
+    // The record part's bytes follow its local header, name and extra field.
+    std::size_t header = good.find("PK\3\4");
+    while (header != std::string::npos &&
+           good.compare(header + 30, std::strlen(SessionRecordPart), SessionRecordPart))
+        header = good.find("PK\3\4", header + 1);
+    ASSERT_NE(header, std::string::npos);
+    const auto field = [&](std::size_t at) {
+        return std::size_t(uint8_t(good[at])) | std::size_t(uint8_t(good[at + 1])) << 8;
+    };
+    const std::size_t data = header + 30 + field(header + 26) + field(header + 28);
+    const std::size_t size = DataHeaderSize + 4 * words.size();
+    ASSERT_EQ(field(header + 8), 0u) << "the record part is stored";
+    for (const std::size_t at : {std::size_t(0), std::size_t(DataHeaderSize + 5), size / 2,
+                                 std::size_t(256 << 10) + 1, size - 2, size - 1}) {
+        SCOPED_TRACE(at);
+        std::string bad = good;
+        bad[data + at] = char(bad[data + at] ^ 0x10);
+        TTempDir::WriteAll(path, bad);
+        TSessionRead read;
+        const TFileResult r = ReadSession(path, read);
+        EXPECT_EQ(r.Code, FileBadContent);
+        EXPECT_EQ(r.Reason, "record.alg: CRC error");
+    }
+    TTempDir::WriteAll(path, good);
+    TSessionRead read;
+    ASSERT_TRUE(ReadSession(path, read).Ok());
+    ASSERT_EQ(read.Count, int32_t(words.size()));
+    EXPECT_TRUE(std::equal(words.begin(), words.end(), read.Words.get()));
 }
 
 TEST_F(SessionFile, ADamagedLayoutIsLeftOutAndTheRestRestored) {
