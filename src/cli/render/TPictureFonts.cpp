@@ -38,6 +38,13 @@ bool TPictureFonts::Install() {
     }
     // Nothing on disk to look at again while the picture is drawn.
     FcConfigSetRescanInterval(config, 0);
-    // Kept for the rest of the program, current or not: older fontconfig takes no reference of its own.
-    return FcConfigSetCurrent(config);
+    if (!FcConfigSetCurrent(config)) {
+        FcConfigDestroy(config);
+        return false;
+    }
+#if FC_VERSION >= 21400
+    // The current configuration holds a reference of its own (older fontconfig takes none: ours is kept).
+    FcConfigDestroy(config);
+#endif
+    return true;
 }

@@ -1,8 +1,6 @@
 // qubrix-cli render: a record drawn as the Wave view draws it, into a PNG or SVG file, without a display.
 #include "uRenderCommand.h"
 
-#include "TPictureFonts.h"
-
 #include "session/uSessionFile.h"
 
 #include "cli/uCli.h"
@@ -39,7 +37,6 @@ bool EnsureGuiApplication() {
     static int argc = 3;
     static char arg0[] = "qubrix-cli", arg1[] = "-platform", arg2[] = "offscreen";
     static char* argv[] = {arg0, arg1, arg2, nullptr};
-    TPictureFonts::Install();
     // Qt's start-up notes about the session (no runtime folder and the like) are no output of this tool.
     const QtMessageHandler previous =
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
