@@ -6,6 +6,7 @@
 #include "TDeviceError.h"
 #include "core/uINIfile.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -121,12 +122,7 @@ void TLptTransport::Refused(const TPrivilegedInstruction& why) {
 }
 
 void TLptTransport::ShortDelay() const {
-    if (!FSettle) return;
-    // A handful of turns that the optimiser may not remove: the port needs a moment between steps.
-    volatile int sink = 0;
-    for (int i = 0; i < 11; ++i)
-        sink = i;
-    (void)sink;
+    if (FSettle) TPortIo::Settle();
 }
 
 void TLptTransport::ControlWrite(uint8_t value) {
@@ -139,27 +135,59 @@ void TLptTransport::DataWrite(uint8_t value) {
     ShortDelay();
 }
 
-uint8_t TLptTransport::ReadRegister(uint8_t r) {
-    if (EppMode) {
-        if (r != CurrentAddress) PortWrite(EppAddressPort, r);
-        const uint8_t value = PortRead(EppDataPort);
-        // The time-out flag is only looked at once, after the data cycle.
-        if (PortRead(StatusPort) & Lpt::StEppTimeout) throw TDeviceError(TimeoutText);
-        CurrentAddress = r;
-        return value;
+bool TLptTransport::RunSteps(std::span<const TPortStep> pattern, std::size_t times, uint8_t* reads,
+                             std::size_t& done) {
+    if (DirectIO && !DriverForced) {
+        try {
+            return FDirect->Run(pattern, times, reads, done);
+        } catch (const TPrivilegedInstruction& refused) {
+            Refused(refused); // the refused step was not made: the driver goes on from it
+        }
     }
-    if (r != CurrentAddress) {
+    return FDriver->Run(pattern, times, reads, done);
+}
+
+std::span<const TPortStep> TLptTransport::ReadCycle() {
+    if (EppMode) {
+        // The time-out flag is only looked at once, after the data cycle.
+        FCycle[0] = {EppDataPort, TPortStep::Read, 0, false};
+        FCycle[1] = {StatusPort, TPortStep::Check, Lpt::StEppTimeout, false};
+        return std::span(FCycle).first(2);
+    }
+    FCycle[0] = {ControlPort, TPortStep::Write, Lpt::Ps2Listen, FSettle};
+    FCycle[1] = {ControlPort, TPortStep::Write, Lpt::Ps2ReadStrobe, FSettle};
+    FCycle[2] = {DataPort, TPortStep::Read, 0, FSettle};
+    FCycle[3] = {ControlPort, TPortStep::Write, Lpt::Ps2Listen, FSettle};
+    return FCycle;
+}
+
+void TLptTransport::ReadSelected(uint8_t* bytes, std::size_t count, std::size_t& read) {
+    const std::span<const TPortStep> cycle = ReadCycle();
+    std::size_t steps = 0;
+    bool timedOut = false;
+    try {
+        timedOut = RunSteps(cycle, count, bytes, steps);
+    } catch (...) {
+        read = steps / cycle.size();
+        throw;
+    }
+    // A timed-out cycle counts as not done.
+    read = (timedOut ? steps - 1 : steps) / cycle.size();
+    if (timedOut) throw TDeviceError(TimeoutText);
+}
+
+uint8_t TLptTransport::ReadRegister(uint8_t r) {
+    if (r != CurrentAddress && EppMode) PortWrite(EppAddressPort, r);
+    if (r != CurrentAddress && !EppMode) {
         ControlWrite(Lpt::Ps2Idle);
         ControlWrite(Lpt::Ps2Write);
         DataWrite(r);
         ControlWrite(Lpt::Ps2AddressStrobe);
         ControlWrite(Lpt::Ps2Write);
     }
-    ControlWrite(Lpt::Ps2Listen);
-    ControlWrite(Lpt::Ps2ReadStrobe);
-    const uint8_t value = PortRead(DataPort);
-    ShortDelay();
-    ControlWrite(Lpt::Ps2Listen);
+    uint8_t value = 0;
+    std::size_t read = 0;
+    ReadSelected(&value, 1, read);
     CurrentAddress = r;
     return value;
 }
@@ -217,9 +245,25 @@ int32_t TLptTransport::ReadBack(uint8_t sizeCode, bool saMode, uint32_t* buffer,
     k = StepPastMark(k, saMode);
     if (k > LastWord) return 1;
     WriteRegister(Reg::Control, Reg::CmdReadMode);
-    for (int32_t j = 0; j <= LastWord - k; ++j) {
-        buffer[j] = ReadWord();
-        if (j % ProgressStep == 0) progress(k + j);
+    // Register 0 stays selected: the words come as runs of read cycles, four bytes each.
+    const int32_t words = LastWord - k + 1;
+    for (int32_t j = 0; j < words; j += WordBatch) {
+        const int32_t n = std::min(WordBatch, words - j);
+        // The words that came whole are kept, even when the run fails after them.
+        const auto keep = [&](std::size_t bytes) {
+            const int32_t whole = static_cast<int32_t>(bytes / 4);
+            for (int32_t m = 0; m < whole; ++m)
+                buffer[j + m] = WordAt(FBytes + 4 * m);
+            if (whole > 0 && j % ProgressStep == 0) progress(k + j);
+        };
+        std::size_t read = 0;
+        try {
+            ReadSelected(FBytes, 4 * static_cast<std::size_t>(n), read);
+        } catch (...) {
+            keep(read);
+            throw;
+        }
+        keep(read);
     }
     EndReadBack();
     progress(DeviceMemoryWords);

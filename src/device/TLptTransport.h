@@ -6,7 +6,10 @@
 #include "TPortIo.h"
 #include "TTransport.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 class TLptTransport : public TTransport {
@@ -53,9 +56,22 @@ private:
     void ControlWrite(uint8_t value); // a control-register step of a PS/2 handshake
     void DataWrite(uint8_t value);
     uint32_t ReadWord(); // four data reads of register 0, low byte first
+    // The port steps of one read of the selected register: an EPP data cycle and its time-out check, or
+    // the PS/2 read handshake.
+    [[nodiscard]] std::span<const TPortStep> ReadCycle();
+    // Steps through the access path in use, the direct path's refusal handled as for one access.
+    bool RunSteps(std::span<const TPortStep> pattern, std::size_t times, uint8_t* reads, std::size_t& done);
+    // count reads of the selected register; read tells how many were whole when it returns or throws.
+    void ReadSelected(uint8_t* bytes, std::size_t count, std::size_t& read);
+
+    // Read-back words per run of port steps; progress falls on a run's first word.
+    static constexpr int32_t WordBatch = 1024;
+    static_assert(ProgressStep % WordBatch == 0);
 
     TPortIo* FDriver = nullptr;
     TPortIo* FDirect = nullptr;
     TPortIo* FSetup = nullptr; // the driver, or the direct path when no driver port exists
     bool FSettle = true;       // a pause between handshake steps, unless neither path needs one
+    std::array<TPortStep, 4> FCycle{};
+    uint8_t FBytes[4 * WordBatch] = {};
 };

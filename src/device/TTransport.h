@@ -50,4 +50,8 @@ protected:
     // The two commands that close a whole read-back.
     void EndReadBack();
     void Message(const std::string& text) const;
+    // A word from its four register 0 bytes, low byte first.
+    static uint32_t WordAt(const uint8_t* b) {
+        return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
+    }
 };

@@ -40,10 +40,8 @@ const char* const StatusTexts[] = {
 constexpr std::size_t DescriptionLimit = 49; // the description buffer holds 49 characters and a zero
 constexpr int32_t SkipBatch = 4096;
 constexpr int32_t ReadBatch = 1536;
-
-uint32_t Word(const uint8_t* b) {
-    return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
-}
+// The reads of one word: its four bytes, then the status while the mark is looked for.
+constexpr uint8_t WordReads[] = {Reg::Control, Reg::Control, Reg::Control, Reg::Control, Reg::Status};
 } // namespace
 
 TUsbTransport::TUsbTransport() {
@@ -96,7 +94,41 @@ int32_t TUsbTransport::QueueRead(uint8_t r, bool flush) {
     }
     ++PendingReads;
     LastAccess = 1;
-    if (!flush) return 0;
+    return flush ? FlushReads() : 0;
+}
+
+int32_t TUsbTransport::QueueReads(std::span<const uint8_t> regs, int32_t times, bool flush) {
+    const std::size_t reads = regs.size() * static_cast<std::size_t>(std::max(times, 0));
+    if (reads == 0) return 0;
+    // The first read may need the long form; the flush adds its one byte.
+    const std::size_t bytes = reads * Mcu::ReadShortSize + 2;
+    if (regs.size() > 8 || bytes > static_cast<std::size_t>(BufferSize - TxLength)) {
+        // Too much for the queue: one by one, up to the read that overfills it.
+        int32_t c = 0;
+        for (int32_t t = 0; t < times; ++t)
+            for (std::size_t i = 0; i < regs.size(); ++i)
+                c = QueueRead(regs[i], flush && t == times - 1 && i == regs.size() - 1);
+        return c;
+    }
+    QueueRead(regs[0], false);
+    // From here on every read is a short one: the bytes of one round, then the round copied.
+    uint8_t round[2 * 8];
+    for (std::size_t i = 0; i < regs.size(); ++i) {
+        round[2 * i] = Mcu::ReadShort;
+        round[2 * i + 1] = regs[i];
+    }
+    const std::size_t size = 2 * regs.size();
+    uint8_t* at = TxBuffer + TxLength;
+    std::memcpy(at, round + 2, size - 2);
+    at += size - 2;
+    for (int32_t t = 1; t < times; ++t, at += size)
+        std::memcpy(at, round, size);
+    TxLength = static_cast<int32_t>(at - TxBuffer);
+    PendingReads += static_cast<int32_t>(reads - 1);
+    return flush ? FlushReads() : 0;
+}
+
+int32_t TUsbTransport::FlushReads() {
     Append(Mcu::SendImmediate);
     Send();
     uint32_t got = 0;
@@ -139,7 +171,7 @@ uint32_t TUsbTransport::ReadPortValues(uint8_t command) {
     for (int i = 0; i < 3; ++i)
         QueueRead(Reg::Control, false);
     if (QueueRead(Reg::Control, true) < 4) throw TDeviceError(ShortReadText);
-    return Word(RxBuffer);
+    return WordAt(RxBuffer);
 }
 
 int32_t TUsbTransport::ReadBack(uint8_t sizeCode, bool saMode, uint32_t* buffer, const TProgress& progress) {
@@ -168,18 +200,7 @@ int32_t TUsbTransport::ReadBack(uint8_t sizeCode, bool saMode, uint32_t* buffer,
         // Until the mark has been passed each word's status travels with it.
         const int32_t w = drop > 0 ? 5 : 4;
         const int32_t n = std::min(ReadBatch, LastWord - k);
-        int32_t c = 0;
-        for (int32_t m = 0; m < n; ++m) {
-            const bool last = m == n - 1;
-            for (int i = 0; i < 3; ++i)
-                QueueRead(Reg::Control, false);
-            if (w == 5) {
-                QueueRead(Reg::Control, false);
-                c = QueueRead(Reg::Status, last);
-            } else {
-                c = QueueRead(Reg::Control, last);
-            }
-        }
+        const int32_t c = QueueReads(std::span(WordReads).first(static_cast<std::size_t>(w)), n, true);
         // A short batch ends the read-back with what it kept; the device is left as it is.
         if (c != w * n) return stored ? stored : 1;
         for (int32_t m = 0; m < n; ++m) {
@@ -189,7 +210,7 @@ int32_t TUsbTransport::ReadBack(uint8_t sizeCode, bool saMode, uint32_t* buffer,
                 --drop;
                 seen = true;
             } else if (drop == 0) {
-                buffer[stored++] = Word(b);
+                buffer[stored++] = WordAt(b);
             }
         }
         progress(k);

@@ -5,6 +5,7 @@
 #include "TTransport.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     // Queues a read of r; with flush sends the queue and returns the bytes that arrived for all pending
     // reads. When fewer arrive the answer stream is synchronised again (throws when that fails).
     int32_t QueueRead(uint8_t r, bool flush);
+    // times over, a read of each register of regs in turn, as QueueRead one by one; the last one takes
+    // flush.
+    int32_t QueueReads(std::span<const uint8_t> regs, int32_t times, bool flush);
     void QueueWrite(uint8_t r, uint8_t v, bool flush);
 
     bool OpenByDescription(const std::string& d);
@@ -62,6 +66,8 @@ private:
     bool InitUsb();
     void Append(uint8_t b);
     void Send();
+    // Sends the queue with Mcu::SendImmediate and reads the answers of the pending reads.
+    int32_t FlushReads();
 
     TFtdiApi* FApi = nullptr;
 };

@@ -21,7 +21,10 @@ public:
     void Open(uint16_t base) override { Base = base; }
     uint8_t Read(uint16_t port) override {
         Log.push_back("R" + Hex(port - Base));
-        return port == Base + 1 ? Status : Value;
+        if (port == Base + 1) return Status;
+        const uint8_t v = Value;
+        Value = static_cast<uint8_t>(Value + ValueStep);
+        return v;
     }
     void Write(uint16_t port, uint8_t value) override {
         Log.push_back("W" + Hex(port - Base) + "=" + Byte(value));
@@ -38,6 +41,7 @@ public:
     }
     uint16_t Base = 0;
     uint8_t Status = 0, Value = 0x5A;
+    int ValueStep = 0; // added to Value after each read of it
     std::vector<std::string> Log;
 };
 
@@ -93,6 +97,34 @@ TEST_F(LptFixture, EppReadsSelectOnceAndTestTheTimeoutAfterTheDataCycle) {
     Port.Log.clear();
     Lpt.WriteRegister(0, 0x20);
     EXPECT_EQ(Port.Log, (std::vector<std::string>{"W3=00", "W4=20", "R1"}));
+}
+
+// A run of steps made one access at a time: in order, from any step on, ended by a check that fires.
+TEST(TPortIoRun, StepsOneAtATimeFromAnyStep) {
+    TRecordingPort port;
+    port.Base = 0x378;
+    port.ValueStep = 1;
+    const TPortStep pattern[] = {{0x37A, TPortStep::Write, 0x22, true},
+                                 {0x378, TPortStep::Read, 0, false},
+                                 {0x379, TPortStep::Check, 0x01, false},
+                                 {0x378, TPortStep::Read, 0, true}};
+    uint8_t reads[6] = {};
+    std::size_t done = 5; // resumed inside the second pattern, after its write: its reads go to slots 2, 3
+    EXPECT_FALSE(port.TPortIo::Run(pattern, 3, reads, done));
+    EXPECT_EQ(done, 12u);
+    EXPECT_EQ(port.Log, (std::vector<std::string>{"R0", "R1", "R0", "W2=22", "R0", "R1", "R0"}));
+    EXPECT_EQ(std::vector<uint8_t>(reads, reads + 6), (std::vector<uint8_t>{0, 0, 0x5A, 0x5B, 0x5C, 0x5D}));
+
+    port.Log.clear();
+    port.Status = 0x79; // the time-out flag: the run ends after the check, which it counts
+    done = 0;
+    EXPECT_TRUE(port.TPortIo::Run(pattern, 3, reads, done));
+    EXPECT_EQ(done, 3u);
+    EXPECT_EQ(port.Log, (std::vector<std::string>{"W2=22", "R0", "R1"}));
+    port.Status = 0x78; // other bits set: no end
+    done = 0;
+    EXPECT_FALSE(port.TPortIo::Run(pattern, 1, reads, done));
+    EXPECT_EQ(done, 4u);
 }
 
 TEST_F(LptFixture, EppTimeoutKeepsTheOldAddress) {

@@ -126,6 +126,75 @@ TEST_F(UsbFixture, LateAnswerDoesNotShiftTheStream) {
     EXPECT_EQ(Usb.ReadRegister(1), TDeviceModel::FirmwareTA);
 }
 
+// A batch of reads queued at once puts the same bytes on the wire as its reads queued one by one, from
+// either kind of access before it, and an overfilling one fails at the same byte.
+TEST(TUsbTransportQueue, ReadsQueuedAtOnceAsOneByOne) {
+    struct TSide {
+        TSide() : Model(&Counter), Ftdi(Model) {
+            Usb.SetApi(&Ftdi);
+            Usb.SyncTimeoutMs = 50;
+            Usb.Open();
+            Ftdi.LogBytes = true;
+        }
+        ~TSide() { Usb.SetApi(nullptr); }
+        TCounterSource Counter;
+        TDeviceModel Model;
+        TEmulatedFtdi Ftdi;
+        TUsbTransport Usb;
+    };
+    struct Case {
+        const char* name;
+        uint8_t lastAccess;
+        std::vector<uint8_t> regs;
+        int32_t times;
+        bool flush;
+        int32_t queued; // bytes of writes queued before
+    };
+    const Case cases[] = {
+        {"word with status after a write", 2, {0, 0, 0, 0, 3}, 7, true, 0},
+        {"words after a read", 1, {0, 0, 0, 0}, 9, true, 0},
+        {"first access of all", 0, {0, 0, 0, 0}, 1, true, 0},
+        {"one register, not flushed", 2, {3}, 4, false, 0},
+        {"overfilling batch", 2, {0, 0, 0, 0}, 3, true, TUsbTransport::BufferSize - 20},
+    };
+    for (const Case& c : cases) {
+        TSide fast, slow;
+        std::string messages[2];
+        int32_t counts[2] = {};
+        for (TSide* side : {&fast, &slow}) {
+            TUsbTransport& u = side->Usb;
+            side->Ftdi.Sent.clear();
+            u.LastAccess = c.lastAccess;
+            while (u.TxLength < c.queued)
+                u.QueueWrite(5, 0x11, false);
+            const int i = side == &slow;
+            try {
+                if (side == &fast) {
+                    counts[i] = u.QueueReads(c.regs, c.times, c.flush);
+                } else {
+                    for (int32_t t = 0; t < c.times; ++t)
+                        for (std::size_t r = 0; r < c.regs.size(); ++r)
+                            counts[i] =
+                                u.QueueRead(c.regs[r], c.flush && t == c.times - 1 && r == c.regs.size() - 1);
+                }
+            } catch (const TDeviceError& e) {
+                messages[i] = e.what();
+            }
+        }
+        EXPECT_EQ(messages[0], messages[1]) << c.name;
+        EXPECT_EQ(messages[0], c.queued ? "FT_Write - Insufficient Resources..." : "") << c.name;
+        EXPECT_EQ(counts[0], counts[1]) << c.name;
+        EXPECT_EQ(fast.Ftdi.Sent, slow.Ftdi.Sent) << c.name;
+        EXPECT_EQ(fast.Usb.TxLength, slow.Usb.TxLength) << c.name;
+        EXPECT_TRUE(std::equal(fast.Usb.TxBuffer, fast.Usb.TxBuffer + fast.Usb.TxLength, slow.Usb.TxBuffer))
+            << c.name;
+        EXPECT_EQ(fast.Usb.PendingReads, slow.Usb.PendingReads) << c.name;
+        EXPECT_EQ(fast.Usb.LastAccess, slow.Usb.LastAccess) << c.name;
+        EXPECT_TRUE(std::equal(fast.Usb.RxBuffer, fast.Usb.RxBuffer + counts[0], slow.Usb.RxBuffer))
+            << c.name;
+    }
+}
+
 // Takes at most Limit bytes of the next write, then all again.
 class TPartialWrite : public TEmulatedFtdi {
 public:

@@ -64,26 +64,29 @@ int64_t TDeviceModel::EmulatedPs() const {
     return (HostNanos() - FRunNanos) * 1000;
 }
 
+inline uint8_t TDeviceModel::DataByte() {
+    if (FByte == 0) {
+        if (FReadMode) {
+            FLatched = FMemory[(FReadAddress - FBias) & Mask];
+        } else {
+            FLatched = FSource->Word(FNow);
+            FNow += 997; // live inputs move on between two port value reads
+        }
+    }
+    const uint8_t b = static_cast<uint8_t>(FLatched >> (8 * FByte));
+    if (++FByte == 4) {
+        FByte = 0;
+        if (FReadMode) ++FReadAddress;
+    }
+    return b;
+}
+
 uint8_t TDeviceModel::Read(uint8_t reg) {
     ++RegisterReads;
     if (Vanished) return 0xFF;
     switch (reg) {
-    case Reg::Control: {
-        if (FByte == 0) {
-            if (FReadMode) {
-                FLatched = FMemory[(FReadAddress - FBias) & Mask];
-            } else {
-                FLatched = FSource->Word(FNow);
-                FNow += 997; // live inputs move on between two port value reads
-            }
-        }
-        const uint8_t b = static_cast<uint8_t>(FLatched >> (8 * FByte));
-        if (++FByte == 4) {
-            FByte = 0;
-            if (FReadMode) ++FReadAddress;
-        }
-        return b;
-    }
+    case Reg::Control:
+        return DataByte();
     case Reg::Version:
         return Firmware;
     case Reg::Status:
@@ -91,6 +94,26 @@ uint8_t TDeviceModel::Read(uint8_t reg) {
     default:
         return 0xFF; // write-only registers float
     }
+}
+
+void TDeviceModel::ReadRepeated(uint8_t reg, uint8_t* out, std::size_t count) {
+    if (reg != Reg::Control || Vanished) {
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = Read(reg);
+        return;
+    }
+    // A read-back's bytes: Read's own steps, without a call per byte, and whole memory words at once.
+    RegisterReads += static_cast<int64_t>(count);
+    std::size_t i = 0;
+    for (; i < count && FByte != 0; ++i)
+        out[i] = DataByte();
+    for (; FReadMode && i + 4 <= count; i += 4) {
+        FLatched = FMemory[(FReadAddress++ - FBias) & Mask];
+        for (int b = 0; b < 4; ++b)
+            out[i + b] = static_cast<uint8_t>(FLatched >> (8 * b));
+    }
+    for (; i < count; ++i)
+        out[i] = DataByte();
 }
 
 uint8_t TDeviceModel::Status() {

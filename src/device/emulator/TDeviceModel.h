@@ -6,6 +6,7 @@
 #include "core/TDataHold.h"
 #include "device/Registers.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -85,6 +86,8 @@ public:
 
     // One register access from the bus.
     uint8_t Read(uint8_t reg);
+    // count reads of reg in a row, as count calls of Read: a read-back's bytes in one go.
+    void ReadRepeated(uint8_t reg, uint8_t* out, std::size_t count);
     void Write(uint8_t reg, uint8_t value, TBus bus = TBus::Lpt);
 
     uint8_t Firmware = FirmwareTA; // version register value; change it to inject a firmware change
@@ -128,6 +131,8 @@ public:
     int64_t RegisterReads = 0, RegisterWrites = 0;
 
 private:
+    // The next byte of register 0: memory words in read mode, else the live inputs, low byte first.
+    uint8_t DataByte();
     [[nodiscard]] uint8_t Status();
     [[nodiscard]] uint32_t Sample(int64_t n) const;
     [[nodiscard]] int64_t SourceStep(int64_t n) const;

@@ -71,7 +71,7 @@ int TEmulatedFtdi::SetTimeouts(uint32_t readMs, uint32_t writeMs) {
 int TEmulatedFtdi::GetQueueStatus(uint32_t& bytes) {
     if (const int s = Fault(CallQueue)) return s;
     if (!FOpen) return FtStatus::InvalidHandle;
-    bytes = static_cast<uint32_t>(FVisible.size());
+    bytes = static_cast<uint32_t>(FShown - FHead);
     return FtStatus::Ok;
 }
 
@@ -80,32 +80,49 @@ int TEmulatedFtdi::Write(const uint8_t* data, uint32_t size, uint32_t& written) 
     if (const int s = Fault(CallWrite)) return s;
     if (!FOpen) return FtStatus::InvalidHandle;
     ++FWrites;
-    for (uint32_t i = 0; i < size; ++i) {
-        if (LogBytes) Sent.push_back(data[i]);
-        if (FMode == Mcu::BitModeMcu) Feed(data[i]);
-    }
+    if (LogBytes) Sent.insert(Sent.end(), data, data + size);
     written = size;
+    if (FMode != Mcu::BitModeMcu) return FtStatus::Ok;
+    for (uint32_t i = 0; i < size;) {
+        if (FCommand.size() == 0 && data[i] == Mcu::ReadShort && i + 1 < size) {
+            // A run of short reads of one register, as a read-back sends them: answered in one go.
+            const uint8_t reg = data[i + 1];
+            uint32_t end = i + 2;
+            while (end + 1 < size && data[end] == Mcu::ReadShort && data[end + 1] == reg)
+                end += 2;
+            Answer(reg, (end - i) / 2);
+            i = end;
+            continue;
+        }
+        Feed(data[i++]);
+    }
     return FtStatus::Ok;
+}
+
+void TEmulatedFtdi::Answer(uint8_t reg, std::size_t count) {
+    const std::size_t at = FAnswers.size();
+    FAnswers.resize(at + count);
+    if (FHigh == Mcu::ReadPage)
+        FModel.ReadRepeated(reg, FAnswers.data() + at, count);
+    else
+        std::fill_n(FAnswers.begin() + static_cast<std::ptrdiff_t>(at), count, Mcu::FloatingBus);
 }
 
 void TEmulatedFtdi::Feed(uint8_t b) {
     FCommand.push_back(b);
     const uint8_t op = FCommand.front();
-    const auto answer = [this](uint8_t reg) {
-        FHeld.push_back(FHigh == Mcu::ReadPage ? FModel.Read(reg) : Mcu::FloatingBus);
-    };
     const auto write = [this](uint8_t reg, uint8_t v) {
         if (FHigh == Mcu::WritePage) FModel.Write(reg, v, TDeviceModel::TBus::Usb);
     };
     switch (op) {
     case Mcu::ReadShort:
         if (FCommand.size() < Mcu::ReadShortSize) return;
-        answer(FCommand[1]);
+        Answer(FCommand[1], 1);
         break;
     case Mcu::ReadLong:
         if (FCommand.size() < Mcu::ReadLongSize) return;
         FHigh = FCommand[1];
-        answer(FCommand[2]);
+        Answer(FCommand[2], 1);
         break;
     case Mcu::WriteShort:
         if (FCommand.size() < Mcu::WriteShortSize) return;
@@ -117,15 +134,13 @@ void TEmulatedFtdi::Feed(uint8_t b) {
         write(FCommand[2], FCommand[3]);
         break;
     case Mcu::SendImmediate:
-        FVisible.insert(FVisible.end(), FHeld.begin(), FHeld.end());
-        FHeld.clear();
+        Show();
         break;
     default:
         // The chip's answer to a command it does not know.
-        FVisible.insert(FVisible.end(), FHeld.begin(), FHeld.end());
-        FHeld.clear();
-        if (!(BadSyncAnswer && op == Mcu::SyncSecond)) FVisible.push_back(Mcu::BadCommand);
-        FVisible.push_back(op);
+        if (!(BadSyncAnswer && op == Mcu::SyncSecond)) FAnswers.push_back(Mcu::BadCommand);
+        FAnswers.push_back(op);
+        Show();
         break;
     }
     FCommand.clear();
@@ -136,13 +151,18 @@ int TEmulatedFtdi::Read(uint8_t* data, uint32_t size, uint32_t& got) {
     if (const int s = Fault(CallRead)) return s;
     if (!FOpen) return FtStatus::InvalidHandle;
     ++FReads;
-    uint32_t n = std::min<uint32_t>(size, static_cast<uint32_t>(FVisible.size()));
+    uint32_t n = std::min<uint32_t>(size, static_cast<uint32_t>(FShown - FHead));
     const bool shortRead = FShortAt && FReads == FShortAt && n > 0;
     if (shortRead) --n;
     if (FLateAt && FReads == FLateAt && n > 0) --n; // stays in the queue for whoever reads next
-    std::copy_n(FVisible.begin(), n, data);
-    FVisible.erase(FVisible.begin(), FVisible.begin() + n);
-    if (shortRead) FVisible.pop_front(); // the missing byte is lost on the way
+    std::copy_n(FAnswers.begin() + static_cast<std::ptrdiff_t>(FHead), n, data);
+    FHead += n;
+    if (shortRead) ++FHead; // the missing byte is lost on the way
+    if (FHead == FShown) {
+        // All that was readable is gone: the held answers move to the front, the room stays.
+        FAnswers.erase(FAnswers.begin(), FAnswers.begin() + static_cast<std::ptrdiff_t>(FHead));
+        FHead = FShown = 0;
+    }
     got = n;
     return FtStatus::Ok;
 }
@@ -151,8 +171,8 @@ int TEmulatedFtdi::Close() {
     if (const int s = Fault(CallClose)) return s;
     if (!FOpen) return FtStatus::InvalidHandle;
     FOpen = false;
-    FVisible.clear();
-    FHeld.clear();
+    FAnswers.clear();
+    FHead = FShown = 0;
     FCommand.clear();
     return FtStatus::Ok;
 }

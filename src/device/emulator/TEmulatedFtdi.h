@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -79,6 +78,10 @@ public:
 private:
     int Fault(TCall call);
     void Feed(uint8_t b);
+    // count reads of reg at the kept page, their answers held.
+    void Answer(uint8_t reg, std::size_t count);
+    // The held answers become readable.
+    void Show() { FShown = FAnswers.size(); }
 
     TDeviceModel& FModel;
     bool FOpen = false;
@@ -100,7 +103,9 @@ private:
         uint8_t operator[](std::size_t i) const { return Bytes[i]; }
     };
     TCommandBytes FCommand;
-    uint8_t FHigh = 0;            // the bus address's high byte, kept by the short commands
-    std::deque<uint8_t> FVisible; // readable by Read
-    std::vector<uint8_t> FHeld;   // answers waiting for Mcu::SendImmediate
+    uint8_t FHigh = 0; // the bus address's high byte, kept by the short commands
+    // Answers in their order: from FHead to FShown readable by Read, after it waiting for
+    // Mcu::SendImmediate. One buffer that keeps its room, since a read-back's bytes all pass here.
+    std::vector<uint8_t> FAnswers;
+    std::size_t FHead = 0, FShown = 0;
 };

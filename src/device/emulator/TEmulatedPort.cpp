@@ -4,6 +4,8 @@
 #include "device/LptCycles.h"
 #include "device/TDeviceError.h"
 
+#include <algorithm>
+
 void TEmulatedPort::Open(uint16_t base) {
     if (OpenFailure) throw TDeviceError(OpenFailure);
     FBase = base;
@@ -98,4 +100,62 @@ void TEmulatedPort::ControlWrite(uint8_t value) {
         FDriving = true;
     }
     if (!(value & CtlDataStrobe) || !(value & CtlInput)) FDriving = false;
+}
+
+TEmulatedPort::TCycle TEmulatedPort::ReadCycleOf(std::span<const TPortStep> pattern) const {
+    const auto is = [&](std::size_t i, int off, TPortStep::TKind kind) {
+        return pattern[i].Port == FBase + off && pattern[i].Kind == kind;
+    };
+    using namespace Lpt;
+    if (pattern.size() == 2 && is(0, EppDataOffset, TPortStep::Read) &&
+        is(1, StatusOffset, TPortStep::Check) && (pattern[1].Value & StIdleLines) == 0)
+        return TCycle::Epp;
+    if (pattern.size() == 4 && is(0, ControlOffset, TPortStep::Write) && pattern[0].Value == Ps2Listen &&
+        is(1, ControlOffset, TPortStep::Write) && pattern[1].Value == Ps2ReadStrobe &&
+        is(2, DataOffset, TPortStep::Read) && is(3, ControlOffset, TPortStep::Write) &&
+        pattern[3].Value == Ps2Listen)
+        return TCycle::Ps2;
+    return TCycle::Other;
+}
+
+std::size_t TEmulatedPort::Uneventful(TCycle cycle, std::size_t most) const {
+    if (cycle == TCycle::Epp) {
+        // Each cycle reads the selected register and finds the flag clear, up to an injected time-out.
+        if (!EppMode() || FTimeout) return 0;
+        if (FTimeoutAt > FEppCycles) return std::min<std::size_t>(most, FTimeoutAt - FEppCycles - 1);
+        return most;
+    }
+    // From the lines listening, with no read left unfinished, the cycle reads the selected register and
+    // ends listening again; the steps before the strobe commit nothing.
+    if (!Ps2Mode() || FControl != Lpt::Ps2Listen || FUnfinishedRead) return 0;
+    return most;
+}
+
+bool TEmulatedPort::Run(std::span<const TPortStep> pattern, std::size_t times, uint8_t* reads,
+                        std::size_t& done) {
+    const TCycle cycle = ReadCycleOf(pattern);
+    if (cycle == TCycle::Other) return TPortIo::Run(pattern, times, reads, done);
+    const std::size_t n = pattern.size();
+    while (done < n * times) {
+        const std::size_t at = done / n;
+        const std::size_t m = done % n == 0 ? Uneventful(cycle, times - at) : 0;
+        if (m == 0) {
+            // This cycle (or the rest of it) step by step.
+            if (TPortIo::Run(pattern, at + 1, reads, done)) return true;
+            continue;
+        }
+        FModel.ReadRepeated(FSelected, reads + at, m);
+        PortAccesses += static_cast<int64_t>(m * n);
+        if (cycle == TCycle::Epp) {
+            FEppCycles += static_cast<int64_t>(m);
+        } else {
+            // Where the last cycle's steps leave the lines.
+            FEarlierControl = Lpt::Ps2Listen;
+            FBeforeControl = Lpt::Ps2ReadStrobe;
+            FDriven = reads[at + m - 1];
+            FDriving = false;
+        }
+        done += m * n;
+    }
+    return false;
 }

@@ -5,7 +5,9 @@
 #include "device/LptCycles.h"
 #include "device/TPortIo.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 // EPP mode (Lpt::EcrEpp): base + 3 runs address cycles, base + 4 data cycles, status bit 0 is the
 // time-out flag (sticky; a status write with bit 0 set clears it).
@@ -28,6 +30,10 @@ public:
     uint8_t Read(uint16_t port) override;
     void Write(uint16_t port, uint8_t value) override;
     [[nodiscard]] bool NeedsSettling() const override { return false; }
+    // The read cycles of a read-back (an EPP data cycle with its time-out check, the PS/2 read handshake)
+    // are taken in one go while they would go as usual step by step; anything else goes step by step.
+    bool Run(std::span<const TPortStep> pattern, std::size_t times, uint8_t* reads,
+             std::size_t& done) override;
 
     // Fault: the n-th EPP cycle from now on (1 = the next) times out and is not performed; 0 = never.
     void FailEppCycle(int64_t n) { FTimeoutAt = n ? FEppCycles + n : 0; }
@@ -41,6 +47,10 @@ public:
     int64_t PortAccesses = 0;
 
 private:
+    enum class TCycle { Other, Epp, Ps2 };
+    [[nodiscard]] TCycle ReadCycleOf(std::span<const TPortStep> pattern) const;
+    // How many of the next cycles of that kind go as step by step from the state now, up to most.
+    [[nodiscard]] std::size_t Uneventful(TCycle cycle, std::size_t most) const;
     bool EppCycle(); // false: this cycle times out
     void ControlWrite(uint8_t value);
 
