@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Whole-process decode time of qubrix-cli against sigrok-cli on one 1,048,576-sample 32-channel demo record,
-# and the time of qubrix-cli render for its PNG.
+# and the time of qubrix-cli render for its PNG; each against the bare start of a process (/bin/true).
 # Usage: bench/cli_vs_sigrok.sh [path/to/qubrix-cli]   (default: build/src/cli/qubrix-cli)
 # Needs sigrok-cli (Debian package sigrok-cli). RUNS sets the number of paired runs (default 41).
 set -euo pipefail
@@ -30,6 +30,7 @@ echo "record: $words words captured, padded to 1048576; $(nproc) CPUs; load $(cu
 # Paired runs: each round runs both tools back to back (in alternating order), so a change of load
 # hits both; the figures are the medians of the wall times of whole processes, output to /dev/null.
 python3 - "$runs" \
+    "floor" "/bin/true" "$cli --version" \
     "i2c" "$cli decode i2c $work/rec.bin --scl 9 --sda 10" "$sr -P i2c:scl=8:sda=9" \
     "spi" "$cli decode spi $work/rec.bin --sck 11 --mosi 12 --miso 13 --ss 14" \
     "$sr -P spi:clk=10:mosi=11:miso=12:cs=13" \
@@ -53,8 +54,10 @@ def once(cmd):
         sys.exit("failed: " + cmd)
     return (end - start) / 1e6
 
-print('%-6s %12s %12s %8s' % ('decoder', 'qubrix-ms', 'sigrok-ms', 'ratio'))
-# The last row: the 16-row PNG of the record, against the bare start of the tool (--version).
+# The first row: the floor of any process started this way (/bin/true), paired with the bare start of the
+# tool (--version); the decoders' times are also given as multiples of that floor. The last row: the
+# 16-row PNG of the record, against --version.
+floor = None
 for name, ours, theirs in cases:
     for _ in range(3):
         once(ours), once(theirs)
@@ -65,8 +68,12 @@ for name, ours, theirs in cases:
         else:
             a.append(once(ours)); b.append(once(theirs))
     ma, mb = statistics.median(a), statistics.median(b)
-    if name == 'render':
+    if name == 'floor':
+        floor = ma
+        print('floor: /bin/true %.2f ms, qubrix-cli --version %.2f ms (%.2fx the floor)' % (ma, mb, mb / ma))
+        print('%-6s %12s %12s %8s %8s %10s' % ('decoder', 'qubrix-ms', 'sigrok-ms', 'ratio', 'x-floor', 'sigrok/floor'))
+    elif name == 'render':
         print('render %9.2f ms, %.2f ms for --version: %.1fx the bare start' % (ma, mb, ma / mb))
     else:
-        print('%-6s %12.2f %12.2f %7.1fx' % (name, ma, mb, mb / ma))
+        print('%-6s %12.2f %12.2f %7.1fx %7.2fx %9.1fx' % (name, ma, mb, mb / ma, ma / floor, mb / floor))
 PY

@@ -242,6 +242,7 @@ int CliDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     context.Cursor1 = *cursor1;
     context.Cursor2 = *cursor2;
     context.FullRange = range == "all";
+    context.RowItems = format == "csv" && a.Has(RowItemsFlag); // else nothing shows them
 
     // The settings are checked before the file is read, as the dialog checks them before decoding.
     TDecValues values;

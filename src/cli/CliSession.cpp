@@ -90,7 +90,8 @@ int CliDecodeSession(const std::vector<std::string>& args, std::ostream& out, st
         return CliFileFailure(err, path, reason);
     int rc = CliOk;
     bool header = true;
-    for (const TDecSetup& s : session.Decoders) {
+    for (TDecSetup s : session.Decoders) {
+        s.Context.RowItems = false; // the text shows the lines only
         const TDecSetupRun run =
             RunDecSetup(record.Store(), s, record.SampleRate(), record.TriggerPosition(), &model);
         if (!run.Error.empty()) {

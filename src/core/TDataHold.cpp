@@ -43,18 +43,16 @@ TDataHold::TItems TDataHold::MapFileItems(int fd, int32_t count) {
     const std::size_t mapped = (bytes + page - 1) / page * page;
     if (mapped == 0) return items;
     // The file's pages take the place of the zero pages: no copy, and no zeroing of pages that the
-    // file fills anyway. Mapped for reading first, so that filling the page table copies nothing;
-    // a page written later becomes a copy of its own then.
-    void* at = mmap(items.get(), mapped, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0);
-    if (at == MAP_FAILED || mprotect(at, mapped, PROT_READ | PROT_WRITE) != 0) return nullptr;
+    // file fills anyway. A read maps the cached pages as they are, several at a time (a page written
+    // later becomes a copy of its own), which costs less than filling the page table up front.
+    void* at = mmap(items.get(), mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0);
+    if (at == MAP_FAILED) return nullptr;
     // What the last page holds past the words (trailing bytes, the file's rest) is no part of them.
     if (mapped > bytes) std::memset(reinterpret_cast<char*>(items.get()) + bytes, 0, mapped - bytes);
     return items;
 }
 
-TDataHold::TDataHold()
-    : FItems(NewItems()), FBlockStart(new int64_t[BlockCount + 1]()),
-      FBlockChanges(new uint32_t[BlockCount]()) {}
+TDataHold::TDataHold() : FItems(NewItems()) {}
 
 void TDataHold::Load(int32_t count, bool runLength) {
     FItemCount = std::clamp(count, 0, Capacity);
@@ -63,7 +61,6 @@ void TDataHold::Load(int32_t count, bool runLength) {
         BuildIndex();
     } else {
         FIndexedBlocks = 0;
-        FBlockStart[0] = 0;
         FSampleCount = FItemCount;
     }
     const int64_t n = FSampleCount;
@@ -77,6 +74,11 @@ void TDataHold::Load(int32_t count, bool runLength) {
 }
 
 void TDataHold::BuildIndex() {
+    // Made for the first run-length record only: a plain one never reads it.
+    if (!FBlockStart) {
+        FBlockStart = std::make_unique_for_overwrite<int64_t[]>(BlockCount + 1);
+        FBlockChanges = std::make_unique_for_overwrite<uint32_t[]>(BlockCount);
+    }
     const uint32_t* items = FItems.get();
     FIndexedBlocks = FItemCount / BlockItems;
     int64_t n = 0;
@@ -177,6 +179,17 @@ uint32_t TDataHold::ValueAt(int64_t position) {
     return FCurrentValue;
 }
 
+namespace {
+// Whether one of the N words from p differs from reference under mask; with N fixed the compiler makes
+// vector code of it.
+template <int N> bool Differs(const uint32_t* p, uint32_t mask, uint32_t reference) {
+    uint32_t diff = 0;
+    for (int k = 0; k < N; ++k)
+        diff |= p[k] ^ reference;
+    return (diff & mask) != 0;
+}
+} // namespace
+
 bool TDataHold::SeekChange(uint32_t mask, bool forward, int64_t limit) {
     limit = Clamp(limit);
     if (FRunLengthMode) mask &= 0xFFFFu;
@@ -187,27 +200,16 @@ bool TDataHold::SeekChange(uint32_t mask, bool forward, int64_t limit) {
         const uint32_t* items = FItems.get();
         int64_t i = FCursorPosition;
         if (forward) {
-            bool found = false;
-            while (!found && i < limit) {
-                int64_t stop = limit; // word by word up to here
-                if (limit - i >= 32) {
-                    // A block without a change is passed in one step (the compiler makes vector code of it);
-                    // the block that holds one is searched word by word.
-                    uint32_t diff = 0;
-                    for (int k = 1; k <= 32; ++k)
-                        diff |= items[i + k] ^ reference;
-                    if ((diff & mask) == 0) {
-                        i += 32;
-                        continue;
-                    }
-                    stop = i + 32;
-                }
-                while (i < stop)
-                    if ((items[++i] & mask) != reference) {
-                        found = true;
-                        break;
-                    }
-            }
+            // Blocks of 32 words without a change are passed in one step; in the one that holds a change,
+            // groups of 8 and then single words lead to it.
+            while (limit - i >= 32 && !Differs<32>(items + i + 1, mask, reference))
+                i += 32;
+            if (limit - i >= 32)
+                while (!Differs<8>(items + i + 1, mask, reference))
+                    i += 8;
+            while (i < limit && (items[i + 1] & mask) == reference)
+                ++i;
+            if (i < limit) ++i; // the change
         } else {
             while (i > limit) {
                 --i;

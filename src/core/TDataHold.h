@@ -33,6 +33,8 @@ public:
     void SwapItems(TItems& words) { FItems.swap(words); }
     [[nodiscard]] int64_t PositionOfItem(int32_t n) const;
     uint32_t ValueAt(int64_t position);
+    // ValueAt(CursorPosition()): the whole word at the cursor, after a SeekChange left the masked one.
+    uint32_t ValueAtCursor() { return FCurrentValue = Masked(FCursorItem); }
     bool SeekChange(uint32_t mask, bool forward, int64_t limit);
 
     [[nodiscard]] int32_t ItemCount() const { return FItemCount; }
@@ -49,7 +51,8 @@ public:
 
     // The run-length index that Load builds, so searches pass quiet stretches a block at a time:
     // for each whole block of BlockItems items its first position and the value bits that change
-    // into or inside it (from the item before the block up to its last item). None in plain mode.
+    // into or inside it (from the item before the block up to its last item). None in plain mode,
+    // where IndexedBlocks() is 0 and neither BlockStart nor BlockChanges may be asked.
     [[nodiscard]] int32_t IndexedBlocks() const { return FIndexedBlocks; }
     // First position of block b, 0 <= b <= IndexedBlocks() (the last one starts the rest).
     [[nodiscard]] int64_t BlockStart(int32_t b) const { return FBlockStart[static_cast<std::size_t>(b)]; }

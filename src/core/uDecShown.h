@@ -19,15 +19,18 @@
 
 // Appends text as UTF-8: the 8-bit texts are Latin-1, with the unprintable bytes as ".".
 inline void DecAppendShownUtf8(std::string& out, std::string_view text) {
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x7F) {
-            out += ch;
-        } else if (DecUnprintable(c)) {
+    std::size_t plain = 0; // the start of the run of ASCII bytes, appended as one
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x7F) continue;
+        out.append(text.data() + plain, i - plain);
+        plain = i + 1;
+        if (DecUnprintable(c)) {
             out += '.';
         } else {
             out += static_cast<char>(0xC0 | (c >> 6));
             out += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
+    out.append(text.data() + plain, text.size() - plain);
 }

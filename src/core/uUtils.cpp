@@ -112,6 +112,38 @@ std::string FormatGrouped(int64_t n) {
     return s;
 }
 
+void SignificantDigits15(double a, char* digits, int& exp10) {
+    // From 1 to 10^8 the digits are a * 10^(14 - exp10) rounded to a whole number, which one product
+    // gives to within 1/16 (below 10^15 a double's spacing is at most 1/8): exact, unless the product
+    // lies near a half, where the full conversion decides.
+    static constexpr double Pow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (a >= 1 && a < 1e8) {
+        int e = 0;
+        while (a >= Pow10[e + 1])
+            ++e;
+        const double y = a * Pow10[14 - e];
+        const double fraction = y - std::floor(y);
+        if (fraction < 0.25 || fraction > 0.75) {
+            auto m = static_cast<uint64_t>(std::nearbyint(y));
+            if (m == 1000000000000000u) { // rounded up into the next decade: 1.00000000000000e(e+1)
+                m /= 10;
+                ++e;
+            }
+            for (int i = 14; i >= 0; --i, m /= 10)
+                digits[i] = static_cast<char>('0' + m % 10);
+            exp10 = e;
+            return;
+        }
+    }
+    char buf[40]; // d.dddddddddddddde+XX
+    const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
+    *r.ptr = '\0';
+    digits[0] = buf[0];
+    std::memcpy(digits + 1, buf + 2, 14);
+    exp10 = std::atoi(std::strchr(buf, 'e') + 1);
+}
+
 void AppendFixed(std::string& out, double x, int decimals) {
     if (decimals < 0) decimals = 0;
     if (!std::isfinite(x)) {
@@ -120,13 +152,9 @@ void AppendFixed(std::string& out, double x, int decimals) {
     }
     // Take the value's 15 significant decimal digits first, so that binary noise such as
     // 1.2345 = 1.23449999... does not decide a tie, then round half away from zero.
-    char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14);
-    *r.ptr = '\0';
-    char mant[15]; // d.dddddddddddddde+XX: the 15 digits
-    mant[0] = buf[0];
-    std::memcpy(mant + 1, buf + 2, 14);
-    const int exp10 = std::atoi(std::strchr(buf, 'e') + 1);
+    char mant[15];
+    int exp10 = 0;
+    SignificantDigits15(std::fabs(x), mant, exp10);
     // mant[k] has weight 10^(exp10 - k); keep those with weight >= 10^-decimals. The kept digits, as one
     // integer scaled by 10^decimals, are head (with a carry digit in front when rounding overflows)
     // followed by tailZeros zeros.

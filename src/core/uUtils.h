@@ -26,6 +26,9 @@ int64_t GridStep(int64_t n);
 std::string SIPrefix(int exponent);
 // x in fixed point with decimals places, rounded half away from zero on its decimal digits.
 std::string FixedText(double x, int decimals);
+// The 15 significant decimal digits of a finite a >= 0 and the power of ten of the first, as
+// std::to_chars(scientific, 14) gives them ("1.23450000000000e-05": 123450000000000 and -5).
+void SignificantDigits15(double a, char* digits, int& exp10);
 // FixedText and FormatSI appended to out, for callers that build many lines into one text.
 void AppendFixed(std::string& out, double x, int decimals);
 void AppendFormatSI(std::string& out, int decimals, double x);

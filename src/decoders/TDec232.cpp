@@ -91,6 +91,7 @@ TDecItems TDec232::DecodeItems(TDataHold& store, const TDecContext& context, con
         return r;
     };
     auto bitItem = [&](TBitRole role, unsigned k, unsigned index = 0) {
+        if (!d.RowItems) return; // the bits are row items only
         const int64_t a = relative(double(start) + double(k) * perBit, 0);
         const int64_t b = relative(double(start) + double(k + 1) * perBit, 1);
         bits.push_back({role, uint8_t(index), uint8_t(level), a, std::max(a, b)});
@@ -222,7 +223,7 @@ TDecItems TDec232::DecodeItems(TDataHold& store, const TDecContext& context, con
                 ++index;
                 DecAddError(lines, d, DecFormat("stop bit %u error", index), "Stop error");
                 bitItem(TBitRole::FramingError, sampled);
-                bits.back().Last = std::max(bits.back().First, fall - 1 - d.TriggerSample);
+                if (!bits.empty()) bits.back().Last = std::max(bits.back().First, fall - 1 - d.TriggerSample);
                 complete();
                 DecGoToPosition(d, fall);
                 start = fall;

@@ -11,4 +11,5 @@ struct TDecContext {
     int64_t Cursor1 = 0;                   // user cursor "1"
     int64_t Cursor2 = 0;                   // user cursor "2"
     bool FullRange = true;                 // "All data"; false: "Between cursors"
+    bool RowItems = true;                  // false: the result lines alone, for a reader that shows no row
 };

@@ -19,4 +19,5 @@ struct TDecData {
     double DecTime = 0;     // DecSample x DecPeriod
     double DecPeriod = 0;   // 1 / SampleRate
     int64_t DecEnd = 0;     // absolute position at which edge searches stop
+    bool RowItems = true;   // false: the row items are left out (TDecContext::RowItems)
 };

@@ -49,7 +49,7 @@ bool DecNextChange(TDecData& d, uint32_t mask) {
     if (s.CursorPosition() >= d.DecEnd) return true;
     const bool changed = s.SeekChange(mask, true, d.DecEnd);
     // SeekChange leaves only the masked value behind; the decoders want the whole sample.
-    d.DecValue = s.ValueAt(s.CursorPosition()) ^ d.DecInvert;
+    d.DecValue = s.ValueAtCursor() ^ d.DecInvert;
     SetSample(d);
     return !changed;
 }
@@ -70,6 +70,7 @@ std::string DecLine(const TDecData& d, const std::string& text) {
 TDecData DecBegin(TDataHold& store, const TDecContext& context, uint32_t invert) {
     TDecData d(store, context.SampleRate, context.TriggerSample);
     d.DecInvert = invert;
+    d.RowItems = context.RowItems;
     if (context.FullRange)
         DecStart(d, store.LastPosition(), 0);
     else

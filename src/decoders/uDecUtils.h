@@ -39,10 +39,12 @@ inline void DecAddError(TDecItems& items, const TDecData& d, std::string_view te
                         std::string_view shortText = "E") {
     items.Add(d.DecSample, d.DecTime, TDecItemKind::Error, d.DecSample, text, middle, shortText);
 }
-// Adds a row item from first to last (relative to the trigger) that belongs to result line line.
+// Adds a row item from first to last (relative to the trigger) that belongs to result line line, unless
+// the decoding leaves row items out.
 inline void DecAddRowItem(TDecItems& items, const TDecData& d, TDecItemKind kind, int64_t first, int64_t last,
                           uint32_t line, uint8_t lane, std::string_view text, std::string_view middle = {},
                           std::string_view shortText = {}) {
+    if (!d.RowItems) return;
     items.AddRowItem(last, double(last) * d.DecPeriod, kind, first, line, lane, text, middle, shortText);
 }
 // The line the row item just found belongs to: the last one.

@@ -187,6 +187,9 @@ TEST_P(StoreEquivalence, RandomWalksMatchTheReference) {
             ASSERT_EQ(d.SeekChange(mask, forward, limit), found) << "start " << start << " limit " << limit;
             ASSERT_EQ(d.CursorPosition(), ref.cursor);
             ASSERT_EQ(d.CurrentValue(), ref.at(ref.cursor) & mask);
+            if (step % 2) { // and the whole word there
+                ASSERT_EQ(d.ValueAtCursor(), ref.at(ref.cursor));
+            }
             if (runLength && ref.cursor < static_cast<int64_t>(ref.samples.size())) {
                 // The cursor's item and offset agree with its position, however it got there.
                 ASSERT_EQ(d.PositionOfItem(d.CursorItem()) + d.CursorOffset(), ref.cursor);

@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +58,52 @@ TEST(uUtils, FormatSI) {
     for (const auto& c : cases)
         EXPECT_EQ(FormatSI(c.decimals, c.x), c.text) << c.x;
     EXPECT_EQ(FormatSI(2, std::numeric_limits<double>::infinity()), "infE");
+}
+
+// The digits every fixed and SI text starts from, against the standard conversion: edges of the decades
+// and of the range the product takes, near halves, and many times of samples at common rates.
+TEST(uUtils, SignificantDigits15AreThoseOfToChars) {
+    const auto expected = [](double a) {
+        char buf[40];
+        *std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14).ptr = '\0';
+        return std::string(1, buf[0]) + std::string(buf + 2, 14) + " " + std::to_string(std::atoi(buf + 17));
+    };
+    const auto actual = [](double a) {
+        char digits[15];
+        int exp10 = 99;
+        SignificantDigits15(a, digits, exp10);
+        return std::string(digits, 15) + " " + std::to_string(exp10);
+    };
+    std::vector<double> values = {0,
+                                  1,
+                                  std::nextafter(1.0, 0.0),
+                                  9.999999999999999,
+                                  9.9999999999999995,
+                                  std::nextafter(10.0, 0.0),
+                                  10,
+                                  99999999.99999999,
+                                  std::nextafter(1e8, 0.0),
+                                  1e8,
+                                  1.000000000000005,
+                                  1.0000000000000051,
+                                  1.0000000000000049,
+                                  2.5,
+                                  123.45,
+                                  1.2345,
+                                  0.5,
+                                  1e-300,
+                                  1e300,
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::max()};
+    std::mt19937_64 rng(11);
+    for (int i = 0; i < 200000; ++i) {
+        const double rate = std::array{1e8, 1e6, 33e6, 9600.0, 1e10, 3.0}[std::size_t(i % 6)];
+        const double t = double(int64_t(rng() % 40000000) - 20000) / rate; // a sample's time
+        values.push_back(std::fabs(t) * std::array{1.0, 1e3, 1e6, 1e9}[std::size_t(i / 6 % 4)]);
+        values.push_back(std::ldexp(double(rng() >> 11), int(rng() % 80) - 60)); // any bits
+    }
+    for (const double a : values)
+        ASSERT_EQ(actual(a), expected(a)) << a;
 }
 
 TEST(uUtils, SIExponent) {

@@ -180,4 +180,92 @@ TEST(DecRowItems, PWMShowsEachBit) {
     EXPECT_EQ(rows[7].substr(0, 14), "Bits bit 750..");
     EXPECT_EQ(rows[7].substr(rows[7].find(" Bit ")), " Bit 1 | 0x41 A ");
 }
+// Every field of the result lines' items, row items left out.
+Lines LineItems(const TDecItems& items) {
+    Lines out;
+    for (std::size_t i = 0; i < items.Size(); ++i) {
+        const TDecItem& t = items[i];
+        if (t.RowOnly) continue;
+        out.push_back(std::to_string(t.Sample) + " " + std::to_string(t.Time) + " " +
+                      DecItemKindName(t.Kind) + " " + std::to_string(t.First) + ".." +
+                      std::to_string(t.Last) + " line " + std::to_string(t.Line) + " lane " +
+                      std::to_string(t.Lane) + (t.Hidden ? " hidden " : " ") + std::string(items.Text(t, 0)) +
+                      "|" + std::string(items.Text(t, 1)) + "|" + std::string(items.Text(t, 2)));
+    }
+    return out;
+}
+
+// A decoding that leaves the row items out (the command line's text) has the same lines, and no row item.
+TEST(DecRowItems, LeftOutTheLinesStayTheSame) {
+    struct Case {
+        const char* Name;
+        std::function<void(TRecordBuilder&)> Signal;
+        std::function<TDecItems(TDataHold&, const TDecContext&)> Decode;
+    };
+    const Case cases[] = {
+        {"i2c",
+         [](TRecordBuilder& b) {
+             TI2CSignal(b, 0, 1)
+                 .Idle(10)
+                 .Start()
+                 .Byte(0xA0)
+                 .RepeatedStart()
+                 .Byte(0xA1)
+                 .Byte(0x0A, false)
+                 .Stop()
+                 .Idle(10);
+         },
+         [](TDataHold& s, const TDecContext& c) { return TDecI2C::DecodeItems(s, c, {.SDA = 0, .SCL = 1}); }},
+        {"spi",
+         [](TRecordBuilder& b) {
+             TSPISignal(b, 0, 1, 2, 3, 0, true)
+                 .Idle(10)
+                 .Select()
+                 .Byte(0x41, 0x0A)
+                 .Byte(0x7F, 0x42)
+                 .Deselect()
+                 .Idle(10);
+         },
+         [](TDataHold& s, const TDecContext& c) {
+             return TDecSPI::DecodeItems(s, c, {.MOSI = 0, .MISO = 1, .SCK = 2, .SS = 3});
+         }},
+        {"rs232 with a bad parity, a break and a stop bit cut short",
+         [](TRecordBuilder& b) {
+             TUartSignal s(b, 0, 100);
+             s.Idle(100).Char('A', 8, 2, 2, true).Idle(100);
+             b.Level(0, false, 1200); // a break: low through parity and stop bits
+             s.Idle(100);
+             s.LastStop = 0.4; // the next start within the second stop bit
+             s.Char('B', 8, 2, 2);
+             s.LastStop = 1;
+             s.Char('C', 8, 2, 2).Idle(300);
+         },
+         [](TDataHold& s, const TDecContext& c) {
+             return TDec232::DecodeItems(s, c, {.Channel = 0, .Parity = 2, .StopBits = 1});
+         }},
+        {"pwm",
+         [](TRecordBuilder& b) {
+             TPwmSignal(b, 5).Low(50).Bits({0, 1, 0, 0, 0, 0, 0, 1}).Bits({1, 1}).Low(1000);
+         },
+         [](TDataHold& s, const TDecContext& c) { return TDecPWM::DecodeItems(s, c, {.Channel = 5}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDataHold store;
+        TRecordBuilder b;
+        c.Signal(b);
+        b.LoadInto(store);
+        TDecContext context;
+        context.SampleRate = 100 * 9600;
+        context.TriggerSample = 50;
+        const TDecItems all = c.Decode(store, context);
+        context.RowItems = false;
+        const TDecItems lines = c.Decode(store, context);
+        EXPECT_FALSE(RowItems(all).empty());
+        EXPECT_TRUE(RowItems(lines).empty());
+        EXPECT_EQ(lines.Size(), lines.LineCount());
+        EXPECT_EQ(LineItems(lines), LineItems(all));
+        EXPECT_EQ(lines.Lanes(), all.Lanes());
+    }
+}
 } // namespace
