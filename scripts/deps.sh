@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev
-  libftdi1-dev libusb-1.0-0-dev libzip-dev libpng-dev qt6-svg-dev
+  libftdi1-dev libusb-1.0-0-dev libzip-dev zlib1g-dev libfontconfig-dev qt6-svg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   dpkg-dev desktop-file-utils appstream file lintian shared-mime-info libglib2.0-bin

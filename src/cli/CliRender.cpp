@@ -1,11 +1,11 @@
-// qubrix-cli render: starts the drawing helper with the arguments and passes its output and exit code on.
+// qubrix-cli render: runs the drawing helper with the arguments, in place of the program or beside it.
 #include "uCli.h"
 
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <ostream>
+#include <iostream>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -42,6 +42,14 @@ int CliRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     for (auto& a : all)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+
+    // Run as the program itself, the helper takes its place: its output and exit code are then the
+    // program's own, and no second process waits for it. Should it not start, the spawn below says why.
+    if (&out == &std::cout && &err == &std::cerr) {
+        out.flush();
+        err.flush();
+        execv(helper.c_str(), argv.data());
+    }
 
     int pipes[2][2];
     if (pipe(pipes[0]) != 0)

@@ -1,6 +1,8 @@
 // TDataHold: cursor movement and change search over the stored items.
 #include "TDataHold.h"
 
+#include "uHugePages.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -10,7 +12,6 @@
 
 namespace {
 constexpr std::size_t ItemBytes = std::size_t(TDataHold::Capacity) * sizeof(uint32_t);
-constexpr std::size_t HugePage = std::size_t(2) << 20;
 } // namespace
 
 void TDataHold::TItemsFree::operator()(uint32_t* p) const {
@@ -20,15 +21,9 @@ void TDataHold::TItemsFree::operator()(uint32_t* p) const {
 namespace {
 // Room for a record, aligned to a huge page.
 uint32_t* Reserve() {
-    void* raw =
-        mmap(nullptr, ItemBytes + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED) throw std::bad_alloc();
-    const auto begin = reinterpret_cast<uintptr_t>(raw);
-    const uintptr_t aligned = (begin + HugePage - 1) & ~(HugePage - 1);
-    if (aligned > begin) munmap(raw, aligned - begin);
-    if (const uintptr_t tail = begin + ItemBytes + HugePage - (aligned + ItemBytes); tail > 0)
-        munmap(reinterpret_cast<void*>(aligned + ItemBytes), tail);
-    return reinterpret_cast<uint32_t*>(aligned);
+    auto* items = static_cast<uint32_t*>(ReserveHugeAligned(ItemBytes));
+    if (!items) throw std::bad_alloc();
+    return items;
 }
 } // namespace
 

@@ -18,6 +18,7 @@ TFileRequest TFileUtils::Context(const TDisplayList* list, TLayout* layout) {
             .List = list,
             .Layout = layout,
             .Options = {.GroupsAsVectors = VcdGroupsAsVectors,
+                        .MapFile = MapBinFiles,
                         .Downsample = VcdDownsample,
                         .OfferDownsample = VcdOfferDownsample},
             .DateText = DateText};

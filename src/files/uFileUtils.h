@@ -46,6 +46,9 @@ public:
     uint32_t VcdDownsample = 1;
     // A dump longer than a record asks (through the messages) whether to keep every nth step of it.
     bool VcdOfferDownsample = false;
+    // The BIN import maps the file instead of reading it, for a program that is done with the record
+    // before anyone would change the file (the command-line tool).
+    bool MapBinFiles = false;
     // Full path of the last file saved, loaded or imported.
     std::string FileName;
     // The "$date" text of the VCD header; the local date and time when not set.

@@ -20,6 +20,18 @@ out="$("$cli" render "$work/r.alg" -o "$work/r.png" --width 400)"
 ) pixels, samples 0 to 3" ] || fail "render said: $out"
 file -b "$work/r.png" | grep -q '^PNG image data, 400 x' || fail "no PNG: $(file -b "$work/r.png")"
 
+# The texts are drawn from DejaVu Sans alone, without the system's font configuration: where that
+# configuration gives the same face for both fonts of the picture, the picture is the same to the byte.
+# FONTCONFIG_FILE set makes the program use the configuration it names.
+if command -v fc-match >/dev/null && [ -r /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ] &&
+    [ "$(fc-match -f '%{family}' sans-serif)" = "DejaVu Sans" ] && [ "$(fc-match -f '%{family}' Arial)" = "DejaVu Sans" ]; then
+    "$cli" render "$work/r.alg" -o "$work/own.png" >/dev/null
+    FONTCONFIG_FILE=/etc/fonts/fonts.conf "$cli" render "$work/r.alg" -o "$work/system.png" >/dev/null
+    cmp -s "$work/own.png" "$work/system.png" || fail "the picture differs from the one drawn with the system's fonts"
+else
+    echo "the system's fonts are not DejaVu Sans here: the pictures are not compared"
+fi
+
 # A usage error keeps its exit code and its message on stderr.
 set +e
 err="$("$cli" render "$work/r.alg" -o "$work/r.jpg" 2>&1 >/dev/null)"

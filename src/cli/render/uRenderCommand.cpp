@@ -93,6 +93,7 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
     view.SetChannelModel(&channels);
     TStreamMessages messages(err);
     TFileUtils files(record, messages);
+    files.MapBinFiles = true;
     TLayout session;
     TFileRequest request{.Record = record, .Messages = &messages, .Layout = &session};
     const TFileResult loaded = qubrixSession    ? LoadSessionRecord(in, request)

@@ -1,4 +1,4 @@
-// RenderCommand: the render command itself, run by the drawing helper that qubrix-cli starts for it.
+// RenderCommand: the render command itself, run by the drawing helper that qubrix-cli hands it to.
 #pragma once
 
 #include <iosfwd>

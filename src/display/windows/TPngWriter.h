@@ -1,4 +1,4 @@
-// TPngWriter: a picture as PNG bytes, written for speed: one row filter, zlib's run-length packing.
+// TPngWriter: a picture as PNG bytes, written for speed: one row filter, zlib's fastest level, bands at once.
 #pragma once
 
 #include <QByteArray>

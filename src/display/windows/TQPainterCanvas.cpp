@@ -6,15 +6,22 @@
 #include <QPen>
 
 #include <algorithm>
+#include <cmath>
 
 TQPainterCanvas::TQPainterCanvas(QPainter& painter) : FPainter(painter), FPen(Qt::black), FFont(Qt::black) {
     FPainter.setRenderHint(QPainter::Antialiasing, false);
     FLines.reserve(4096);
     auto* image = dynamic_cast<QImage*>(painter.device());
-    if (image && painter.transform().isIdentity() && !painter.hasClipping() &&
+    const QTransform& t = painter.transform();
+    // A whole-pixel shift (a part of a larger picture) keeps the lines on the pixels they would cover.
+    const bool shiftOnly =
+        t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+    if (image && shiftOnly && !painter.hasClipping() &&
         (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32 ||
-         image->format() == QImage::Format_ARGB32_Premultiplied))
+         image->format() == QImage::Format_ARGB32_Premultiplied)) {
         FImage = image;
+        FShift = QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    }
 }
 
 TQPainterCanvas::~TQPainterCanvas() {
@@ -41,7 +48,8 @@ void TQPainterCanvas::Flush() {
     FLines.clear();
 }
 
-void TQPainterCanvas::DirectLine(const QLine& l, uint32_t pixel) {
+void TQPainterCanvas::DirectLine(const QLine& line, uint32_t pixel) {
+    const QLine l = line.translated(FShift);
     const int w = FImage->width();
     const int h = FImage->height();
     auto* bits = reinterpret_cast<uint32_t*>(FImage->bits());

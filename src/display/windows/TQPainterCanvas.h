@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLine>
 #include <QPainter>
+#include <QPoint>
 
 #include <vector>
 
@@ -32,11 +33,13 @@ public:
 
 private:
     // Axis-parallel lines straight into the image's pixels when the painter draws unclipped and
-    // untransformed onto a 32-bit QImage; QPainter's line rasteriser is far slower for them.
+    // shifted by whole pixels at most onto a 32-bit QImage; QPainter's line rasteriser is far slower
+    // for them.
     void DirectLine(const QLine& l, uint32_t pixel);
 
     QPainter& FPainter;
     QImage* FImage = nullptr;
+    QPoint FShift; // the painter's shift, for the lines drawn directly
     QColor FPen;
     QColor FFont;
     std::vector<QLine> FLines;

@@ -4,6 +4,7 @@
 #include "TPngWriter.h"
 #include "TQPainterCanvas.h"
 #include "core/TAtomicFile.h"
+#include "core/uHugePages.h"
 #include "display/TViewModel.h"
 #include "qtsupport/uQtRgb.h"
 
@@ -16,6 +17,32 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <sys/mman.h>
+
+namespace {
+struct TPictureRoom {
+    void* Data;
+    std::size_t Bytes;
+};
+
+// A picture's pixels on huge pages where the system has them: a fresh picture filled a small page at a time
+// costs a command-line render more than drawing it.
+QImage NewPicture(QSize size) {
+    const auto bytesPerLine = static_cast<qsizetype>(size.width()) * 4;
+    const std::size_t bytes =
+        static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(size.height());
+    void* data = bytes >= HugePageBytes ? ReserveHugeAligned(bytes) : nullptr;
+    if (!data) return QImage(size, QImage::Format_RGB32);
+    madvise(data, bytes, MADV_HUGEPAGE); // a hint: no error matters
+    auto free = [](void* info) {
+        const auto* room = static_cast<TPictureRoom*>(info);
+        munmap(room->Data, room->Bytes);
+        delete room;
+    };
+    return QImage(static_cast<uchar*>(data), size.width(), size.height(), bytesPerLine, QImage::Format_RGB32,
+                  free, new TPictureRoom{data, bytes});
+}
+} // namespace
 
 int TWavePicture::FlagNumber(TCursorId id) {
     return TCursorSet::IsUserCursor(id) ? TCursorSet::Index(id) + 1 : 0;
@@ -141,7 +168,7 @@ bool TWavePicture::Save(const std::string& path, TViewModel& model, const TWaveP
             made = p.end();
         }
     } else {
-        QImage image(layout.Size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        QImage image = NewPicture(layout.Size.expandedTo(QSize(1, 1)));
         QPainter p(&image);
         Paint(p, model, layout, names);
         p.end();
@@ -152,5 +179,7 @@ bool TWavePicture::Save(const std::string& path, TViewModel& model, const TWaveP
         errno = 0;
         return false;
     }
-    return WriteFileAtomically(path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // A picture is drawn again at will; the rename alone keeps the previous file whole, and waiting for the
+    // disk would take a command-line render longer than the drawing.
+    return WriteFileAtomically(path, bytes.constData(), static_cast<std::size_t>(bytes.size()), false);
 }
