@@ -1,6 +1,6 @@
 // The zip CRC-32 (reflected, polynomial 0x04C11DB7): by table, and on x86-64 with carry-less products by
-// folding the bytes in four (or, with 256-bit products, eight) lanes of 128 bits, the lanes then folded into
-// one and its remainder finished by table.
+// folding the bytes in four lanes of 128 bits, the lanes then folded into one and its remainder finished by
+// table.
 #include "uCrc32.h"
 
 #include <array>
@@ -56,21 +56,10 @@ __attribute__((target("pclmul,sse4.1"))) inline __m128i Fold(__m128i lane, __m12
     return _mm_xor_si128(_mm_xor_si128(a, b), next);
 }
 
-constexpr uint64_t By128Low = FoldConstant(128 + 63), By128High = FoldConstant(128 - 1);
-
-// The last lane on through the remaining whole 16 bytes, then it and the few bytes after it by table.
-__attribute__((target("pclmul,sse4.1"))) uint32_t Finish(__m128i x, const uint8_t* p, std::size_t n) {
-    const __m128i by128 = _mm_set_epi64x(static_cast<long long>(By128High), static_cast<long long>(By128Low));
-    for (; n >= 16; p += 16, n -= 16)
-        x = Fold(x, by128, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-    alignas(16) uint8_t rest[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(rest), x);
-    return Update(Update(0, rest, sizeof rest), p, n);
-}
-
 __attribute__((target("pclmul,sse4.1"))) uint32_t UpdateFolded(uint32_t reg, const uint8_t* p,
                                                                std::size_t n) {
     static constexpr uint64_t By512Low = FoldConstant(512 + 63), By512High = FoldConstant(512 - 1);
+    static constexpr uint64_t By128Low = FoldConstant(128 + 63), By128High = FoldConstant(128 - 1);
     const __m128i by512 = _mm_set_epi64x(static_cast<long long>(By512High), static_cast<long long>(By512Low));
     const __m128i by128 = _mm_set_epi64x(static_cast<long long>(By128High), static_cast<long long>(By128Low));
     auto load = [](const uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
@@ -85,74 +74,27 @@ __attribute__((target("pclmul,sse4.1"))) uint32_t UpdateFolded(uint32_t reg, con
         x2 = Fold(x2, by512, load(p + 32));
         x3 = Fold(x3, by512, load(p + 48));
     }
-    return Finish(Fold(Fold(Fold(x0, by128, x1), by128, x2), by128, x3), p, n);
+    __m128i x = Fold(Fold(Fold(x0, by128, x1), by128, x2), by128, x3);
+    // The remaining whole 16 bytes, then the lane and the few bytes after it by table.
+    for (; n >= 16; p += 16, n -= 16)
+        x = Fold(x, by128, load(p));
+    alignas(16) uint8_t rest[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(rest), x);
+    return Update(Update(0, rest, sizeof rest), p, n);
 }
 
-#define QUBRIX_WIDE __attribute__((target("pclmul,sse4.1,avx2,vpclmulqdq")))
-
-QUBRIX_WIDE inline __m256i LoadWide(const uint8_t* at) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-}
-
-QUBRIX_WIDE inline __m256i FoldWide(__m256i lane, __m256i k, __m256i next) {
-    const __m256i a = _mm256_clmulepi64_epi128(lane, k, 0x00);
-    const __m256i b = _mm256_clmulepi64_epi128(lane, k, 0x11);
-    return _mm256_xor_si256(_mm256_xor_si256(a, b), next);
-}
-
-// As UpdateFolded, with 256-bit products: eight lanes of 128 bits, 128 bytes a step.
-QUBRIX_WIDE uint32_t UpdateWide(uint32_t reg, const uint8_t* p, std::size_t n) {
-    static constexpr uint64_t By1024Low = FoldConstant(1024 + 63), By1024High = FoldConstant(1024 - 1);
-    const __m256i by1024 =
-        _mm256_set_epi64x(static_cast<long long>(By1024High), static_cast<long long>(By1024Low),
-                          static_cast<long long>(By1024High), static_cast<long long>(By1024Low));
-    const __m128i by128 = _mm_set_epi64x(static_cast<long long>(By128High), static_cast<long long>(By128Low));
-    __m256i x0 =
-        _mm256_xor_si256(LoadWide(p), _mm256_zextsi128_si256(_mm_cvtsi32_si128(static_cast<int>(reg))));
-    __m256i x1 = LoadWide(p + 32), x2 = LoadWide(p + 64), x3 = LoadWide(p + 96);
-    p += 128;
-    n -= 128;
-    for (; n >= 128; p += 128, n -= 128) {
-        x0 = FoldWide(x0, by1024, LoadWide(p));
-        x1 = FoldWide(x1, by1024, LoadWide(p + 32));
-        x2 = FoldWide(x2, by1024, LoadWide(p + 64));
-        x3 = FoldWide(x3, by1024, LoadWide(p + 96));
-    }
-    // The eight lanes in message order, folded into one.
-    __m128i x = Fold(_mm256_castsi256_si128(x0), by128, _mm256_extracti128_si256(x0, 1));
-    x = Fold(Fold(x, by128, _mm256_castsi256_si128(x1)), by128, _mm256_extracti128_si256(x1, 1));
-    x = Fold(Fold(x, by128, _mm256_castsi256_si128(x2)), by128, _mm256_extracti128_si256(x2, 1));
-    x = Fold(Fold(x, by128, _mm256_castsi256_si128(x3)), by128, _mm256_extracti128_si256(x3, 1));
-    return Finish(x, p, n);
-}
-#undef QUBRIX_WIDE
-
-// The processor's features, asked only when a CRC is first folded: the compiler's own feature check would
-// ask at every program start, and each question is slow in a virtual machine.
-struct TFeatures {
-    bool Folding = false, Wide = false;
-};
-
-TFeatures AskProcessor() {
-    TFeatures f;
+// Asked when a CRC is first folded: the compiler's own feature check would ask at every program start, and
+// each question is slow in a virtual machine.
+bool AskProcessor() {
     unsigned a = 0, b = 0, c = 0, d = 0;
-    if (!__get_cpuid(1, &a, &b, &c, &d)) return f;
-    constexpr unsigned Pclmul = 1u << 1, Sse41 = 1u << 19, OsXsave = 1u << 27;
-    f.Folding = (c & Pclmul) && (c & Sse41);
-    if (!f.Folding || !(c & OsXsave)) return f;
-    // The system must keep the 256-bit registers across switches (XCR0 bits 1 and 2).
-    unsigned lo = 0, hi = 0;
-    __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
-    if ((lo & 6u) != 6u || !__get_cpuid_count(7, 0, &a, &b, &c, &d)) return f;
-    constexpr unsigned Avx2 = 1u << 5;        // in EBX
-    constexpr unsigned Vpclmulqdq = 1u << 10; // in ECX
-    f.Wide = (b & Avx2) && (c & Vpclmulqdq);
-    return f;
+    if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+    constexpr unsigned Pclmul = 1u << 1, Sse41 = 1u << 19;
+    return (c & Pclmul) && (c & Sse41);
 }
 
-const TFeatures& Features() {
-    static const TFeatures f = AskProcessor();
-    return f;
+bool HasFolding() {
+    static const bool has = AskProcessor();
+    return has;
 }
 #endif
 } // namespace
@@ -163,9 +105,7 @@ uint32_t Crc32Bytewise(uint32_t crc, const uint8_t* data, std::size_t size) {
 
 uint32_t Crc32(uint32_t crc, const uint8_t* data, std::size_t size) {
 #if defined(__x86_64__)
-    if (size >= 256 && Features().Folding)
-        return ~(size >= 1024 && Features().Wide ? UpdateWide(~crc, data, size)
-                                                 : UpdateFolded(~crc, data, size));
+    if (size >= 256 && HasFolding()) return ~UpdateFolded(~crc, data, size);
 #endif
     return Crc32Bytewise(crc, data, size);
 }

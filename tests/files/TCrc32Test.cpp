@@ -1,5 +1,5 @@
-// The zip CRC-32: the known check value, and both folded forms against the table's on lengths, offsets and
-// splits around their 16-, 64- and 128-byte steps.
+// The zip CRC-32: the known check value, and the folded form against the table's on lengths, offsets and
+// splits around its 16- and 64-byte steps.
 #include "files/uCrc32.h"
 
 #include <gtest/gtest.h>
